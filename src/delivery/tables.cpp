@@ -1,0 +1,11 @@
+#include "delivery/tables.h"
+
+namespace delivery {
+
+using namespace store;
+
+TableList tables() {
+    return {};
+}
+
+}  // namespace delivery

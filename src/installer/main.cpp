@@ -1,0 +1,15 @@
+// instalator: installs or updates Rogal on a workstation (a placeholder window for now).
+#include "store/paths.h"
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    store::Paths::initFromArguments(QApplication::arguments());
+    QLabel w(QStringLiteral("Instalator v.2.0 dla nowej wersji Rogal"));
+    w.setWindowTitle(QStringLiteral("Instalator v.2.0 dla nowej wersji Rogal"));
+    w.resize(480, 200);
+    w.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,11 @@
+#include "orders/tables.h"
+
+namespace orders {
+
+using namespace store;
+
+TableList tables() {
+    return {};
+}
+
+}  // namespace orders

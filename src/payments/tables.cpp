@@ -1,0 +1,11 @@
+#include "payments/tables.h"
+
+namespace payments {
+
+using namespace store;
+
+TableList tables() {
+    return {};
+}
+
+}  // namespace payments

@@ -1,0 +1,11 @@
+#include "recipes/tables.h"
+
+namespace recipes {
+
+using namespace store;
+
+TableList tables() {
+    return {};
+}
+
+}  // namespace recipes

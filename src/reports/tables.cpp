@@ -1,0 +1,11 @@
+#include "reports/tables.h"
+
+namespace reports {
+
+using namespace store;
+
+TableList tables() {
+    return {};
+}
+
+}  // namespace reports

@@ -1,0 +1,11 @@
+#include "shell/tables.h"
+
+namespace shell {
+
+using namespace store;
+
+TableList tables() {
+    return {};
+}
+
+}  // namespace shell

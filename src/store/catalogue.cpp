@@ -1,0 +1,168 @@
+#include "store/catalogue.h"
+
+#include "store/connection.h"
+#include "store/transaction.h"
+#include "store/tables.h"
+#include "shell/tables.h"
+#include "print/tables.h"
+#include "catalog/tables.h"
+#include "recipes/tables.h"
+#include "production/tables.h"
+#include "orders/tables.h"
+#include "delivery/tables.h"
+#include "invoices/tables.h"
+#include "warehouse/tables.h"
+#include "payments/tables.h"
+#include "reports/tables.h"
+#include "pos_link/tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <sqlite3.h>
+
+namespace store {
+namespace {
+
+TableList collect() {
+    TableList all;
+    for (TableList part : {store::tables(), shell::tables(), print::tables(), catalog::tables(), recipes::tables(),
+                           production::tables(), orders::tables(), delivery::tables(), invoices::tables(),
+                           warehouse::tables(), payments::tables(), reports::tables(), pos_link::tables()})
+        for (Table& t : part) all.push_back(std::move(t));
+    return all;
+}
+
+QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
+
+QString columnSql(const Column& c) { return quoted(c.name) + QLatin1Char(' ') + c.sqlType(); }
+
+QString prefix(const QString& schema) { return schema.isEmpty() ? QString() : schema + QLatin1Char('.'); }
+
+void sqliteExec(sqlite3* db, const QString& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "błąd SQLite");
+        sqlite3_free(err);
+        throw DbError(msg, sql);
+    }
+}
+
+}  // namespace
+
+const TableList& catalogue() {
+    static const TableList all = collect();
+    return all;
+}
+
+std::vector<const Table*> tablesOf(Alias a) {
+    std::vector<const Table*> out;
+    for (const Table& t : catalogue())
+        if (t.alias == a) out.push_back(&t);
+    return out;
+}
+
+const Table* findTable(Alias a, const QString& name) {
+    for (const Table& t : catalogue())
+        if (t.alias == a && t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QString createTableSql(const Table& t, const QString& schema) {
+    QStringList cols;
+    for (const Column& c : t.columns) cols << columnSql(c);
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (%3)").arg(prefix(schema), quoted(t.name), cols.join(QStringLiteral(", ")));
+}
+
+QString createIndexSql(const Table& t, const Index& ix, const QString& schema) {
+    QStringList cols;
+    for (const QString& c : ix.columns) cols << quoted(c);
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), prefix(schema), quoted(t.indexName(ix)), quoted(t.name),
+             cols.join(QStringLiteral(", ")));
+}
+
+QStringList createIndexSql(const Table& t, const QString& schema) {
+    QStringList out;
+    for (const Index& ix : t.indexes) out << createIndexSql(t, ix, schema);
+    return out;
+}
+
+void createBlankDatabase(Alias a, const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString tmp = file + QStringLiteral(".nowa");
+    QFile::remove(tmp);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(tmp.toUtf8().constData(), &db) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("Nie można utworzyć bazy %1: %2").arg(QDir::toNativeSeparators(file), msg));
+    }
+    try {
+        sqliteExec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        sqliteExec(db, QStringLiteral("BEGIN"));
+        for (const Table* t : tablesOf(a)) {
+            sqliteExec(db, createTableSql(*t));
+            for (const QString& s : createIndexSql(*t)) sqliteExec(db, s);
+        }
+        sqliteExec(db, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+        sqliteExec(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_close(db);
+        QFile::remove(tmp);
+        throw;
+    }
+    sqlite3_close(db);
+    QFile::remove(file);
+    if (!QFile::rename(tmp, file)) {
+        QFile::remove(tmp);
+        throw DbError(QStringLiteral("Nie można utworzyć bazy %1").arg(QDir::toNativeSeparators(file)));
+    }
+}
+
+int schemaVersion(Alias a) {
+    return scalar(QStringLiteral("PRAGMA %1.user_version").arg(aliasName(a))).toInt();
+}
+
+namespace {
+
+// What the attached database lacks: DDL statements, in order.
+QStringList missingDdl(Alias a) {
+    const QString s = aliasName(a);
+    QHash<QString, QSet<QString>> have;  // table (lower) -> columns (lower)
+    QSqlQuery q = exec(QStringLiteral("SELECT m.name, p.name FROM %1.sqlite_master m, pragma_table_info(m.name, '%1') p "
+                                      "WHERE m.type = 'table'")
+                           .arg(s));
+    while (q.next()) have[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    QSet<QString> indexes;
+    QSqlQuery qi = exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index'").arg(s));
+    while (qi.next()) indexes.insert(qi.value(0).toString().toLower());
+
+    QStringList ddl;
+    for (const Table* t : tablesOf(a)) {
+        auto it = have.constFind(t->name.toLower());
+        if (it == have.cend()) {
+            ddl << createTableSql(*t, s);
+        } else {
+            for (const Column& c : t->columns)
+                if (!it->contains(c.name.toLower()))
+                    ddl << QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(s, quoted(t->name), columnSql(c));
+        }
+        for (const Index& ix : t->indexes)
+            if (!indexes.contains(t->indexName(ix).toLower())) ddl << createIndexSql(*t, ix, s);
+    }
+    return ddl;
+}
+
+}  // namespace
+
+void upgradeSchema(Alias a) {
+    if (missingDdl(a).isEmpty() && schemaVersion(a) >= kSchemaVersion) return;
+    Transaction tx;  // re-read under the write lock: another workstation may have upgraded meanwhile
+    for (const QString& sql : missingDdl(a)) exec(sql);
+    if (schemaVersion(a) < kSchemaVersion) exec(QStringLiteral("PRAGMA %1.user_version=%2").arg(aliasName(a)).arg(kSchemaVersion));
+    tx.commit();
+}
+
+}  // namespace store

@@ -1,0 +1,165 @@
+#include "store/connection.h"
+
+#include "store/catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <map>
+#include <sqlite3.h>
+
+namespace store {
+namespace {
+
+const QString kConnection = QStringLiteral("rogal");
+
+struct Hook {
+    Alias alias;
+    std::function<void()> fn;
+};
+std::map<int, Hook> g_hooks;
+int g_nextHook = 1;
+bool g_attached[3] = {false, false, false};
+
+int slot(Alias a) { return static_cast<int>(a); }
+
+void pragma(const QString& sql) {
+    QSqlQuery q(Db::database());
+    if (!q.exec(sql)) raise(q, sql);
+    while (q.next()) {
+    }
+}
+
+}  // namespace
+
+void raise(const QSqlQuery& q, const QString& sql) {
+    const QSqlError e = q.lastError();
+    const QString code = e.nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("6"))
+        throw DbError(QStringLiteral("Baza danych jest zajęta przez inne stanowisko - spróbuj ponownie za chwilę !!!\n") +
+                          e.databaseText(),
+                      sql);
+    QString text = e.databaseText();
+    if (text.isEmpty()) text = e.text();
+    throw DbError(text, sql);
+}
+
+void Db::open(bool createMissing) {
+    if (!isOpen()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        if (!db.open()) throw DbError(db.lastError().text());
+    }
+    for (Alias a : kAllAliases) {
+        if (isAttached(a)) continue;
+        const QString file = databaseFileIn(a, Aliases::path(a));
+        if (QFileInfo::exists(file))
+            attach(a, false);
+        else if (createMissing && a != Alias::Tarn)
+            attach(a, true);
+    }
+}
+
+bool Db::isOpen() {
+    return QSqlDatabase::contains(kConnection) && QSqlDatabase::database(kConnection, false).isOpen();
+}
+
+QSqlDatabase Db::database() {
+    if (!QSqlDatabase::contains(kConnection)) throw DbError(QStringLiteral("Baza danych nie jest otwarta !!!"));
+    return QSqlDatabase::database(kConnection, false);
+}
+
+sqlite3* Db::handle() {
+    const QVariant v = database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+void Db::shutdown() {
+    if (!QSqlDatabase::contains(kConnection)) return;
+    for (Alias a : kAllAliases)
+        if (isAttached(a)) detach(a);
+    {
+        QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+}
+
+bool Db::isAttached(Alias a) { return isOpen() && g_attached[slot(a)]; }
+
+void Db::attach(Alias a, bool create) {
+    if (!isOpen()) open(false);
+    if (isAttached(a)) detach(a);
+    const QString dir = Aliases::path(a);
+    const QString file = databaseFileIn(a, dir);
+    if (!QFileInfo::exists(file)) {
+        if (!create)
+            throw DbError(QStringLiteral("Brak bazy danych: %1").arg(QDir::toNativeSeparators(file)));
+        QDir().mkpath(dir);
+        createBlankDatabase(a, file);
+    }
+    const QString name = aliasName(a);
+    QSqlQuery q(database());
+    const QString sql = QStringLiteral("ATTACH DATABASE :plik AS ") + name;
+    q.prepare(sql);
+    q.bindValue(QStringLiteral(":plik"), file);
+    if (!q.exec()) raise(q, sql);
+    g_attached[slot(a)] = true;
+    pragma(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
+    pragma(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
+    upgradeSchema(a);
+}
+
+void Db::detach(Alias a) {
+    if (!isAttached(a)) return;
+    std::vector<std::function<void()>> fns;
+    for (auto& [id, h] : g_hooks)
+        if (h.alias == a) fns.push_back(h.fn);
+    for (auto& fn : fns) fn();
+    const QString sql = QStringLiteral("DETACH DATABASE ") + aliasName(a);
+    QSqlQuery q(database());
+    if (!q.exec(sql)) raise(q, sql);
+    g_attached[slot(a)] = false;
+}
+
+int Db::addCloseHook(Alias a, std::function<void()> hook) {
+    const int id = g_nextHook++;
+    g_hooks[id] = Hook{a, std::move(hook)};
+    return id;
+}
+
+void Db::removeCloseHook(int id) { g_hooks.erase(id); }
+
+QSqlQuery prepare(const QString& sql) {
+    QSqlQuery q(Db::database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) raise(q, sql);
+    return q;
+}
+
+void run(QSqlQuery& q, const QVariantMap& params) {
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString key = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+        q.bindValue(key, it.value());
+    }
+    if (!q.exec()) raise(q, q.lastQuery());
+}
+
+QSqlQuery exec(const QString& sql, const QVariantMap& params) {
+    QSqlQuery q = prepare(sql);
+    run(q, params);
+    return q;
+}
+
+QVariant scalar(const QString& sql, const QVariantMap& params) {
+    QSqlQuery q = exec(sql, params);
+    if (!q.next()) return {};
+    return q.value(0);
+}
+
+void zamknijbaze() { Db::detach(Alias::Tarn); }
+
+}  // namespace store

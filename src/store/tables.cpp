@@ -1,0 +1,11 @@
+#include "store/tables.h"
+
+namespace store {
+
+using namespace store;
+
+TableList tables() {
+    return {};
+}
+
+}  // namespace store

@@ -1,0 +1,54 @@
+#include "store/transaction.h"
+
+#include "store/connection.h"
+
+#include <QSqlQuery>
+
+namespace store {
+namespace {
+int g_depth = 0;
+
+void plain(const QString& sql) {
+    QSqlQuery q(Db::database());
+    if (!q.exec(sql)) raise(q, sql);
+}
+}  // namespace
+
+Transaction::Transaction() {
+    // BEGIN IMMEDIATE takes the write lock now, so two writers never deadlock on the upgrade
+    // from a read lock; the busy timeout waits for the other workstation.
+    if (g_depth == 0)
+        plain(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        plain(QStringLiteral("SAVEPOINT sp%1").arg(g_depth));
+    depth_ = ++g_depth;
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        if (depth_ == 1) {
+            plain(QStringLiteral("ROLLBACK"));
+        } else {
+            plain(QStringLiteral("ROLLBACK TO sp%1").arg(depth_ - 1));
+            plain(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+        }
+    } catch (...) {
+        // The engine rolls back on its own when a statement aborted the transaction.
+    }
+    g_depth = depth_ - 1;
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    if (depth_ == 1)
+        plain(QStringLiteral("COMMIT"));
+    else
+        plain(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+    done_ = true;
+    g_depth = depth_ - 1;
+}
+
+bool Transaction::active() { return g_depth > 0; }
+
+}  // namespace store
