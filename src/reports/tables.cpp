@@ -4,8 +4,47 @@ namespace reports {
 
 using namespace store;
 
+namespace {
+
+Column Money(const char* name) { return N(name, 12, 2); }
+
+// One line of a VAT register: document, its totals, date and kind ("FA" or "KOR").
+std::vector<Column> registerLine() {
+    return {N("numer", 10), Money("netto"), Money("vat"), Money("brutto"), D("data_w"), C("korekta", 3)};
+}
+
+}  // namespace
+
 TableList tables() {
-    return {};
+    return {
+        // Work table of the VAT registers, emptied before every register printout.
+        {Alias::Tarn, QStringLiteral("rejfakt"), registerLine(), {}},
+
+        // Scratch lines of the VAT register being printed.
+        {Alias::Tarntmp, QStringLiteral("rej_tmp"), registerLine(), {}},
+
+        // Scratch document headers of the sales summaries, emptied at the start of every run.
+        {Alias::Tarntmp, QStringLiteral("dok_tmp"),
+         {N("numer", 10), C("korekta", 3), D("data"), N("nr_kontr", 10)},
+         {}},
+
+        // Product rows of the sales summaries: quantities and values per source and product.
+        {Alias::Tarntmp, QStringLiteral("poz_tmp"),
+         {C("nr_wyrobu", 5), C("nzw_wyrobu", 50), N("ilosc", 14, 4), N("zwrot", 14, 4), N("razem", 14, 4),
+          N("wrt_n", 14, 4), N("wrt_sp", 14, 4), N("wrt_zw", 14, 4)},
+         {I({"nr_wyrobu"})}},
+
+        // Postings of the daily report being exported for the accounting program.
+        {Alias::Tarntmp, QStringLiteral("dekrettmp"),
+         {C("konto", 30), C("strona", 2), N("kwota", 14, 4), C("opist", 30), N("id", 10)},
+         {}},
+
+        // The document list of the document totals form; kept between uses.
+        {Alias::Tarn, QStringLiteral("dokumenty"), {C("rodzaj", 7), N("numer", 10)}, {}},
+
+        // Lines of the listed documents (and of the loading list), summed per product.
+        {Alias::Tarn, QStringLiteral("pozsumy"), {C("nr_w", 8), C("nazwa_w", 50), N("ilosc", 14, 4)}, {}},
+    };
 }
 
 }  // namespace reports

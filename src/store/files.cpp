@@ -1,0 +1,79 @@
+#include "store/files.h"
+
+#include "store/aliases.h"
+#include "store/connection.h"
+#include "store/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace store {
+namespace {
+
+void splitMask(const QString& mask, QString* dir, QString* pattern) {
+    const QString m = QDir::fromNativeSeparators(mask);
+    const qsizetype slash = m.lastIndexOf(QLatin1Char('/'));
+    *dir = slash < 0 ? QStringLiteral(".") : m.left(slash);
+    if (dir->isEmpty()) *dir = QStringLiteral("/");
+    *pattern = slash < 0 ? m : m.mid(slash + 1);
+    if (pattern->isEmpty() || *pattern == QLatin1String("*.*")) *pattern = QStringLiteral("*");
+}
+
+QStringList list(const QString& mask, QDir::Filters filters) {
+    QString dir, pattern;
+    splitMask(mask, &dir, &pattern);
+    QDir d(dir);
+    if (!d.exists()) return {};
+    return d.entryList({pattern}, filters | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+}
+
+}  // namespace
+
+AliasPaths SprawdzSciezke() { return {Aliases::path(Alias::Tarn), Aliases::path(Alias::Tarntmp)}; }
+
+QString SprawdzKatalogTarn() {
+    const AliasPaths p = SprawdzSciezke();
+    const QString drive = Paths::driveOf(p.baza);
+    QDir d;
+    for (const QString& dir : {Paths::bin(), Paths::bazaback(), Paths::bazaRoot(), Paths::archiwum(), Paths::bazatxt()})
+        if (!d.exists(dir)) d.mkpath(dir);
+    if (!d.exists(Paths::bazatmp())) {
+        d.mkpath(Paths::bazatmp());
+        OdtworzKatalogTmp();
+    }
+    return drive;
+}
+
+void OdtworzKatalogTmp() {
+    const bool wasAttached = Db::isAttached(Alias::Tarntmp);
+    if (wasAttached) Db::detach(Alias::Tarntmp);
+    const QString target = Paths::bazatmp();
+    QDir().mkpath(target);
+    const QDir src(Paths::installTemp());
+    for (const QString& name : src.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString to = target + QLatin1Char('/') + name;
+        QFile::remove(to);
+        QFile::copy(src.filePath(name), to);
+    }
+    if (wasAttached) Db::attach(Alias::Tarntmp, true);
+}
+
+void UsunPlikiTymczasowe() {
+    const QDir txt(Paths::bazatxt());
+    for (const QString& name : txt.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden))
+        QFile::remove(txt.filePath(name));
+    const QDir bin(Paths::bin());
+    for (const QString& name : bin.entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(QLatin1String("_QSQL"))) QFile::remove(bin.filePath(name));
+}
+
+QStringList GetFileList(const QString& mask) { return list(mask, QDir::Files); }
+
+QStringList GetDirList(const QString& mask) {
+    QStringList out{QStringLiteral("."), QStringLiteral("..")};
+    out += list(mask, QDir::Files | QDir::Dirs);
+    return out;
+}
+
+}  // namespace store

@@ -1,0 +1,60 @@
+// TForm48, "Czyszczenie zbiorów": tick groups of tables and empty them.
+#include "store/forms/table_cleaning_form.h"
+
+#include "store/errors.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm48::TForm48(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TForm48"));
+    setWindowTitle(QStringLiteral("Czyszczenie zbiorów"));
+    setWindowModality(Qt::WindowModal);
+    auto* top = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    std::vector<QVBoxLayout*> groupLayouts;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    for (int g = 0; g < store::cleaningGroups().size(); ++g) {
+        auto* box = new QGroupBox(store::cleaningGroups().at(g), this);
+        auto* lay = new QVBoxLayout(box);
+        groupLayouts.push_back(lay);
+        (g == 0 || g == 2 ? left : right)->addWidget(box);
+    }
+    for (const store::CleaningBoxInfo& info : store::cleaningBoxes()) {
+        auto* cb = new QCheckBox(info.caption, this);
+        groupLayouts[static_cast<size_t>(info.group)]->addWidget(cb);
+        boxes_[info.box] = cb;
+    }
+    left->addStretch();
+    right->addStretch();
+    columns->addLayout(left);
+    columns->addLayout(right);
+    top->addLayout(columns);
+    auto* buttons = new QHBoxLayout;
+    usun_ = new QPushButton(QStringLiteral("&Usuń"), this);
+    auto* powrot = new QPushButton(QStringLiteral("&Powrót"), this);
+    buttons->addStretch();
+    buttons->addWidget(usun_);
+    buttons->addWidget(powrot);
+    top->addLayout(buttons);
+    connect(usun_, &QPushButton::clicked, this, &TForm48::onUsun);
+    connect(powrot, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm48::onUsun() {
+    std::vector<store::CleaningBox> ticked;
+    for (const auto& [b, cb] : boxes_)
+        if (cb->isChecked()) ticked.push_back(b);
+    try {
+        store::CzyscZbiory(ticked);
+    } catch (const store::DbError& e) {
+        ui::showException(this, e);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,123 @@
+// The schema catalogue: every documented table is declared, blank databases hold it, and an
+// older database is brought up to it at open.
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/paths.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+
+using namespace store;
+
+namespace {
+
+QStringList names(const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// The full list of tables of the installation: the company database, the company register
+// and the scratch database.
+const QStringList kCompany = names(
+    "akonto banki cennikspec ciasta dok_dowod poz_dowod dok_fakt poz_fakt dok_inw poz_inw dok_prd poz_prd "
+    "dok_prr poz_prr dok_raptr dok_trans dok_ww poz_ww dok_zak poz_zak dokumenty pozsumy handlowcy historia "
+    "kalkkp koszty kierowcy konfig konfigprn kontrah kontrhand kontrtow numery numery_fa opakowania pkwiu "
+    "platnosci polish polishcode receptury poz_rec poz_rec_c rejfakt szarze towary trasy trasytmp utargi "
+    "uzytkownicy zamowienia zamow_week zamowienia1 zamowienia2 zamowienia3 zamowienia4 zamowienia5 "
+    "zamowienia6 zamowienia7");
+const QStringList kRegister = names("firmy");
+const QStringList kScratch = names(
+    "pozdowtmp dokdowtmp ddzamtmp1 fatmp1 fatmp2 fatmp3 fatmp4 famintmp zwrotyfatmp1 zwrotyfatmp2 poz_wwtmp "
+    "poz_zaktmp poz_inwtmp stanpartii splata cennikspectmp cenniktmp receptury_tmp poz_rec_tmp prdtmp1 prdtmp2 "
+    "prdtmp3 prdtmp4 pozycje_tmp pozycje_tmp_1 pozycje_tmp_2 pozycje_tmp_3 pozycje_tmp_4 wyroby_exp rej_tmp "
+    "rej_ww_tmp dok_tmp poz_tmp dekrettmp zestkier1 zestkier2 zamowienia_tmp zamExcel brakinr trasytmp");
+
+TEST(Catalogue, HoldsEveryDocumentedTableUnderItsAlias) {
+    const std::pair<Alias, QStringList> expected[] = {
+        {Alias::Tarn, kCompany}, {Alias::Konfig, kRegister}, {Alias::Tarntmp, kScratch}};
+    for (const auto& [alias, list] : expected) {
+        for (const QString& name : list) {
+            const Table* t = findTable(alias, name);
+            ASSERT_NE(t, nullptr) << qPrintable(aliasName(alias) + QLatin1Char('.') + name);
+            EXPECT_FALSE(t->columns.empty()) << qPrintable(name);
+        }
+    }
+}
+
+TEST(Catalogue, DeclarationsAreWellFormed) {
+    QSet<QString> seen;
+    for (const Table& t : catalogue()) {
+        const QString key = t.qualified().toLower();
+        EXPECT_FALSE(seen.contains(key)) << "declared twice: " << qPrintable(key);
+        seen.insert(key);
+        QSet<QString> cols;
+        for (const Column& c : t.columns) {
+            EXPECT_FALSE(cols.contains(c.name.toLower())) << qPrintable(t.name + QLatin1Char('.') + c.name);
+            cols.insert(c.name.toLower());
+            if (c.kind == Kind::Char || c.kind == Kind::Numeric) {
+                EXPECT_GT(c.width, 0) << qPrintable(t.name + QLatin1Char('.') + c.name);
+            }
+            EXPECT_LE(c.name.size(), 10) << "a dBase field name holds 10 characters: " << qPrintable(t.name + QLatin1Char('.') + c.name);
+        }
+        for (const Index& ix : t.indexes)
+            for (const QString& c : ix.columns)
+                EXPECT_NE(t.column(c), nullptr) << "index on a missing column " << qPrintable(t.name + QLatin1Char('.') + c);
+    }
+}
+
+class SchemaTest : public test_support::StoreTest {};
+
+TEST_F(SchemaTest, BlankDatabasesHoldTheirAliasTables) {
+    for (Alias a : kAllAliases) {
+        QSet<QString> have;
+        QSqlQuery q = exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(aliasName(a)));
+        while (q.next()) have.insert(q.value(0).toString());
+        for (const Table* t : tablesOf(a)) EXPECT_TRUE(have.contains(t->name)) << qPrintable(t->qualified());
+        EXPECT_EQ(schemaVersion(a), kSchemaVersion);
+    }
+}
+
+TEST_F(SchemaTest, OlderDatabaseGetsMissingTablesColumnsAndIndexesAtOpen) {
+    const Table* towary = findTable(Alias::Tarn, QStringLiteral("towary"));
+    ASSERT_NE(towary, nullptr);
+    ASSERT_GE(towary->columns.size(), 2u);
+    const QString lastCol = towary->columns.back().name;
+    // Make an "older" database: a table with only its first column, holding a row,
+    // another table gone, every index gone and the version at 0.
+    exec(QStringLiteral("DROP TABLE tarn.towary"));
+    exec(QStringLiteral("CREATE TABLE tarn.towary (\"%1\" TEXT)").arg(towary->columns.front().name));
+    exec(QStringLiteral("INSERT INTO tarn.towary VALUES ('00001')"));
+    exec(QStringLiteral("DROP TABLE tarn.historia"));
+    exec(QStringLiteral("PRAGMA tarn.user_version = 0"));
+    Db::detach(Alias::Tarn);
+
+    Db::attach(Alias::Tarn, false);
+    EXPECT_EQ(schemaVersion(Alias::Tarn), kSchemaVersion);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.towary")).toInt(), 1);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT \"%1\" FROM tarn.towary").arg(lastCol)).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.historia")).toInt(), 0);
+    for (const Index& ix : towary->indexes)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = :n"),
+                         {{QStringLiteral("n"), towary->indexName(ix)}})
+                      .toInt(),
+                  1);
+}
+
+TEST_F(SchemaTest, UpToDateDatabaseIsNotWritten) {
+    const QString file = root_.companyDir() + QStringLiteral("/tarn.sqlite");
+    Db::detach(Alias::Tarn);
+    const auto before = QFileInfo(file).lastModified();
+    const QByteArray bytes = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    Db::attach(Alias::Tarn, false);
+    Db::detach(Alias::Tarn);
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(QFileInfo(file).lastModified(), before);
+}
+
+}  // namespace

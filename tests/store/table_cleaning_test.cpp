@@ -1,0 +1,116 @@
+// Table cleaning: each box empties exactly its tables, all in one transaction.
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/forms/table_cleaning_form.h"
+#include "store/table_cleaning.h"
+#include "support/fixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+using namespace store;
+
+namespace {
+
+class TableCleaningTest : public test_support::StoreTest {
+protected:
+    void SetUp() override {
+        // One row in every table of the company and scratch databases.
+        for (Alias a : {Alias::Tarn, Alias::Tarntmp})
+            for (const Table* t : tablesOf(a))
+                exec(QStringLiteral("INSERT INTO %1.\"%2\" (\"%3\") VALUES (NULL)")
+                         .arg(aliasName(a), t->name, t->columns.front().name));
+    }
+    std::map<QString, int> counts() {
+        std::map<QString, int> out;
+        for (Alias a : {Alias::Tarn, Alias::Tarntmp})
+            for (const Table* t : tablesOf(a))
+                out[t->qualified()] =
+                    scalar(QStringLiteral("SELECT COUNT(*) FROM %1.\"%2\"").arg(aliasName(a), t->name)).toInt();
+        return out;
+    }
+    // The tables a box empties, as a set of qualified names.
+    static QStringList emptied(const std::map<QString, int>& before, const std::map<QString, int>& after) {
+        QStringList out;
+        for (const auto& [name, n] : after)
+            if (n == 0 && before.at(name) != 0) out << name;
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(TableCleaningTest, EachBoxEmptiesExactlyItsTables) {
+    const auto q = [](const char* list) {
+        QStringList l = QString::fromLatin1(list).split(QLatin1Char(' '));
+        l.sort();
+        return l;
+    };
+    QStringList scratch;
+    for (const QString& t : scratchTablesCleaned()) scratch << QStringLiteral("tarntmp.") + t;
+    scratch.sort();
+    const std::pair<CleaningBox, QStringList> cases[] = {
+        {CleaningBox::Kontrahenci, q("tarn.kontrah")},
+        {CleaningBox::Receptury, q("tarn.poz_rec tarn.receptury")},
+        {CleaningBox::ZamowieniaStale, q("tarn.zamow_week tarn.zamowienia tarn.zamowienia1 tarn.zamowienia2 "
+                                         "tarn.zamowienia3 tarn.zamowienia4 tarn.zamowienia5 tarn.zamowienia6 "
+                                         "tarn.zamowienia7")},
+        {CleaningBox::WydanieWewnetrzne, q("tarn.dok_ww tarn.poz_ww")},
+        {CleaningBox::TransakcjePlatnicze, q("tarn.dok_trans")},
+        {CleaningBox::Konfiguracja, q("tarn.konfig")},
+        {CleaningBox::Tymczasowe, scratch},
+        {CleaningBox::KontrahenciWyroby, q("tarn.kontrtow")},
+        {CleaningBox::StanyMagazynowe, q("tarn.historia")},
+    };
+    ASSERT_EQ(scratch.size(), 15);
+    for (const auto& [box, expected] : cases) {
+        SetUp();  // refill
+        const auto before = counts();
+        CzyscZbiory({box});
+        EXPECT_EQ(emptied(before, counts()), expected) << static_cast<int>(box);
+    }
+}
+
+TEST_F(TableCleaningTest, NumberingResetsOnlyTheListedCounters) {
+    exec(QStringLiteral("DELETE FROM tarn.numery"));
+    exec(QStringLiteral("INSERT INTO tarn.numery (kontr, wyrob, towar, kierowca, koszt, zakup, kp, rok, fa, inwent) "
+                        "VALUES (10500, 20700, 60123, 70005, 80002, 17, 9, '2026', 44, NULL)"));
+    CzyscZbiory({CleaningBox::Numerologia});
+    QSqlQuery r = exec(QStringLiteral("SELECT kontr, wyrob, surowiec, opakowanie, polprodukt, kierowca, receptura, "
+                                      "ciasto, dowod, sygnatura, fa, korekta, prd, inwent, ww, protokol, "
+                                      "towar, koszt, zakup, kp, rok FROM tarn.numery"));
+    ASSERT_TRUE(r.next());
+    const QVariantList expected{10001, 20001, 30001, 40001, 50001, 60001, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                60123, 80002, 17, 9, QStringLiteral("2026")};
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(r.value(i).toString(), expected.at(i).toString()) << i;
+    EXPECT_FALSE(r.next());
+}
+
+TEST_F(TableCleaningTest, StockClearingZeroesStockAndKeepsProducts) {
+    exec(QStringLiteral("DELETE FROM tarn.towary"));
+    exec(QStringLiteral("INSERT INTO tarn.towary (indeks, nazwa, stan) VALUES ('30001', 'Mąka żytnia', 125.5)"));
+    CzyscZbiory({CleaningBox::StanyMagazynowe});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT stan FROM tarn.towary WHERE indeks = '30001'")).toDouble(), 0.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nazwa FROM tarn.towary")).toString(), QStringLiteral("Mąka żytnia"));
+}
+
+TEST_F(TableCleaningTest, AFailureLeavesEveryTableAsItWas) {
+    // The second box will fail on its second table.
+    exec(QStringLiteral("CREATE TRIGGER tarn.blokada BEFORE DELETE ON poz_fakt BEGIN SELECT RAISE(ABORT, 'blokada'); END"));
+    const auto before = counts();
+    EXPECT_THROW(CzyscZbiory({CleaningBox::Kontrahenci, CleaningBox::FakturyVat}), DbError);
+    EXPECT_EQ(counts(), before);
+}
+
+TEST_F(TableCleaningTest, FormEmptiesTickedTablesAndCloses) {
+    TForm48 form;
+    form.show();
+    const auto before = counts();
+    form.box(CleaningBox::Trasy)->setChecked(true);
+    QTest::mouseClick(form.usun(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(emptied(before, counts()), QStringList{QStringLiteral("tarn.trasy")});
+}
+
+}  // namespace
