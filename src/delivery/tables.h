@@ -2,6 +2,13 @@
 // Declarations of the tables this subsystem owns.
 #include "store/schema.h"
 
+#include <vector>
+
 namespace delivery {
 store::TableList tables();
+
+// The net value of each VAT bucket and the VAT of each taxed bucket, in the order a sales
+// header keeps them: nt22, nt07, nt05, nt03, nt00, ntzw, ntn, vat22, vat7, vat5, vat3.
+// Delivery notes and VAT invoices carry the same set.
+std::vector<store::Column> vatBucketColumns();
 }

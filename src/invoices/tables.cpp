@@ -1,11 +1,100 @@
 #include "invoices/tables.h"
 
+#include "delivery/tables.h"
+
 namespace invoices {
 
 using namespace store;
 
+namespace {
+
+using Columns = std::vector<Column>;
+
+Column Key(const char* name) { return N(name, 10); }
+Column Money(const char* name) { return N(name, 12, 2); }
+// Net prices: discounted and special prices, and prices taken from delivery notes, may
+// carry more than two decimals.
+Column Price(const char* name) { return N(name, 14, 6); }
+Column Qty(const char* name) { return N(name, 14, 4); }
+// The printed number "number/series/yyyy" (also "number/month/yyyy" and "number/yyyy").
+Column NumberText(const char* name) { return C(name, 40); }
+
+Columns operator+(Columns a, const Columns& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Columns invoiceHeaderColumns() {
+    return Columns{
+        Key("numer"), NumberText("nr_str"), Key("nrdlasep"), C("separator", 10), C("korekta", 3),
+        NumberText("oryginal"), N("jestdok", 1), Key("nr_kontr"), C("nzw_kontr", 40), C("nzw_kontr2", 40),
+        C("nip", 20), C("kkod", 15), Key("bid"), C("bkod", 10),
+        D("data_w"), D("data_r"), D("data_s1"), D("data_s2"), D("termin"),
+        N("ile_dni", 5), N("sposob", 2), N("transport", 2), N("rabat", 8, 2), N("opc_rabat", 2), L("pl_dd"),
+        Money("wartosc"), Money("wplacono"), Money("wplata_dd"),
+    } + delivery::vatBucketColumns() + Columns{
+        C("info", 100), C("info2", 100), C("eksport", 3),
+    };
+}
+
+Columns invoiceLineColumns() {
+    return {
+        Key("nr_fa"), C("korekta", 3), C("nr_towar", 5), C("nzw_towar", 50), C("sww", 15), C("jm", 5),
+        Qty("ilosc"), Price("cena_j"), Price("cena_kat"), C("vat", 2),
+        Money("wrt_netto"), Money("kwota_vat"), Money("wrt_brutto"),
+        C("rodzaj", 1), Qty("zwrot"), C("tskrot", 8), C("typd", 2), C("partia", 20),
+    };
+}
+
+// Delivery-note lines taken into an invoice (and the same grouped by product and price).
+Columns takenNoteLineColumns() {
+    return {
+        Key("nr_dowodu"), Money("wplacono"), C("nr_wyrobu", 5), C("nzw_wyrobu", 50), Qty("ilosc"), Qty("zwrot"),
+        C("tskrot", 8), Price("cena_j"),
+    };
+}
+
+// Invoice lines while they are edited, with what the invoice form works out for each.
+Columns editedLineColumns() {
+    return {
+        C("nr_wyrobu", 5), C("nzw_wyrobu", 50), C("sww", 15), Qty("ilosc"), C("jm", 5), Price("cena_j"),
+        C("vat", 2), Key("nr_fa"), C("korekta", 3), C("rodzaj", 1), Qty("zwrot"), C("tskrot", 8),
+        C("partia", 20), Qty("roznica"), Qty("stanpartii"), L("zmiany"), C("typd", 2), Price("cena_kat"),
+        Money("wartosc"), N("podatek", 14, 4), Money("wartoscb"),
+    };
+}
+
+// A returned product of the invoice just saved.
+Columns returnColumns() { return {C("indeks", 5), C("tkod", 8), C("nazwa", 50), Qty("zwrot")}; }
+
+}  // namespace
+
 TableList tables() {
-    return {};
+    return {
+        // VAT invoices and their corrections: one header per document.
+        {Alias::Tarn, QStringLiteral("dok_fakt"), invoiceHeaderColumns(),
+         {I({"numer", "korekta"}), I({"nr_str", "korekta"}), I({"nr_kontr"}), I({"oryginal"}), I({"data_w"}),
+          I({"data_r"}), I({"separator", "korekta", "nrdlasep"})}},
+        // Lines of the invoices and corrections.
+        {Alias::Tarn, QStringLiteral("poz_fakt"), invoiceLineColumns(),
+         {I({"nr_fa", "korekta"}), I({"nr_towar"})}},
+
+        // Delivery-note lines taken into the invoice being made.
+        {Alias::Tarntmp, QStringLiteral("fatmp1"), takenNoteLineColumns(), {}},
+        // The same lines summed by product, name, code and price.
+        {Alias::Tarntmp, QStringLiteral("fatmp2"), takenNoteLineColumns(), {}},
+        // Lines of the invoice or correction being edited.
+        {Alias::Tarntmp, QStringLiteral("fatmp3"), editedLineColumns(), {}},
+        // Lines of the corrected invoice, shown above the correction's own.
+        {Alias::Tarntmp, QStringLiteral("fatmp4"), editedLineColumns(), {}},
+        // Negative lines (returned goods) set aside when an invoice is saved.
+        {Alias::Tarntmp, QStringLiteral("famintmp"), editedLineColumns(), {}},
+        // Returned products awaiting allocation to the buyer's earlier invoices.
+        {Alias::Tarntmp, QStringLiteral("zwrotyfatmp1"), returnColumns(), {}},
+        // Returns allocated to earlier invoices, for the suggested corrections printout.
+        {Alias::Tarntmp, QStringLiteral("zwrotyfatmp2"),
+         returnColumns() + Columns{NumberText("numerfa"), D("datafa"), Qty("iloscfa"), Qty("roznica")}, {}},
+    };
 }
 
 }  // namespace invoices
