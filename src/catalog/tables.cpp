@@ -4,8 +4,189 @@ namespace catalog {
 
 using namespace store;
 
+namespace {
+
+// Widths shared by the catalogue tables and the tables that copy their values.
+constexpr int kIndeks = 5;         // product key, five digits
+constexpr int kKod = 8;            // product code
+constexpr int kNazwa = 50;         // product name
+constexpr int kNazwaKontr = 40;    // one line of a contractor's name
+constexpr int kKodKontr = 8;       // contractor code
+constexpr int kAccount = 20;       // bookkeeping account
+constexpr int kPkwiu = 14;         // PKWiU symbol
+constexpr int kJm = 4;             // unit of measure
+constexpr int kPath = 254;
+
+Column price(const char* n) { return N(n, 12, 4); }    // unit net prices, kept with four decimals
+Column money(const char* n) { return N(n, 12, 2); }    // gross prices, rounded to the grosz
+Column percent(const char* n) { return N(n, 8, 2); }
+Column quantity(const char* n) { return N(n, 14, 4); }
+Column key(const char* n) { return N(n, 10); }
+
+// Contractor number, product key and net price of a special price.
+std::vector<Column> specialPriceColumns() {
+    return {key("nr_kontrah"), C("nr_towaru", kIndeks), price("cena")};
+}
+
+// Products of all kinds: finished goods, semi-products, raw materials, packaging, goods.
+Table towary() {
+    return {Alias::Tarn, QStringLiteral("towary"), productColumns(),
+            {I({"indeks"}), I({"tkod"}), I({"rodzaj", "tkod"}), I({"rodzaj", "nazwa"})}};
+}
+
+// The PKWiU dictionary: symbol, VAT rate text, description.
+Table pkwiu() {
+    return {Alias::Tarn,
+            QStringLiteral("pkwiu"),
+            {C("pkwiu", kPkwiu), C("vat", 2), C("opis", 100)},
+            {I({"pkwiu"})}};
+}
+
+// Contractors: customers, suppliers and the bakery's own points of sale.
+Table kontrah() {
+    return {Alias::Tarn, QStringLiteral("kontrah"), contractorColumns(),
+            {I({"numer"}), I({"kkod"}), I({"nazwa1"})}};
+}
+
+// A contractor's own code and name of a product; `kkod` is the contractor's number.
+Table kontrtow() {
+    return {Alias::Tarn,
+            QStringLiteral("kontrtow"),
+            {key("kkod"), C("tkod", kIndeks), C("n_tkod", kKod), C("n_tnazwa", kNazwa)},
+            {I({"kkod", "tkod"})}};
+}
+
+// Contractors assigned to a salesman with the salesman's share of their sales.
+Table kontrhand() {
+    return {Alias::Tarn,
+            QStringLiteral("kontrhand"),
+            {key("khandl"), key("kindeks"), percent("procent")},
+            {I({"khandl", "kindeks"}), I({"kindeks"})}};
+}
+
+// The bakery's bank accounts.
+Table banki() {
+    return {Alias::Tarn,
+            QStringLiteral("banki"),
+            {key("id"), C("bkod", 10), C("bnazwa", 50), C("bkonto", 40)},
+            {I({"id"})}};
+}
+
+// Special net prices per contractor and product.
+Table cennikspec() {
+    return {Alias::Tarn, QStringLiteral("cennikspec"), specialPriceColumns(), {I({"nr_kontrah", "nr_towaru"})}};
+}
+
+// A contractor's special price list copied "to memory", to be pasted onto another contractor.
+Table cennikspectmp() {
+    return {Alias::Tarntmp, QStringLiteral("cennikspectmp"), specialPriceColumns(), {}};
+}
+
+// The rows of a price list being printed.
+Table cenniktmp() {
+    return {Alias::Tarntmp,
+            QStringLiteral("cenniktmp"),
+            {C("indeks", kIndeks), C("tkod", kKod), C("nazwa", kNazwa), price("cena"), C("rodzaj", 1)},
+            {}};
+}
+
+}  // namespace
+
+std::vector<Column> productColumns() {
+    return {
+        C("indeks", kIndeks),
+        C("rodzaj", 1),  // G, P, S, O, T
+        C("tkod", kKod),
+        C("nazwa", kNazwa),
+        C("sww", kPkwiu),
+        C("jm", kJm),
+        C("jm_z", kJm),
+        N("ile_jm", 14, 6),  // 1 jm = ile_jm jm_z
+        N("zaokragl", 3),
+        C("gr_pod", 2),
+        N("gatunek", 1),  // 0 bakery, 1 confectionery
+        quantity("stan"),
+        quantity("zwrot"),
+        C("stany", 3),  // "TAK" / "NIE"
+        price("cena_zak"),
+        percent("marza"),
+        price("cena_sp"),
+        money("cena_b"),
+        percent("MARZA_S"),
+        money("cena_bs"),
+        price("cena_ns"),
+        N("waga", 10, 2),
+        N("przypiek", 10, 2),
+        key("nr_rec"),
+        C("nzw_rec", 50),
+        C("lokacja", 30),
+        C("zdjecie", kPath),
+        C("tks", kAccount),
+        C("tkz", kAccount),
+        N("stacja1", 3),
+        N("stacja2", 3),
+        N("tol_doz", 3),
+        C("ean", 20),
+        key("idGrupy"),
+        C("grupaT", 50),
+        N("vatDR", 1),  // 0-6: fiscal printer letters A-G
+        N("ilek1h", 10, 2),
+        price("kpr"),
+        price("kr"),
+        percent("km"),
+        price("kcj"),
+    };
+}
+
+std::vector<Column> contractorColumns() {
+    return {
+        key("numer"),
+        C("kkod", kKodKontr),
+        C("nazwa1", kNazwaKontr),
+        C("nazwa2", kNazwaKontr),
+        C("nazwa3", kNazwaKontr),
+        C("ulica", 40),
+        C("kod", 10),
+        C("miasto", 30),
+        C("TELEF1", 30),
+        C("TELEF2", 30),
+        C("TELEF3", 30),
+        C("nip", 20),
+        C("regon", 14),
+        C("bank", 50),
+        C("konto", 40),
+        C("UWAGA1", 60),
+        C("UWAGA2", 60),
+        C("osoba", 40),
+        C("kkn", kAccount),
+        C("kkz", kAccount),
+        key("bid"),
+        C("bkod", 10),
+        key("platnik"),
+        key("sprzedawca"),
+        N("sposob", 2),  // 0 cash ... 5 compensation
+        N("ile_dni", 4),
+        N("transport", 2),  // 0 own, 1 outside
+        percent("rabat"),
+        L("czy_ceny"),
+        L("czy_opak"),
+        L("pl_dd"),
+        L("dostawca"),
+        L("aktywny"),
+        N("wlasny", 1),  // 1 ordinary contractor, 0 own point of sale
+        // Connection to an own point of sale's cash-register database.
+        C("nazwaODBC", 60),
+        N("iODBC", 1),
+        N("iUwierzyt", 1),
+        C("iSQLserw", 60),
+        C("iSQLbaza", 60),
+        C("iSQLuser", 60),
+        C("iSQLpass", 60),
+    };
+}
+
 TableList tables() {
-    return {};
+    return {towary(), pkwiu(), kontrah(), kontrtow(), kontrhand(), banki(), cennikspec(), cennikspectmp(), cenniktmp()};
 }
 
 }  // namespace catalog

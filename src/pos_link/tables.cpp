@@ -4,8 +4,17 @@ namespace pos_link {
 
 using namespace store;
 
+namespace {
+
+// The register of kneading troughs: number, name and capacity of each trough.
+Table szarze() {
+    return {Alias::Tarn, QStringLiteral("szarze"), {N("id", 10), C("nazwa", 50), N("pojemnosc", 10)}, {I({"id"})}};
+}
+
+}  // namespace
+
 TableList tables() {
-    return {};
+    return {szarze()};
 }
 
 }  // namespace pos_link

@@ -1,11 +1,110 @@
 #include "recipes/tables.h"
 
+#include <stdexcept>
+
 namespace recipes {
 
 using namespace store;
 
+Column recipeParameter(const char* name) { return N(name, 10, 2); }
+
+Column pick(const std::vector<Column>& from, const char* name) {
+    for (const Column& c : from)
+        if (c.name == QLatin1String(name)) return c;
+    throw std::logic_error(std::string("brak kolumny ") + name);
+}
+
+std::vector<Column> recipeLineColumns() {
+    return {
+        N("nr_rec", 10),
+        C("nr_sur", 5),
+        C("nazw_sur", 50),
+        C("jm_p", 5),
+        C("jm_z", 5),
+        N("ile_jm", 14, 6),
+        N("zaokragl", 3),
+        N("ilosc_tmp", 14, 4),
+        N("ilosc", 14, 4),
+        L("sumuj"),
+        N("ile_dod", 10, 2),
+        L("polprodukt"),
+        C("druk", 1),
+        C("grupa", 30),
+        L("manual"),
+    };
+}
+
+namespace {
+
+// Water and dough temperature and the slow and fast mixing times of a dough.
+std::vector<Column> mixingColumns() {
+    return {recipeParameter("tem_woda"), recipeParameter("tem_ciasto"), recipeParameter("czas_mies1"),
+            recipeParameter("czas_mies2")};
+}
+
+std::vector<Column> recipeColumns() {
+    std::vector<Column> cols{
+        N("numer", 10),
+        C("nazwa", 50),
+        M("opis"),
+        C("gatunek", 15),  // "WYRÓB GOTOWY" or "PÓŁPRODUKT"
+        N("waga", 10, 2),
+        N("nawazka", 10, 2),
+        N("wskaznik", 10),
+        C("ciasto", 50),
+        N("id_c", 10),
+        N("waga_c", 14, 4),
+    };
+    for (Column& c : mixingColumns()) cols.push_back(std::move(c));
+    for (const char* p : {"maxszarza", "czas_wyp1", "tem_wyp1", "czas_wyp2", "tem_wyp2", "ilosc_para"})
+        cols.push_back(recipeParameter(p));
+    cols.push_back(C("sposob", 50));
+    return cols;
+}
+
+// A dough ingredient carries a subset of the recipe-line columns, in its own order.
+std::vector<Column> doughLineColumns() {
+    const std::vector<Column> line = recipeLineColumns();
+    std::vector<Column> cols;
+    for (const char* n : {"nr_rec", "nr_sur", "nazw_sur", "ilosc", "druk", "sumuj", "jm_p", "jm_z", "ile_jm", "zaokragl",
+                          "ilosc_tmp", "polprodukt"})
+        cols.push_back(pick(line, n));
+    return cols;
+}
+
+std::vector<Column> doughColumns() {
+    std::vector<Column> cols{N("id", 10), C("nazwa", 50), N("waga", 14, 4), D("data")};
+    for (Column& c : mixingColumns()) cols.push_back(std::move(c));
+    return cols;
+}
+
+}  // namespace
+
 TableList tables() {
-    return {};
+    return {
+        // Recipes: what one batch of a finished good or semi-product is made of and how it is baked.
+        {Alias::Tarn, QStringLiteral("receptury"), recipeColumns(),
+         {I({"numer"}), I({"gatunek", "nazwa"}), I({"id_c"})}},
+        // Recipe lines: raw materials, dough ingredients and semi-products with their quantities.
+        {Alias::Tarn, QStringLiteral("poz_rec"), recipeLineColumns(), {I({"nr_rec", "nr_sur"}), I({"nr_sur"})}},
+        // Copy buffer of a recipe being duplicated ("Kopiuj recepturę"); emptied at every start.
+        {Alias::Tarntmp, QStringLiteral("receptury_tmp"), recipeColumns(), {}},
+        // Copy buffer of the lines of a recipe being duplicated; emptied at every start.
+        {Alias::Tarntmp, QStringLiteral("poz_rec_tmp"), recipeLineColumns(), {}},
+        // Doughs with their weight and mixing parameters.
+        {Alias::Tarn, QStringLiteral("ciasta"), doughColumns(), {I({"id"}), I({"nazwa"})}},
+        // Dough ingredients; nr_rec holds the dough's id.
+        {Alias::Tarn, QStringLiteral("poz_rec_c"), doughLineColumns(), {I({"nr_rec", "nr_sur"}), I({"nr_sur"})}},
+        // Non-raw-material costs assigned to a product, as values per hour of production.
+        {Alias::Tarn, QStringLiteral("kalkkp"),
+         {C("id_towaru", 5), C("indeks", 5), C("nazwa", 50), N("wartosc", 12, 2)},
+         {I({"id_towaru", "indeks"})}},
+        // Dictionary of costs that are not raw materials (labour, energy, rent ...).
+        {Alias::Tarn, QStringLiteral("koszty"),
+         {C("indeks", 5), C("nazwa", 50), C("tkod", 8), C("sww", 20), C("jm", 5), C("gr_pod", 2), N("cena_zak", 14, 4),
+          C("tkz", 20), C("kategoria", 30)},
+         {I({"indeks"}), I({"tkod"}), I({"nazwa"})}},
+    };
 }
 
 }  // namespace recipes

@@ -2,6 +2,18 @@
 // Declarations of the tables this subsystem owns.
 #include "store/schema.h"
 
+#include <vector>
+
 namespace recipes {
 store::TableList tables();
-}
+
+// Columns of a recipe line (poz_rec), in table order. Production scratch tables copy
+// these values and take their columns from here so that the widths stay the same.
+std::vector<store::Column> recipeLineColumns();
+// One mixing, baking or batch parameter of a dough or recipe (tem_woda, czas_mies1,
+// maxszarza, ilosc_para ...); every such parameter has the same numeric width.
+store::Column recipeParameter(const char* name);
+// The column of that name from a column list; throws std::logic_error when absent
+// (a declaration error, found the first time the catalogue is built).
+store::Column pick(const std::vector<store::Column>& from, const char* name);
+}  // namespace recipes

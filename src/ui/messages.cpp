@@ -5,20 +5,36 @@
 #include <QMessageBox>
 
 namespace ui {
+namespace {
+MessageHandler g_handler;
+
+bool show(QWidget* parent, MessageKind kind, const QString& title, const QString& text) {
+    if (g_handler) return g_handler(kind, title, text);
+    switch (kind) {
+    case MessageKind::Info: QMessageBox::information(parent, title, text); return true;
+    case MessageKind::Warning: QMessageBox::warning(parent, title, text); return true;
+    case MessageKind::Error: QMessageBox::critical(parent, title, text); return true;
+    case MessageKind::Question:
+        return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    }
+    return false;
+}
+}  // namespace
+
+void setMessageHandler(MessageHandler handler) { g_handler = std::move(handler); }
 
 void showException(QWidget* parent, const store::DbError& e) { showException(parent, e.text()); }
 
 void showException(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QStringLiteral("Błąd"), QStringLiteral("UWAGA - nastąpił wyjątek (błąd) !!!\n") + text);
+    show(parent, MessageKind::Error, QStringLiteral("Błąd"), QStringLiteral("UWAGA - nastąpił wyjątek (błąd) !!!\n") + text);
 }
 
-void info(QWidget* parent, const QString& text, const QString& title) { QMessageBox::information(parent, title, text); }
-
-void warning(QWidget* parent, const QString& text, const QString& title) { QMessageBox::warning(parent, title, text); }
-
+void info(QWidget* parent, const QString& text, const QString& title) { show(parent, MessageKind::Info, title, text); }
+void warning(QWidget* parent, const QString& text, const QString& title) { show(parent, MessageKind::Warning, title, text); }
+void error(QWidget* parent, const QString& text, const QString& title) { show(parent, MessageKind::Error, title, text); }
 bool question(QWidget* parent, const QString& text, const QString& title) {
-    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return show(parent, MessageKind::Question, title, text);
 }
 
 }  // namespace ui

@@ -1,7 +1,9 @@
 #pragma once
 // The message boxes every form uses: the general error box of a failed operation,
 // information and warnings, and the OK/Cancel question with an upper-case title.
+// Tests replace the boxes by a handler that records them and answers questions.
 #include <QString>
+#include <functional>
 
 class QWidget;
 namespace store {
@@ -10,12 +12,19 @@ class DbError;
 
 namespace ui {
 
+enum class MessageKind { Info, Warning, Error, Question };
+
 // "UWAGA - nastąpił wyjątek (błąd) !!!" followed by the error text.
 void showException(QWidget* parent, const store::DbError& e);
 void showException(QWidget* parent, const QString& text);
 void info(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Informacja"));
 void warning(QWidget* parent, const QString& text, const QString& title = QStringLiteral("UWAGA !!!"));
+void error(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Błąd"));
 // OK/Cancel; true for OK.
 bool question(QWidget* parent, const QString& text, const QString& title = QStringLiteral("UWAGA !!!"));
+
+// Replaces the boxes (tests); the handler's result answers questions. An empty handler restores the boxes.
+using MessageHandler = std::function<bool(MessageKind, const QString& title, const QString& text)>;
+void setMessageHandler(MessageHandler handler);
 
 }  // namespace ui
