@@ -1,0 +1,10 @@
+#include "shell/run_state.h"
+
+namespace shell {
+
+RunState& run() {
+    static RunState state;
+    return state;
+}
+
+}  // namespace shell

@@ -1,0 +1,43 @@
+#pragma once
+// The run state of the program: held by the shell from login to the end of work and read by
+// every form (company, accounting year, working date, logged user, system of work, course...).
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace shell {
+
+enum class SystemPracy { Tydzien, Weekend, Dzien };
+
+struct Wtyczka {
+    QString caption;  // everything before the first "="
+    QString command;  // everything after it
+};
+
+struct RunState {
+    QString wersja = QStringLiteral("3.0.6");
+    QString drive = QStringLiteral("C");  // database drive letter
+    QString firma;                        // current company (skrot of firmy)
+    int rok = 0;                          // accounting year
+    QString uzytkownik;                   // logged user name, at most 15 characters
+    QString uzytkownikOpis;               // the user's full name or "Administrator" (status line)
+    bool administrator = false;           // logged in as the built-in administrator
+    QDate dataPracy;                      // working date
+    SystemPracy system = SystemPracy::Tydzien;
+    QString tabelaZamowien = QStringLiteral("zamowienia");  // order table in use (company database)
+    int dzienTygodnia = 1;                // 1 Sunday ... 7 Saturday
+    QChar szukaj = QLatin1Char('K');      // search mode K, N or I
+    QString operatorName;                 // konfig.osoba
+    bool czyfraza = false;                // invoice phrase flag
+    int vvat = 0;                         // VAT register version
+    bool novix = false;                   // point-of-sale mode
+    QDate ostatnieUruchomienie;           // last start date (rogal.ini)
+    int kurs = 1;                         // delivery course 1..6
+    bool panelSklepu = true;              // shop panel shown
+    std::vector<Wtyczka> wtyczki;         // plug-in table
+};
+
+// The process-wide run state.
+RunState& run();
+
+}  // namespace shell

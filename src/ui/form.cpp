@@ -1,0 +1,76 @@
+#include "ui/form.h"
+
+#include "store/errors.h"
+#include "ui/messages.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace ui {
+
+void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key) {
+    auto* sc = new QShortcut(key, window);
+    sc->setContext(Qt::WindowShortcut);
+    QObject::connect(sc, &QShortcut::activated, button, [button] {
+        if (button->isEnabled() && button->isVisible()) button->click();
+    });
+}
+
+bool guarded(QWidget* parent, const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const store::DbError& e) {
+        showException(parent, e);
+        return false;
+    }
+}
+
+Form::Form(QWidget* parent, const QString& title) : QDialog(parent) {
+    if (!title.isEmpty()) setWindowTitle(title);
+    auto* top = new QVBoxLayout(this);
+    body_ = new QVBoxLayout;
+    keyBar_ = new QHBoxLayout;
+    top->addLayout(body_, 1);
+    top->addLayout(keyBar_);
+}
+
+QPushButton* Form::addKeyButton(const QString& caption, const QKeySequence& key, std::function<void()> action) {
+    auto* b = new QPushButton(caption, this);
+    b->setAutoDefault(false);
+    keyBar_->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { guarded(this, action); });
+    if (!key.isEmpty()) {
+        bindKey(this, b, key);
+        keys_.append({key, b});
+    }
+    return b;
+}
+
+QPushButton* Form::keyButton(const QKeySequence& key) const {
+    for (const auto& [k, b] : keys_)
+        if (k == key) return b;
+    return nullptr;
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    // Esc acts through its button when the form has one (so a hidden "Esc - Powrót" does nothing).
+    if (e->key() == Qt::Key_Escape && keyButton(QKeySequence(Qt::Key_Escape))) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+QDialog* openModal(QDialog* form) {
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::WindowModal);
+    form->show();
+    return form;
+}
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+#pragma once
+// The base of every window of the program: its key bar of function-key buttons (a key acts only
+// while its button is enabled and visible), Esc, window-modal opening that disables the opener,
+// and the general error box for a failed operation.
+#include <QDialog>
+#include <QKeySequence>
+#include <functional>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ui {
+
+// Binds a key to a button of a window: the key clicks the button only while the button is
+// enabled and visible, so a right that hides a button also disables its key.
+void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key);
+
+// Runs an action of a form; a DbError shows the general error box. Returns false on error.
+bool guarded(QWidget* parent, const std::function<void()>& action);
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr, const QString& title = {});
+
+    // Adds a button to the key bar at the bottom with a key; the action runs guarded.
+    QPushButton* addKeyButton(const QString& caption, const QKeySequence& key, std::function<void()> action);
+    // The layout above the key bar where a concrete form puts its controls.
+    QVBoxLayout* body() const { return body_; }
+    QHBoxLayout* keyBar() const { return keyBar_; }
+    // The button that a key acts on (tests and the rights).
+    QPushButton* keyButton(const QKeySequence& key) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QVBoxLayout* body_ = nullptr;
+    QHBoxLayout* keyBar_ = nullptr;
+    QList<QPair<QKeySequence, QPushButton*>> keys_;
+};
+
+// Opens a form window-modally: its opener is blocked until the form closes; the form is deleted
+// when it closes. Returns the form for chaining.
+QDialog* openModal(QDialog* form);
+
+}  // namespace ui

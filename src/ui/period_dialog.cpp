@@ -1,0 +1,40 @@
+// TfOkres, "Wprowadź okres": the period dialog the summaries and lists open.
+#include "ui/period_dialog.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QDateEdit* dateField(const QDate& d, QWidget* parent) {
+    auto* e = new QDateEdit(d, parent);
+    e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    e->setCalendarPopup(true);
+    return e;
+}
+}  // namespace
+
+TfOkres::TfOkres(const QDate& od, const QDate& doDnia, QWidget* parent)
+    : ui::EditorForm(parent, QStringLiteral("Wprowadź okres")) {
+    setObjectName(QStringLiteral("TfOkres"));
+    body()->addWidget(new QLabel(QStringLiteral("Podaj za jaki okres chcesz pobrać dane z dokumentów:"), this));
+    auto* f = new QFormLayout;
+    od_ = dateField(od, this);
+    do_ = dateField(doDnia, this);
+    f->addRow(QStringLiteral("od:"), od_);
+    f->addRow(QStringLiteral("do:"), do_);
+    body()->addLayout(f);
+}
+
+QDate TfOkres::od() const { return od_->date(); }
+QDate TfOkres::doDaty() const { return do_->date(); }
+
+int TfOkres::wybierz(QWidget* parent, QDate& od, QDate& doDnia) {
+    TfOkres dlg(od, doDnia, parent);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    const int r = dlg.exec() == QDialog::Accepted ? 1 : 0;
+    od = dlg.od();
+    doDnia = dlg.doDaty();
+    return r;
+}
