@@ -1,20 +1,27 @@
 // rogalnia: the bakery office program.
+#include "shell/forms/login_form.h"
+#include "shell/forms/main_window.h"
+#include "shell/run_state.h"
 #include "store/connection.h"
 #include "store/paths.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rogal"));
-    store::Paths::initFromArguments(QApplication::arguments());
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Rogal"));
-    auto* label = new QLabel(QStringLiteral("Rogal - oprogramowanie dla piekarń i cukierni"), &w);
-    label->setAlignment(Qt::AlignCenter);
-    w.setCentralWidget(label);
-    w.showMaximized();
-    return QApplication::exec();
+    QApplication::setApplicationDisplayName(QStringLiteral("Rogal v.3.0.6"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QStringList args = QApplication::arguments();
+    store::Paths::initFromArguments(args);
+    // The point-of-sale mode: the first argument "novix".
+    shell::run().novix = args.size() > 1 && args.at(1).compare(QLatin1String("novix"), Qt::CaseInsensitive) == 0;
+
+    TForm1 mainWindow;
+    TForma100 login(&mainWindow);
+    login.pokaz();
+    const int rc = QApplication::exec();
+    store::Db::shutdown();
+    return rc;
 }

@@ -1,21 +1,20 @@
 #include "shell/tables.h"
 
+#include "shell/users.h"
+
 namespace shell {
 
 using namespace store;
 
 namespace {
 
-// The 26 rights of a user, in the order of the check list of the user editor.
-constexpr const char* kRights[] = {"nume", "konf", "uzyt", "kont", "punk", "cenn", "wyro", "suro", "polp",
-                                   "opak", "pkwi", "tras", "rece", "zamo", "dowo", "fakt", "wyda", "zaku",
-                                   "prod", "prot", "zest", "plat", "arch", "zamk", "czys", "inde"};
-
 // Users and their rights; no key column, a user is found by name. Only the first 15
 // characters of a name take part in reading the rights, so a name is at most 15 long.
+// `haslo` holds the salted hash of the password (an older installation's plain password
+// until that user's next login). One logical column per right, in the order of kRights.
 Table uzytkownicy() {
-    std::vector<Column> c{C("nazwa", 15), C("haslo", 15), C("imie", 20), C("nazwisko", 30)};
-    for (const char* r : kRights) c.push_back(L(r));
+    std::vector<Column> c{C("nazwa", kUserNameLength), C("haslo", 128), C("imie", 20), C("nazwisko", 30)};
+    for (const Right& r : kRights) c.push_back(L(r.column));
     return {Alias::Tarn, QStringLiteral("uzytkownicy"), std::move(c), {I({"nazwa"})}};
 }
 

@@ -45,7 +45,7 @@ void raise(const QSqlQuery& q, const QString& sql) {
     throw DbError(text, sql);
 }
 
-void Db::open(bool createMissing) {
+void Db::open(bool createMissing, bool withCompany) {
     if (!isOpen()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
         db.setDatabaseName(QStringLiteral(":memory:"));
@@ -53,7 +53,7 @@ void Db::open(bool createMissing) {
         if (!db.open()) throw DbError(db.lastError().text());
     }
     for (Alias a : kAllAliases) {
-        if (isAttached(a)) continue;
+        if (isAttached(a) || (a == Alias::Tarn && !withCompany)) continue;
         const QString file = databaseFileIn(a, Aliases::path(a));
         if (QFileInfo::exists(file))
             attach(a, false);

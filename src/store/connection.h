@@ -16,10 +16,10 @@ namespace store {
 
 class Db {
 public:
-    // Opens the connection (once) and attaches every alias whose database file exists;
-    // with createMissing, a missing scratch or register database is created blank.
-    // Attached databases are brought up to the schema of the catalogue.
-    static void open(bool createMissing = true);
+    // Opens the connection (once) and attaches every alias whose database file exists (the
+    // company database only withCompany); with createMissing, a missing scratch or register
+    // database is created blank. Attached databases are brought up to the schema of the catalogue.
+    static void open(bool createMissing = true, bool withCompany = true);
     static bool isOpen();
     static QSqlDatabase database();
     static sqlite3* handle();

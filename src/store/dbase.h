@@ -173,6 +173,7 @@ private:
     void putNumber(int field, const QByteArray& text);
     void check(int field, char type) const;
     void writeHeader();
+    void openMemo();
     QString path_, memoPath_;
     std::vector<FieldDef> fields_;
     std::vector<int> offsets_;

@@ -61,9 +61,10 @@ Table konfig() {
 }
 
 // The installation-wide settings kept beside the company register, one row: the archive
-// directory of backups and the program that shows screen printouts.
+// directory of backups, the program that shows screen printouts, and whether F8 in the login
+// fills only the administrator's name (so that the password must be typed).
 Table ustawienia() {
-    return {Alias::Konfig, QStringLiteral("ustawienia"), {C("archiwum", kPath), C("edytor", kPath)}, {}};
+    return {Alias::Konfig, QStringLiteral("ustawienia"), {C("archiwum", kPath), C("edytor", kPath), L("f8nazwa")}, {}};
 }
 
 }  // namespace

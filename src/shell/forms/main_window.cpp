@@ -1,0 +1,381 @@
+// TForm1, the main window of rogalnia.
+#include "shell/forms/main_window.h"
+
+#include "shell/forms/actions.h"
+#include "shell/forms/main_menu.h"
+#include "shell/plugins.h"
+#include "shell/run_state.h"
+#include "shell/startup.h"
+#include "shell/system_of_work.h"
+#include "store/connection.h"
+#include "store/errors.h"
+#include "store/files.h"
+#include "store/paths.h"
+#include "ui/clickable_label.h"
+#include "ui/form.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString caption() {
+    return QStringLiteral("R O G A L....oprogramowanie dla piekarń i cukierni - wersja: ") + shell::run().wersja;
+}
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+// The start-up progress window: one bar from 0 to 100.
+class ProgressWindow : public QDialog {
+public:
+    explicit ProgressWindow(QWidget* parent) : QDialog(parent) {
+        setWindowTitle(QStringLiteral("Kontrola systemu..."));
+        auto* l = new QVBoxLayout(this);
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, 100);
+        bar_->setMinimumWidth(420);
+        l->addWidget(bar_);
+    }
+    void set(int v) {
+        bar_->setValue(v);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void caption(const QString& c) {
+        setWindowTitle(c.isEmpty() ? QStringLiteral("Kontrola systemu...") : c);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QProgressBar* bar_ = nullptr;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(caption());
+    shell::registerAllCommands();
+    registerOwnCommands();
+    buildMenu();
+
+    auto* central = new QWidget(this);
+    auto* top = new QVBoxLayout(central);
+    buildToolbar(central);
+
+    auto* info = new QHBoxLayout;
+    dataLabel_ = new ui::ClickableLabel(central);
+    timeLabel_ = new ui::ClickableLabel(central);
+    auto* firmaCaption = new ui::ClickableLabel(QStringLiteral("Firma: "), central);
+    firmaLabel_ = new ui::ClickableLabel(central);
+    QFont big = firmaLabel_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    firmaLabel_->setFont(big);
+    dataLabel_->setFont(big);
+    timeLabel_->setFont(big);
+    info->addWidget(dataLabel_);
+    info->addWidget(timeLabel_);
+    info->addStretch();
+    info->addWidget(firmaCaption);
+    info->addWidget(firmaLabel_);
+    top->addLayout(info);
+    for (auto* l : {static_cast<ui::ClickableLabel*>(dataLabel_), static_cast<ui::ClickableLabel*>(timeLabel_)})
+        connect(l, &ui::ClickableLabel::clicked, this, [this] { shell::runCommand(QStringLiteral("data_pracy"), this); });
+    for (auto* l : {firmaCaption, static_cast<ui::ClickableLabel*>(firmaLabel_)})
+        connect(l, &ui::ClickableLabel::clicked, this, [this] { zmienFirme(); });
+
+    buildShopPanel(central);
+    top->addStretch();
+    setCentralWidget(central);
+
+    for (int i = 0; i < 4; ++i) {
+        status_[i] = new QLabel(this);
+        statusBar()->addWidget(status_[i], i == 3 ? 2 : 1);
+    }
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, &TForm1::odswiez);
+}
+
+TForm1::~TForm1() { store::UsunPlikiTymczasowe(); }
+
+void TForm1::registerOwnCommands() {
+    shell::registerCommand(QStringLiteral("koniec"), [](QWidget* w) { w->close(); });
+    shell::registerCommand(QStringLiteral("zmiana_firmy"), [this](QWidget*) { zmienFirme(); });
+    shell::registerCommand(QStringLiteral("aktualizacja"), [](QWidget* w) {
+        ui::info(w, QStringLiteral("Aktualizacje przez Internet nie są dostępne.\nNowe wersje systemu Rogal "
+                                   "otrzymasz od swojego dostawcy oprogramowania."));
+    });
+    shell::registerCommand(QStringLiteral("o_programie"), [](QWidget* w) {
+        auto* f = new ui::Form(w, QStringLiteral("O programie Rogal"));
+        auto* l = new QLabel(QStringLiteral("<h2>Rogal</h2><p>oprogramowanie dla piekarń i cukierni</p><p>wersja ") +
+                                 shell::run().wersja + QStringLiteral("</p>"),
+                             f);
+        l->setAlignment(Qt::AlignCenter);
+        f->body()->addWidget(l);
+        f->addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [f] { f->reject(); });
+        ui::openModal(f);
+    });
+}
+
+void TForm1::buildMenu() {
+    QMap<QString, QMenu*> menus;
+    for (const shell::MenuEntry& e : shell::mainMenu()) {
+        const QStringList parts = e.path.split(QLatin1Char('|'));
+        QAction* a = nullptr;
+        if (parts.size() == 1) {
+            a = menuBar()->addAction(parts.first());
+        } else {
+            QString key;
+            QMenu* parent = nullptr;
+            for (int i = 0; i < parts.size() - 1; ++i) {
+                key += parts.at(i) + QLatin1Char('|');
+                QMenu*& m = menus[key];
+                if (!m) m = parent ? parent->addMenu(parts.at(i)) : menuBar()->addMenu(parts.at(i));
+                parent = m;
+            }
+            a = parent->addAction(parts.last());
+        }
+        if (!e.shortcut.isEmpty()) a->setShortcut(e.shortcut);
+        a->setEnabled(shell::hasCommand(e.command));
+        const QString cmd = e.command;
+        connect(a, &QAction::triggered, this, [this, cmd] { shell::runCommand(cmd, this); });
+        menuActions_.insert(e.path, a);
+        commandActions_.insert(e.command, a);
+    }
+    pluginMenu_ = menuBar()->addMenu(QStringLiteral("&Wtyczki"));
+    // "&Koniec" stays the last entry of the bar.
+    if (QAction* koniec = menuActions_.value(QStringLiteral("&Koniec"))) {
+        menuBar()->removeAction(koniec);
+        menuBar()->addAction(koniec);
+    }
+}
+
+void TForm1::buildToolbar(QWidget* host) {
+    auto* row = new QHBoxLayout;
+    for (const shell::ToolButton& t : shell::toolbarButtons()) {
+        auto* b = new QPushButton(t.caption, host);
+        b->setMinimumSize(120, 54);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setEnabled(shell::hasCommand(t.command));
+        const QString cmd = t.command;
+        connect(b, &QPushButton::clicked, this, [this, cmd] { shell::runCommand(cmd, this); });
+        if (!t.key.isEmpty()) ui::bindKey(this, b, t.key);
+        row->addWidget(b);
+        toolButtons_.append({t.command, b});
+    }
+    row->addStretch();
+    static_cast<QVBoxLayout*>(host->layout())->addLayout(row);
+}
+
+void TForm1::buildShopPanel(QWidget* host) {
+    shopPanel_ = new QWidget(host);
+    auto* row = new QHBoxLayout(shopPanel_);
+    QMap<QString, QMenu*> drops;
+    QMap<QString, QPushButton*> dropButtons;
+    for (const shell::DropDownEntry& d : shell::dropDownEntries()) {
+        QMenu*& m = drops[d.button];
+        if (!m) {
+            auto* b = new QPushButton(d.button, shopPanel_);
+            b->setMinimumSize(140, 54);
+            m = new QMenu(b);
+            b->setMenu(m);
+            row->addWidget(b);
+            dropButtons.insert(d.button, b);
+        }
+        QAction* a = m->addAction(d.caption);
+        if (!d.shortcut.isEmpty()) {
+            // Shown beside the entry; the key itself belongs to the menu entry of the main menu.
+            a->setShortcut(d.shortcut);
+            a->setShortcutContext(Qt::WidgetShortcut);
+            a->setShortcutVisibleInContextMenu(true);
+        }
+        a->setEnabled(!d.command.isEmpty() && shell::hasCommand(d.command));
+        const QString cmd = d.command;
+        if (!cmd.isEmpty()) connect(a, &QAction::triggered, this, [this, cmd] { shell::runCommand(cmd, this); });
+        if (!d.right.isEmpty()) dropDownActions_.insert(d.right, a);
+        a->setProperty("command", cmd);
+        a->setProperty("governsEnabled", d.governs == shell::Governs::Enabled);
+    }
+    platnosciButton_ = dropButtons.value(QStringLiteral("Płatności"));
+
+    auto* box = new QGroupBox(QStringLiteral(" SYSTEM PRACY: (dot. zamówień) "), shopPanel_);
+    systemBox_ = box;
+    auto* bl = new QHBoxLayout(box);
+    radioGroup_ = new QButtonGroup(this);
+    const QString names[3] = {QStringLiteral("Tydzień"), QStringLiteral("Weekend"), QStringLiteral("Dzień")};
+    for (int i = 0; i < 3; ++i) {
+        radios_[i] = new QRadioButton(names[i], box);
+        radioGroup_->addButton(radios_[i], i);
+        bl->addWidget(radios_[i]);
+    }
+    connect(radioGroup_, &QButtonGroup::idClicked, this, &TForm1::onSystemChosen);
+    weekdayPanel_ = new ui::ClickableLabel(box);
+    weekdayPanel_->setFrameShape(QFrame::Panel);
+    weekdayPanel_->setMinimumWidth(110);
+    connect(static_cast<ui::ClickableLabel*>(weekdayPanel_), &ui::ClickableLabel::clicked, this,
+            [this] { shell::runCommand(QStringLiteral("zamowienia_dzien"), this); });
+    bl->addWidget(weekdayPanel_);
+    zamowieniaPanel_ = new ui::ClickableLabel(QStringLiteral("Zamówienia"), box);
+    zamowieniaPanel_->setFrameShape(QFrame::Panel);
+    connect(static_cast<ui::ClickableLabel*>(zamowieniaPanel_), &ui::ClickableLabel::clicked, this, [this] {
+        shell::runCommand(radios_[0]->isChecked() ? QStringLiteral("zamowienia_tyg") : QStringLiteral("zamowienia_week"), this);
+    });
+    bl->addWidget(zamowieniaPanel_);
+    bl->addWidget(new QLabel(QStringLiteral("Kurs:"), box));
+    kurs_ = new QSpinBox(box);
+    kurs_->setRange(1, 6);
+    kurs_->setValue(1);
+    connect(kurs_, &QSpinBox::valueChanged, this, [](int v) { shell::run().kurs = v; });
+    bl->addWidget(kurs_);
+    row->addWidget(box);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(host->layout())->addWidget(shopPanel_);
+}
+
+QPushButton* TForm1::toolButton(const QString& command) const {
+    for (const auto& [c, b] : toolButtons_)
+        if (c == command) return b;
+    return nullptr;
+}
+
+void TForm1::WczytajUprawnienia(const std::function<bool(const QString& column)>& granted) {
+    const auto has = [&](const QString& right) { return right.isEmpty() || !granted || granted(right); };
+    for (const shell::MenuEntry& e : shell::mainMenu()) {
+        QAction* a = menuActions_.value(e.path);
+        bool visible = has(e.right);
+        if (e.adminOnly) visible = shell::run().uzytkownik.trimmed() == QLatin1String("ADMINISTRATOR");
+        a->setVisible(visible);
+    }
+    // A submenu whose entries are all hidden is hidden too.
+    for (QAction* top : menuBar()->actions()) {
+        std::function<bool(QMenu*)> anyVisible = [&](QMenu* m) {
+            bool any = false;
+            for (QAction* a : m->actions()) {
+                if (a->menu()) a->setVisible(anyVisible(a->menu()));
+                any = any || a->isVisible();
+            }
+            return any;
+        };
+        if (top->menu() && top->menu() != pluginMenu_) top->setVisible(anyVisible(top->menu()));
+    }
+    for (const shell::ToolButton& t : shell::toolbarButtons())
+        if (QPushButton* b = toolButton(t.command)) b->setVisible(has(t.right));
+    for (auto it = dropDownActions_.cbegin(); it != dropDownActions_.cend(); ++it) {
+        QAction* a = it.value();
+        if (a->property("governsEnabled").toBool())
+            a->setEnabled(has(it.key()) && shell::hasCommand(a->property("command").toString()));
+        else
+            a->setVisible(has(it.key()));
+    }
+    if (platnosciButton_) platnosciButton_->setVisible(has(QStringLiteral("plat")));
+    systemBox_->setVisible(has(QStringLiteral("zamo")));
+}
+
+void TForm1::SprawdzWtyczki() {
+    pluginMenu_->clear();
+    for (const shell::Wtyczka& w : shell::run().wtyczki) {
+        QAction* a = pluginMenu_->addAction(w.caption);
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (shell::UruchomWtyczke(shell::run().wtyczki, a->text()) == shell::PluginRun::NoCommand)
+                ui::error(this, QStringLiteral("Błąd uruchomienia wtyczki !!!"));
+        });
+    }
+}
+
+void TForm1::odswiez() {
+    const shell::RunState& s = shell::run();
+    const QString d = dateText(s.dataPracy);
+    const QString t = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    status_[0]->setText(QStringLiteral("Data: ") + d);
+    status_[1]->setText(QStringLiteral("Godzina: ") + t);
+    status_[2]->setText(QStringLiteral("ROK OBRACHUNKOWY: ") + QString::number(s.rok));
+    status_[3]->setText(s.uzytkownikOpis);
+    dataLabel_->setText(QStringLiteral("Data pracy systemu: ") + d + QStringLiteral(" / "));
+    timeLabel_->setText(t + QStringLiteral("  "));
+    firmaLabel_->setText(s.firma);
+    shopPanel_->setVisible(s.panelSklepu);
+    const int id = static_cast<int>(s.system);
+    if (!radios_[id]->isChecked()) radios_[id]->setChecked(true);
+    const bool daily = s.system == shell::SystemPracy::Dzien;
+    weekdayPanel_->setVisible(daily);
+    weekdayPanel_->setText(shell::weekdayOf(s.dataPracy).name);
+    if (QAction* a = menuActions_.value(QStringLiteral("&Słowniki|Zamówienia stałe|Dzienne")))
+        a->setEnabled(daily && shell::hasCommand(QStringLiteral("zamowienia_dzien")));
+    if (kurs_->value() != s.kurs) kurs_->setValue(s.kurs);
+}
+
+void TForm1::onSystemChosen(int id) {
+    shell::RunState& s = shell::run();
+    s.system = static_cast<shell::SystemPracy>(id);
+    shell::DzienTygodnia(s);
+    shell::ZmienSystemPracy(s);
+    odswiez();
+}
+
+bool TForm1::rozpocznijPrace() {
+    setWindowTitle(caption());
+    if (QFile::exists(store::Paths::bin() + QStringLiteral("/tlo.bmp")))
+        setStyleSheet(QStringLiteral("QMainWindow { background-image: url(%1); }").arg(store::Paths::bin() + QStringLiteral("/tlo.bmp")));
+    setEnabled(true);
+    showMaximized();
+    ProgressWindow progress(this);
+    progress.show();
+    shell::StartupHost host;
+    host.progress = [&](int v) { progress.set(v); };
+    host.ask = [this](const QString& title, const QString& text) { return ui::question(this, text, title); };
+    host.setCaption = [&](const QString& c) { progress.caption(c); };
+    host.warn = [this](const QString& text) { ui::error(this, text); };
+    host.pluginsRead = [this] { SprawdzWtyczki(); };
+    try {
+        shell::UruchomSekwencjeStartowa(host);
+    } catch (const store::DbError& e) {
+        progress.close();
+        ui::error(this, e.message());
+        return false;
+    }
+    progress.close();
+    odswiez();
+    clock_->start();
+    return true;
+}
+
+void TForm1::zmienFirme() {
+    clock_->stop();
+    store::zamknijbaze();
+    hide();
+    Q_EMIT zmianaFirmy();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_P && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        shell::run().panelSklepu = !shell::run().panelSklepu;
+        odswiez();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    clock_->stop();
+    QMainWindow::closeEvent(e);
+    QApplication::quit();
+}

@@ -1,0 +1,261 @@
+#include "store/startup_checks.h"
+
+#include "shell/run_state.h"
+#include "store/config.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+#include <vector>
+
+namespace store {
+namespace {
+
+const QString kFatal = QStringLiteral(
+    "Program Rogal nie wykonał poprawnie kontroli zasobów i nie może dalej funkcjonować\r\npoprawnie. Spróbuj "
+    "wykonać aktualizację wersji. Jeśli problem nie ustąpi - proszę o kontakt z producentem !\r\r\nKod błędu: ");
+
+void caption(const CheckHost& host, const QString& text) {
+    if (host.setCaption) host.setCaption(text);
+}
+
+int count(const char* table) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.%1").arg(QLatin1String(table))).toInt();
+}
+
+// A done-flag of the configuration row (the first row); an empty flag, or no row, is false.
+QVariant doneFlag(const char* column) {
+    return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY rowid LIMIT 1").arg(QLatin1String(column)));
+}
+
+void setDoneFlag(const char* column, int value = 1) {
+    exec(QStringLiteral("UPDATE tarn.konfig SET %1 = :v WHERE rowid = (SELECT MIN(rowid) FROM tarn.konfig)")
+             .arg(QLatin1String(column)),
+         {{QStringLiteral(":v"), value}});
+}
+
+// Runs a one-time upgrade whose every database error ends the program.
+template <typename F>
+void fatalOnError(F&& upgrade) {
+    try {
+        upgrade();
+    } catch (const FatalCheckError&) {
+        throw;
+    } catch (const DbError& e) {
+        throw FatalCheckError(e.message());
+    }
+}
+
+// The number before the first "/" of a printed invoice number; the internal number when the
+// printed one has no "/" or its first part is not a whole number.
+QVariant numberForSeries(const QString& nrStr, const QVariant& numer) {
+    const qsizetype slash = nrStr.indexOf(QLatin1Char('/'));
+    if (slash < 0) return numer;
+    bool ok = false;
+    const qlonglong n = nrStr.left(slash).trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : numer;
+}
+
+}  // namespace
+
+FatalCheckError::FatalCheckError(const QString& errorText) : DbError(kFatal + errorText) {}
+
+QString startupCaption() { return QStringLiteral("Kontrola systemu..."); }
+QString licznikFaQuestionTitle() { return QStringLiteral("RESET LICZNKA FAKTUR"); }
+QString licznikFaQuestionText() {
+    return QStringLiteral("UWAGA !!! - Data pracy systemu wskazuje na nowy miesiąc obrachunkowy !\n\rCzy w związku z "
+                          "tym chcesz zresetować teraz liczniki faktur VAT ?");
+}
+QString invoiceUpgradeErrorPrefix() { return QStringLiteral("Błąd aktualizacji bazy faktur: "); }
+
+// ---- 1 -------------------------------------------------------------------------------------
+
+void SprawdzNumerologie(const CheckHost&) {
+    // Counted under the write lock, so two workstations starting together insert one row.
+    Transaction tx;
+    if (count("numery") == 0) {
+        exec(QStringLiteral(
+                 "INSERT INTO tarn.numery (kontr, wyrob, surowiec, opakowanie, polprodukt, towar, kierowca, koszt, "
+                 "receptura, ciasto, dowod, sygnatura, fa, korekta, prd, ww, protokol, zakup, kp, kw, bp, bw, "
+                 "transakcja, rok) VALUES (10001, 20001, 30001, 40001, 50001, 60001, 70001, 80001, "
+                 "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, :rok)"),
+             {{QStringLiteral(":rok"), QString::number(shell::run().rok)}});
+    }
+    tx.commit();
+}
+
+// ---- 2, 3 ----------------------------------------------------------------------------------
+
+void SprawdzKonfiguracje(const CheckHost&) {
+    bool created = false;
+    {
+        Transaction tx;
+        if (!hasKonfig()) {
+            saveKonfig(defaultKonfig());
+            InstallationSettings s = defaultInstallationSettings();
+            s.f8nazwa = loadInstallationSettings().f8nazwa;  // a safety setting, not reset with a company
+            saveInstallationSettings(s);
+            created = true;
+        }
+        if (count("konfigprn") == 0) insertDefaultPrinterSchemes();
+        tx.commit();
+    }
+    shell::RunState& r = shell::run();
+    if (created) {
+        r.szukaj = QLatin1Char('K');
+        r.system = shell::SystemPracy::Dzien;
+        applyWorkSystem();
+    }
+    r.vvat = readKonfig().vvat();
+}
+
+void SprawdzKonfigPrn(const CheckHost&) {
+    Transaction tx;
+    if (count("konfigprn") == 0) insertDefaultPrinterSchemes();
+    tx.commit();
+}
+
+// ---- 4 -------------------------------------------------------------------------------------
+
+void SprawdzSeparatorFA(const CheckHost&) {
+    const bool exists =
+        scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.sqlite_master WHERE type = 'table' AND name = 'numery_fa' "
+                              "COLLATE NOCASE"))
+            .toInt() > 0;
+    if (!exists) return;
+    Transaction tx;
+    for (const auto& [typ, counter] : {std::pair{"FA", "fa"}, std::pair{"KOR", "korekta"}}) {
+        const QVariantMap p{{QStringLiteral(":typ"), QString::fromLatin1(typ)}};
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery_fa WHERE typ = :typ"), p).toInt() > 0) continue;
+        exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) "
+                            "VALUES (:typ, (SELECT %1 FROM tarn.numery ORDER BY rowid LIMIT 1), 'SYSTEM')")
+                 .arg(QLatin1String(counter)),
+             p);
+    }
+    tx.commit();
+}
+
+// ---- 5 -------------------------------------------------------------------------------------
+
+void SprawdzNrDlaSEP(const CheckHost& host) {
+    bool done = false;
+    try {
+        done = doneFlag("sprnrsep").toInt() != 0;
+    } catch (const DbError& e) {
+        throw FatalCheckError(e.message());
+    }
+    if (done) return;
+
+    struct Row {
+        qlonglong rowid;
+        QVariant numer;
+        QString nrStr;
+    };
+    std::vector<Row> rows;
+    {
+        QSqlQuery q = exec(QStringLiteral("SELECT rowid, numer, nr_str FROM tarn.dok_fakt ORDER BY rowid"));
+        while (q.next()) rows.push_back({q.value(0).toLongLong(), q.value(1), q.value(2).toString()});
+    }
+    Transaction tx;
+    // Each invoice row gets the number of its own printed number (an invoice and a correction
+    // may share the internal number, so the row is found by itself, not by `numer`).
+    QSqlQuery upd = prepare(QStringLiteral("UPDATE tarn.dok_fakt SET nrdlasep = :n WHERE rowid = :r"));
+    const QString total = QString::number(rows.size());
+    int i = 0;
+    for (const Row& row : rows) {
+        caption(host, QStringLiteral("Kontrola systemu....modyfikacja bazy faktur: %1/%2").arg(++i).arg(total));
+        run(upd, {{QStringLiteral(":n"), numberForSeries(row.nrStr, row.numer)}, {QStringLiteral(":r"), row.rowid}});
+    }
+    setDoneFlag("sprnrsep");
+    tx.commit();
+    if (!rows.empty()) caption(host, startupCaption());
+}
+
+// ---- 6 -------------------------------------------------------------------------------------
+
+void SprawdzWersjeBazy(const CheckHost&) {
+    const bool has = scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('numery', 'tarn') "
+                                           "WHERE name = 'blokada' COLLATE NOCASE"))
+                         .toInt() > 0;
+    if (!has) exec(QStringLiteral("ALTER TABLE tarn.numery ADD COLUMN blokada INTEGER"));
+}
+
+// ---- 7 -------------------------------------------------------------------------------------
+
+void SprawdzPustySeparatorFA(const CheckHost&) {
+    fatalOnError([] {
+        if (doneFlag("sepfa").toInt() != 0) return;
+        Transaction tx;
+        exec(QStringLiteral("UPDATE tarn.dok_fakt SET separator = 'SYSTEM'"));
+        setDoneFlag("sepfa");
+        tx.commit();
+    });
+}
+
+// ---- 8 -------------------------------------------------------------------------------------
+
+void AktualizujKorektyFA(const CheckHost& host) {
+    bool captionChanged = false;
+    try {
+        if (doneFlag("up285").toInt() == 1) return;
+        QStringList originals;
+        {
+            QSqlQuery q = exec(QStringLiteral("SELECT oryginal FROM tarn.dok_fakt WHERE korekta = 'KOR' ORDER BY rowid"));
+            while (q.next()) originals << q.value(0).toString();
+        }
+        Transaction tx;
+        QSqlQuery mark =
+            prepare(QStringLiteral("UPDATE tarn.dok_fakt SET jestdok = 1 WHERE nr_str = :o AND korekta = 'FA'"));
+        for (const QString& o : originals) {
+            caption(host, QStringLiteral("Aktualizacja bazy faktur: ") + o);
+            captionChanged = true;
+            run(mark, {{QStringLiteral(":o"), o}});
+        }
+        exec(QStringLiteral("DELETE FROM tarn.dok_fakt WHERE numer IS NULL"));
+        setDoneFlag("up285", 1);
+        tx.commit();
+    } catch (const DbError& e) {
+        if (captionChanged) caption(host, startupCaption());
+        if (host.warn) host.warn(invoiceUpgradeErrorPrefix() + e.message());
+        return;
+    }
+    if (captionChanged) caption(host, startupCaption());
+}
+
+// ---- 9 -------------------------------------------------------------------------------------
+
+void SprawdzTYPDZ(const CheckHost&) {
+    fatalOnError([] {
+        if (doneFlag("aktdz").toInt() != 0) return;
+        Transaction tx;
+        exec(QStringLiteral("UPDATE tarn.dok_zak SET typdz = 1"));
+        setDoneFlag("aktdz");
+        tx.commit();
+    });
+}
+
+// ---- 10 ------------------------------------------------------------------------------------
+
+void SprawdzLicznikFA(const CheckHost& host) {
+    if (!readKonfig().rlicznikaf()) return;
+    const QDate work = shell::run().dataPracy;
+    const QDate last = shell::run().ostatnieUruchomienie;
+    if (!work.isValid() || !last.isValid()) return;
+    if (work.month() == last.month()) return;  // months alone: the years are not compared
+    if (!host.ask || !host.ask(licznikFaQuestionTitle(), licznikFaQuestionText())) return;
+    exec(QStringLiteral("UPDATE tarn.numery_fa SET numer = 1 WHERE separator = 'MC'"));
+}
+
+// ---- 11 ------------------------------------------------------------------------------------
+
+void SprawdzAktualizacjeKontrahentow(const CheckHost&) {
+    fatalOnError([] {
+        if (doneFlag("aktkontrah").toInt() != 0) return;
+        Transaction tx;
+        exec(QStringLiteral("UPDATE tarn.kontrah SET aktywny = 1"));
+        setDoneFlag("aktkontrah");
+        tx.commit();
+    });
+}
+
+}  // namespace store

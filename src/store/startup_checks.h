@@ -1,0 +1,70 @@
+#pragma once
+// The start-up checks the main window runs after every login: they create the rows a company
+// database needs (numbering, configuration, printer schemes, basic invoice series) and upgrade
+// older data once, each upgrade marked by its done-flag in the configuration row.
+//
+// Every check that writes several rows does so in one transaction together with its done-flag,
+// so an interrupted upgrade leaves the tables as they were and runs again at the next start.
+#include "store/errors.h"
+
+#include <QString>
+#include <functional>
+
+namespace store {
+
+// What a check may ask of the start-up window.
+struct CheckHost {
+    // An OK/Cancel question; true for OK.
+    std::function<bool(const QString& title, const QString& text)> ask;
+    // The caption of the start-up progress window.
+    std::function<void(const QString& caption)> setCaption;
+    // A message that does not stop the start.
+    std::function<void(const QString& text)> warn;
+};
+
+// A check failed in a way that leaves the program unable to work: the caller shows message()
+// and ends the program.
+class FatalCheckError : public DbError {
+public:
+    explicit FatalCheckError(const QString& errorText);
+};
+
+// The start-up progress window's own caption, restored after a check changed it.
+QString startupCaption();
+
+// 1. Inserts the numbering row when `numery` is empty (`rok` = the run state's accounting year).
+void SprawdzNumerologie(const CheckHost& host);
+// 2. When `konfig` is empty: the row of defaults, the installation-wide settings at their
+// defaults, search by code and the daily system of work in the run state (applied at once);
+// the default print schemes when `konfigprn` is empty; then `vvat` into the run state.
+void SprawdzKonfiguracje(const CheckHost& host);
+// 3. The default print schemes when `konfigprn` is empty.
+void SprawdzKonfigPrn(const CheckHost& host);
+// 4. The basic series "SYSTEM" of FA and KOR in `numery_fa` when missing (only when the table exists).
+void SprawdzSeparatorFA(const CheckHost& host);
+// 5. Once per database: `nrdlasep` of every invoice from its printed number. Reading the
+// done-flag fails fatally (FatalCheckError); other errors surface as DbError.
+void SprawdzNrDlaSEP(const CheckHost& host);
+// 6. Adds `numery.blokada` when the column is missing.
+void SprawdzWersjeBazy(const CheckHost& host);
+// 7. Once: every invoice's series := "SYSTEM". Any error is fatal.
+void SprawdzPustySeparatorFA(const CheckHost& host);
+// 8. Once: marks the invoices that have a correction (`jestdok`) and deletes invoices without a
+// number. An error is reported through host.warn ("Błąd aktualizacji bazy faktur: ...") and the
+// start goes on.
+void AktualizujKorektyFA(const CheckHost& host);
+// 9. Once: every purchase's `typdz` := 1. Any error is fatal.
+void SprawdzTYPDZ(const CheckHost& host);
+// 10. With `rlicznikaf`, when the working date's month differs from the last start's month,
+// asks whether to reset the monthly ("MC") invoice series; OK sets their `numer` to 1.
+// Reads the working date and the last start date from the run state.
+void SprawdzLicznikFA(const CheckHost& host);
+// 11. Once: every contractor active. Any error is fatal.
+void SprawdzAktualizacjeKontrahentow(const CheckHost& host);
+
+// The texts of the checks.
+QString licznikFaQuestionTitle();
+QString licznikFaQuestionText();
+QString invoiceUpgradeErrorPrefix();
+
+}  // namespace store

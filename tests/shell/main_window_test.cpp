@@ -1,0 +1,201 @@
+// The main window: each right against the commands it governs, keys of hidden buttons, the
+// first run and the F8 login through the real forms.
+#include "shell/forms/actions.h"
+#include "shell/forms/login_form.h"
+#include "shell/forms/main_window.h"
+#include "shell/login.h"
+#include "shell/run_state.h"
+#include "shell/users.h"
+#include "store/connection.h"
+#include "support/fixture.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace shell;
+
+namespace {
+
+struct Messages {
+    std::vector<QString> texts;
+    Messages() {
+        ui::setMessageHandler([this](ui::MessageKind, const QString&, const QString& text) {
+            texts.push_back(text);
+            return true;
+        });
+    }
+    ~Messages() { ui::setMessageHandler({}); }
+};
+
+// What each right hides, as the user sees it: menu entries by their captions, toolbar buttons.
+struct RightCase {
+    const char* right;
+    std::vector<const char*> menu;     // menu paths hidden without the right
+    std::vector<const char*> buttons;  // toolbar commands hidden without the right
+};
+
+const RightCase kRightCases[] = {
+    {"nume", {"&Rogal|Numerologia"}, {}},
+    {"konf", {"&Rogal|Konfiguracja programu"}, {}},
+    {"uzyt", {"&Rogal|Użytkownicy systemu"}, {}},
+    {"kont", {"&Słowniki|Kontrahenci|Lista kontrahentów", "&Słowniki|Kontrahenci|Kontrahenci -> Wyroby"}, {}},
+    {"punk", {"&Słowniki|Punkty własne"}, {}},
+    {"cenn", {"&Słowniki|Cennik Specjalny"}, {}},
+    {"wyro", {"&Słowniki|Wyroby gotowe"}, {}},
+    {"suro", {"&Słowniki|Surowce / Materiały"}, {}},
+    {"polp", {"&Słowniki|Półprodukty - produkcja w toku"}, {}},
+    {"opak", {"&Słowniki|Opakowania"}, {}},
+    {"pkwi", {"&Słowniki|PKWiU"}, {}},
+    {"tras", {"&Słowniki|Trasy"}, {}},
+    {"rece", {"&Słowniki|Receptury|Ciasta", "&Słowniki|Receptury|Wyroby / Półprodukty"}, {}},
+    {"zamo", {"&Słowniki|Zamówienia stałe|Tygodniowe", "&Słowniki|Zamówienia stałe|Dzienne"}, {}},
+    {"dowo", {"&Dokumenty|Dzienny dowód dostawy|Nowy dokument"}, {"dd_zatwierdzanie", "dd_zatwierdzone"}},
+    {"fakt", {"&Dokumenty|Faktura Vat|Nowy dokument"}, {"fv_rejestr"}},
+    {"wyda", {"&Dokumenty|Wydanie wewnętrzne|Nowy dokument"}, {}},
+    {"zaku", {"&Dokumenty|Zakup|Korekta zakupu"}, {}},
+    {"prod", {"&Dokumenty|Zlecenie na produkcję|Nowy dokument"}, {"zp_lista"}},
+    {"prot", {"&Dokumenty|Protokół rozbieżności|Nowy dokument"}, {}},
+    {"zest", {"&Zestawienia|Asortyment", "&Zestawienia|Sumowanie dokumentów"}, {}},
+    {"plat", {"Płatności|Lista transakcji"}, {}},
+    {"arch", {"&Inne|&Zrób kopię bezpieczeństwa", "&Inne|&Odtwórz z kopii"}, {}},
+    {"zamk", {"&Inne|Zamknięcie roku", "&Inne|Otwarcie roku"}, {}},
+    {"czys", {"&Inne|Czyszczenie zbiorów"}, {}},
+    {"inde", {"&Inne|Indeksacja baz danych"}, {}},
+};
+
+class MainWindowTest : public test_support::StoreTest {};
+
+TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
+    ASSERT_EQ(std::size(kRightCases), kRights.size());
+    TForm1 w;
+    for (const RightCase& c : kRightCases) {
+        const QString right = QString::fromLatin1(c.right);
+        w.WczytajUprawnienia([&](const QString& column) { return column != right; });
+        for (const char* path : c.menu) {
+            ASSERT_NE(w.action(QString::fromUtf8(path)), nullptr) << path;
+            EXPECT_FALSE(w.action(QString::fromUtf8(path))->isVisible()) << c.right << " " << path;
+        }
+        for (const char* cmd : c.buttons) EXPECT_TRUE(w.toolButton(QString::fromLatin1(cmd))->isHidden()) << c.right << " " << cmd;
+        // Entries open to everyone stay.
+        EXPECT_TRUE(w.action(QStringLiteral("&Inne|Zmiana firmy"))->isVisible());
+        EXPECT_TRUE(w.action(QStringLiteral("&Słowniki|Kierowcy"))->isVisible());
+        EXPECT_FALSE(w.toolButton(QStringLiteral("koniec"))->isHidden());
+        // Every other right's first entry is visible.
+        for (const RightCase& other : kRightCases)
+            if (&other != &c && !other.menu.empty()) {
+                EXPECT_TRUE(w.action(QString::fromUtf8(other.menu.front()))->isVisible()) << c.right << " hides " << other.menu.front();
+            }
+    }
+    // With every right the administrator's entry follows the user name only.
+    run().uzytkownik = QStringLiteral("ANNA");
+    w.WczytajUprawnienia({});
+    EXPECT_FALSE(w.action(QStringLiteral("&Rogal|Administrator systemu"))->isVisible());
+    run().uzytkownik = QStringLiteral("ADMINISTRATOR");
+    w.WczytajUprawnienia({});
+    EXPECT_TRUE(w.action(QStringLiteral("&Rogal|Administrator systemu"))->isVisible());
+}
+
+TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
+    int opened = 0;
+    registerCommand(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
+    TForm1 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(opened, 1);
+    w.WczytajUprawnienia([](const QString& column) { return column != QLatin1String("dowo"); });
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(opened, 1);
+    w.WczytajUprawnienia({});
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST(LoginForms, FirstRunAndF8ThroughTheRealForms) {
+    test_support::TempRoot root(false);
+    run() = RunState{};
+    Messages boxes;
+    TForm1 w;
+    TForma100 login(&w);
+    login.pokaz();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], kFirstRunMessage);
+    EXPECT_TRUE(login.panelPierwszegoUruchomienia()->isVisible());
+    EXPECT_EQ(login.skrot()->text(), QStringLiteral("DEMO"));
+
+    // An empty short name repeats the message and registers nothing.
+    login.skrot()->clear();
+    QTest::keyClick(login.skrot(), Qt::Key_Return);
+    EXPECT_EQ(boxes.texts.back(), kFirstRunMessage);
+    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM konfig.firmy")).toInt(), 0);
+
+    QTest::keyClicks(login.skrot(), QStringLiteral("piekarnia"));
+    EXPECT_EQ(login.skrot()->text(), QStringLiteral("PIEKARNIA"));
+    QTest::keyClick(login.skrot(), Qt::Key_Return);
+    EXPECT_EQ(boxes.texts.back(), kNewCompanyMessage) << qPrintable(boxes.texts.back());
+    // The form now offers the normal login of the registered company.
+    EXPECT_FALSE(login.panelPierwszegoUruchomienia()->isVisible());
+    EXPECT_EQ(login.firmy()->currentText(), QStringLiteral("PIEKARNIA"));
+    EXPECT_FALSE(w.isVisible());
+
+    QTest::keyClick(login.nazwa(), Qt::Key_F8);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Administrator"));
+    EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("ROK OBRACHUNKOWY: ") + QString::number(QDate::currentDate().year()));
+    // The change of company brings the login back.
+    w.action(QStringLiteral("&Inne|Zmiana firmy"))->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_FALSE(store::Db::isAttached(store::Alias::Tarn));
+}
+
+TEST(LoginForms, UserWithRightsAndTheShopPanelKey) {
+    test_support::TempRoot root(false);
+    run() = RunState{};
+    Messages boxes;
+    ASSERT_FALSE(pierwszeUruchomienie(QStringLiteral("PIEKARNIA"), QStringLiteral("C"), QDate::currentDate().year()).ok);
+    ASSERT_TRUE(zaloguj(QStringLiteral("PIEKARNIA"), QString::fromLatin1(kAdminName), QString::fromLatin1(kAdminPassword),
+                        QDate::currentDate().year(), QStringLiteral("C"))
+                    .ok);
+    UserData u;
+    u.nazwa = QStringLiteral("ANNA");
+    u.haslo = QStringLiteral("TAJNE");
+    u.imie = QStringLiteral("Anna");
+    u.nazwisko = QStringLiteral("Kowalska");
+    u.rights[static_cast<size_t>(rightIndex(u"fakt"))] = true;
+    addUser(u);
+    store::zamknijbaze();
+
+    TForm1 w;
+    TForma100 login(&w);
+    login.pokaz();
+    QTest::keyClicks(login.nazwa(), QStringLiteral("anna"));
+    QTest::keyClicks(login.haslo(), QStringLiteral("zle"));
+    QTest::keyClick(login.haslo(), Qt::Key_Return);
+    EXPECT_EQ(boxes.texts.back(), kWrongUserMessage);
+    EXPECT_TRUE(login.isVisible());
+    login.haslo()->clear();
+    QTest::keyClicks(login.haslo(), QStringLiteral("tajne"));
+    QTest::keyClick(login.haslo(), Qt::Key_Return);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Anna Kowalska"));
+    EXPECT_FALSE(w.toolButton(QStringLiteral("fv_rejestr"))->isHidden());
+    EXPECT_TRUE(w.toolButton(QStringLiteral("dd_zatwierdzanie"))->isHidden());
+
+    EXPECT_TRUE(w.shopPanel()->isVisible());
+    QTest::keyClick(&w, Qt::Key_P);
+    EXPECT_FALSE(w.shopPanel()->isVisible());
+    QTest::keyClick(&w, Qt::Key_P, Qt::ShiftModifier);
+    EXPECT_TRUE(w.shopPanel()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// TForm21 driven with keys: pages by Alt+1..Alt+6, a field changed and saved with F6,
+// F7 discarding, the stock-control question, the printer rows with their own buttons, and
+// every control of every page reachable with Tab.
+#include "shell/run_state.h"
+#include "store/config.h"
+#include "store/connection.h"
+#include "store/paths.h"
+#include "store/forms/config_form.h"
+#include "store/startup_checks.h"
+#include "support/fixture.h"
+#include "ui/messages.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace store;
+
+namespace {
+
+class ConfigFormTest : public test_support::StoreTest {
+protected:
+    void SetUp() override {
+        shell::run() = shell::RunState{};
+        setWorkSystemApplier({});
+        SprawdzKonfiguracje({});
+        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
+            boxes << title + QLatin1Char('|') + text;
+            return answer;
+        });
+    }
+    void TearDown() override { ui::setMessageHandler({}); }
+
+    static void open(TForm21& f) {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    static void retype(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    }
+    // A button's mnemonic presses it at once and clicks it when it is released, a moment later.
+    static void mnemonic(QWidget* f, Qt::Key key) {
+        QTest::keyClick(f, key, Qt::AltModifier);
+        QTest::qWait(150);
+    }
+    static QVariant konfigValue(const char* column) {
+        return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY rowid LIMIT 1").arg(QLatin1String(column)));
+    }
+
+    QStringList boxes;
+    bool answer = false;
+};
+
+TEST_F(ConfigFormTest, F6SavesTheChangedFieldsAndKeepsTheRest) {
+    exec(QStringLiteral("UPDATE tarn.konfig SET stdokres = 14"));
+    TForm21 f;
+    open(f);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Konfiguracja programu"));
+    retype(qobject_cast<QLineEdit*>(f.field(QStringLiteral("reklama"))), QStringLiteral("Smacznego"));
+    QTest::keyClick(&f, Qt::Key_3, Qt::AltModifier);
+    auto* autokor = qobject_cast<QCheckBox*>(f.field(QStringLiteral("autokor")));
+    autokor->setFocus();
+    QTest::keyClick(autokor, Qt::Key_Space);
+    QTest::keyClick(&f, Qt::Key_2, Qt::AltModifier);
+    f.ddDrukZam()->setFocus();
+    QTest::keyClick(f.ddDrukZam(), Qt::Key_Space);
+    QTest::keyClick(&f, Qt::Key_F6);
+
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(konfigValue("reklama").toString(), QStringLiteral("Smacznego"));
+    EXPECT_EQ(konfigValue("autokor").toInt(), 0);
+    EXPECT_EQ(konfigValue("stdokres").toInt(), 14);  // untouched: kept
+    EXPECT_EQ(konfigValue("kz1").toInt(), 3);
+    EXPECT_EQ(konfigValue("indeks_tow").toInt(), 3);
+    EXPECT_EQ(konfigValue("konwersja").toInt(), 3);
+    EXPECT_EQ(konfigValue("system").toString(), QStringLiteral("D"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
+    EXPECT_FALSE(readDdDrukZam());
+    EXPECT_EQ(shell::run().system, shell::SystemPracy::Dzien);
+}
+
+TEST_F(ConfigFormTest, F7DiscardsEverything) {
+    const QString before = scalar(QStringLiteral("SELECT reklama || sortekran || kz2 FROM tarn.konfig")).toString();
+    TForm21 f;
+    open(f);
+    retype(qobject_cast<QLineEdit*>(f.field(QStringLiteral("reklama"))), QStringLiteral("inna"));
+    retype(f.archiwum(), QStringLiteral("/gdzie/indziej"));
+    f.f8Nazwa()->setFocus();
+    QTest::keyClick(f.f8Nazwa(), Qt::Key_Space);
+    QTest::keyClick(&f, Qt::Key_4, Qt::AltModifier);
+    mnemonic(&f, Qt::Key_D);
+    QTest::keyClicks(f.printerField(QStringLiteral("nazwa")), QStringLiteral("NOWA"));
+    mnemonic(&f, Qt::Key_Z);
+    ASSERT_EQ(f.printerGrid()->rowCount(), 4);
+    QTest::keyClick(&f, Qt::Key_F7);
+
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT reklama || sortekran || kz2 FROM tarn.konfig")).toString(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfigprn")).toInt(), 3);
+    EXPECT_EQ(loadInstallationSettings().archiwum, Paths::archiwum());
+    EXPECT_FALSE(loadInstallationSettings().f8nazwa);
+    EXPECT_FALSE(QFile::exists(konfigIniPath()));
+}
+
+TEST_F(ConfigFormTest, StockControlQuestionCancelledSavesTakAndLeavesProducts) {
+    exec(QStringLiteral("INSERT INTO tarn.towary (indeks, stany) VALUES ('20001', 'NIE'), ('30001', 'NIE')"));
+    TForm21 f;
+    open(f);
+    auto* stany = qobject_cast<QComboBox*>(f.field(QStringLiteral("stany")));
+    ASSERT_EQ(stany->currentText(), QStringLiteral("NIE"));
+    stany->setFocus();
+    QTest::keyClick(stany, Qt::Key_Up);
+    ASSERT_EQ(stany->currentText(), QStringLiteral("TAK"));
+    answer = false;
+    QTest::keyClick(&f, Qt::Key_F6);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("AKTUALIZACJA !!!|Czy zaktualizować informację")));
+    EXPECT_EQ(konfigValue("stany").toString(), QStringLiteral("TAK"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(stany) FROM tarn.towary")).toString(), QStringLiteral("NIE,NIE"));
+}
+
+TEST_F(ConfigFormTest, PagesByAltDigitAndShiftCaptionsFollowTheCourses) {
+    TForm21 f;
+    open(f);
+    for (int i = 6; i >= 1; --i) {
+        QTest::keyClick(&f, static_cast<Qt::Key>(Qt::Key_0 + i), Qt::AltModifier);
+        EXPECT_EQ(f.pages()->currentIndex(), i - 1);
+        EXPECT_EQ(f.pages()->tabText(i - 1), QStringLiteral("&%1").arg(i));
+    }
+    EXPECT_EQ(f.shiftLabel(1)->text(), QStringLiteral("Nocna"));
+    EXPECT_EQ(f.shiftLabel(2)->text(), QStringLiteral("Poranna"));
+    auto* kz1 = f.field(QStringLiteral("kz1"));
+    kz1->setFocus();
+    QTest::keyClick(kz1, Qt::Key_Down);
+    EXPECT_EQ(f.shiftLabel(1)->text(), QStringLiteral("Popołudniowa"));
+    QTest::keyClick(kz1, Qt::Key_Down);
+    EXPECT_EQ(f.shiftLabel(1)->text(), QStringLiteral("Poranna"));
+}
+
+TEST_F(ConfigFormTest, PrinterRowsWithTheirOwnButtons) {
+    TForm21 f;
+    open(f);
+    QTest::keyClick(&f, Qt::Key_4, Qt::AltModifier);
+    EXPECT_EQ(f.printerGrid()->rowCount(), 3);
+    EXPECT_EQ(f.printerField(QStringLiteral("nazwa"))->text(), QStringLiteral("IGŁOWA - OKI"));
+    EXPECT_FALSE(f.printerSave()->isVisible());
+    EXPECT_FALSE(f.printerCancel()->isVisible());
+
+    // Changing a field starts editing; "&Anuluj" puts the row back.
+    retype(f.printerField(QStringLiteral("lpt")), QStringLiteral("LPT7"));
+    EXPECT_TRUE(f.printerSave()->isVisible());
+    EXPECT_TRUE(f.printerCancel()->isVisible());
+    mnemonic(&f, Qt::Key_A);
+    EXPECT_EQ(f.printerField(QStringLiteral("lpt"))->text(), QStringLiteral("LPT1"));
+    EXPECT_FALSE(f.printerSave()->isVisible());
+
+    // "&Dodaj", fields, "&Zapisz", then F6.
+    mnemonic(&f, Qt::Key_D);
+    QLineEdit* nazwa = f.printerField(QStringLiteral("nazwa"));
+    EXPECT_TRUE(nazwa->hasFocus());
+    QTest::keyClicks(nazwa, QStringLiteral("ZEBRA"));
+    QTest::keyClick(nazwa, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LPT3"));
+    retype(f.printerField(QStringLiteral("n1")), QStringLiteral("27"));
+    mnemonic(&f, Qt::Key_Z);
+    EXPECT_EQ(f.printerGrid()->rowCount(), 4);
+    EXPECT_FALSE(f.printerSave()->isVisible());
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nazwa || '/' || lpt || '/' || n1 || '/' || ifnull(n2, '∅') FROM tarn.konfigprn "
+                                    "ORDER BY rowid DESC LIMIT 1"))
+                  .toString(),
+              QStringLiteral("ZEBRA/LPT3/27/∅"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lpt FROM tarn.konfigprn ORDER BY rowid LIMIT 1")).toString(), QStringLiteral("LPT1"));
+}
+
+TEST_F(ConfigFormTest, PolishCodesFollowTheChosenScheme) {
+    exec(QStringLiteral("INSERT INTO tarn.polish (id, nazwa) VALUES (1, 'STANDARD'), (2, 'BEZ POLSKICH ZNAKÓW')"));
+    exec(QStringLiteral("INSERT INTO tarn.polishcode (id, zz, nz1) VALUES (1, 'Ą', 'Ą'), (2, 'Ą', 'A'), (2, 'Ć', 'C')"));
+    TForm21 f;
+    open(f);
+    QTest::keyClick(&f, Qt::Key_4, Qt::AltModifier);
+    EXPECT_EQ(f.polishCodeGrid()->rowCount(), 1);
+    f.polishGrid()->setFocus();
+    QTest::keyClick(f.polishGrid(), Qt::Key_Down);
+    ASSERT_EQ(f.polishCodeGrid()->rowCount(), 2);
+    EXPECT_EQ(f.polishCodeGrid()->item(1, 1)->text(), QStringLiteral("C"));
+    f.polishCodeGrid()->item(1, 1)->setText(QStringLiteral("Cc"));
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(id || zz || nz1, ',') FROM tarn.polishcode")).toString(),
+              QStringLiteral("1ĄĄ,2ĄA,2ĆCc"));
+}
+
+// Every control of every page is reached from the page's first control with Tab alone
+// (a group of radio buttons counts once: arrows move inside it).
+TEST_F(ConfigFormTest, EveryControlIsReachableWithTab) {
+    TForm21 f;
+    open(f);
+    const QString shots = qEnvironmentVariable("ROGAL_SCREENSHOTS");
+    for (int page = 0; page < f.pages()->count(); ++page) {
+        SCOPED_TRACE(page + 1);
+        QTest::keyClick(&f, static_cast<Qt::Key>(Qt::Key_1 + page), Qt::AltModifier);
+        QWidget* p = f.pages()->widget(page);
+        QSet<QWidget*> controls;
+        for (QWidget* w : p->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled()) continue;
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTableWidget*>(w))
+                if (!qobject_cast<QLineEdit*>(w->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                    controls.insert(w);
+        }
+        ASSERT_FALSE(controls.isEmpty());
+        QSet<QWidget*> reached;
+        f.pages()->tabBar()->setFocus();
+        for (int i = 0; i < 200 && reached.size() < controls.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            if (auto* rb = qobject_cast<QRadioButton*>(w))
+                for (QWidget* sib : rb->parentWidget()->findChildren<QRadioButton*>()) reached.insert(sib);
+            reached.insert(w);
+        }
+        for (QWidget* w : controls)
+            EXPECT_TRUE(reached.contains(w)) << w->metaObject()->className() << " "
+                                            << (qobject_cast<QAbstractButton*>(w)
+                                                    ? qobject_cast<QAbstractButton*>(w)->text().toStdString()
+                                                    : w->objectName().toStdString());
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            f.grab().save(shots + QStringLiteral("/konfiguracja_%1.png").arg(page + 1));
+        }
+    }
+}
+
+}  // namespace
