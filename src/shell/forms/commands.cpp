@@ -1,5 +1,8 @@
 // The commands of the main window that open the forms of the program.
 #include "shell/forms/actions.h"
+#include "print/forms/commands.h"
+#include "shell/forms/company_commands.h"
+#include "shell/forms/numbering_commands.h"
 #include "shell/forms/user_list.h"
 #include "store/forms/config_form.h"
 #include "store/forms/table_cleaning_form.h"
@@ -11,6 +14,9 @@ void registerAllCommands() {
     registerCommand(QStringLiteral("konfiguracja"), [](QWidget* w) { ui::openModal(new TForm21(w)); });
     registerCommand(QStringLiteral("uzytkownicy"), [](QWidget* w) { ui::openModal(new TForma98(w)); });
     registerCommand(QStringLiteral("czyszczenie"), [](QWidget* w) { ui::openModal(new TForm48(w)); });
+    print::registerCommands();
+    registerNumberingCommands();
+    registerCompanyCommands();
 }
 
 }  // namespace shell

@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -194,7 +195,7 @@ void TForm1::buildShopPanel(QWidget* host) {
         QMenu*& m = drops[d.button];
         if (!m) {
             auto* b = new QPushButton(d.button, shopPanel_);
-            b->setMinimumSize(140, 54);
+            b->setMinimumSize(170, 54);
             m = new QMenu(b);
             b->setMenu(m);
             row->addWidget(b);
@@ -335,6 +336,8 @@ bool TForm1::rozpocznijPrace() {
     if (QFile::exists(store::Paths::bin() + QStringLiteral("/tlo.bmp")))
         setStyleSheet(QStringLiteral("QMainWindow { background-image: url(%1); }").arg(store::Paths::bin() + QStringLiteral("/tlo.bmp")));
     setEnabled(true);
+    // Without a window manager (a bare X server) maximising does nothing: take the screen's space.
+    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
     showMaximized();
     ProgressWindow progress(this);
     progress.show();

@@ -1,0 +1,7 @@
+#include "print/forms/commands.h"
+
+namespace print {
+
+void registerCommands() {}
+
+}  // namespace print

@@ -1,0 +1,7 @@
+#include "shell/forms/company_commands.h"
+
+namespace shell {
+
+void registerCompanyCommands() {}
+
+}  // namespace shell

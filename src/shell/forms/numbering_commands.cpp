@@ -1,0 +1,7 @@
+#include "shell/forms/numbering_commands.h"
+
+namespace shell {
+
+void registerNumberingCommands() {}
+
+}  // namespace shell
