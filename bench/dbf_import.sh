@@ -77,10 +77,10 @@ if cat_t=$(measure "$exe" import "$work/root" "$work/historia.dbf" catalogue 2>/
 [ "$n_csv" = "$rows" ] || { echo "sqlite3 .import dał $n_csv wierszy" >&2; exit 2; }
 
 awk -v rows="$rows" -v runs="$runs" -v ours="$ours" -v ogr="$ogr" -v csv="$csv" -v cat="$cat_line" '
-function row(name, t,   p) { split(t, p, " "); printf "%-44s %8.3f %8.3f %10d\n", name, p[1], p[2], rows / p[1] }
+function row(name, t,   p) { split(t, p, " "); printf "%-48s %8.3f %8.3f %10d\n", name, p[1], p[2], rows / p[1] }
 BEGIN {
   printf "Import of %d ledger rows, best wall time of %d runs\n", rows, runs
-  printf "%-44s %8s %8s %10s\n", "", "wall s", "cpu s", "rows/s"
+  printf "%-48s %8s %8s %10s\n", "", "wall s", "cpu s", "rows/s"
   row("(a) rogal import (dBase -> SQLite)", ours)
   row("(b) ogr2ogr -f SQLite", ogr)
   row("(c) sqlite3 .import of the CSV (floor)", csv)
