@@ -18,14 +18,11 @@ constexpr int kJm = 4;             // unit of measure
 constexpr int kPath = 254;
 
 Column price(const char* n) { return N(n, 12, 4); }    // unit net prices, kept with four decimals
-Column money(const char* n) { return N(n, 12, 2); }    // gross prices, rounded to the grosz
 Column percent(const char* n) { return N(n, 8, 2); }
-Column quantity(const char* n) { return N(n, 14, 4); }
-Column key(const char* n) { return N(n, 10); }
 
 // Contractor number, product key and net price of a special price.
 std::vector<Column> specialPriceColumns() {
-    return {key("nr_kontrah"), C("nr_towaru", kIndeks), price("cena")};
+    return {Key("nr_kontrah"), C("nr_towaru", kIndeks), price("cena")};
 }
 
 // Products of all kinds: finished goods, semi-products, raw materials, packaging, goods.
@@ -52,7 +49,7 @@ Table kontrah() {
 Table kontrtow() {
     return {Alias::Tarn,
             QStringLiteral("kontrtow"),
-            {key("kkod"), C("tkod", kIndeks), C("n_tkod", kKod), C("n_tnazwa", kNazwa)},
+            {Key("kkod"), C("tkod", kIndeks), C("n_tkod", kKod), C("n_tnazwa", kNazwa)},
             {I({"kkod", "tkod"})}};
 }
 
@@ -60,7 +57,7 @@ Table kontrtow() {
 Table kontrhand() {
     return {Alias::Tarn,
             QStringLiteral("kontrhand"),
-            {key("khandl"), key("kindeks"), percent("procent")},
+            {Key("khandl"), Key("kindeks"), percent("procent")},
             {I({"khandl", "kindeks"}), I({"kindeks"})}};
 }
 
@@ -68,7 +65,7 @@ Table kontrhand() {
 Table banki() {
     return {Alias::Tarn,
             QStringLiteral("banki"),
-            {key("id"), C("bkod", 10), C("bnazwa", 50), C("bkonto", 40)},
+            {Key("id"), C("bkod", 10), C("bnazwa", 50), C("bkonto", 40)},
             {I({"id"})}};
 }
 
@@ -105,19 +102,19 @@ std::vector<Column> productColumns() {
         N("zaokragl", 3),
         C("gr_pod", 2),
         N("gatunek", 1),  // 0 bakery, 1 confectionery
-        quantity("stan"),
-        quantity("zwrot"),
+        Qty("stan"),
+        Qty("zwrot"),
         C("stany", 3),  // "TAK" / "NIE"
         price("cena_zak"),
         percent("marza"),
         price("cena_sp"),
-        money("cena_b"),
+        Money("cena_b"),
         percent("MARZA_S"),
-        money("cena_bs"),
+        Money("cena_bs"),
         price("cena_ns"),
         N("waga", 10, 2),
         N("przypiek", 10, 2),
-        key("nr_rec"),
+        Key("nr_rec"),
         C("nzw_rec", 50),
         C("lokacja", 30),
         C("zdjecie", kPath),
@@ -127,7 +124,7 @@ std::vector<Column> productColumns() {
         N("stacja2", 3),
         N("tol_doz", 3),
         C("ean", 20),
-        key("idGrupy"),
+        Key("idGrupy"),
         C("grupaT", 50),
         N("vatDR", 1),  // 0-6: fiscal printer letters A-G
         N("ilek1h", 10, 2),
@@ -140,7 +137,7 @@ std::vector<Column> productColumns() {
 
 std::vector<Column> contractorColumns() {
     return {
-        key("numer"),
+        Key("numer"),
         C("kkod", kKodKontr),
         C("nazwa1", kNazwaKontr),
         C("nazwa2", kNazwaKontr),
@@ -160,10 +157,10 @@ std::vector<Column> contractorColumns() {
         C("osoba", 40),
         C("kkn", kAccount),
         C("kkz", kAccount),
-        key("bid"),
+        Key("bid"),
         C("bkod", 10),
-        key("platnik"),
-        key("sprzedawca"),
+        Key("platnik"),
+        Key("sprzedawca"),
         N("sposob", 2),  // 0 cash ... 5 compensation
         N("ile_dni", 4),
         N("transport", 2),  // 0 own, 1 outside

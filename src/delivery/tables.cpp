@@ -6,20 +6,12 @@ using namespace store;
 
 namespace {
 
-using Columns = std::vector<Column>;
 
-Column Key(const char* name) { return N(name, 10); }
-Column Money(const char* name) { return N(name, 12, 2); }
 // Net prices may carry more than two decimals (special prices at three, discounted prices
 // unrounded); line values taken unrounded from such prices keep four.
 Column Price(const char* name) { return N(name, 14, 6); }
 Column Value(const char* name) { return N(name, 14, 4); }
-Column Qty(const char* name) { return N(name, 14, 4); }
 
-Columns operator+(Columns a, const Columns& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // Header of a delivery note; the copy of a day's notes stages headers in a table of the
 // same layout.

@@ -8,21 +8,13 @@ using namespace store;
 
 namespace {
 
-using Columns = std::vector<Column>;
 
-Column Key(const char* name) { return N(name, 10); }
-Column Money(const char* name) { return N(name, 12, 2); }
 // Net prices: discounted and special prices, and prices taken from delivery notes, may
 // carry more than two decimals.
 Column Price(const char* name) { return N(name, 14, 6); }
-Column Qty(const char* name) { return N(name, 14, 4); }
 // The printed number "number/series/yyyy" (also "number/month/yyyy" and "number/yyyy").
 Column NumberText(const char* name) { return C(name, 40); }
 
-Columns operator+(Columns a, const Columns& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Columns invoiceHeaderColumns() {
     return Columns{

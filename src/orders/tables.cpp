@@ -6,7 +6,6 @@ using namespace store;
 
 namespace {
 
-using Columns = std::vector<Column>;
 
 Column routeNumber(const char* name) { return N(name, 5); }
 Column orderQuantity(const char* name) { return N(name, 10, 1); }

@@ -6,7 +6,6 @@ using namespace store;
 
 namespace {
 
-Column Money(const char* name) { return N(name, 12, 2); }
 // Transaction amounts are stored with four decimals.
 Column Amount(const char* name) { return N(name, 14, 4); }
 

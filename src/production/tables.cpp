@@ -8,7 +8,6 @@ using namespace store;
 
 namespace {
 
-using Columns = std::vector<Column>;
 
 void append(Columns& to, const Columns& more) { to.insert(to.end(), more.begin(), more.end()); }
 
@@ -19,7 +18,6 @@ Column renamed(Column c, const char* name) {
     return c;
 }
 
-Column quantity(const char* name) { return N(name, 14, 4); }
 Column productName(const char* name) { return C(name, 50); }
 Column unit(const char* name) { return C(name, 5); }
 
@@ -49,7 +47,7 @@ Columns orderHeader() {
 
 // One row per product of the order with its quantity and its recipe's values.
 Columns explodedProducts() {
-    Columns cols{C("indeks", 5),     C("tkod", 8),       productName("nazwa"), quantity("produkcja"),
+    Columns cols{C("indeks", 5),     C("tkod", 8),       productName("nazwa"), Qty("produkcja"),
                  N("waga", 10, 2),   N("nr_rec", 10),    N("wskaznik", 10),    N("nawazka", 10, 2),
                  C("ciasto", 50)};
     append(cols, lineParameters());
@@ -60,10 +58,10 @@ Columns explodedProducts() {
 Columns explodedLines() {
     Columns cols{
         // the product
-        C("indeks_t", 5), C("tkod", 8), productName("nazwa"), N("fabryka", 1), quantity("tstan"), C("tstany", 3),
-        N("waga", 10, 2), N("wskaznik", 10), N("nawazka", 10, 2), C("ciasto", 50), quantity("produkcja"),
+        C("indeks_t", 5), C("tkod", 8), productName("nazwa"), N("fabryka", 1), Qty("tstan"), C("tstany", 3),
+        N("waga", 10, 2), N("wskaznik", 10), N("nawazka", 10, 2), C("ciasto", 50), Qty("produkcja"),
         // the ingredient
-        C("indeks_s", 5), C("skod", 8), productName("nazwa_s"), unit("jm_s"), quantity("sstan"), C("sstany", 3),
+        C("indeks_s", 5), C("skod", 8), productName("nazwa_s"), unit("jm_s"), Qty("sstan"), C("sstany", 3),
         // the recipe line
         renamed(line("ilosc"), "ile_s"), line("grupa"), line("druk"), line("sumuj"), line("zaokragl"),
         line("polprodukt"), line("ile_dod"),
@@ -79,18 +77,18 @@ Columns explodedLines() {
 // Requirement per ingredient, for the stock update and the shortage list.
 Columns requirement() {
     return {C("indeks_s", 5), C("skod", 8),      productName("nazwa_s"), unit("jm_s"),
-            quantity("produkcja"), quantity("sstan"), line("zaokragl"), line("sumuj"),
+            Qty("produkcja"), Qty("sstan"), line("zaokragl"), line("sumuj"),
             C("sstany", 3),   C("tstany", 3),    line("polprodukt")};
 }
 
 // Rounded requirement per recipe line, for printouts.
 Columns roundedRequirement() {
-    return {C("indeks_s", 5), C("skod", 8), productName("nazwa_s"), quantity("ilosc1"), renamed(line("ilosc"), "ile_s"),
+    return {C("indeks_s", 5), C("skod", 8), productName("nazwa_s"), Qty("ilosc1"), renamed(line("ilosc"), "ile_s"),
             unit("jm_s"),     line("sumuj"), line("polprodukt"),    line("ile_dod")};
 }
 
 Columns batches() {
-    Columns cols{C("indeks", 5), C("tkod", 8), productName("nazwa"), quantity("ilosc"), N("szarza", 5), N("nr_rec", 10)};
+    Columns cols{C("indeks", 5), C("tkod", 8), productName("nazwa"), Qty("ilosc"), N("szarza", 5), N("nr_rec", 10)};
     append(cols, lineParameters());
     return cols;
 }
@@ -103,21 +101,21 @@ TableList tables() {
         {Alias::Tarn, QStringLiteral("dok_prd"), orderHeader(), {I({"numer"}), I({"data"})}},
         // Production order lines: pieces of each product to bake.
         {Alias::Tarn, QStringLiteral("poz_prd"),
-         {N("nr_dok", 10), C("indeks", 5), C("tkod", 8), C("nzw_towar", 50), quantity("ilosc")},
+         {N("nr_dok", 10), C("indeks", 5), C("tkod", 8), C("nzw_towar", 50), Qty("ilosc")},
          {I({"nr_dok"}), I({"indeks"})}},
         // Raw demand rows gathered by the imports of a new order.
-        {Alias::Tarntmp, QStringLiteral("prdtmp1"), {N("numer", 10), C("indeks", 5), quantity("ilosc")}, {}},
+        {Alias::Tarntmp, QStringLiteral("prdtmp1"), {N("numer", 10), C("indeks", 5), Qty("ilosc")}, {}},
         // Products of the order being entered.
         {Alias::Tarntmp, QStringLiteral("prdtmp2"),
-         {C("indeks", 5), C("tkod", 8), productName("nazwa"), quantity("ilosc")}, {I({"indeks"})}},
+         {C("indeks", 5), C("tkod", 8), productName("nazwa"), Qty("ilosc")}, {I({"indeks"})}},
         // Semi-products needed, per product of the order being entered.
         {Alias::Tarntmp, QStringLiteral("prdtmp3"),
-         {C("indeks", 5), N("nr_rec", 10), C("tkod", 8), line("nr_sur"), line("nazw_sur"), quantity("ilosc"),
+         {C("indeks", 5), N("nr_rec", 10), C("tkod", 8), line("nr_sur"), line("nazw_sur"), Qty("ilosc"),
           line("jm_z")},
          {}},
         // Semi-products needed in all, net of stock.
         {Alias::Tarntmp, QStringLiteral("prdtmp4"),
-         {line("nr_sur"), line("nazw_sur"), quantity("ilosc"), line("jm_z"), quantity("stan")}, {I({"nr_sur"})}},
+         {line("nr_sur"), line("nazw_sur"), Qty("ilosc"), line("jm_z"), Qty("stan")}, {I({"nr_sur"})}},
         // The exploded order: one row per product.
         {Alias::Tarntmp, QStringLiteral("pozycje_tmp"), explodedProducts(), {I({"indeks"})}},
         // The exploded order: one row per product and recipe line.

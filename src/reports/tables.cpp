@@ -6,7 +6,6 @@ using namespace store;
 
 namespace {
 
-Column Money(const char* name) { return N(name, 12, 2); }
 
 // One line of a VAT register: document, its totals, date and kind ("FA" or "KOR").
 std::vector<Column> registerLine() {

@@ -55,5 +55,18 @@ inline Index I(std::initializer_list<const char*> cols, bool unique = false) {
 }
 
 using TableList = std::vector<Table>;
+using Columns = std::vector<Column>;
+
+// The usual numeric shapes: keys and counters, money rounded to the grosz, stock quantities
+// carried with four decimals.
+inline Column Key(const char* name) { return N(name, 10); }
+inline Column Money(const char* name) { return N(name, 12, 2); }
+inline Column Qty(const char* name) { return N(name, 14, 4); }
+
+// Joins column lists (a table made of a shared header and its own columns).
+inline Columns operator+(Columns a, const Columns& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 }  // namespace store

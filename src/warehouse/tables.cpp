@@ -6,17 +6,11 @@ using namespace store;
 
 namespace {
 
-using Columns = std::vector<Column>;
 
-Columns operator+(Columns a, const Columns& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // Quantities of stock are carried with four decimals.
 Column Q(const char* name) { return N(name, 14, 4); }
 // Money rounded to grosze.
-Column Money(const char* name) { return N(name, 12, 2); }
 // Unit prices: typed prices and corrections carry up to four decimals.
 Column Price(const char* name) { return N(name, 12, 4); }
 
