@@ -1,13 +1,29 @@
 #include "shell/companies.h"
 
-#include "store/errors.h"
+#include "shell/run_state.h"
+#include "store/catalogue.h"
+#include "store/connection.h"
 #include "store/paths.h"
+#include "store/transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace shell {
+namespace {
+
+int columnWidth(const char* column) {
+    const store::Table* t = store::findTable(store::Alias::Konfig, QStringLiteral("firmy"));
+    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
+    return c ? c->width : 0;
+}
+
+QString normalised(const QString& skrot) { return skrot.trimmed().toUpper(); }
+
+}  // namespace
 
 QString sprawdzSkrot(const QString& skrot) {
     const QString s = skrot.trimmed();
@@ -31,15 +47,105 @@ bool WgrajNowaFirme(const QString& skrot, int rok, const Progress& progress) {
     QDir d;
     d.mkpath(companyDir);
     if (d.exists(yearDir)) return false;
-    d.mkpath(yearDir);
+    // The blank tables go into a hidden directory beside the year first; the rename at the end
+    // makes the year appear whole or not at all.
+    QTemporaryDir tmp(companyDir + QStringLiteral("/.nowy-rok-XXXXXX"));
+    if (!tmp.isValid())
+        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu w %1: %2")
+                                 .arg(QDir::toNativeSeparators(companyDir), tmp.errorString()));
     const QDir src(store::Paths::install());
     const QStringList files = src.entryList(QDir::Files | QDir::Hidden | QDir::System);
     const int last = static_cast<int>(files.size()) - 1;
     for (int i = 0; i < files.size(); ++i) {
         if (progress) progress(i, last);
-        QFile::copy(src.filePath(files.at(i)), yearDir + QLatin1Char('/') + files.at(i));
+        const QString from = src.filePath(files.at(i));
+        if (!QFile::copy(from, tmp.filePath(files.at(i))) && QFile::exists(from))
+            throw store::DbError(QStringLiteral("Nie można skopiować pliku %1 do %2")
+                                     .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(yearDir)));
     }
+    if (!d.rename(tmp.path(), yearDir)) {
+        if (d.exists(yearDir)) return false;  // another workstation created the year meanwhile
+        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu %1").arg(QDir::toNativeSeparators(yearDir)));
+    }
+    tmp.setAutoRemove(false);
     return true;
 }
+
+// ---- the company register ----------------------------------------------------------------
+
+QString firmyListSql() { return QStringLiteral("SELECT id, skrot, nazwa FROM konfig.firmy ORDER BY id"); }
+
+qint64 nastepnyNumerFirmy() {
+    return store::scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM konfig.firmy")).toLongLong();
+}
+
+std::optional<Firma> wczytajFirme(qint64 id) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id, skrot, nazwa FROM konfig.firmy WHERE id = :id"),
+                              {{QStringLiteral("id"), id}});
+    if (!q.next()) return std::nullopt;
+    return Firma{q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString()};
+}
+
+Firma dodajFirme(const QString& skrot, const QString& nazwa, int rok, const Progress& progress) {
+    Firma f;
+    f.skrot = normalised(skrot);
+    f.nazwa = nazwa.trimmed();
+    const QString bad = sprawdzSkrot(f.skrot);
+    if (!bad.isEmpty()) throw FirmaRefused(bad);
+    if (f.skrot.size() > columnWidth("skrot"))
+        throw FirmaRefused(QStringLiteral("Skrócona nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("skrot")));
+    if (f.nazwa.size() > columnWidth("nazwa"))
+        throw FirmaRefused(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
+    {
+        store::Transaction tx;
+        if (store::scalar(QStringLiteral("SELECT 1 FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
+                          {{QStringLiteral("s"), f.skrot}})
+                .isValid())
+            throw FirmaRefused(kFirmaIstniejeMessage);
+        f.id = nastepnyNumerFirmy();
+        store::exec(QStringLiteral("INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (:id, :s, :n)"),
+                    {{QStringLiteral("id"), f.id}, {QStringLiteral("s"), f.skrot}, {QStringLiteral("n"), f.nazwa}});
+        tx.commit();
+    }
+    try {
+        WgrajNowaFirme(f.skrot, rok, progress);
+    } catch (...) {
+        // The register keeps no company whose database could not be made.
+        store::exec(QStringLiteral("DELETE FROM konfig.firmy WHERE id = :id"), {{QStringLiteral("id"), f.id}});
+        throw;
+    }
+    return f;
+}
+
+void zmienNazweFirmy(qint64 id, const QString& nazwa) {
+    const QString n = nazwa.trimmed();
+    if (n.size() > columnWidth("nazwa"))
+        throw FirmaRefused(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
+    store::exec(QStringLiteral("UPDATE konfig.firmy SET nazwa = :n WHERE id = :id"),
+                {{QStringLiteral("n"), n}, {QStringLiteral("id"), id}});
+}
+
+bool czyFirmaOtwarta(const QString& skrot) {
+    return !run().firma.trimmed().isEmpty() && normalised(skrot) == normalised(run().firma);
+}
+
+void usunFirme(const QString& skrot) {
+    if (czyFirmaOtwarta(skrot)) throw FirmaRefused(kFirmaOtwartaMessage);
+    // Only the register rows go: the databases stay in their directories (see the header).
+    store::exec(QStringLiteral("DELETE FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
+                {{QStringLiteral("s"), normalised(skrot)}});
+}
+
+QStringList podmiotyDoWyboru() {
+    QStringList out;
+    QSqlQuery q = store::exec(QStringLiteral("SELECT skrot FROM konfig.firmy ORDER BY id"));
+    while (q.next()) {
+        const QString s = q.value(0).toString().trimmed();
+        if (!czyFirmaOtwarta(s)) out << s;
+    }
+    return out;
+}
+
+QString katalogPodmiotu(const QString& skrot) { return store::Paths::companyYearDir(skrot.trimmed(), run().rok); }
 
 }  // namespace shell

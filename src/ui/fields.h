@@ -1,10 +1,34 @@
 #pragma once
 // Small field behaviours shared by the forms.
+#include <QString>
+
+class QAbstractItemView;
 class QLineEdit;
+class QWidget;
 
 namespace ui {
 
 // The field turns what is typed into upper case (user names, passwords, short names).
 void upperCase(QLineEdit* edit);
+
+// Type-ahead of the lists: the search edit is not focused; keys typed into the grid that are
+// letters a-z and A-Z, digits, the Polish letters ą ć ę ł ń ó ś ź ż Ą Ć Ę Ł Ń Ó Ś Ź Ż, the
+// characters ! @ # $ % ^ & * ( ) - + : ; , . / = or space are appended to the edit, Backspace
+// removes its last character. The list filters on the edit's textChanged.
+bool isTypeAheadChar(QChar c);
+void installTypeAhead(QAbstractItemView* grid, QLineEdit* search);
+
+// Entering the field (Tab or a click) selects its whole text, so typing replaces it.
+void selectAllOnFocus(QLineEdit* edit);
+
+// A number field for a catalogue column of `width` characters with `decimals` decimals (dBase
+// numeric): digits and one decimal separator ("," or "."), a minus sign when negative values are
+// allowed, never more whole digits than the column holds; its text is selected on entry.
+QLineEdit* numberEdit(QWidget* parent, int width, int decimals, bool negative = false);
+// The field's value ("," read as "."); an empty field is 0.
+double numberValue(const QLineEdit* edit);
+// Writes a value with `decimals` fixed decimals; with minDecimals >= 0 trailing zeros are dropped
+// down to minDecimals (a price of 4 decimals shows 1.50, but 1.2345 in full).
+void setNumber(QLineEdit* edit, double value, int decimals, int minDecimals = -1);
 
 }  // namespace ui

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -15,11 +14,13 @@ namespace ui {
 
 ListForm::ListForm(QWidget* parent, const QString& title) : Form(parent, title) {
     grid_ = new QTableView(this);
-    model_ = new QSqlQueryModel(this);
+    model_ = new RowsModel(this);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -40,10 +41,11 @@ ListForm::ListForm(QWidget* parent, const QString& title) : Form(parent, title) 
     choose_->hide();
     connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (isChooser())
-            choose();
+            guarded(this, [this] { choose(); });
         else if (change_->isVisible() && change_->isEnabled())
             change_->click();
     });
+    connect(model_, &RowsModel::rowsLoaded, this, &ListForm::loaded);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { Q_EMIT currentChanged(); });
     closeHook_ = store::Db::addCloseHook(store::Alias::Tarn, [this] { model_->clear(); });
 }
@@ -53,7 +55,11 @@ ListForm::~ListForm() { store::Db::removeCloseHook(closeHook_); }
 void ListForm::setQuery(const QString& sql, const QVariantMap& params, std::vector<ListColumn> columns) {
     sql_ = sql;
     params_ = params;
-    columns_ = std::move(columns);
+    model_->setColumns(std::move(columns));
+    for (int i = 0; i < static_cast<int>(model_->columns().size()); ++i) {
+        const int w = model_->columns()[static_cast<size_t>(i)].width;
+        if (w > 0) grid_->setColumnWidth(i, w);
+    }
     refresh();
 }
 
@@ -66,39 +72,55 @@ void ListForm::refresh() {
     const QVariant keep = hasRows() ? currentRecord().value(0) : QVariant();
     const int keepRow = grid_->currentIndex().row();
     QSqlQuery q(store::Db::database());
+    q.setForwardOnly(true);
     if (!q.prepare(sql_)) store::raise(q, sql_);
     for (auto it = params_.cbegin(); it != params_.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
     if (!q.exec()) store::raise(q, sql_);
-    model_->setQuery(std::move(q));
-    while (model_->canFetchMore()) model_->fetchMore();
-    for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
-        const ListColumn& c = columns_[static_cast<size_t>(i)];
-        const int col = model_->record().indexOf(c.field);
-        if (col < 0) continue;
-        model_->setHeaderData(col, Qt::Horizontal, c.caption);
-        if (c.width > 0) grid_->setColumnWidth(col, c.width);
+    {
+        const QSignalBlocker block(grid_->selectionModel());
+        model_->load(q);
     }
-    // Only the declared columns are shown, in the declared order.
-    const QSqlRecord r = model_->record();
-    for (int col = 0; col < r.count(); ++col) {
-        bool shown = false;
-        for (const ListColumn& c : columns_) shown = shown || c.field.compare(r.fieldName(col), Qt::CaseInsensitive) == 0;
-        grid_->setColumnHidden(col, !shown);
-    }
-    for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
-        const int col = r.indexOf(columns_[static_cast<size_t>(i)].field);
-        if (col >= 0) grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(col), i);
-    }
+    int row = -1;
     if (model_->rowCount() > 0) {
-        int row = qBound(0, keepRow, model_->rowCount() - 1);
-        if (keep.isValid())
+        row = qBound(0, keepRow, model_->rowCount() - 1);
+        if (keep.isValid()) {
+            const int key = 0;
             for (int i = 0; i < model_->rowCount(); ++i)
-                if (model_->record(i).value(0) == keep) {
+                if (model_->loadedValue(model_->loadedRow(i), key) == keep) {
                     row = i;
                     break;
                 }
-        grid_->selectRow(row);
+        }
+    }
+    selectRow(row);
+}
+
+void ListForm::setRowFilter(std::function<bool(int)> accepts) {
+    model_->setFilter(std::move(accepts));
+    selectRow(model_->rowCount() > 0 ? 0 : -1);
+}
+
+void ListForm::applyFilter() {
+    const int keepLoaded = model_->loadedRow(grid_->currentIndex().row());
+    {
+        const QSignalBlocker block(grid_->selectionModel());
+        model_->applyFilter();
+    }
+    const int row = model_->rowOf(keepLoaded);
+    selectRow(row >= 0 ? row : (model_->rowCount() > 0 ? 0 : -1));
+}
+
+void ListForm::selectRow(int row) {
+    {
+        const QSignalBlocker block(grid_->selectionModel());
+        if (row >= 0) {
+            grid_->setCurrentIndex(model_->index(row, 0));
+            grid_->selectRow(row);
+            grid_->scrollTo(model_->index(row, 0));
+        } else {
+            grid_->clearSelection();
+        }
     }
     updateButtons();
     Q_EMIT currentChanged();
@@ -108,25 +130,50 @@ bool ListForm::hasRows() const { return model_->rowCount() > 0; }
 int ListForm::rowCount() const { return model_->rowCount(); }
 
 QSqlRecord ListForm::currentRecord() const {
+    if (!hasRows()) return {};
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
-    return hasRows() ? model_->record(row) : QSqlRecord();
+    return model_->record(row);
 }
 
-QVariant ListForm::current(const QString& field) const { return currentRecord().value(field); }
+QVariant ListForm::current(const QString& field) const {
+    if (!hasRows()) return {};
+    const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+    return model_->value(row, field);
+}
 
 bool ListForm::locate(const QString& field, const QVariant& value) {
+    const int f = model_->fieldIndex(field);
     for (int i = 0; i < model_->rowCount(); ++i)
-        if (model_->record(i).value(field) == value) {
-            grid_->selectRow(i);
-            Q_EMIT currentChanged();
+        if (model_->loadedValue(model_->loadedRow(i), f) == value) {
+            selectRow(i);
             return true;
         }
     return false;
 }
 
-void ListForm::setChooser(std::function<void(const QSqlRecord&)> onChosen) {
+void ListForm::setChooser(int mode, ChooserCallback onChosen) {
+    mode_ = mode;
     onChosen_ = std::move(onChosen);
     choose_->setVisible(static_cast<bool>(onChosen_));
+    chooserChanged();
+    updateButtons();
+}
+
+void ListForm::setChooser(std::function<void(const QSqlRecord&)> onChosen) {
+    if (!onChosen) {
+        setChooser(0, ChooserCallback());
+        return;
+    }
+    setChooser(0, [cb = std::move(onChosen)](const QSqlRecord& r) {
+        cb(r);
+        return true;
+    });
+}
+
+ListForm* openChooser(ListForm* list, int mode, ChooserCallback onChosen) {
+    list->setChooser(mode, std::move(onChosen));
+    openModal(list);
+    return list;
 }
 
 void ListForm::offerActions(bool add, bool change, bool del) {
@@ -139,23 +186,25 @@ bool ListForm::confirmDelete() {
     return question(this, QStringLiteral("Czy usunąć tę pozycję z bazy danych ?!"), QStringLiteral("UWAGA - USUWANIE !!!"));
 }
 
-void ListForm::choose() {
-    if (!isChooser() || !hasRows()) return;
-    const QSqlRecord rec = currentRecord();
-    auto cb = onChosen_;
+bool ListForm::choose() {
+    if (!isChooser() || !hasRows()) return false;
+    const QSqlRecord rec = chosenRecord();
+    if (rec.isEmpty()) return false;
+    const ChooserCallback cb = onChosen_;
+    if (!cb(rec)) return false;  // refused by the caller, which said why; choose again
     accept();
-    cb(rec);
+    return true;
 }
 
 void ListForm::updateButtons() {
     change_->setEnabled(hasRows());
     delete_->setEnabled(hasRows());
-    choose_->setEnabled(hasRows());
+    choose_->setEnabled(hasRows() && isChooser());
 }
 
 void ListForm::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isChooser()) {
-        choose();
+        guarded(this, [this] { choose(); });
         e->accept();
         return;
     }

@@ -1,0 +1,227 @@
+// The stock ledger under a year's load: (a) 500,000 movements posted over 2,000 products and
+// 20,000 lots, in documents of 50 positions, timed per block of 10,000 postings — the cost of a
+// posting must not grow with the ledger (last block / first block at most 1.5); (b) FIFO
+// consumption of a raw material with 1,000 open lots (target: under 10 ms). Prints the query
+// plans of the posting look-ups first: every one must be an index search.
+#include "shell/run_state.h"
+#include "store/aliases.h"
+#include "store/connection.h"
+#include "store/paths.h"
+#include "store/transaction.h"
+#include "warehouse/ledger.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+constexpr int kProducts = 2000;
+constexpr int kLotsPerProduct = 10;
+const int kPostings = qEnvironmentVariableIsSet("LEDGER_BENCH_POSTINGS")
+                          ? qEnvironmentVariableIntValue("LEDGER_BENCH_POSTINGS")
+                          : 500000;
+constexpr int kBlock = 10000;
+constexpr int kPerDocument = 50;
+
+QString indeksOf(int p) { return QStringLiteral("%1").arg(p + 1, 5, 10, QLatin1Char('0')); }
+
+void makeProducts() {
+    store::Transaction tx;
+    store::exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
+        "SELECT printf('%05d', i), 'S' || i, 'Surowiec nr ' || i, 'S', 'TAK', 0, 0, 3 FROM n")
+                    .arg(kProducts));
+    store::exec(QStringLiteral("INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
+                               "VALUES ('99999', 'MAKA', 'Mąka pszenna typ 650', 'S', 'TAK', 0, 0, 3)"));
+    tx.commit();
+}
+
+void printPlans() {
+    std::printf("Query plans of the posting look-ups:\n");
+    for (const QString& sql : warehouse::postingLookupStatements()) {
+        QSqlQuery q = store::prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        const QStringList names{QStringLiteral(":indeks"), QStringLiteral(":partia"), QStringLiteral(":nrdok"),
+                                QStringLiteral(":typ")};
+        for (const QString& n : names)
+            if (sql.contains(n)) q.bindValue(n, QStringLiteral("00001"));
+        if (!q.exec()) store::raise(q, sql);
+        std::printf("  %s\n", qPrintable(sql.left(110)));
+        while (q.next()) std::printf("      %s\n", qPrintable(q.value(3).toString()));
+    }
+}
+
+double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// Processor time of this process (user + system) in ms: the machine is shared, so the wall
+// clock of a block also holds the time other processes had the processor.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct Block {
+    double wall = 0;    // ms
+    double cpu = 0;     // ms
+    double commit = 0;  // ms of wall time in COMMIT (journal and file synchronised)
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    store::Paths::setRoot(dir.path());
+    store::Db::open(true, false);
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("BENCH"), 2026));
+    store::Db::attach(store::Alias::Tarn, true);
+    shell::run().dataPracy = QDate(2026, 3, 2);
+    makeProducts();
+    printPlans();
+
+    // (a) Postings: raw materials received into lots, issued from them (delivery notes and
+    // releases name their lot), and corrected without a lot now and then.
+    std::mt19937 rng(20260302);
+    std::vector<double> balance(static_cast<size_t>(kProducts * kLotsPerProduct), 0.0);
+    std::vector<Block> blocks;
+    Block current;
+    QElapsedTimer block;
+    block.start();
+    double cpuStart = cpuMs();
+    int docNo = 1;
+    std::optional<store::Transaction> doc;
+    for (int i = 0; i < kPostings; ++i) {
+        if (i % kPerDocument == 0) doc.emplace();
+        const int p = static_cast<int>(rng() % kProducts);
+        const int l = static_cast<int>(rng() % kLotsPerProduct);
+        double& b = balance[static_cast<size_t>(p * kLotsPerProduct + l)];
+        warehouse::Movement m;
+        m.indeks = indeksOf(p);
+        m.nrdok = QString::number(docNo);
+        const unsigned roll = rng() % 100;
+        if (roll < 8) {
+            m.typ = warehouse::typ::PR;
+            m.ilosc = (roll < 4 ? 1.0 : -1.0) * 0.25;
+        } else {
+            m.partia = QStringLiteral("P%1-%2").arg(p).arg(l);
+            if (b < 5 || roll < 45) {
+                m.typ = warehouse::typ::ZA;
+                m.ilosc = 10 + static_cast<double>(rng() % 400) / 10.0;
+            } else {
+                m.typ = warehouse::typ::DD;
+                m.ilosc = -std::min(b / 2, 1 + static_cast<double>(rng() % 50) / 10.0);
+            }
+            b += m.ilosc;
+        }
+        warehouse::postMovement(m);
+        if (i % kPerDocument == kPerDocument - 1) {
+            QElapsedTimer c;
+            c.start();
+            doc->commit();
+            current.commit += ms(c);
+            doc.reset();
+            ++docNo;
+        }
+        if (i % kBlock == kBlock - 1) {
+            current.wall = ms(block);
+            const double now = cpuMs();
+            current.cpu = now - cpuStart;
+            cpuStart = now;
+            blocks.push_back(current);
+            current = Block{};
+            block.restart();
+        }
+    }
+    const qint64 rows = store::scalar(QStringLiteral("SELECT count(*) FROM tarn.historia")).toLongLong();
+    const qint64 lots = store::scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT indeks, partia FROM "
+                                                     "tarn.historia WHERE partia <> '')"))
+                            .toLongLong();
+    std::printf("\n(a) %lld ledger rows, %lld lots, %d products, documents of %d postings.\n"
+                "    per block of %d postings: wall ms / processor ms / wall ms in COMMIT\n",
+                rows, lots, kProducts, kPerDocument, kBlock);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        std::printf("%s%7.0f/%5.0f/%5.0f", i % 6 == 0 ? "\n   " : "  ", blocks[i].wall, blocks[i].cpu,
+                    blocks[i].commit);
+    const Block& first = blocks.front();
+    const Block& last = blocks.back();
+    auto line = [](const char* what, double a, double b) {
+        std::printf("   %-28s first 10,000 %8.1f ms (%6.1f us/posting), last 10,000 %8.1f ms (%6.1f us/posting), "
+                    "last/first %.2f\n",
+                    what, a, a * 1000 / kBlock, b, b * 1000 / kBlock, b / a);
+    };
+    std::printf("\n");
+    line("wall clock:", first.wall, last.wall);
+    line("processor time:", first.cpu, last.cpu);
+    line("wall clock without COMMIT:", first.wall - first.commit, last.wall - last.commit);
+    std::printf("   limit for last/first: 1.50\n");
+
+    // (b) FIFO consumption of a raw material with 1,000 open lots, five times on fresh products;
+    // the figures are the medians. Timed inside the production order's own transaction and
+    // with its commit.
+    constexpr int kRuns = 5;
+    std::vector<double> lots0, lots1, smallIn, smallAll, wholeIn, wholeAll;
+    int rowsSmall = 0;
+    int rowsWhole = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString indeks = QStringLiteral("9%1").arg(run, 4, 10, QLatin1Char('0'));
+        store::exec(QStringLiteral("INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
+                                   "VALUES (:i, 'MAKA', 'Mąka pszenna typ 650', 'S', 'TAK', 0, 0, 3)"),
+                    {{QStringLiteral("i"), indeks}});
+        {
+            store::Transaction tx;
+            for (int l = 0; l < 1000; ++l)
+                warehouse::postMovement({.typ = warehouse::typ::ZA,
+                                         .indeks = indeks,
+                                         .nrdok = QStringLiteral("Z%1").arg(l),
+                                         .partia = QStringLiteral("M%1").arg(l, 4, 10, QLatin1Char('0')),
+                                         .ilosc = 25});
+            tx.commit();
+        }
+        {
+            QElapsedTimer t;
+            t.start();
+            warehouse::openLots(indeks);
+            lots0.push_back(ms(t));
+        }
+        {
+            QElapsedTimer t;
+            t.start();
+            warehouse::WyodrebnijPartie(indeks);
+            lots1.push_back(ms(t));
+        }
+        auto consume = [&](double need, const QString& nr, int* written, std::vector<double>& in,
+                           std::vector<double>& all) {
+            QElapsedTimer t;
+            t.start();
+            store::Transaction tx;
+            *written = static_cast<int>(warehouse::aktualizacja_stanow_surowca(indeks, need, nr).size());
+            in.push_back(ms(t));
+            tx.commit();
+            all.push_back(ms(t));
+        };
+        consume(40, QStringLiteral("ZP1"), &rowsSmall, smallIn, smallAll);
+        consume(24900, QStringLiteral("ZP2"), &rowsWhole, wholeIn, wholeAll);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("\n(b) FIFO consumption, product with 1,000 open lots, median of %d (limit 10 ms):\n"
+                "   reading the open lots: %.2f ms; copying them into the scratch table (WyodrebnijPartie) %.2f ms\n"
+                "   need 40 (%d rows): %.2f ms, with the commit %.2f ms\n"
+                "   need 24,900, every lot (%d rows): %.2f ms, with the commit %.2f ms\n",
+                kRuns, median(lots0), median(lots1), rowsSmall, median(smallIn), median(smallAll), rowsWhole, median(wholeIn),
+                median(wholeAll));
+    store::Db::shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+// The main-window commands of the catalogue.
+#include "catalog/forms/commands.h"
+
+#include "catalog/extract.h"
+#include "catalog/forms/pkwiu_list.h"
+#include "catalog/forms/product_list.h"
+#include "shell/forms/actions.h"
+#include "ui/report_preview.h"
+
+namespace catalog {
+
+void registerCommands() {
+    for (const char k : {'G', 'P', 'S', 'O', 'T'})
+        shell::registerCommand(QStringLiteral("towary_") + QLatin1Char(k),
+                               [k](QWidget* w) { ui::openModal(new TForm5(w, QLatin1Char(k))); });
+    shell::registerCommand(QStringLiteral("pkwiu"), [](QWidget* w) { ui::openModal(new TForm83(w)); });
+    const auto report = [](QChar kind) {
+        return [kind](QWidget* w) {
+            const Report r = productExtract(kind);
+            ui::showReport(w, r.title, r.html, QPageLayout::Landscape);
+        };
+    };
+    shell::registerCommand(QStringLiteral("raport_asortyment"), report(QLatin1Char('G')));
+    shell::registerCommand(QStringLiteral("raport_surowiec"), report(QLatin1Char('S')));
+}
+
+}  // namespace catalog

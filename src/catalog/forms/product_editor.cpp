@@ -1,0 +1,332 @@
+// The common part of the product editors TForm6, TForma92 and TForm85.
+#include "catalog/forms/product_editor.h"
+
+#include "catalog/forms/category_list.h"
+#include "catalog/forms/finished_good_editor.h"
+#include "catalog/forms/material_editor.h"
+#include "catalog/forms/pkwiu_list.h"
+#include "catalog/forms/refusal.h"
+#include "catalog/forms/semi_product_editor.h"
+#include "shell/helpers.h"
+#include "shell/run_state.h"
+#include "store/catalogue.h"
+#include "ui/fields.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace catalog {
+namespace {
+
+const store::Column* columnOf(const QString& column) {
+    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("towary"));
+    return t ? t->column(column) : nullptr;
+}
+
+}  // namespace
+
+int columnWidth(const QString& column) {
+    const store::Column* c = columnOf(column);
+    return c ? c->width : 0;
+}
+
+int columnDecimals(const QString& column) {
+    const store::Column* c = columnOf(column);
+    return c ? c->decimals : 0;
+}
+
+ProductEditor::ProductEditor(QWidget* parent, const Product& p) : ui::EditorForm(parent), p_(p) {
+    const QString r = p_.text(QStringLiteral("rodzaj"));
+    kind_ = r.isEmpty() ? QChar() : r.at(0);
+    const KindInfo* k = kindInfo(kind_);
+    setWindowTitle(QStringLiteral("Dodaj / Zmień pozycję asortymentu"));
+    heading_ = new QLabel(k ? k->headingText() : QString(), this);
+    heading_->setObjectName(QStringLiteral("naglowek"));
+    heading_->setAlignment(Qt::AlignCenter);
+    QFont f = heading_->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    heading_->setFont(f);
+    heading_->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; padding: 6px; }"));
+    body()->addWidget(heading_);
+    buildCommon();
+}
+
+void ProductEditor::buildCommon() {
+    common_ = new QWidget(this);
+    auto* g = new QGridLayout(common_);
+    g->setContentsMargins(0, 0, 0, 0);
+    // Created in the order Tab visits them.
+    QLineEdit* indeks = textField("indeks", true);
+    indeks->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    QLineEdit* nazwa = textField("nazwa");
+    nazwa->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 28);
+    QLineEdit* tkod = textField("tkod");
+    QLineEdit* sww = textField("sww");
+    QPushButton* pkwiu = sideButton(QStringLiteral("..."), "wybierz_pkwiu");
+    QLineEdit* lokacja = textField("lokacja");
+    QPushButton* kat = sideButton(QStringLiteral("..."), "wybierz_kategorie");
+    QLineEdit* jm = textField("jm");
+    jm->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);
+
+    vat_ = new QComboBox(this);
+    vat_->setObjectName(QStringLiteral("gr_pod"));
+    vat_->setEditable(true);
+    vat_->addItems(shell::run().vvat == 1 ? QStringList{QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("5"),
+                                                         QStringLiteral("0"), QStringLiteral("zw")}
+                                          : QStringList{QStringLiteral("22"), QStringLiteral("7"), QStringLiteral("3"),
+                                                        QStringLiteral("0"), QStringLiteral("zw")});
+    vat_->lineEdit()->setMaxLength(columnWidth(QStringLiteral("gr_pod")));
+    vat_->setEditText(p_.text(QStringLiteral("gr_pod")));
+    bind("gr_pod", vat_);
+
+    stany_ = new QComboBox(this);
+    stany_->setObjectName(QStringLiteral("stany"));
+    stany_->addItems({QStringLiteral("TAK"), QStringLiteral("NIE")});
+    stany_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    stany_->setCurrentIndex(p_.text(QStringLiteral("stany")).trimmed().toUpper() == QLatin1String("TAK") ? 0 : 1);
+    // Edited only while the configuration keeps stock control.
+    stany_->setEnabled(store::readKonfig().stany().trimmed().toUpper() == QLatin1String("TAK"));
+    bind("stany", stany_);
+
+    pkwiu->setToolTip(QStringLiteral("Lista PKWiU"));
+    connect(pkwiu, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { choosePkwiu(); }); });
+    kat->setToolTip(QStringLiteral("Wprowadzone kategorie"));
+    connect(kat, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseCategory(); }); });
+
+    row(g, 0, QStringLiteral("Kolejny numer w bazie danych:"), indeks);
+    row(g, 1, QStringLiteral("Nazwa:"), nazwa);
+    row(g, 2, QStringLiteral("Skrót towaru:"), tkod);
+    row(g, 3, QStringLiteral("PKWiU:"), sww, pkwiu);
+    row(g, 4, QStringLiteral("Kategoria:"), lokacja, kat);
+    auto* unitRow = new QWidget(common_);
+    auto* ur = new QHBoxLayout(unitRow);
+    ur->setContentsMargins(0, 0, 0, 0);
+    ur->addWidget(jm);
+    ur->addSpacing(16);
+    auto* vatLabel = new QLabel(QStringLiteral("Stawka VAT:"), unitRow);
+    vatLabel->setBuddy(vat_);
+    ur->addWidget(vatLabel);
+    ur->addWidget(vat_);
+    ur->addStretch();
+    row(g, 5, QStringLiteral("J.M.:"), unitRow);
+    // The label's buddy is the unit field.
+    if (auto* l = qobject_cast<QLabel*>(g->itemAtPosition(5, 0)->widget())) l->setBuddy(jm);
+    row(g, 6, QStringLiteral("Kontrola stanów magazynowych:"), stany_);
+    g->setColumnStretch(1, 1);
+}
+
+void ProductEditor::row(QGridLayout* g, int r, const QString& label, QWidget* field, QWidget* extra) {
+    auto* l = new QLabel(label, field->parentWidget());
+    l->setBuddy(field);
+    g->addWidget(l, r, 0);
+    if (extra) {
+        auto* box = new QHBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(field, 1);
+        box->addWidget(extra);
+        g->addLayout(box, r, 1);
+    } else {
+        g->addWidget(field, r, 1);
+    }
+}
+
+QPushButton* ProductEditor::sideButton(const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMaximumWidth(fontMetrics().horizontalAdvance(caption) + 24);
+    return b;
+}
+
+QLineEdit* ProductEditor::textField(const char* column, bool readOnly) {
+    const QString c = QString::fromLatin1(column);
+    auto* e = new QLineEdit(this);
+    e->setObjectName(c);
+    if (const int w = columnWidth(c); w > 0) e->setMaxLength(w);
+    e->setText(p_.text(c));
+    e->setReadOnly(readOnly);
+    if (readOnly) e->setFocusPolicy(Qt::NoFocus);
+    edits_.insert(c, e);
+    widgets_.insert(c, e);
+    return e;
+}
+
+QLineEdit* ProductEditor::numberField(const char* column, int minDecimals, bool negative, bool readOnly) {
+    const QString c = QString::fromLatin1(column);
+    const int decimals = columnDecimals(c);
+    QLineEdit* e = ui::numberEdit(this, std::max(1, columnWidth(c)), decimals, negative);
+    e->setObjectName(c);
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    e->setMaximumWidth(digit * (columnWidth(c) + 2) + 12);
+    e->setMinimumWidth(digit * std::min(columnWidth(c) + 1, 10) + 12);
+    // An empty column shows an empty field (a new product), so what is typed is all there is.
+    if (!p_.value(c).isNull() && p_.value(c).isValid())
+        ui::setNumber(e, p_.value(c).toDouble(), decimals, std::min(minDecimals, decimals));
+    e->setReadOnly(readOnly);
+    if (readOnly) e->setFocusPolicy(Qt::NoFocus);
+    edits_.insert(c, e);
+    widgets_.insert(c, e);
+    decimals_.insert(c, decimals);
+    minDecimals_.insert(c, std::min(minDecimals, decimals));
+    if (p_.value(c).isValid() && !p_.value(c).isNull()) exact_.insert(c, p_.value(c).toDouble());
+    connect(e, &QLineEdit::textEdited, this, [this, c] { exact_.remove(c); });
+    return e;
+}
+
+QGroupBox* ProductEditor::unitBox(bool example) {
+    auto* box = new QGroupBox(QStringLiteral(" Przeliczanie jednostek: "), this);
+    auto* v = new QVBoxLayout(box);
+    auto* line = new QHBoxLayout;
+    auto* jmLabel = new QLabel(box);
+    jmLabel->setObjectName(QStringLiteral("jm_opis"));
+    QLineEdit* ileJm = numberField("ile_jm", 0);
+    QLineEdit* jmZ = textField("jm_z");
+    jmZ->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);
+    auto* eq = new QLabel(QStringLiteral("="), box);
+    eq->setBuddy(ileJm);
+    line->addWidget(new QLabel(QStringLiteral("1"), box));
+    line->addWidget(jmLabel);
+    line->addWidget(eq);
+    line->addWidget(ileJm);
+    line->addWidget(jmZ);
+    line->addSpacing(16);
+    auto* zl = new QLabel(QStringLiteral("Zaokrąglenie:"), box);
+    QLineEdit* zao = numberField("zaokragl", 0);
+    zl->setBuddy(zao);
+    line->addWidget(zl);
+    line->addWidget(zao);
+    line->addStretch();
+    v->addLayout(line);
+    const auto showJm = [this, jmLabel] { jmLabel->setText(text("jm")); };
+    connect(edit(QStringLiteral("jm")), &QLineEdit::textChanged, this, showJm);
+    showJm();
+
+    if (example) {
+        // x jm_z = x / ile_jm jm, x from 1.0 by 0.1, written with zaokragl decimals.
+        auto* ex = new QHBoxLayout;
+        auto* x = new QDoubleSpinBox(box);
+        x->setObjectName(QStringLiteral("przyklad"));
+        x->setDecimals(1);
+        x->setSingleStep(0.1);
+        x->setRange(0.0, 99999.0);
+        x->setValue(1.0);
+        auto* result = new QLabel(box);
+        result->setObjectName(QStringLiteral("przyklad_wynik"));
+        ex->addWidget(new QLabel(QStringLiteral("Przykład:"), box));
+        ex->addWidget(x);
+        ex->addWidget(result, 1);
+        v->addLayout(ex);
+        const auto update = [this, x, result] {
+            const double ile = number("ile_jm") == 0 ? 1.0 : number("ile_jm");
+            const int zaokragl = std::clamp(static_cast<int>(number("zaokragl")), 0, 10);
+            result->setText(text("jm_z") + QStringLiteral(" = ") + shell::formatFixed(x->value() / ile, zaokragl) +
+                            QLatin1Char(' ') + text("jm"));
+        };
+        connect(x, &QDoubleSpinBox::valueChanged, this, update);
+        for (const char* c : {"ile_jm", "zaokragl", "jm_z", "jm"})
+            connect(edit(QString::fromLatin1(c)), &QLineEdit::textChanged, this, update);
+        update();
+    }
+    return box;
+}
+
+double ProductEditor::number(const QString& c) const {
+    if (exact_.contains(c)) return exact_.value(c);
+    const QLineEdit* e = edits_.value(c);
+    return e ? ui::numberValue(e) : p_.value(c).toDouble();
+}
+
+void ProductEditor::setComputed(const char* column, double v) {
+    const QString c = QString::fromLatin1(column);
+    QLineEdit* e = edits_.value(c);
+    if (!e) return;
+    ui::setNumber(e, v, decimals_.value(c), minDecimals_.value(c, -1));
+    exact_.insert(c, v);
+}
+
+QString ProductEditor::text(const char* column) const {
+    const QLineEdit* e = edits_.value(QString::fromLatin1(column));
+    return e ? e->text() : p_.text(QString::fromLatin1(column));
+}
+
+QString ProductEditor::vatText() const { return vat_->currentText().trimmed(); }
+
+Product ProductEditor::current() const {
+    Product p = p_;
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
+        if (decimals_.contains(it.key())) {
+            p.set(it.key(), number(it.key()));
+        } else {
+            QString t = it.value()->text();
+            while (t.endsWith(QLatin1Char(' '))) t.chop(1);  // trailing blanks are not kept, as in the table
+            p.set(it.key(), t);
+        }
+    }
+    p.set(QStringLiteral("gr_pod"), vatText());
+    p.set(QStringLiteral("stany"), stany_->currentText());
+    collect(p);
+    return p;
+}
+
+bool ProductEditor::save() {
+    Product p = current();
+    try {
+        saved_ = saveProduct(p, assignShopPricesOnSave());
+    } catch (const Refused& r) {
+        refuse(r);
+        return false;
+    }
+    p_ = p;
+    return true;
+}
+
+void ProductEditor::refuse(const Refused& r) {
+    showRefused(this, r);
+    focusColumn(r.field);
+}
+
+void ProductEditor::focusColumn(const QString& column) {
+    if (QWidget* w = widgets_.value(column)) {
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    }
+}
+
+void ProductEditor::choosePkwiu() {
+    auto* list = new TForm83(this);
+    ui::openChooser(list, 1, [this](const QSqlRecord& r) {
+        edit(QStringLiteral("sww"))->setText(r.value(QStringLiteral("pkwiu")).toString());
+        vat_->setEditText(r.value(QStringLiteral("vat")).toString());
+        return true;
+    });
+}
+
+void ProductEditor::chooseCategory() {
+    auto* list = new TForm82(this);
+    connect(list, &TForm82::chosen, this, [this](const QString& kategoria) { edit(QStringLiteral("lokacja"))->setText(kategoria); });
+    ui::openModal(list);
+}
+
+ProductEditor* createProductEditor(QWidget* parent, const Product& p) {
+    const QString r = p.text(QStringLiteral("rodzaj"));
+    const KindInfo* k = kindInfo(r.isEmpty() ? QChar() : r.at(0));
+    if (!k) throw store::DbError(QStringLiteral("Nieznany rodzaj asortymentu: %1").arg(r));
+    switch (k->editor) {
+    case EditorKind::FinishedGood: return new TForm6(parent, p);
+    case EditorKind::SemiProduct: return new TForma92(parent, p);
+    case EditorKind::Material: break;
+    }
+    return new TForm85(parent, p);
+}
+
+}  // namespace catalog

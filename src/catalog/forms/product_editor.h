@@ -1,0 +1,99 @@
+#pragma once
+// The common part of the three product editors (TForm6 finished goods, TForma92 semi-products,
+// TForm85 raw materials, packaging and goods): the heading of the kind, the index, name, code,
+// PKWiU, category, unit, VAT rate, unit conversion and stock control fields bound to the columns
+// of `towary`, each limited to its column's width; saving through catalog::saveProduct with the
+// refusals shown and their field focused.
+#include "catalog/products.h"
+#include "ui/editor_form.h"
+
+#include <QHash>
+
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace catalog {
+
+class ProductEditor : public ui::EditorForm {
+    Q_OBJECT
+public:
+    ProductEditor(QWidget* parent, const Product& p);
+
+    // The index saved (the list puts its cursor there); empty before a save.
+    QString savedIndeks() const { return saved_; }
+    const Product& product() const { return p_; }
+    // The field of a column (tests; the field a refusal focuses).
+    QWidget* fieldOf(const QString& column) const { return widgets_.value(column); }
+    QLineEdit* edit(const QString& column) const { return edits_.value(column); }
+    QComboBox* vatBox() const { return vat_; }
+    QComboBox* stockControlBox() const { return stany_; }
+    // The product as the fields hold it now.
+    Product current() const;
+
+protected:
+    bool save() override;
+    // Adds what a concrete editor holds outside the bound fields (radio buttons).
+    virtual void collect(Product&) const {}
+    virtual bool assignShopPricesOnSave() const { return false; }
+
+    QLabel* heading() const { return heading_; }
+    // The common fields, laid out by this base.
+    QWidget* commonFields() const { return common_; }
+    // The unit conversion box; with the example line of a finished good.
+    QGroupBox* unitBox(bool example);
+
+    // Fields bound to columns (registered for loading, collecting and focusing).
+    QLineEdit* textField(const char* column, bool readOnly = false);
+    // A number field; shown with minDecimals to the column's decimals.
+    QLineEdit* numberField(const char* column, int minDecimals = 0, bool negative = false, bool readOnly = false);
+    void bind(const char* column, QWidget* w) { widgets_.insert(QString::fromLatin1(column), w); }
+
+    double number(const QString& column) const;
+    double number(const char* column) const { return number(QString::fromLatin1(column)); }
+    // Writes a computed value: shown with the column's decimals, stored exactly as computed
+    // unless the user types into the field afterwards.
+    void setComputed(const char* column, double v);
+    QString text(const char* column) const;
+    QString vatText() const;
+    QChar kind() const { return kind_; }
+
+    // Shows a refusal and focuses its field.
+    void refuse(const Refused& r);
+    void focusColumn(const QString& column);
+
+    // A small button beside a field ("...", "<<").
+    QPushButton* sideButton(const QString& caption, const char* name);
+    // Label and field(s) in a grid row.
+    static void row(QGridLayout* g, int r, const QString& label, QWidget* field, QWidget* extra = nullptr);
+
+    Product p_;
+
+private:
+    void buildCommon();
+    void choosePkwiu();
+    void chooseCategory();
+
+    QChar kind_;
+    QString saved_;
+    QLabel* heading_ = nullptr;
+    QWidget* common_ = nullptr;
+    QComboBox* vat_ = nullptr;
+    QComboBox* stany_ = nullptr;
+    QHash<QString, QWidget*> widgets_;
+    QHash<QString, QLineEdit*> edits_;
+    QHash<QString, int> decimals_;      // number fields: the column's decimals
+    QHash<QString, int> minDecimals_;
+    QHash<QString, double> exact_;      // computed values not retyped since
+};
+
+// The editor of the product's kind over the parent (not yet shown).
+ProductEditor* createProductEditor(QWidget* parent, const Product& p);
+
+// The column's width and decimals in the catalogue.
+int columnWidth(const QString& column);
+int columnDecimals(const QString& column);
+
+}  // namespace catalog

@@ -1,0 +1,253 @@
+// TForm5, "Lista wyrobów": the catalogue of one product kind and the product chooser.
+#include "catalog/forms/product_list.h"
+
+#include "catalog/forms/picture_window.h"
+#include "catalog/forms/product_editor.h"
+#include "catalog/forms/refusal.h"
+#include "catalog/products.h"
+#include "shell/run_state.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+
+#include "warehouse/forms/lot_list.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* valueLabel(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(120);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+}  // namespace
+
+TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
+    : ui::ListForm(parent, QStringLiteral("Lista wyrobów")), kind_(kind.toUpper()), contractor_(contractor) {
+    setObjectName(QStringLiteral("TForm5"));
+    field_ = catalog::searchFieldOf(shell::run().szukaj);
+    phrase_ = shell::run().czyfraza;
+
+    caption_ = new QLabel(catalog::listCaption(kind_), this);
+    caption_->setObjectName(QStringLiteral("katalog"));
+    QFont f = caption_->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    caption_->setFont(f);
+
+    auto* top = new QHBoxLayout;
+    searchLabel_ = new QLabel(catalog::searchLabel(field_), this);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("szukaj"));
+    search_->setMinimumWidth(220);
+    searchLabel_->setBuddy(search_);
+    auto* categoryLabel = new QLabel(QStringLiteral("&Kategoria:"), this);
+    category_ = new QComboBox(this);
+    category_->setObjectName(QStringLiteral("kategoria"));
+    category_->setMinimumWidth(200);
+    category_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    categoryLabel->setBuddy(category_);
+    picture_ = new QPushButton(QStringLiteral("&Zdjęcie"), this);
+    picture_->setObjectName(QStringLiteral("zdjecie"));
+    picture_->setAutoDefault(false);
+    top->addWidget(searchLabel_);
+    top->addWidget(search_);
+    top->addSpacing(16);
+    top->addWidget(categoryLabel);
+    top->addWidget(category_);
+    top->addStretch();
+    top->addWidget(picture_);
+
+    contractorPanel_ = new QWidget(this);
+    auto* cp = new QHBoxLayout(contractorPanel_);
+    cp->setContentsMargins(0, 0, 0, 0);
+    contractorCode_ = valueLabel(contractorPanel_, "n_tkod");
+    contractorName_ = valueLabel(contractorPanel_, "n_tnazwa");
+    cp->addWidget(new QLabel(QStringLiteral("Indeks u kontrahenta:"), contractorPanel_));
+    cp->addWidget(contractorCode_);
+    cp->addSpacing(16);
+    cp->addWidget(new QLabel(QStringLiteral("Nazwa u kontrahenta:"), contractorPanel_));
+    cp->addWidget(contractorName_, 1);
+
+    body()->insertWidget(0, caption_);
+    body()->insertLayout(1, top);
+    body()->addWidget(contractorPanel_);
+
+    // The grid, with the type-ahead into the search field.
+    ui::installTypeAhead(grid(), search_);
+    grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+    popup_ = new QMenu(this);
+    chooseAction_ = popup_->addAction(QStringLiteral("Wybierz"), this, [this] { ui::guarded(this, [this] { choose(); }); });
+    popup_->addAction(QStringLiteral("Szczegóły stanów"), this, [this] { ui::guarded(this, [this] { showLots(); }); });
+    connect(grid(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { popup_->popup(grid()->viewport()->mapToGlobal(pos)); });
+
+    connect(search_, &QLineEdit::textChanged, this, [this] { filterChanged(); });
+    connect(category_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(picture_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { showPicture(); }); });
+    connect(this, &ui::ListForm::loaded, this, [this] { rebuildSearch(); });
+    connect(this, &ui::ListForm::currentChanged, this, [this] {
+        ui::guarded(this, [this] { showContractorCode(); });
+        if (pictureWindow_) pictureWindow_->showFile(current(QStringLiteral("zdjecie")).toString());
+    });
+
+    setRowFilter([this](int row) { return searchIndex_.passes(row); });
+    reloadCategories();
+    applyMode();
+    resize(1000, 640);
+    grid()->setFocus();
+}
+
+TForm5* TForm5::openChooser(QWidget* caller, QChar kind, int mode, ui::ChooserCallback onChosen, qint64 contractor) {
+    auto* list = new TForm5(caller, kind, contractor);
+    ui::openChooser(list, mode, std::move(onChosen));
+    return list;
+}
+
+QWidget* TForm5::openEditor() const { return editor_; }
+
+void TForm5::chooserChanged() { applyMode(); }
+
+// What the chooser mode decides: the kinds shown, the caption, the add/change/delete panel,
+// the choose button and the contractor panel.
+void TForm5::applyMode() {
+    const int mode = isChooser() ? chooserMode() : 0;
+    setWindowTitle(mode == 0 ? QStringLiteral("Lista wyrobów") : QStringLiteral("WYBIERZ POZYCJĘ !!! - Lista wyrobów"));
+    const bool panel = mode == 0 || mode == 1 || mode == 5 || mode == 17;
+    const bool all = !catalog::kindInfo(kind_);
+    offerActions(panel && !all, panel && !all, panel);
+    chooseButton()->setVisible(true);  // in the catalogue shown but disabled
+    chooseAction_->setEnabled(isChooser());
+    contractorPanel_->setVisible(mode != 0 && contractor_ != 0);
+    picture_->setVisible(kind_ == QLatin1Char('G') || all);
+    const catalog::ListQuery q = catalog::productListQuery(kind_, mode, catalog::productListOrder());
+    setQuery(q.sql, q.params,
+             {{QStringLiteral("tkod"), QStringLiteral("KOD"), 90},
+              {QStringLiteral("indeks"), QStringLiteral("INDEKS"), 60},
+              {QStringLiteral("nazwa"), QStringLiteral("NAZWA"), 330},
+              {QStringLiteral("stan"), QStringLiteral("STAN"), 90, 4},
+              {QStringLiteral("jm"), QStringLiteral("J.M."), 45},
+              {QStringLiteral("cena_sp"), QStringLiteral("CENA SP."), 80, 2},
+              {QStringLiteral("cena_zak"), QStringLiteral("CENA ZAK."), 85, 4},
+              {QStringLiteral("gr_pod"), QStringLiteral("VAT"), 40},
+              {QStringLiteral("waga"), QStringLiteral("WAGA"), 0}});
+    updateButtons();
+}
+
+void TForm5::reloadCategories() {
+    const QString keep = category_->currentText();
+    const QSignalBlocker block(category_);
+    category_->clear();
+    category_->addItem(QString::fromLatin1(catalog::kAllCategories));
+    category_->addItems(catalog::categories());
+    const int i = category_->findText(keep);
+    category_->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void TForm5::rebuildSearch() {
+    const ui::RowsModel& m = rows();
+    const int fieldCol = m.fieldIndex(catalog::productSearchColumn(field_));
+    const int categoryCol = m.fieldIndex(QStringLiteral("lokacja"));
+    std::vector<QString> fields, cats;
+    fields.reserve(static_cast<size_t>(m.loadedCount()));
+    cats.reserve(static_cast<size_t>(m.loadedCount()));
+    for (int i = 0; i < m.loadedCount(); ++i) {
+        fields.push_back(m.loadedValue(i, fieldCol).toString());
+        cats.push_back(m.loadedValue(i, categoryCol).toString());
+    }
+    searchIndex_.setRows(fields, std::move(cats));
+    searchIndex_.setFilter(search_->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
+}
+
+void TForm5::filterChanged() {
+    searchIndex_.setFilter(search_->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
+    applyFilter();
+    grid()->setFocus();
+}
+
+void TForm5::showContractorCode() {
+    if (!contractorPanel_->isVisibleTo(this)) return;
+    const catalog::ContractorCode c =
+        hasRows() ? catalog::contractorCode(contractor_, current(QStringLiteral("indeks")).toString()) : catalog::ContractorCode{};
+    contractorCode_->setText(c.kod);
+    contractorName_->setText(c.nazwa);
+}
+
+void TForm5::showLots() {
+    if (!hasRows() || current(QStringLiteral("rodzaj")).toString() != QLatin1String("S")) return;
+    warehouse::pokazPartieSurowca(this, current(QStringLiteral("indeks")).toString());
+}
+
+void TForm5::showPicture() {
+    if (!hasRows()) return;
+    const QString path = current(QStringLiteral("zdjecie")).toString();
+    if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) return;
+    if (!pictureWindow_) {
+        pictureWindow_ = new TForma101(this);
+        pictureWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    pictureWindow_->showFile(path);
+    pictureWindow_->show();
+    pictureWindow_->raise();
+}
+
+void TForm5::onAdd() {
+    if (!catalog::kindInfo(kind_)) return;
+    edit(true);
+}
+
+void TForm5::onChange() {
+    if (!catalog::kindInfo(kind_)) return;
+    edit(false);
+}
+
+void TForm5::edit(bool isNew) {
+    std::optional<catalog::Product> p;
+    if (isNew) {
+        try {
+            p = catalog::newProduct(kind_);
+        } catch (const catalog::Refused& r) {
+            catalog::showRefused(this, r);
+            return;
+        }
+    } else {
+        p = catalog::readProduct(current(QStringLiteral("indeks")).toString());
+        if (!p) {
+            refresh();  // deleted meanwhile
+            return;
+        }
+    }
+    catalog::ProductEditor* ed = catalog::createProductEditor(this, *p);
+    editor_ = ed;
+    connect(ed, &QDialog::accepted, this, [this, ed] {
+        ui::guarded(this, [this, ed] {
+            reloadCategories();
+            refresh();
+            locate(QStringLiteral("indeks"), ed->savedIndeks());
+        });
+    });
+    ui::openModal(ed);
+}
+
+void TForm5::onDelete(const QSqlRecord& rec) {
+    catalog::deleteProduct(rec.value(QStringLiteral("indeks")).toString());
+    reloadCategories();
+}
+
+bool TForm5::confirmDelete() {
+    return ui::question(this, QStringLiteral("Czy usunąć ten rekord z bazy danych ?"), QStringLiteral("UWAGA - USUWANIE DANYCH !!!"));
+}
+
+QSqlRecord TForm5::chosenRecord() const { return catalog::productRow(current(QStringLiteral("indeks")).toString()); }

@@ -1,0 +1,65 @@
+#include "catalog/pkwiu.h"
+
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+
+namespace catalog {
+namespace {
+
+int widthOf(const char* column) {
+    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("pkwiu"));
+    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
+    return c ? c->width : 0;
+}
+
+void checkWidth(const QString& value, const char* column, const QString& caption) {
+    const int w = widthOf(column);
+    if (w > 0 && value.size() > w)
+        throw Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(caption).arg(w),
+                      QString::fromLatin1(column));
+}
+
+}  // namespace
+
+QString pkwiuListSql() { return QStringLiteral("SELECT pkwiu, vat, opis, rowid AS id FROM tarn.pkwiu ORDER BY pkwiu, rowid"); }
+
+std::optional<PkwiuRow> readPkwiu(qint64 id) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid, pkwiu, vat, opis FROM tarn.pkwiu WHERE rowid = :id"),
+                              {{QStringLiteral(":id"), id}});
+    if (!q.next()) return std::nullopt;
+    return PkwiuRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
+qint64 savePkwiu(const PkwiuRow& row) {
+    const QString symbol = row.pkwiu.trimmed();
+    if (symbol.isEmpty()) throw Refused(QStringLiteral("Pole: Symbol PKWiU - musi być wypełnione !!!"), QStringLiteral("pkwiu"));
+    if (row.vat.trimmed().isEmpty()) throw Refused(QStringLiteral("Pole: Stawka VAT - musi być wypełnione !!!"), QStringLiteral("vat"));
+    if (row.opis.trimmed().isEmpty()) throw Refused(QStringLiteral("Pole: Opis - musi być wypełnione !!!"), QStringLiteral("opis"));
+    checkWidth(symbol, "pkwiu", QStringLiteral("Symbol PKWiU"));
+    checkWidth(row.vat.trimmed(), "vat", QStringLiteral("Stawka VAT"));
+    checkWidth(row.opis, "opis", QStringLiteral("Opis"));
+    store::Transaction tx;
+    qint64 id = row.id;
+    if (id == 0) {
+        if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.pkwiu WHERE pkwiu = :s"), {{QStringLiteral(":s"), symbol}})
+                .toInt() > 0)
+            throw Refused(QString::fromUtf8(kMsgPkwiuExists), QStringLiteral("pkwiu"));
+        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu, vat, opis) VALUES (:s, :v, :o)"),
+                                  {{QStringLiteral(":s"), symbol},
+                                   {QStringLiteral(":v"), row.vat.trimmed()},
+                                   {QStringLiteral(":o"), row.opis}});
+        id = q.lastInsertId().toLongLong();
+    } else {
+        store::exec(QStringLiteral("UPDATE tarn.pkwiu SET vat = :v, opis = :o WHERE rowid = :id"),
+                    {{QStringLiteral(":v"), row.vat.trimmed()}, {QStringLiteral(":o"), row.opis}, {QStringLiteral(":id"), id}});
+    }
+    tx.commit();
+    return id;
+}
+
+void deletePkwiu(qint64 id) { store::exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE rowid = :id"), {{QStringLiteral(":id"), id}}); }
+
+}  // namespace catalog

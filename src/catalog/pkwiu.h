@@ -1,0 +1,30 @@
+#pragma once
+// The PKWiU dictionary `pkwiu`: symbol, VAT rate text (as `gr_pod`), description. Symbols are
+// unique: a new symbol that exists is refused.
+#include "catalog/products.h"
+
+#include <QString>
+#include <optional>
+
+namespace catalog {
+
+struct PkwiuRow {
+    qint64 id = 0;  // rowid; 0 for a new row
+    QString pkwiu;
+    QString vat;
+    QString opis;
+};
+
+// The query of the PKWiU list: pkwiu, vat, opis, rowid as id, ordered by pkwiu.
+QString pkwiuListSql();
+std::optional<PkwiuRow> readPkwiu(qint64 id);
+
+inline constexpr char kMsgPkwiuExists[] = "Przykro mi - taki symbol PKWiU jest już zarejestrowany !!!";
+
+// Checks and saves (a new row when id is 0; a change keeps the symbol): an empty symbol, rate or
+// description, a width exceeded and a new symbol that exists are refused (Refused, field
+// "pkwiu", "vat" or "opis"). Returns the rowid.
+qint64 savePkwiu(const PkwiuRow& row);
+void deletePkwiu(qint64 id);
+
+}  // namespace catalog

@@ -1,0 +1,433 @@
+#include "catalog/products.h"
+
+#include "shell/helpers.h"
+#include "shell/numbering.h"
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace catalog {
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const store::Table& towary() {
+    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("towary"));
+    if (!t) throw store::DbError(QStringLiteral("Brak tabeli towary w katalogu"));
+    return *t;
+}
+
+Product recordFrom(const QSqlQuery& q) {
+    Product p;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString name = rec.fieldName(i);
+        if (name == QLatin1String("_rowid"))
+            p.rowid = q.value(i).toLongLong();
+        else
+            p.set(name, q.value(i));
+    }
+    return p;
+}
+
+double num(const Product& p, const char* column) { return p.value(QString::fromLatin1(column)).toDouble(); }
+QString txt(const Product& p, const char* column) { return p.text(QString::fromLatin1(column)); }
+bool blank(const Product& p, const char* column) { return txt(p, column).trimmed().isEmpty(); }
+
+// The caption of a column in the width messages.
+QString captionOf(const QString& column) {
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("indeks"), QStringLiteral("indeks")},
+        {QStringLiteral("tkod"), QStringLiteral("skrót towaru")},
+        {QStringLiteral("nazwa"), QStringLiteral("nazwa towaru")},
+        {QStringLiteral("sww"), QStringLiteral("PKWiU")},
+        {QStringLiteral("jm"), QStringLiteral("J.M.")},
+        {QStringLiteral("jm_z"), QStringLiteral("jednostka zamienna")},
+        {QStringLiteral("ile_jm"), QStringLiteral("przelicznik jednostek")},
+        {QStringLiteral("zaokragl"), QStringLiteral("zaokrąglenie")},
+        {QStringLiteral("gr_pod"), QStringLiteral("grupa podatkowa")},
+        {QStringLiteral("lokacja"), QStringLiteral("kategoria")},
+        {QStringLiteral("zdjecie"), QStringLiteral("zdjęcie")},
+        {QStringLiteral("tks"), QStringLiteral("konto sprzedaży")},
+        {QStringLiteral("tkz"), QStringLiteral("konto zakupu")},
+        {QStringLiteral("nzw_rec"), QStringLiteral("nazwa receptury")},
+        {QStringLiteral("cena_zak"), QStringLiteral("cena zakupu")},
+        {QStringLiteral("marza"), QStringLiteral("marża")},
+        {QStringLiteral("cena_sp"), QStringLiteral("cena sprzedaży")},
+        {QStringLiteral("cena_b"), QStringLiteral("cena brutto")},
+        {QStringLiteral("MARZA_S"), QStringLiteral("marża detaliczna")},
+        {QStringLiteral("cena_bs"), QStringLiteral("cena detaliczna brutto")},
+        {QStringLiteral("cena_ns"), QStringLiteral("cena detaliczna netto")},
+        {QStringLiteral("waga"), QStringLiteral("waga")},
+        {QStringLiteral("nr_rec"), QStringLiteral("numer receptury")},
+        {QStringLiteral("stacja1"), QStringLiteral("stacja dozująca")},
+        {QStringLiteral("stacja2"), QStringLiteral("podstacja dozująca")},
+        {QStringLiteral("tol_doz"), QStringLiteral("tolerancja dozowania")},
+    };
+    return captions.value(column, column);
+}
+
+QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
+
+// Writes the listed columns of the product: a new row, or its row by rowid.
+qint64 writeColumns(const Product& p, const QStringList& columns) {
+    const store::Table& t = towary();
+    QStringList names, marks, sets;
+    QVariantMap params;
+    for (int i = 0; i < columns.size(); ++i) {
+        const store::Column* c = t.column(columns.at(i));
+        if (!c) throw store::DbError(QStringLiteral("Tabela towary nie ma kolumny %1").arg(columns.at(i)));
+        const QString mark = QStringLiteral(":p%1").arg(i);
+        names << quoted(c->name);
+        marks << mark;
+        sets << quoted(c->name) + QStringLiteral(" = ") + mark;
+        params.insert(mark, p.value(c->name));
+    }
+    if (p.isNew()) {
+        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.towary (%1) VALUES (%2)")
+                                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                  params);
+        return q.lastInsertId().toLongLong();
+    }
+    params.insert(QStringLiteral(":rid"), p.rowid);
+    store::exec(QStringLiteral("UPDATE tarn.towary SET %1 WHERE rowid = :rid").arg(sets.join(QStringLiteral(", "))), params);
+    return p.rowid;
+}
+
+void assignShopPriceInTransaction(const QString& indeks, double cenaNs) {
+    const QVariantMap params{{QStringLiteral(":i"), indeks}, {QStringLiteral(":c"), cenaNs}};
+    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_towaru = :i AND nr_kontrah IN "
+                               "(SELECT numer FROM tarn.kontrah WHERE wlasny = 0)"),
+                {{QStringLiteral(":i"), indeks}});
+    store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
+                               "SELECT numer, :i, :c FROM tarn.kontrah WHERE wlasny = 0 ORDER BY rowid"),
+                params);
+}
+
+}  // namespace
+
+// ---- kinds ---------------------------------------------------------------------------------
+
+const std::vector<KindInfo>& kinds() {
+    static const std::vector<KindInfo> k{
+        {'G', "Wyroby gotowe", "Katalog wyrobów gotowych", "WYROBY GOTOWE", "wyrob", EditorKind::FinishedGood},
+        {'P', "Półprodukty - produkcja w toku", "Katalog półproduktów (przeznaczonych do dalszej produkcji)",
+         "PÓŁPRODUKTY - PRODUKCJA W TOKU....", "polprodukt", EditorKind::SemiProduct},
+        {'S', "Surowce / Materiały", "Katalog surowców / materiałów", "SUROWCE / MATERIAŁY", "surowiec",
+         EditorKind::Material},
+        {'O', "Opakowania", "Katalog opakowań", "OPAKOWANIA", "opakowanie", EditorKind::Material},
+        {'T', "Towary", "Katalog towarów", "TOWARY", "towar", EditorKind::Material},
+    };
+    return k;
+}
+
+const KindInfo* kindInfo(QChar kind) {
+    for (const KindInfo& k : kinds())
+        if (kind == QLatin1Char(k.code)) return &k;
+    return nullptr;
+}
+
+QString listCaption(QChar kind) {
+    const KindInfo* k = kindInfo(kind);
+    return k ? k->captionText() : QStringLiteral("Słownik asortymentowy");
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+std::optional<Product> readProduct(const QString& indeks) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, * FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
+                              {{QStringLiteral(":i"), indeks}});
+    if (!q.next()) return std::nullopt;
+    return recordFrom(q);
+}
+
+QSqlRecord productRow(const QString& indeks) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
+                              {{QStringLiteral(":i"), indeks}});
+    if (!q.next()) return {};
+    return q.record();
+}
+
+bool productExists(const QString& indeks) {
+    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.towary WHERE indeks = :i"), {{QStringLiteral(":i"), indeks}})
+               .toInt() > 0;
+}
+
+// ---- new products --------------------------------------------------------------------------
+
+QString formatIndeks(qint64 counter) {
+    if (counter < 1 || counter > 99999)
+        throw Refused(QStringLiteral("Licznik numeracji (%1) nie mieści się w pięciu cyfrach indeksu !!! - Sprawdź "
+                                     "numerologię !")
+                          .arg(counter));
+    return QString::number(counter).rightJustified(5, QLatin1Char('0'));
+}
+
+Product newProduct(QChar kind) {
+    const KindInfo* k = kindInfo(kind);
+    if (!k) throw store::DbError(QStringLiteral("Nieznany rodzaj asortymentu: %1").arg(kind));
+    const QString indeks = formatIndeks(shell::proposeNumber(QString::fromLatin1(k->counter)));
+    if (productExists(indeks)) throw Refused(s(kMsgNumeracja));
+    Product p;
+    p.set(QStringLiteral("indeks"), indeks);
+    p.set(QStringLiteral("rodzaj"), QString(kind));
+    p.set(QStringLiteral("gatunek"), 0);
+    p.set(QStringLiteral("stan"), 0.0);
+    if (kind == QLatin1Char('G')) p.set(QStringLiteral("zwrot"), 0.0);
+    const QString stany = store::readKonfig().stany().trimmed().toUpper();
+    p.set(QStringLiteral("stany"), stany == QLatin1String("TAK") ? stany : QStringLiteral("NIE"));
+    p.set(QStringLiteral("ile_jm"), 1.0);
+    p.set(QStringLiteral("zaokragl"), 0);
+    return p;
+}
+
+// ---- checks and saving ---------------------------------------------------------------------
+
+std::optional<Refused> checkProduct(const Product& p) {
+    const KindInfo* k = kindInfo(txt(p, "rodzaj").isEmpty() ? QChar() : txt(p, "rodzaj").at(0));
+    if (!k) return Refused(QStringLiteral("Nieznany rodzaj asortymentu !!!"));
+    const QString tkod = QStringLiteral("tkod"), nazwa = QStringLiteral("nazwa"), grPod = QStringLiteral("gr_pod");
+    const QString bladTitle = s(kTitleBlad);
+    const QString grMsg = QStringLiteral("Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!");
+    switch (k->editor) {
+    case EditorKind::FinishedGood:
+    case EditorKind::SemiProduct:
+        if (blank(p, "tkod")) return Refused(QStringLiteral("Pole skrót towaru - musi być wypełnione !!!"), tkod);
+        if (blank(p, "nazwa")) return Refused(QStringLiteral("Pole nazwa towaru - musi być wypełnione !!!"), nazwa);
+        // Every product keeps a VAT rate, the semi-product too: documents take it from here.
+        if (blank(p, "gr_pod")) return Refused(grMsg, grPod, bladTitle);
+        if (k->editor == EditorKind::SemiProduct) break;
+        if (num(p, "cena_sp") == 0)
+            return Refused(QStringLiteral("Brak wprowadzonej ceny sprzedaży !!! - Uzupełnij dane !!!"),
+                           QStringLiteral("cena_sp"), bladTitle);
+        break;
+    case EditorKind::Material:
+        if (blank(p, "tkod")) return Refused(QStringLiteral("Pole skrót - musi być wypełnione !!!"), tkod);
+        if (blank(p, "nazwa")) return Refused(QStringLiteral("Pole nazwa - musi być wypełnione !!!"), nazwa);
+        if (blank(p, "gr_pod")) return Refused(grMsg, grPod, bladTitle);
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Refused> checkWidths(const Product& p, const QStringList& columns) {
+    const store::Table& t = towary();
+    for (auto it = p.values().cbegin(); it != p.values().cend(); ++it) {
+        if (!columns.isEmpty() && !columns.contains(it.key(), Qt::CaseInsensitive)) continue;
+        const store::Column* c = t.column(it.key());
+        if (!c || it.value().isNull()) continue;
+        if (c->kind == store::Kind::Char) {
+            if (it.value().toString().size() > c->width)
+                return Refused(QStringLiteral("Pole %1 - może mieć najwyżej %2 znaków !!!").arg(captionOf(c->name)).arg(c->width),
+                               c->name);
+        } else if (c->kind == store::Kind::Numeric) {
+            bool ok = false;
+            const double v = it.value().toDouble(&ok);
+            if (!ok) return Refused(QStringLiteral("Pole %1 - niepoprawna liczba !!!").arg(captionOf(c->name)), c->name);
+            if (shell::formatFixed(v, c->decimals).size() > c->width)
+                return Refused(QStringLiteral("Pole %1 - wartość %2 jest za duża !!!")
+                                   .arg(captionOf(c->name), shell::formatFixed(v, c->decimals)),
+                               c->name);
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList editedColumns(QChar kind) {
+    QStringList c{QStringLiteral("tkod"),   QStringLiteral("nazwa"),   QStringLiteral("sww"),
+                  QStringLiteral("jm"),     QStringLiteral("jm_z"),    QStringLiteral("ile_jm"),
+                  QStringLiteral("zaokragl"), QStringLiteral("gr_pod"), QStringLiteral("stany"),
+                  QStringLiteral("lokacja"), QStringLiteral("cena_zak"), QStringLiteral("marza"),
+                  QStringLiteral("cena_sp")};
+    const KindInfo* k = kindInfo(kind);
+    if (!k) return c;
+    switch (k->editor) {
+    case EditorKind::FinishedGood:
+        c << QStringLiteral("gatunek") << QStringLiteral("waga") << QStringLiteral("nr_rec") << QStringLiteral("nzw_rec")
+          << QStringLiteral("cena_b") << QStringLiteral("MARZA_S") << QStringLiteral("cena_bs")
+          << QStringLiteral("cena_ns") << QStringLiteral("tks") << QStringLiteral("zdjecie");
+        break;
+    case EditorKind::SemiProduct:
+        c << QStringLiteral("gatunek") << QStringLiteral("waga") << QStringLiteral("nr_rec") << QStringLiteral("nzw_rec")
+          << QStringLiteral("cena_b");
+        break;
+    case EditorKind::Material:
+        c << QStringLiteral("tks") << QStringLiteral("tkz");
+        if (kind == QLatin1Char('S')) c << QStringLiteral("stacja1") << QStringLiteral("stacja2") << QStringLiteral("tol_doz");
+        break;
+    }
+    return c;
+}
+
+QString saveProduct(Product& p, bool assignShopPrices) {
+    if (std::optional<Refused> r = checkProduct(p)) throw *r;
+    const QChar kind = txt(p, "rodzaj").at(0);
+    const KindInfo* k = kindInfo(kind);
+    if (blank(p, "jm_z")) p.set(QStringLiteral("jm_z"), txt(p, "jm"));
+    if (num(p, "ile_jm") == 0) p.set(QStringLiteral("ile_jm"), 1.0);
+    QStringList columns = editedColumns(kind);
+    // Only what the editor writes: a long value an import left in another column does not stop it.
+    if (std::optional<Refused> r = checkWidths(p, columns)) throw *r;
+
+    for (const QString& c : columns)
+        if (!p.has(c)) p.set(c, QVariant());  // a column the editor left out is stored empty, never stale
+    store::Transaction tx;
+    if (p.isNew()) {
+        const QString counter = QString::fromLatin1(k->counter);
+        const shell::DrawnNumber d = shell::redrawNumber(counter, txt(p, "indeks").toLongLong());
+        const QString indeks = formatIndeks(d.number);
+        if (productExists(indeks)) throw Refused(s(kMsgNumeracja));
+        p.set(QStringLiteral("indeks"), indeks);
+        p.set(QStringLiteral("rodzaj"), QString(kind));
+        if (!p.has(QStringLiteral("gatunek")) || p.value(QStringLiteral("gatunek")).isNull()) p.set(QStringLiteral("gatunek"), 0);
+        p.set(QStringLiteral("stan"), 0.0);
+        columns << QStringLiteral("indeks") << QStringLiteral("rodzaj") << QStringLiteral("stan");
+        if (!columns.contains(QStringLiteral("gatunek"))) columns << QStringLiteral("gatunek");
+        if (kind == QLatin1Char('G')) {
+            p.set(QStringLiteral("zwrot"), 0.0);
+            columns << QStringLiteral("zwrot");
+        }
+    }
+    p.rowid = writeColumns(p, columns);
+    const QString indeks = txt(p, "indeks");
+    if (assignShopPrices && kind == QLatin1Char('G')) assignShopPriceInTransaction(indeks, num(p, "cena_ns"));
+    tx.commit();
+    return indeks;
+}
+
+void deleteProduct(const QString& indeks) {
+    store::exec(QStringLiteral("DELETE FROM tarn.towary WHERE indeks = :i"), {{QStringLiteral(":i"), indeks}});
+}
+
+// ---- list ----------------------------------------------------------------------------------
+
+QString kindsShown(QChar kind, int mode) {
+    if (!kindInfo(kind)) return QStringLiteral("GPSOT");
+    QString k(kind);
+    if (mode != 0 && mode != 5 && kind != QLatin1Char('O')) k += QLatin1Char('O');
+    return k;
+}
+
+ListQuery productListQuery(QChar kind, int mode, int indeksTow) {
+    ListQuery q;
+    const QString shown = kindsShown(kind, mode);
+    QStringList marks;
+    for (int i = 0; i < shown.size(); ++i) {
+        const QString mark = QStringLiteral(":k%1").arg(i);
+        marks << mark;
+        q.params.insert(mark, QString(shown.at(i)));
+    }
+    const QString order = indeksTow == 1   ? QStringLiteral("indeks")
+                          : indeksTow == 2 ? QStringLiteral("tkod, indeks")
+                                           : QStringLiteral("nazwa, indeks");
+    q.sql = QStringLiteral("SELECT indeks, tkod, nazwa, stan, jm, cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, zdjecie "
+                           "FROM tarn.towary WHERE rodzaj IN (%1) ORDER BY %2")
+                .arg(marks.join(QStringLiteral(", ")), order);
+    return q;
+}
+
+int productListOrder() {
+    const int o = store::readKonfig().number(QStringLiteral("indeks_tow"));
+    return o >= 1 && o <= 3 ? o : 3;
+}
+
+QStringList categories() {
+    QStringList out;
+    QSqlQuery q = store::exec(QStringLiteral("SELECT DISTINCT lokacja FROM tarn.towary "
+                                             "WHERE TRIM(COALESCE(lokacja, '')) <> '' ORDER BY lokacja"));
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+ContractorCode contractorCode(qint64 kkod, const QString& indeks) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT n_tkod, n_tnazwa FROM tarn.kontrtow WHERE kkod = :k AND tkod = :i "
+                                             "ORDER BY rowid LIMIT 1"),
+                              {{QStringLiteral(":k"), kkod}, {QStringLiteral(":i"), indeks}});
+    if (!q.next()) return {};
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+// ---- editor actions ------------------------------------------------------------------------
+
+int assignShopPrice(const QString& indeks, double cenaNs) {
+    store::Transaction tx;
+    assignShopPriceInTransaction(indeks, cenaNs);
+    const int n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrah WHERE wlasny = 0")).toInt();
+    tx.commit();
+    return n;
+}
+
+Accounts defaultAccounts(QChar kind, const store::Konfig& k) {
+    const auto t = [&](const char* c) { return k.text(QString::fromLatin1(c)); };
+    switch (kind.toLatin1()) {
+    case 'G': return {t("swg"), {}};
+    case 'S': return {t("sm"), t("zm")};
+    case 'O': return {t("so"), t("zo")};
+    case 'T': return {t("st"), t("zt")};
+    default: return {};
+    }
+}
+
+double materialPrice(qint64 nrRec, bool withUnitFactor) {
+    if (nrRec == 0) throw Refused(s(kMsgBrakReceptury));
+    const QVariant wsk =
+        store::scalar(QStringLiteral("SELECT wskaznik FROM tarn.receptury WHERE numer = :n ORDER BY rowid LIMIT 1"),
+                      {{QStringLiteral(":n"), nrRec}});
+    if (!wsk.isValid()) throw Refused(s(kMsgBrakReceptury));
+    const double wskaznik = wsk.toDouble();
+    if (wskaznik == 0) throw Refused(s(kMsgBrakKesow));
+    QSqlQuery q = store::exec(
+        QStringLiteral("SELECT l.nr_sur, l.ilosc_tmp, l.ile_jm, l.sumuj, l.ile_dod, "
+                       "(SELECT t.cena_zak FROM tarn.towary t WHERE t.indeks = l.nr_sur ORDER BY t.rowid LIMIT 1) "
+                       "FROM tarn.poz_rec l WHERE l.nr_rec = :n AND EXISTS (SELECT 1 FROM tarn.towary t "
+                       "WHERE t.indeks = l.nr_sur AND t.rodzaj IN ('S', 'P')) ORDER BY l.rowid"),
+        {{QStringLiteral(":n"), nrRec}});
+    double sum = 0;
+    while (q.next()) {
+        const double divisor = q.value(3).toInt() != 0 ? wskaznik : q.value(4).toDouble();
+        if (divisor == 0)
+            throw Refused(QStringLiteral("W recepturze brak ilości wyrobu, na którą zużywa się składnik %1 - Sprawdź "
+                                         "recepturę !!!")
+                              .arg(q.value(0).toString()));
+        const double quantity = withUnitFactor ? q.value(1).toDouble() * q.value(2).toDouble() : q.value(1).toDouble();
+        sum += quantity / divisor * q.value(5).toDouble();
+    }
+    return sum;
+}
+
+int updateRecipesFromMaterial(const Product& p) {
+    const QString indeks = txt(p, "indeks");
+    const QString jm = txt(p, "jm");
+    const QString jmZ = blank(p, "jm_z") ? jm : txt(p, "jm_z");
+    const double ileJm = num(p, "ile_jm") == 0 ? 1.0 : num(p, "ile_jm");
+    const int zaokragl = p.number(QStringLiteral("zaokragl"));
+    int changed = 0;
+    store::Transaction tx;
+    for (const char* table : {"poz_rec", "poz_rec_c"}) {
+        const QString t = QString::fromLatin1(table);
+        QSqlQuery rows = store::exec(QStringLiteral("SELECT rowid, ilosc_tmp FROM tarn.%1 WHERE nr_sur = :i ORDER BY rowid").arg(t),
+                                     {{QStringLiteral(":i"), indeks}});
+        QSqlQuery upd = store::prepare(
+            QStringLiteral("UPDATE tarn.%1 SET nazw_sur = :nazwa, jm_p = :jm, jm_z = :jmz, ile_jm = :ile, "
+                           "zaokragl = :zao, ilosc = :ilosc WHERE rowid = :rid")
+                .arg(t));
+        while (rows.next()) {
+            store::run(upd, {{QStringLiteral(":nazwa"), txt(p, "nazwa")},
+                             {QStringLiteral(":jm"), jm},
+                             {QStringLiteral(":jmz"), jmZ},
+                             {QStringLiteral(":ile"), ileJm},
+                             {QStringLiteral(":zao"), zaokragl},
+                             {QStringLiteral(":ilosc"), shell::Zaokraglij(ileJm * rows.value(1).toDouble(), zaokragl)},
+                             {QStringLiteral(":rid"), rows.value(0)}});
+            ++changed;
+        }
+    }
+    tx.commit();
+    return changed;
+}
+
+}  // namespace catalog

@@ -1,0 +1,175 @@
+#pragma once
+// Products of the five kinds (finished goods G, semi-products P, raw materials S, packaging O,
+// goods for resale T) in `towary`: the kind table, reading, the new product's index from the
+// kind's counter, the checks of the three editors, saving (the counter is drawn inside the save
+// transaction), deletion, categories, the contractor's own code of a product, assigning the shop
+// price to the own shops, the default accounts, the material price from the recipe and the
+// update of the recipe lines from a raw material.
+#include "store/config.h"
+#include "store/errors.h"
+
+#include <QChar>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+namespace catalog {
+
+// A product row: every column of `towary` by name; rowid 0 for a product not stored yet.
+using Product = store::Record;
+
+// ---- kinds ---------------------------------------------------------------------------------
+
+enum class EditorKind {
+    FinishedGood,  // TForm6
+    SemiProduct,   // TForma92
+    Material,      // TForm85: raw materials, packaging, goods
+};
+
+struct KindInfo {
+    char code;            // G, P, S, O, T
+    const char* menu;     // main-menu entry (UTF-8)
+    const char* caption;  // list caption
+    const char* heading;  // editor heading
+    const char* counter;  // counter column of `numery`
+    EditorKind editor;
+    QString menuText() const { return QString::fromUtf8(menu); }
+    QString captionText() const { return QString::fromUtf8(caption); }
+    QString headingText() const { return QString::fromUtf8(heading); }
+};
+
+// The five kinds in menu order.
+const std::vector<KindInfo>& kinds();
+// The kind's row; nullptr for `W` and anything else.
+const KindInfo* kindInfo(QChar kind);
+// "W" in a list request: all kinds.
+inline constexpr char kAllKinds = 'W';
+// The caption of the list of a kind: the kind's caption, "Słownik asortymentowy" for W.
+QString listCaption(QChar kind);
+
+// ---- refusals ------------------------------------------------------------------------------
+
+// An input refused by a rule of the catalogue: message() is the text to show, `title` the box
+// caption (empty: the ordinary warning), `field` the column whose field takes the cursor.
+// Nothing has been written.
+class Refused : public store::DbError {
+public:
+    Refused(const QString& text, const QString& fieldName = {}, const QString& boxTitle = {})
+        : store::DbError(text), field(fieldName), title(boxTitle) {}
+    QString field;
+    QString title;
+};
+
+inline constexpr char kMsgNumeracja[] =
+    "Niezgodność numeracji !!! - Podany indeks w bazie asortymentowej - jest już zarejestrowany !!! - Sprawdź "
+    "numerologię !";
+inline constexpr char kTitleBlad[] = "Błąd !!!";
+
+// ---- reading -------------------------------------------------------------------------------
+
+// The product with this index; nullopt when there is none.
+std::optional<Product> readProduct(const QString& indeks);
+// The whole row as a record (what a chooser hands to its caller); an empty record when missing.
+QSqlRecord productRow(const QString& indeks);
+bool productExists(const QString& indeks);
+
+// ---- new products --------------------------------------------------------------------------
+
+// The counter value as an index: decimal digits padded on the left with "0" to five characters.
+// A value that does not fit in five digits (or is below 1) is refused.
+QString formatIndeks(qint64 counter);
+
+// F4: a new product of the kind with the index the kind's counter proposes, rodzaj, gatunek 0,
+// stan 0 (zwrot 0 for G), stany from the configuration, ile_jm 1. Nothing is written. Refused with
+// kMsgNumeracja when a product with that index exists (of any kind: documents, recipes and the
+// stock ledger find a product by its index alone).
+Product newProduct(QChar kind);
+
+// ---- checks and saving ---------------------------------------------------------------------
+
+// The editor's checks in their documented order; the first failure as a Refused.
+// TForm6: tkod, nazwa, gr_pod, then cena_sp; TForma92: tkod, nazwa, gr_pod; TForm85: tkod, nazwa,
+// gr_pod (its own words).
+std::optional<Refused> checkProduct(const Product& p);
+// Every text column within its width in the catalogue and every number within its digits
+// (nothing is ever cut silently); the first offence as a Refused. Only the listed columns when
+// `columns` is not empty (what a save writes), else every column the product holds.
+std::optional<Refused> checkWidths(const Product& p, const QStringList& columns = {});
+
+// The columns an editor of the kind writes (the stock, the returns counter, the point-of-sale
+// fields and the cost calculation are kept by others and never written back by an editor).
+QStringList editedColumns(QChar kind);
+
+// Saves the product in one transaction: the checks, then jm_z empty := jm, ile_jm 0 := 1, the
+// widths; a new product draws its index from the kind's counter (which becomes the used value
+// + 1; when another workstation took the proposed index meanwhile, the drawn one is used and
+// written into p), refused with kMsgNumeracja when that index exists. With assignShopPrices (a
+// finished good while the configuration column `cenyp` is set) the shop net price is assigned
+// to every own shop in the same transaction. Returns the index; p gets its rowid.
+QString saveProduct(Product& p, bool assignShopPrices = false);
+
+// Deletes the product (no references are looked for: documents and recipes keep the index).
+void deleteProduct(const QString& indeks);
+
+// ---- list ----------------------------------------------------------------------------------
+
+// The kinds a list of the requested kind shows in a chooser mode: W all five; otherwise the kind,
+// and in chooser modes other than 0 and 5 packaging as well.
+QString kindsShown(QChar kind, int mode);
+// A list's query with its named parameters.
+struct ListQuery {
+    QString sql;
+    QVariantMap params;
+};
+// The query of the product list for a kind and chooser mode, ordered by the configuration's
+// `indeks_tow` (1 indeks, 2 tkod, 3 or anything else nazwa): indeks, tkod, nazwa, stan, jm,
+// cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, zdjecie.
+ListQuery productListQuery(QChar kind, int mode, int indeksTow);
+// The configuration's sort order of the product list (3 when empty).
+int productListOrder();
+
+// The category list: the distinct non-empty `lokacja` values, sorted.
+QStringList categories();
+
+// The contractor's own code and name of a product (`kontrtow`, contractor number kkod).
+struct ContractorCode {
+    QString kod;
+    QString nazwa;
+};
+ContractorCode contractorCode(qint64 kkod, const QString& indeks);
+
+// ---- editor actions ------------------------------------------------------------------------
+
+// "Przypisz Wszystkim": for every contractor with wlasny = 0 the special price of this product
+// is replaced by cena_ns, in one transaction. Returns the number of own shops.
+int assignShopPrice(const QString& indeks, double cenaNs);
+
+// "przypisz domyślne/domyślnie": the configured accounts of a kind: G tks := swg; S tks := sm,
+// tkz := zm; O so/zo; T st/zt; P nothing.
+struct Accounts {
+    QString tks;
+    QString tkz;
+};
+Accounts defaultAccounts(QChar kind, const store::Konfig& k);
+
+// "&Pobierz": the material price of a finished good (withUnitFactor: each line's quantity times
+// the line's ile_jm) or semi-product from the recipe `nrRec`: the sum over the lines of kind S or
+// P of quantity / divisor * the ingredient's cena_zak, divisor = wskaznik for a dough line, else
+// the line's ile_dod. Unrounded. Refused: no recipe, a recipe without pieces (wskaznik 0), a
+// line that is not a dough line without ile_dod.
+double materialPrice(qint64 nrRec, bool withUnitFactor);
+
+inline constexpr char kMsgBrakReceptury[] = "Brak przypisanej receptury do tego wyrobu !!!";
+inline constexpr char kMsgBrakKesow[] = "W recepturze brak informacji o ilości kęsów - Sprawdź recepturę !!!";
+
+// "&Uaktualnij receptury": the raw material's name, units, factor and rounding go into every
+// recipe line and then every dough line that uses it, with ilosc = Zaokraglij(ile_jm * ilosc_tmp,
+// zaokragl); one transaction. jm_z and ile_jm as the save stores them (empty jm_z is jm, 0 is 1).
+// Returns the number of lines changed.
+int updateRecipesFromMaterial(const Product& p);
+inline constexpr char kMsgRecepturyUaktualnione[] = "Receptury uaktualnione pomyślnie !";
+
+}  // namespace catalog

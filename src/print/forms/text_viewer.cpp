@@ -1,0 +1,120 @@
+// The program's own viewer of text printouts.
+#include "print/forms/text_viewer.h"
+
+#include "store/codepages.h"
+#include "store/errors.h"
+#include "store/paths.h"
+#include "ui/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QFont monospace() {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
+}  // namespace
+
+QString TextViewer::readPrintout(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw store::DbError(QStringLiteral("Nie można otworzyć pliku %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), f.errorString()));
+    const QString raw = store::decode(f.readAll(), store::CodePage::Windows1250);
+    // The printer's control codes (the scheme codes in front of lines, backspaces, form feeds)
+    // mean nothing on screen.
+    QString text;
+    text.reserve(raw.size());
+    for (QChar c : raw)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 32) text += c;
+    return text;
+}
+
+TextViewer::TextViewer(const QString& path, QWidget* parent)
+    : ui::Form(parent, QStringLiteral("Podgląd wydruku - ") + QFileInfo(path).fileName()), path_(path) {
+    view_ = new QPlainTextEdit(this);
+    view_->setReadOnly(true);
+    view_->setTabChangesFocus(true);
+    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setFont(monospace());
+    view_->setPlainText(readPrintout(path));
+    body()->addWidget(view_, 1);
+    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { onPrint(); });
+    addKeyButton(QStringLiteral("F3 - Zapisz jako PDF"), QKeySequence(Qt::Key_F3), [this] { onSavePdf(); });
+    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+    const QFontMetrics fm(view_->font());
+    resize(std::min(fm.horizontalAdvance(QLatin1Char('M')) * (longestLine() + 4) + 40, 1200), 700);
+    view_->setFocus();
+}
+
+QString TextViewer::text() const { return view_->toPlainText(); }
+
+int TextViewer::longestLine() const {
+    qsizetype longest = 0;
+    for (const QString& l : text().split(QLatin1Char('\n'))) longest = std::max(longest, l.size());
+    return static_cast<int>(std::max<qsizetype>(longest, 1));
+}
+
+void TextViewer::printTo(QPrinter& printer) const {
+    QTextDocument doc;
+    QFont font = monospace();
+    font.setPointSizeF(10);
+    // QTextDocument::print keeps 2 cm margins inside the printable area; the longest line must
+    // fit in what is left.
+    const double dpi = printer.logicalDpiX();
+    const double width = printer.pageRect(QPrinter::DevicePixel).width() - 2 * (2 / 2.54) * dpi;
+    const double advance = QFontMetricsF(font, &printer).horizontalAdvance(QLatin1Char('M'));
+    const double needed = advance * longestLine();
+    if (needed > width * 0.98) font.setPointSizeF(std::max(4.0, 10 * width * 0.98 / needed));
+    doc.setDefaultFont(font);
+    doc.setPlainText(text());
+    doc.print(&printer);
+}
+
+void TextViewer::saveAsPdf(const QString& file) const {
+    QFile::remove(file);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(longestLine() > 100 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(QFileInfo(path_).fileName());
+    printTo(printer);
+    if (QFileInfo(file).size() == 0)
+        throw store::DbError(QStringLiteral("Nie można zapisać pliku %1").arg(QDir::toNativeSeparators(file)));
+}
+
+void TextViewer::onSavePdf() {
+    const QString proposed = store::Paths::bazatxt() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() +
+                             QStringLiteral(".pdf");
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wydruk jako PDF"), proposed,
+                                                      QStringLiteral("Dokument PDF (*.pdf)"));
+    if (file.isEmpty()) return;
+    saveAsPdf(file);
+    ui::info(this, QStringLiteral("Wydruk zapisano w pliku ") + QDir::toNativeSeparators(file));
+}
+
+void TextViewer::onPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(longestLine() > 100 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Drukuj"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    printTo(printer);
+}

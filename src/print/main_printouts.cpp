@@ -1,0 +1,96 @@
+#include "print/main_printouts.h"
+
+#include "shell/helpers.h"
+#include "store/config.h"
+#include "store/connection.h"
+
+#include <QSqlQuery>
+
+namespace print {
+
+using shell::formatNumber;
+using shell::Wypelnij;
+
+namespace {
+
+QString left(const QString& text, int width) { return Wypelnij(QStringLiteral("P"), text, width); }
+QString right(const QString& text, int width) { return Wypelnij(QStringLiteral("L"), text, width); }
+QString date(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+}  // namespace
+
+void writeContractorExtract(const PrintJob& job, const QDate& workingDate) {
+    const QString head = QStringLiteral("+========================================================================+");
+    TextFile f(job.path);
+    f.line(job.scheme.normal() + QStringLiteral("WYCIAG Z BAZY KONTRAHENTÓW na dzien: ") + date(workingDate));
+    f.line(QStringLiteral("====================================================="));
+    f.line();
+    f.line(head);
+    f.line(QStringLiteral("|Indeks  Nazwa cz.1                       Nazwa cz.2                     |"));
+    f.line(QStringLiteral("|Kod        Nazwa cz.3                       NIP              Kod miasta |"));
+    f.line(QStringLiteral("|Miasto                           Ulica                                  |"));
+    f.line(QStringLiteral("|Regon                  Telefon                                    Rabat |"));
+    f.line(head);
+    QSqlQuery q = store::exec(QStringLiteral(
+        "SELECT numer, nazwa1, nazwa2, kkod, nazwa3, nip, kod, miasto, ulica, regon, telef1, rabat "
+        "FROM tarn.kontrah ORDER BY rowid"));
+    const QString gap = QStringLiteral("   ");
+    const QString end = QStringLiteral(" |");
+    while (q.next()) {
+        const auto t = [&q](int i) { return q.value(i).toString(); };
+        f.line(QLatin1Char('|') + t(0) + gap + left(t(1), 30) + gap + left(t(2), 30) + end);
+        f.line(QLatin1Char('|') + left(t(3), 8) + gap + left(t(4), 30) + gap + left(t(5), 14) + gap + left(t(6), 10) + end);
+        f.line(QLatin1Char('|') + left(t(7), 30) + gap + left(t(8), 38) + end);
+        f.line(QLatin1Char('|') + left(t(9), 20) + gap + left(t(10), 30) + gap +
+               right(formatNumber(q.value(11).toDouble(), 4, 1), 15) + end);
+        f.line(QStringLiteral("+------------------------------------------------------------------------+"));
+    }
+    f.line(head);
+    f.line();
+    f.line(QStringLiteral("Koniec wydruku !"));
+    f.close();
+}
+
+void writeRawMaterialStock(const PrintJob& job, const QDate& workingDate, const QTime& time) {
+    const store::Konfig k = store::readKonfig();
+    const QString rule =
+        QStringLiteral("+=============================================================================================+");
+    TextFile f(job.path);
+    f.line(job.scheme.normal() + QStringLiteral("Wydruk stanów magazynowych (magazyn surowca)"));
+    f.line(QStringLiteral("============================================"));
+    f.line(QStringLiteral("...wg ostatniej ceny zakupu netto !"));
+    f.line();
+    f.line(QStringLiteral("Rejestr na dzien: ") + date(workingDate) + QStringLiteral(", godz.: ") +
+           time.toString(QStringLiteral("hh:mm:ss")));
+    f.line();
+    f.line(QStringLiteral("Właścicielem wydruku jest:"));
+    f.line(QStringLiteral("--------------------------"));
+    for (int i = 1; i <= 6; ++i) f.line(k.text(QStringLiteral("firma%1").arg(i)));
+    f.line();
+    f.line();
+    f.line(job.scheme.normal());
+    f.line(rule);
+    f.line(QStringLiteral("| Indeks  Kod       Nazwa asortymentu                Cena zak.         Stan           Wartość |"));
+    f.line(rule);
+    QSqlQuery q = store::exec(QStringLiteral(
+        "SELECT indeks, tkod, nazwa, cena_zak, stan FROM tarn.towary "
+        "WHERE rodzaj = 'S' AND stan > 0 ORDER BY rowid"));
+    double total = 0;
+    while (q.next()) {
+        const double cena = q.value(3).toDouble();
+        const double stan = q.value(4).toDouble();
+        const double value = shell::Zaokraglij(stan * cena, 2);
+        total = shell::roundText(total + value, 4);  // running totals are kept with four decimals
+        f.line(QStringLiteral("| ") + left(q.value(0).toString(), 8) + left(q.value(1).toString(), 10) +
+               left(q.value(2).toString().left(30), 34) + formatNumber(cena, 8, 2) + formatNumber(stan, 15, 2) +
+               formatNumber(value, 16, 2) + QStringLiteral(" |"));
+    }
+    f.line(rule);
+    f.line(QStringLiteral("                                                                  Razem:") +
+           formatNumber(total, 21, 2));
+    f.line();
+    f.line(QStringLiteral("Koniec wydruku !"));
+    f.close();
+}
+
+}  // namespace print

@@ -1,0 +1,22 @@
+#pragma once
+// The printouts the main window produces itself: the contractor extract (kind 3) and the
+// raw-material stock (kind 46).
+#include "print/printing.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace print {
+
+inline constexpr int kKindContractors = 3;
+inline constexpr int kKindRawMaterialStock = 46;
+
+// Every contractor of kontrah in table order, four lines each, dated with the working date.
+void writeContractorExtract(const PrintJob& job, const QDate& workingDate);
+
+// Every raw material (kind S) with stock above 0 in table order with its last net purchase price
+// and the value stock × price rounded to the grosz by Zaokraglij, and the total of the values;
+// headed with the working date, the time of printing and the company header firma1 .. firma6.
+void writeRawMaterialStock(const PrintJob& job, const QDate& workingDate, const QTime& time);
+
+}  // namespace print

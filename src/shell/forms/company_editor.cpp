@@ -1,0 +1,93 @@
+// TForma126, "Wprowadzanie / Aktualizacja danych firmy": the editor of one registered company.
+#include "shell/forms/company_editor.h"
+
+#include "shell/companies.h"
+#include "shell/run_state.h"
+#include "store/catalogue.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+int columnWidth(const char* column) {
+    const store::Table* t = store::findTable(store::Alias::Konfig, QStringLiteral("firmy"));
+    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
+    return c ? c->width : 32767;
+}
+
+}  // namespace
+
+TForma126::TForma126(QWidget* parent, std::optional<qint64> id)
+    : ui::EditorForm(parent, QStringLiteral("Wprowadzanie / Aktualizacja danych firmy")), id_(id) {
+    setObjectName(QStringLiteral("TForma126"));
+    numer_ = new QLabel(this);
+    numer_->setObjectName(QStringLiteral("id"));
+    skrot_ = new QLineEdit(this);
+    skrot_->setObjectName(QStringLiteral("skrot"));
+    skrot_->setMaxLength(columnWidth("skrot"));
+    ui::upperCase(skrot_);
+    nazwa_ = new QLineEdit(this);
+    nazwa_->setObjectName(QStringLiteral("nazwa"));
+    nazwa_->setMaxLength(columnWidth("nazwa"));
+    nazwa_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 30);
+    postep_ = new QProgressBar(this);
+    postep_->setObjectName(QStringLiteral("postep"));
+    postep_->setRange(0, 1);
+    postep_->setValue(0);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Numer identyfikacyjny firmy w systemie:"), numer_);
+    fields->addRow(QStringLiteral("Skrócona nazwa firmy:"), skrot_);
+    fields->addRow(QStringLiteral("Pełna nazwa firmy:"), nazwa_);
+    body()->addLayout(fields);
+    body()->addWidget(postep_);
+    body()->addStretch();
+
+    if (id_) {
+        const std::optional<shell::Firma> f = shell::wczytajFirme(*id_);
+        if (!f) throw store::DbError(QStringLiteral("Firma została usunięta z rejestru !!!"));
+        numer_->setText(QString::number(f->id));
+        skrot_->setText(f->skrot);
+        // The short name names the company's directories: it is given once, when registering.
+        skrot_->setReadOnly(true);
+        skrot_->setFocusPolicy(Qt::NoFocus);
+        nazwa_->setText(f->nazwa);
+        nazwa_->setFocus();
+    } else {
+        // The number shown is what the company would get now; it is drawn again when saving.
+        numer_->setText(QString::number(shell::nastepnyNumerFirmy()));
+        skrot_->setFocus();
+    }
+    setTabOrder(skrot_, nazwa_);
+}
+
+bool TForma126::save() {
+    try {
+        if (id_) {
+            shell::zmienNazweFirmy(*id_, nazwa_->text());
+            savedId_ = id_;
+        } else {
+            const shell::Firma f = shell::dodajFirme(skrot_->text(), nazwa_->text(), shell::run().rok,
+                                                     [this](int value, int maximum) {
+                                                         postep_->setRange(0, qMax(maximum, 1));
+                                                         postep_->setValue(value);
+                                                         postep_->repaint();
+                                                     });
+            numer_->setText(QString::number(f.id));
+            savedId_ = f.id;
+        }
+    } catch (const shell::FirmaRefused& e) {
+        ui::warning(this, e.message());
+        QLineEdit* back = id_ ? nazwa_ : skrot_;
+        back->setFocus();
+        back->selectAll();
+        return false;
+    }
+    return true;
+}

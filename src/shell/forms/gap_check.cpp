@@ -1,0 +1,57 @@
+// TForma150, "Braki w numeracji dokumentów:": finds the gaps in the numbering of one invoice
+// series (FA or KOR) and prints them (printout kind 29).
+#include "shell/forms/gap_check.h"
+
+#include "print/forms/print_dialog.h"
+#include "shell/numbering.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+
+TForma150::TForma150(QWidget* parent, const QString& typ)
+    : ui::Form(parent, QStringLiteral("Braki w numeracji dokumentów:")), typText_(typ.trimmed()) {
+    setObjectName(QStringLiteral("TForma150"));
+    typ_ = new QLineEdit(typText_, this);
+    typ_->setObjectName(QStringLiteral("typ"));
+    typ_->setReadOnly(true);
+    typ_->setFocusPolicy(Qt::NoFocus);
+    series_ = new QComboBox(this);
+    series_->setObjectName(QStringLiteral("separator"));
+    series_->addItems(shell::seriesOf(typText_));
+    series_->setCurrentIndex(series_->count() > 0 ? 0 : -1);
+    series_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
+    odJedynki_ = new QCheckBox(QStringLiteral("Dokumenty od numeru \"1\" ?"), this);
+    odJedynki_->setObjectName(QStringLiteral("odJedynki"));
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Typ dokumentu:"), typ_);
+    form->addRow(QStringLiteral("Separator:"), series_);
+    form->addRow(QString(), odJedynki_);
+    body()->addLayout(form);
+    body()->addWidget(progress_);
+    setTabOrder(series_, odJedynki_);
+
+    keyBar()->addStretch();
+    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { drukuj(); });
+    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    series_->setFocus();
+}
+
+void TForma150::drukuj() {
+    if (series_->currentIndex() < 0) return;
+    shell::SzukajBrakow(typText_, series_->currentText(), odJedynki_->isChecked(), [this](int done, int total) {
+        progress_->setRange(0, qMax(total, 1));
+        progress_->setValue(done);
+        if (done % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    progress_->setValue(0);
+    TForma91::open(this, shell::kBrakiNrKind, shell::brakiNrProducer(typText_));
+}

@@ -1,0 +1,117 @@
+// TForm4, "Numery:": the counters of `numery` with the accounting year, and the two buttons that
+// open the invoice series of FA and KOR.
+#include "shell/forms/numbering_form.h"
+
+#include "shell/forms/series_list.h"
+#include "shell/run_state.h"
+#include "ui/messages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+QLineEdit* numberField(QWidget* parent, const QString& column, int digits) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(column);
+    e->setMaxLength(digits);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), e));
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('0'))) + 12);
+    return e;
+}
+
+// A caption as it is shown: the line break of a two-line caption is "\r\n" in the texts.
+QString shownCaption(const QString& caption) {
+    QString s = caption;
+    return s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+}  // namespace
+
+TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:")) {
+    setObjectName(QStringLiteral("TForm4"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    const int perColumn = static_cast<int>((shell::kCounters.size() + 2) / 2);  // the year closes the list
+    int i = 0;
+    std::vector<QLineEdit*> order;
+    auto place = [&](const QString& caption, QLineEdit* e) {
+        auto* label = new QLabel(shownCaption(caption), this);
+        label->setBuddy(e);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int col = (i / perColumn) * 3;
+        grid->addWidget(label, i % perColumn, col);
+        grid->addWidget(e, i % perColumn, col + 1);
+        ++i;
+        order.push_back(e);
+    };
+    for (const shell::Counter& c : shell::kCounters) {
+        const QString column = QString::fromLatin1(c.column);
+        QLineEdit* e = numberField(this, column, 10);
+        e->setEnabled(c.editable);
+        fields_[column] = e;
+        place(c.label(), e);
+    }
+    QLineEdit* rok = numberField(this, QStringLiteral("rok"), 4);
+    fields_[QStringLiteral("rok")] = rok;
+    place(QString::fromUtf8(shell::kRokCaption), rok);
+    if (!shell::canChangeYear(shell::run().uzytkownik)) {
+        rok->setReadOnly(true);
+        rok->setFocusPolicy(Qt::NoFocus);
+    }
+    grid->setColumnMinimumWidth(2, 24);
+    grid->setColumnStretch(5, 1);
+    body()->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    seriesFa_ = new QPushButton(QStringLiteral("Specyfikacja numeracji FA-VAT"), this);
+    seriesKor_ = new QPushButton(QStringLiteral("Specyfikacja numeracji FA-VAT (korekta)"), this);
+    for (QPushButton* b : {seriesFa_, seriesKor_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    body()->addSpacing(8);
+    body()->addLayout(buttons);
+    connect(seriesFa_, &QPushButton::clicked, this, [this] { openSeries(QStringLiteral("FA")); });
+    connect(seriesKor_, &QPushButton::clicked, this, [this] { openSeries(QStringLiteral("KOR")); });
+
+    for (size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
+    setTabOrder(order.back(), seriesFa_);
+    setTabOrder(seriesFa_, seriesKor_);
+
+    // The row of numery; an empty table shows empty fields and gets its row on saving.
+    if (const std::optional<shell::NumeryValues> row = shell::loadNumery()) {
+        original_ = *row;
+        for (auto it = row->cbegin(); it != row->cend(); ++it)
+            if (QLineEdit* e = fields_.value(it.key())) e->setText(it.value().isNull() ? QString() : it.value().toString());
+    } else if (shell::run().rok > 0) {
+        rok->setText(QString::number(shell::run().rok));  // the year of the open company database
+    }
+    fields_.value(QStringLiteral("kontr"))->setFocus();
+}
+
+bool TForm4::save() {
+    shell::NumeryValues values;
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) values[it.key()] = it.value()->text();
+    shell::NumeryValues before;
+    for (auto it = original_.cbegin(); it != original_.cend(); ++it)
+        before[it.key()] = it.value().isNull() ? QString() : it.value().toString();
+    try {
+        shell::saveNumery(values, before);
+    } catch (const shell::NumberingRefused& e) {
+        ui::warning(this, e.message());
+        QLineEdit* rok = fields_.value(QStringLiteral("rok"));
+        rok->setFocus();
+        rok->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void TForm4::openSeries(const QString& typ) { ui::openModal(new TForma147(this, typ)); }

@@ -1,0 +1,78 @@
+// TForma148, "Dodanie / Modyfikacja danych": the editor of one invoice numbering series.
+#include "shell/forms/series_editor.h"
+
+#include "store/catalogue.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+int separatorWidth() {
+    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("numery_fa"));
+    const store::Column* c = t ? t->column(QStringLiteral("separator")) : nullptr;
+    return c ? c->width : 10;
+}
+}  // namespace
+
+TForma148::TForma148(QWidget* parent, const std::optional<shell::SeriesRow>& row)
+    : ui::EditorForm(parent, QStringLiteral("Dodanie / Modyfikacja danych")), change_(row.has_value()) {
+    setObjectName(QStringLiteral("TForma148"));
+    typ_ = new QComboBox(this);
+    typ_->setObjectName(QStringLiteral("typ"));
+    typ_->addItems({QStringLiteral("FA"), QStringLiteral("KOR")});
+    typ_->setCurrentIndex(-1);
+    numer_ = new QLineEdit(this);
+    numer_->setObjectName(QStringLiteral("numer"));
+    numer_->setMaxLength(10);
+    numer_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), numer_));
+    separator_ = new QLineEdit(this);
+    separator_->setObjectName(QStringLiteral("separator"));
+    separator_->setMaxLength(separatorWidth());
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Typ dokumentu:"), typ_);
+    form->addRow(QStringLiteral("Kolejny numer:"), numer_);
+    form->addRow(QStringLiteral("Separator:"), separator_);
+    separator_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
+    body()->addLayout(form);
+    setTabOrder(typ_, numer_);
+    setTabOrder(numer_, separator_);
+
+    if (row) {
+        typ_->setCurrentText(row->typ);
+        numer_->setText(QString::number(row->numer));
+        separator_->setText(row->separator);
+        typ_->setEnabled(false);
+        separator_->setReadOnly(true);
+        separator_->setFocusPolicy(Qt::NoFocus);
+        numer_->setFocus();
+        numer_->selectAll();
+    } else {
+        typ_->setFocus();
+    }
+}
+
+bool TForma148::save() {
+    const QString typ = typ_->currentIndex() < 0 ? QString() : typ_->currentText();
+    const qint64 numer = numer_->text().toLongLong();
+    try {
+        if (change_)
+            shell::changeSeries(typ, separator_->text(), numer);
+        else
+            shell::addSeries(typ, numer, separator_->text());
+    } catch (const shell::SeriesRefused& e) {
+        ui::warning(this, e.message());
+        switch (e.field) {
+        case shell::SeriesRefused::Field::Typ: typ_->setFocus(); break;
+        case shell::SeriesRefused::Field::Numer: numer_->setFocus(); numer_->selectAll(); break;
+        case shell::SeriesRefused::Field::Separator: separator_->setFocus(); separator_->selectAll(); break;
+        case shell::SeriesRefused::Field::None: break;
+        }
+        return false;
+    }
+    saved_ = separator_->text().trimmed();
+    return true;
+}

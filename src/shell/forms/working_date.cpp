@@ -1,0 +1,38 @@
+// TForm33, "Data pracy:": the working date chosen on a month calendar.
+#include "shell/forms/working_date.h"
+
+#include "shell/run_state.h"
+#include "shell/startup.h"
+#include "shell/years.h"
+#include "ui/messages.h"
+
+#include <QCalendarWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm33::TForm33(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Data pracy:")) {
+    setObjectName(QStringLiteral("TForm33"));
+    kalendarz_ = new QCalendarWidget(this);
+    kalendarz_->setObjectName(QStringLiteral("kalendarz"));
+    kalendarz_->setLocale(QLocale(QLocale::Polish, QLocale::Poland));  // month and day names in Polish
+    kalendarz_->setFirstDayOfWeek(Qt::Monday);
+    kalendarz_->setMinimumWidth(kalendarz_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
+    kalendarz_->setGridVisible(true);
+    kalendarz_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    const QDate d = shell::run().dataPracy.isValid() ? shell::run().dataPracy : QDate::currentDate();
+    kalendarz_->setSelectedDate(d);
+    body()->addWidget(kalendarz_);
+    // A double click (or Enter) on a day saves like F6.
+    connect(kalendarz_, &QCalendarWidget::activated, saveButton(), &QPushButton::click);
+    kalendarz_->setFocus();
+}
+
+bool TForm33::save() {
+    shell::StartupHost host;
+    host.ask = [this](const QString& title, const QString& text) { return ui::question(this, text, title); };
+    host.warn = [this](const QString& text) { ui::warning(this, text); };
+    host.setCaption = [](const QString&) {};
+    shell::ZmienDatePracy(kalendarz_->selectedDate(), host);
+    return true;
+}

@@ -1,0 +1,268 @@
+#include "shell/years.h"
+
+#include "shell/run_state.h"
+#include "shell/startup.h"
+#include "shell/system_of_work.h"
+#include "store/aliases.h"
+#include "store/connection.h"
+#include "store/files.h"
+#include "store/paths.h"
+#include "store/startup_checks.h"
+#include "store/transaction.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace shell {
+namespace {
+
+// Hidden work directories in a company directory: a closing in progress and a company database
+// being created. A process killed meanwhile leaves one behind; it is never taken for a year.
+const QString kClosingPrefix = QStringLiteral(".zamkniecie-");
+const QString kCreatingPrefix = QStringLiteral(".nowy-rok-");
+
+QString companyDirOf(const QString& skrot) { return store::Paths::bazaRoot() + QLatin1Char('/') + skrot.trimmed(); }
+
+// Removes work directories left by closings or creations killed more than a day ago (a younger
+// one may belong to another workstation that is closing the year right now).
+void removeLeftovers(const QString& companyDir) {
+    const QDir d(companyDir);
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& fi : d.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!fi.fileName().startsWith(kClosingPrefix) && !fi.fileName().startsWith(kCreatingPrefix)) continue;
+        if (fi.lastModified() < dayAgo) QDir(fi.filePath()).removeRecursively();
+    }
+}
+
+// The database file of an alias directory and the engine's side files of it.
+bool isDatabaseFile(const QString& name) {
+    const QString db = store::databaseFileName(store::Alias::Tarn);
+    return name == db || name == db + QStringLiteral("-journal") || name == db + QStringLiteral("-wal") ||
+           name == db + QStringLiteral("-shm");
+}
+
+// A connection of its own to the new year's copy, apart from the program's connection, so that
+// nothing done to the copy can touch the databases the program has attached.
+class CopyConnection {
+public:
+    explicit CopyConnection(const QString& file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            throw store::DbError(text);
+        }
+    }
+    ~CopyConnection() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    CopyConnection(const CopyConnection&) = delete;
+    CopyConnection& operator=(const CopyConnection&) = delete;
+
+    // Runs one statement; the rows it yields are returned as text, one row a line.
+    QStringList exec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        if (!q.exec(sql)) store::raise(q, sql);
+        QStringList rows;
+        while (q.next()) rows << q.value(0).toString();
+        return rows;
+    }
+
+private:
+    const QString name_ = QStringLiteral("rogal_nowy_rok");
+};
+
+// WyczyscBazy: empties the documents of the new year and starts its counters again, in one
+// transaction on the copy.
+void WyczyscBazy(CopyConnection& c, int nowyRok) {
+    c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const QString& t : tabeleDokumentowRoku()) c.exec(QStringLiteral("DELETE FROM ") + t);
+        QStringList set;
+        for (const QString& n : licznikiRoku()) set << n + QStringLiteral(" = 1");
+        // A delivery-note lock copied from the old year belongs to nobody in the new one.
+        set << QStringLiteral("blokada = 0") << QStringLiteral("rok = '%1'").arg(nowyRok);
+        c.exec(QStringLiteral("UPDATE numery SET ") + set.join(QStringLiteral(", ")));
+        c.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            c.exec(QStringLiteral("ROLLBACK"));
+        } catch (const store::DbError&) {
+        }
+        throw;
+    }
+}
+
+// Makes the new year's database: the copy of the open company database, checked and cleared.
+void makeNewYearDatabase(const QString& file, int nowyRok, const std::function<void(int)>& step) {
+    store::exec(QStringLiteral("VACUUM tarn INTO :plik"), {{QStringLiteral("plik"), file}});
+    step(1);
+    CopyConnection c(file);
+    c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    const QStringList check = c.exec(QStringLiteral("PRAGMA integrity_check"));
+    if (check != QStringList{QStringLiteral("ok")})
+        throw store::DbError(QStringLiteral("Kopia bazy danych firmy jest uszkodzona - rok nie został zamknięty !!!\n") +
+                             check.join(QLatin1Char('\n')));
+    // The commit with synchronous=FULL also puts the pages VACUUM INTO wrote on the disk.
+    WyczyscBazy(c, nowyRok);
+    step(2);
+}
+
+void pointTarnAt(const QString& dir) {
+    store::zamknijbaze();
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
+    store::SprawdzSciezke();
+    store::Db::attach(store::Alias::Tarn, false);
+}
+
+// Points tarn at the directory; when its database does not open, tarn goes back where it was.
+void switchTarn(const QString& dir, const QString& back) {
+    try {
+        pointTarnAt(dir);
+    } catch (...) {
+        try {
+            pointTarnAt(back);
+        } catch (const store::DbError&) {
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+const QStringList& tabeleDokumentowRoku() {
+    static const QStringList t{
+        QStringLiteral("dok_dowod"), QStringLiteral("dok_fakt"),  QStringLiteral("dok_prd"),
+        QStringLiteral("dok_prr"),   QStringLiteral("dok_ww"),    QStringLiteral("dok_zak"),
+        QStringLiteral("dok_raptr"), QStringLiteral("dok_trans"), QStringLiteral("historia"),
+        QStringLiteral("poz_dowod"), QStringLiteral("poz_fakt"),  QStringLiteral("poz_prd"),
+        QStringLiteral("poz_prr"),   QStringLiteral("poz_ww"),    QStringLiteral("poz_zak"),
+    };
+    return t;
+}
+
+const QStringList& licznikiRoku() {
+    static const QStringList c{
+        QStringLiteral("dowod"),    QStringLiteral("fa"),    QStringLiteral("korekta"),  QStringLiteral("prd"),
+        QStringLiteral("inwent"),   QStringLiteral("ww"),    QStringLiteral("protokol"), QStringLiteral("sygnatura"),
+        QStringLiteral("zakup"),    QStringLiteral("kp"),    QStringLiteral("kw"),       QStringLiteral("bp"),
+        QStringLiteral("bw"),       QStringLiteral("transakcja"),
+    };
+    return c;
+}
+
+ZamkniecieRoku ZamknijRok(const Progress& progress) {
+    RunState& s = run();
+    if (!store::Db::isAttached(store::Alias::Tarn) || s.firma.trimmed().isEmpty())
+        throw store::DbError(QStringLiteral("Baza danych firmy nie jest otwarta !!!"));
+    if (store::Transaction::active())
+        throw store::DbError(QStringLiteral("Nie można zamknąć roku w trakcie innej operacji zapisu !!!"));
+    const int nowyRok = s.rok + 1;
+    const QString companyDir = companyDirOf(s.firma);
+    const QString newDir = store::Paths::companyYearDir(s.firma.trimmed(), nowyRok);
+    if (QFileInfo::exists(newDir)) return ZamkniecieRoku::JuzZamkniety;
+
+    removeLeftovers(companyDir);
+    QDir().mkpath(companyDir);
+    const QString oldDir = store::Aliases::path(store::Alias::Tarn);
+    const QDir old(oldDir);
+    QStringList files;
+    for (const QString& f : old.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!isDatabaseFile(f)) files << f;
+    const int last = static_cast<int>(files.size()) + 3;
+    const auto step = [&](int v) {
+        if (progress) progress(v, last);
+    };
+
+    step(0);
+    // Declared first so that it is removed last, after the copy's connection has closed.
+    QTemporaryDir work(companyDir + QLatin1Char('/') + kClosingPrefix + QStringLiteral("XXXXXX"));
+    if (!work.isValid())
+        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu w %1: %2")
+                                 .arg(QDir::toNativeSeparators(companyDir), work.errorString()));
+    makeNewYearDatabase(store::databaseFileIn(store::Alias::Tarn, work.path()), nowyRok, step);
+
+    // The other files of the year directory go along; a file that vanished meanwhile is skipped.
+    for (int i = 0; i < files.size(); ++i) {
+        const QString from = old.filePath(files.at(i));
+        if (!QFile::copy(from, work.filePath(files.at(i))) && QFile::exists(from))
+            throw store::DbError(QStringLiteral("Nie można skopiować pliku %1 - rok nie został zamknięty !!!")
+                                     .arg(QDir::toNativeSeparators(from)));
+        step(3 + i);
+    }
+    step(last);
+
+    QDir d;
+    if (!d.rename(work.path(), newDir)) {
+        if (QFileInfo::exists(newDir)) return ZamkniecieRoku::JuzZamkniety;  // another workstation was first
+        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu %1 - rok nie został zamknięty !!!")
+                                 .arg(QDir::toNativeSeparators(newDir)));
+    }
+    work.setAutoRemove(false);
+
+    switchTarn(newDir, oldDir);
+    s.rok = nowyRok;
+    return ZamkniecieRoku::Zamkniety;
+}
+
+QStringList rokiFirmy(const QString& skrot) {
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    const QString companyDir = companyDirOf(skrot);
+    // The directory list begins with "." and "..".
+    const QStringList entries = store::GetDirList(companyDir + QStringLiteral("/*"));
+    QStringList out;
+    for (int i = 2; i < entries.size(); ++i)
+        if (year.match(entries.at(i)).hasMatch() && QFileInfo(companyDir + QLatin1Char('/') + entries.at(i)).isDir())
+            out << entries.at(i);
+    out.sort();
+    return out;
+}
+
+QString komunikat(OtwarcieRoku wynik) {
+    switch (wynik) {
+    case OtwarcieRoku::Otwarty: return kRokOtwartyMessage;
+    case OtwarcieRoku::BrakRoku: return kBrakRokuMessage;
+    case OtwarcieRoku::TenSamRok: return kTenSamRokMessage;
+    }
+    return {};
+}
+
+OtwarcieRoku OtworzRok(const QString& rok) {
+    RunState& s = run();
+    bool ok = false;
+    const int r = rok.trimmed().toInt(&ok);
+    const QString dir = store::Paths::companyYearDir(s.firma.trimmed(), r);
+    if (!ok || !QFileInfo(dir).isDir() || !QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir)))
+        return OtwarcieRoku::BrakRoku;
+    if (r == s.rok) return OtwarcieRoku::TenSamRok;
+    switchTarn(dir, store::Aliases::path(store::Alias::Tarn));
+    s.rok = r;
+    return OtwarcieRoku::Otwarty;
+}
+
+void ZmienDatePracy(const QDate& data, StartupHost& host) {
+    RunState& s = run();
+    s.dataPracy = data;
+    DzienTygodnia(s);
+    ZmienSystemPracy(s);
+    if (startupExtensions().trasy) startupExtensions().trasy(host);
+    const store::CheckHost checks{host.ask, host.setCaption, host.warn};
+    store::SprawdzLicznikFA(checks);
+}
+
+}  // namespace shell

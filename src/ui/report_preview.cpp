@@ -1,0 +1,116 @@
+#include "ui/report_preview.h"
+
+#include "store/config.h"
+#include "store/errors.h"
+#include "store/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace ui {
+namespace {
+
+void setUp(QPrinter& p, QPageLayout::Orientation o) {
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageOrientation(o);
+    // QTextDocument::print lays the pages out with margins of its own (2 cm).
+    p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+ReportPreview::ReportPreview(QWidget* parent, const QString& title, QTextDocument* document,
+                             QPageLayout::Orientation orientation)
+    : Form(parent, title), document_(document), orientation_(orientation) {
+    setObjectName(QStringLiteral("ReportPreview"));
+    document_->setParent(this);
+    printer_ = new QPrinter(QPrinter::HighResolution);
+    setUp(*printer_, orientation_);
+    preview_ = new QPrintPreviewWidget(printer_, this);
+    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { printOn(p); });
+    body()->addWidget(preview_, 1);
+
+    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { printWithDialog(); });
+    addKeyButton(QStringLiteral("F3 - Zapisz PDF"), QKeySequence(Qt::Key_F3), [this] { savePdfWithDialog(); });
+    addKeyButton(QStringLiteral("+ Powiększ"), QKeySequence(Qt::Key_Plus), [this] { preview_->zoomIn(); });
+    addKeyButton(QStringLiteral("- Pomniejsz"), QKeySequence(Qt::Key_Minus), [this] { preview_->zoomOut(); });
+    keyBar()->addStretch();
+    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    resize(900, 1000);
+    preview_->updatePreview();
+}
+
+int ReportPreview::pageCount() const { return preview_->pageCount(); }
+
+void ReportPreview::printOn(QPrinter* printer) const { document_->print(printer); }
+
+void ReportPreview::savePdf(const QString& path) const {
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw store::DbError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), probe.errorString()));
+    }
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    pdf.setDocName(windowTitle());
+    setUp(pdf, orientation_);
+    printOn(&pdf);
+}
+
+void ReportPreview::printWithDialog() {
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, orientation_);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) printOn(&printer);
+}
+
+void ReportPreview::savePdfWithDialog() {
+    QString name = windowTitle();
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz PDF"),
+                                                      store::Paths::bazatxt() + QLatin1Char('/') + name + QStringLiteral(".pdf"),
+                                                      QStringLiteral("Dokument PDF (*.pdf)"));
+    if (!path.isEmpty()) savePdf(path);
+}
+
+ReportPreview* showReport(QWidget* parent, const QString& title, const QString& html, QPageLayout::Orientation orientation) {
+    return showReport(parent, title, [&html](QTextDocument& d) { d.setHtml(html); }, orientation);
+}
+
+ReportPreview* showReport(QWidget* parent, const QString& title, const std::function<void(QTextDocument&)>& build,
+                          QPageLayout::Orientation orientation) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentMargin(0);
+    build(*doc);
+    // Report forms are shown first unless the configuration says otherwise (an empty
+    // configuration shows them).
+    const store::Konfig k = store::readKonfig();
+    const bool showFirst = k.isNew() || k.value(QStringLiteral("podglad")).isNull() || k.flag(QStringLiteral("podglad"));
+    if (!showFirst && !QPrinterInfo::defaultPrinter().isNull()) {
+        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        setUp(printer, orientation);
+        printer.setDocName(title);
+        doc->print(&printer);
+        return nullptr;
+    }
+    auto* preview = new ReportPreview(parent, title, doc.release(), orientation);
+    openModal(preview);
+    return preview;
+}
+
+}  // namespace ui

@@ -1,0 +1,107 @@
+// TForm77 "Stan magazynowy według numerów partii" and TForm73 "Stan surowca według numerów partii".
+#include "warehouse/forms/lot_list.h"
+
+#include "shell/helpers.h"
+#include "store/connection.h"
+#include "warehouse/ledger.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QLabel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace warehouse {
+namespace {
+
+QString quantityText(double v) { return shell::formatFixed(roundQuantity(v), 4); }
+
+// The lot list hands back the lot and its balance; every lot on the list may be taken.
+ui::ChooserCallback wrap(LotChosen onChosen) {
+    return [onChosen = std::move(onChosen)](const QSqlRecord& r) {
+        onChosen(r.value(QStringLiteral("partia")).toString(), r.value(QStringLiteral("stanpartii")).toDouble());
+        return true;
+    };
+}
+
+QLabel* value(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace
+
+TForm77::TForm77(QWidget* parent, const QString& indeks, std::optional<double> stan, const QString& title)
+    : ui::ListForm(parent, title), indeks_(indeks) {
+    setObjectName(QStringLiteral("TForm77"));
+    offerActions(false, false, false);
+
+    QString tkod;
+    QString nazwa;
+    {
+        QSqlQuery q = store::exec(QStringLiteral("SELECT tkod, nazwa FROM tarn.towary WHERE indeks = :indeks"),
+                                  {{QStringLiteral("indeks"), indeks}});
+        if (q.next()) {
+            tkod = q.value(0).toString();
+            nazwa = q.value(1).toString();
+        }
+    }
+    auto* header = new QGridLayout;
+    header->addWidget(new QLabel(QStringLiteral("Indeks:"), this), 0, 0);
+    header->addWidget(value(this, "indeks", indeks), 0, 1);
+    header->addWidget(new QLabel(QStringLiteral("Kod:"), this), 0, 2);
+    header->addWidget(value(this, "kod", tkod), 0, 3);
+    header->addWidget(new QLabel(QStringLiteral("Nazwa:"), this), 1, 0);
+    header->addWidget(value(this, "nazwa", nazwa), 1, 1, 1, 3);
+    header->addWidget(new QLabel(QStringLiteral("Stan magazynowy:"), this), 2, 0);
+    header->addWidget(value(this, "stan", stan ? quantityText(*stan) : QString()), 2, 1);
+    header->setColumnStretch(3, 1);
+    body()->insertLayout(0, header);
+
+    // Quantities with their four decimals.
+    setQuery(openLotsQuery(), {{QStringLiteral("indeks"), indeks}},
+             {{QStringLiteral("partia"), QStringLiteral("Partia"), 170},
+              {QStringLiteral("stanpartii"), QStringLiteral("Stan [partii]"), 120, 4},
+              {QStringLiteral("stanprzed"), QStringLiteral("Stan przed [magazyn]"), 165, 4},
+              {QStringLiteral("ilosc"), QStringLiteral("Ilość [obrót]"), 120, 4},
+              {QStringLiteral("stanpo"), QStringLiteral("Stan po [magazyn]"), 150, 4}});
+    grid()->horizontalHeader()->setStretchLastSection(false);
+    int width = 0;
+    for (int c = 0; c < grid()->model()->columnCount(); ++c)
+        if (!grid()->isColumnHidden(c)) width += grid()->columnWidth(c);
+    grid()->setMinimumWidth(width + grid()->verticalScrollBar()->sizeHint().width() + 2 * grid()->frameWidth() + 4);
+    grid()->setMinimumHeight(grid()->verticalHeader()->defaultSectionSize() * 10);
+    grid()->setFocus();
+}
+
+void TForm77::setLotChooser(LotChosen onChosen) {
+    setChooser(0, wrap(std::move(onChosen)));
+}
+
+TForm73::TForm73(QWidget* parent, const QString& indeks)
+    : TForm77(parent, indeks,
+              store::scalar(QStringLiteral("SELECT stan FROM tarn.towary WHERE indeks = :indeks"),
+                            {{QStringLiteral("indeks"), indeks}})
+                  .toDouble(),
+              QStringLiteral("Stan surowca według numerów partii")) {
+    setObjectName(QStringLiteral("TForm73"));
+}
+
+TForm77* wybierzPartie(QWidget* parent, const QString& indeks, std::optional<double> stan, LotChosen onChosen) {
+    auto* list = new TForm77(parent, indeks, stan);
+    ui::openChooser(list, 0, wrap(std::move(onChosen)));
+    return list;
+}
+
+void pokazPartieSurowca(QWidget* parent, const QString& indeks) {
+    ui::guarded(parent, [&] { ui::openModal(new TForm73(parent, indeks)); });
+}
+
+}  // namespace warehouse

@@ -1,0 +1,38 @@
+#include "warehouse/lot_agreement.h"
+
+#include "store/connection.h"
+#include "store/transaction.h"
+#include "warehouse/ledger.h"
+
+namespace warehouse {
+
+double agreedLotBalance(const QString& indeks, const QString& partia, const QString& pickedPartia) {
+    if (partia.trimmed().isEmpty() || partia != pickedPartia) return 0;
+    return stanPartii(indeks, partia);
+}
+
+QString checkAgreedLot(const QString& partia, double stanPartii, double ilosc) {
+    if (partia.trimmed().isEmpty()) return kBrakNumeruPartii;
+    if (roundQuantity(stanPartii) < roundQuantity(ilosc)) return kZaMalyStanPartii;
+    return {};
+}
+
+void storeAgreedLot(const LotAgreementRequest& request, const QString& partia, double stanPartii) {
+    store::Transaction tx;
+    if (request.dokument == LotAgreementDocument::DeliveryNote)
+        store::exec(QStringLiteral("UPDATE tarn.poz_dowod SET partia = :partia "
+                                   "WHERE nr_dowodu = :numer AND nr_wyrobu = :indeks"),
+                    {{QStringLiteral("partia"), partia},
+                     {QStringLiteral("numer"), request.numer},
+                     {QStringLiteral("indeks"), request.indeks}});
+    else
+        store::exec(QStringLiteral("UPDATE tarn.poz_ww SET partia = :partia, stanpartii = :stan "
+                                   "WHERE numer_d = :numer AND indeks_w = :indeks"),
+                    {{QStringLiteral("partia"), partia},
+                     {QStringLiteral("stan"), roundQuantity(stanPartii)},
+                     {QStringLiteral("numer"), request.numer},
+                     {QStringLiteral("indeks"), request.indeks}});
+    tx.commit();
+}
+
+}  // namespace warehouse

@@ -1,0 +1,22 @@
+#pragma once
+// A company database with the numbering row, the configuration row and a few helpers to put
+// products, contractors and recipes in place for the catalogue tests.
+#include "support/fixture.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace catalog_test {
+
+class CatalogTest : public test_support::StoreTest {
+protected:
+    void SetUp() override;
+    // Inserts a product row with the given columns (indeks and rodzaj at least).
+    static void addProduct(const QVariantMap& columns);
+    static qint64 counter(const char* column);
+    static void setCounter(const char* column, qint64 value);
+    static void setKonfig(const char* column, const QVariant& value);
+    static int count(const QString& table, const QString& where = {}, const QVariantMap& params = {});
+};
+
+}  // namespace catalog_test

@@ -1,0 +1,377 @@
+// Products in the store: the index drawn from each kind's counter (inside the save), the
+// editors' refusals, what a save stores and what it leaves alone, the shop prices of own shops,
+// the material price from a recipe and the update of recipe lines from a raw material.
+#include "catalog/pkwiu.h"
+#include "catalog/products.h"
+#include "catalog_fixture.h"
+#include "shell/helpers.h"
+#include "store/connection.h"
+
+#include <QSqlQuery>
+
+using namespace catalog;
+using catalog_test::CatalogTest;
+
+namespace {
+
+class ProductsTest : public CatalogTest {
+protected:
+    // A new product of the kind with the fields every editor requires filled in.
+    static Product filled(QChar kind) {
+        Product p = newProduct(kind);
+        p.set(QStringLiteral("tkod"), QStringLiteral("K1"));
+        p.set(QStringLiteral("nazwa"), QStringLiteral("Mąka żytnia"));
+        p.set(QStringLiteral("gr_pod"), QStringLiteral("5"));
+        p.set(QStringLiteral("jm"), QStringLiteral("kg"));
+        p.set(QStringLiteral("cena_sp"), 2.5);
+        return p;
+    }
+};
+
+TEST_F(ProductsTest, EachKindDrawsFromItsCounterOnlyWhenSaved) {
+    struct Case {
+        char kind;
+        const char* counter;
+    };
+    for (const Case& c : {Case{'G', "wyrob"}, Case{'P', "polprodukt"}, Case{'S', "surowiec"}, Case{'O', "opakowanie"},
+                          Case{'T', "towar"}}) {
+        SCOPED_TRACE(c.kind);
+        setCounter(c.counter, 7);
+        Product p = filled(QLatin1Char(c.kind));
+        EXPECT_EQ(p.text(QStringLiteral("indeks")), QStringLiteral("00007"));
+        EXPECT_EQ(counter(c.counter), 7);  // proposing moves nothing
+        EXPECT_EQ(saveProduct(p), QStringLiteral("00007"));
+        EXPECT_EQ(counter(c.counter), 8);
+        const std::optional<Product> stored = readProduct(QStringLiteral("00007"));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->text(QStringLiteral("rodzaj")), QString(QLatin1Char(c.kind)));
+        EXPECT_EQ(stored->number(QStringLiteral("gatunek")), 0);
+        EXPECT_DOUBLE_EQ(stored->value(QStringLiteral("stan")).toDouble(), 0.0);
+        EXPECT_EQ(stored->value(QStringLiteral("zwrot")).isNull(), c.kind != 'G');
+        deleteProduct(QStringLiteral("00007"));
+    }
+}
+
+TEST_F(ProductsTest, CancelledNewProductLeavesCounterAndTable) {
+    const Product p = filled(QLatin1Char('S'));
+    EXPECT_EQ(p.text(QStringLiteral("indeks")), QStringLiteral("30001"));
+    // The editor is cancelled: nothing was written.
+    EXPECT_EQ(counter("surowiec"), 30001);
+    EXPECT_EQ(count(QStringLiteral("towary")), 0);
+}
+
+TEST_F(ProductsTest, IndexTakenByAnyKindIsRefusedOnF4AndOnSave) {
+    // The raw-material counter points at an index a finished good already holds.
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("30001")}, {QStringLiteral("rodzaj"), QStringLiteral("G")}});
+    try {
+        newProduct(QLatin1Char('S'));
+        FAIL() << "the taken index must be refused";
+    } catch (const Refused& r) {
+        EXPECT_EQ(r.message(), QString::fromUtf8(kMsgNumeracja));
+    }
+    // Taken between F4 and F6 (a product typed in elsewhere): refused at save, nothing stored.
+    setCounter("surowiec", 30002);
+    Product p = filled(QLatin1Char('S'));
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("30002")}, {QStringLiteral("rodzaj"), QStringLiteral("T")}});
+    EXPECT_THROW(saveProduct(p), Refused);
+    EXPECT_EQ(counter("surowiec"), 30002);
+    EXPECT_EQ(count(QStringLiteral("towary")), 2);
+}
+
+TEST_F(ProductsTest, SaveDrawsAgainWhenAnotherWorkstationUsedTheProposedIndex) {
+    Product first = filled(QLatin1Char('O'));
+    Product second = filled(QLatin1Char('O'));
+    EXPECT_EQ(first.text(QStringLiteral("indeks")), second.text(QStringLiteral("indeks")));
+    EXPECT_EQ(saveProduct(second), QStringLiteral("40001"));
+    EXPECT_EQ(saveProduct(first), QStringLiteral("40002"));
+    EXPECT_EQ(first.text(QStringLiteral("indeks")), QStringLiteral("40002"));
+    EXPECT_EQ(counter("opakowanie"), 40003);
+}
+
+TEST_F(ProductsTest, CounterBeyondFiveDigitsIsRefused) {
+    setCounter("towar", 100000);
+    EXPECT_THROW(newProduct(QLatin1Char('T')), Refused);
+    EXPECT_EQ(formatIndeks(42), QStringLiteral("00042"));
+}
+
+TEST_F(ProductsTest, EditorRefusalsInTheirOrder) {
+    struct Case {
+        char kind;
+        QVariantMap change;
+        const char* message;
+        const char* field;
+        const char* title;
+    };
+    const QString empty;
+    const Case cases[] = {
+        // TForm6: code, name, VAT rate, selling price.
+        {'G', {{"tkod", empty}, {"nazwa", empty}}, "Pole skrót towaru - musi być wypełnione !!!", "tkod", ""},
+        {'G', {{"nazwa", QStringLiteral("  ")}}, "Pole nazwa towaru - musi być wypełnione !!!", "nazwa", ""},
+        {'G', {{"gr_pod", empty}, {"cena_sp", 0.0}}, "Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!", "gr_pod",
+         "Błąd !!!"},
+        {'G', {{"cena_sp", 0.0}}, "Brak wprowadzonej ceny sprzedaży !!! - Uzupełnij dane !!!", "cena_sp", "Błąd !!!"},
+        // TForma92: code, name (and the VAT rate, which no product may lack).
+        {'P', {{"tkod", empty}}, "Pole skrót towaru - musi być wypełnione !!!", "tkod", ""},
+        {'P', {{"nazwa", empty}}, "Pole nazwa towaru - musi być wypełnione !!!", "nazwa", ""},
+        {'P', {{"gr_pod", empty}}, "Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!", "gr_pod", "Błąd !!!"},
+        // TForm85: its own words; no selling price needed.
+        {'S', {{"tkod", empty}, {"gr_pod", empty}}, "Pole skrót - musi być wypełnione !!!", "tkod", ""},
+        {'O', {{"nazwa", empty}}, "Pole nazwa - musi być wypełnione !!!", "nazwa", ""},
+        {'T', {{"gr_pod", empty}}, "Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!", "gr_pod", "Błąd !!!"},
+        // Widths of the catalogue are never exceeded.
+        {'S', {{"nazwa", QString(51, QLatin1Char('x'))}}, "Pole nazwa towaru - może mieć najwyżej 50 znaków !!!", "nazwa", ""},
+        {'G', {{"cena_sp", 12345678.0}}, "Pole cena sprzedaży - wartość 12345678.0000 jest za duża !!!", "cena_sp", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.message);
+        Product p = filled(QLatin1Char(c.kind));
+        for (auto it = c.change.cbegin(); it != c.change.cend(); ++it) p.set(it.key(), it.value());
+        try {
+            saveProduct(p);
+            ADD_FAILURE() << "saved";
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(r.field, QString::fromLatin1(c.field));
+            EXPECT_EQ(r.title, QString::fromUtf8(c.title));
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("towary")), 0);
+    EXPECT_EQ(counter("wyrob"), 20001);
+    // A raw material needs no selling price.
+    Product s = filled(QLatin1Char('S'));
+    s.set(QStringLiteral("cena_sp"), 0.0);
+    EXPECT_NO_THROW(saveProduct(s));
+}
+
+TEST_F(ProductsTest, SaveFillsAlternativeUnitAndFactorAndLeavesStockAlone) {
+    Product p = filled(QLatin1Char('S'));
+    p.set(QStringLiteral("jm_z"), QString());
+    p.set(QStringLiteral("ile_jm"), 0.0);
+    const QString indeks = saveProduct(p);
+    Product stored = *readProduct(indeks);
+    EXPECT_EQ(stored.text(QStringLiteral("jm_z")), QStringLiteral("kg"));
+    EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("ile_jm")).toDouble(), 1.0);
+
+    // A document moves the stock while the editor is open: saving the editor keeps that stock.
+    store::exec(QStringLiteral("UPDATE tarn.towary SET stan = 125.5, ean = '5901234567890123456789012' WHERE indeks = :i"),
+                {{QStringLiteral(":i"), indeks}});
+    stored.set(QStringLiteral("nazwa"), QStringLiteral("Mąka żytnia typ 720"));
+    saveProduct(stored);
+    const Product again = *readProduct(indeks);
+    EXPECT_DOUBLE_EQ(again.value(QStringLiteral("stan")).toDouble(), 125.5);
+    EXPECT_EQ(again.text(QStringLiteral("ean")), QStringLiteral("5901234567890123456789012"));  // over its width, left by an import
+    EXPECT_EQ(again.text(QStringLiteral("nazwa")), QStringLiteral("Mąka żytnia typ 720"));
+    EXPECT_EQ(count(QStringLiteral("towary")), 1);
+}
+
+TEST_F(ProductsTest, NewProductTakesStockControlFromConfiguration) {
+    EXPECT_EQ(newProduct(QLatin1Char('G')).text(QStringLiteral("stany")), QStringLiteral("NIE"));
+    setKonfig("stany", QStringLiteral("TAK"));
+    EXPECT_EQ(newProduct(QLatin1Char('G')).text(QStringLiteral("stany")), QStringLiteral("TAK"));
+}
+
+class ShopPricesTest : public ProductsTest {
+protected:
+    void SetUp() override {
+        ProductsTest::SetUp();
+        for (const auto& [numer, wlasny] : {std::pair{10001, 0}, std::pair{10002, 1}, std::pair{10003, 0}})
+            store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, kkod, wlasny) VALUES (:n, :k, :w)"),
+                        {{QStringLiteral(":n"), numer}, {QStringLiteral(":k"), QStringLiteral("K%1").arg(numer)},
+                         {QStringLiteral(":w"), wlasny}});
+        // An older special price of the first shop, and one of another product.
+        store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) VALUES "
+                                   "(10001, '20001', 1.11), (10001, '20999', 7.77)"));
+    }
+    static QString prices() {
+        QString s;
+        QSqlQuery q = store::exec(QStringLiteral("SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec "
+                                                 "ORDER BY nr_kontrah, nr_towaru"));
+        while (q.next()) s += QStringLiteral("%1/%2/%3 ").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        return s.trimmed();
+    }
+};
+
+TEST_F(ShopPricesTest, AssignReplacesThePriceOfEveryOwnShop) {
+    EXPECT_EQ(assignShopPrice(QStringLiteral("20001"), 2.5), 2);
+    EXPECT_EQ(prices(), QStringLiteral("10001/20001/2.5 10001/20999/7.77 10003/20001/2.5"));
+}
+
+TEST_F(ShopPricesTest, SaveWithSamePricesAssignsInTheSameTransaction) {
+    Product p = filled(QLatin1Char('G'));
+    p.set(QStringLiteral("cena_ns"), 3.25);
+    saveProduct(p, true);
+    EXPECT_EQ(prices(), QStringLiteral("10001/20001/3.25 10001/20999/7.77 10003/20001/3.25"));
+}
+
+TEST_F(ProductsTest, DefaultAccountsPerKind) {
+    store::Konfig k;
+    for (const char* c : {"swg", "sm", "zm", "so", "zo", "st", "zt"}) k.set(QString::fromLatin1(c), QString::fromLatin1(c).toUpper());
+    struct Case {
+        char kind;
+        const char* tks;
+        const char* tkz;
+    };
+    for (const Case& c : {Case{'G', "SWG", ""}, Case{'S', "SM", "ZM"}, Case{'O', "SO", "ZO"}, Case{'T', "ST", "ZT"},
+                          Case{'P', "", ""}}) {
+        const Accounts a = defaultAccounts(QLatin1Char(c.kind), k);
+        EXPECT_EQ(a.tks, QString::fromLatin1(c.tks)) << c.kind;
+        EXPECT_EQ(a.tkz, QString::fromLatin1(c.tkz)) << c.kind;
+    }
+}
+
+class RecipeTest : public ProductsTest {
+protected:
+    void SetUp() override {
+        ProductsTest::SetUp();
+        addProduct({{QStringLiteral("indeks"), QStringLiteral("30001")}, {QStringLiteral("rodzaj"), QStringLiteral("S")},
+                    {QStringLiteral("cena_zak"), 2.0}});
+        addProduct({{QStringLiteral("indeks"), QStringLiteral("50001")}, {QStringLiteral("rodzaj"), QStringLiteral("P")},
+                    {QStringLiteral("cena_zak"), 0.5}});
+        addProduct({{QStringLiteral("indeks"), QStringLiteral("20001")}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                    {QStringLiteral("cena_zak"), 100.0}});
+        store::exec(QStringLiteral("INSERT INTO tarn.receptury (numer, nazwa, wskaznik) VALUES (1, 'Chleb', 10), (2, 'Pusta', 0)"));
+        // A dough line (by the piece count), a per-piece semi-product line (per 100 pieces), a line
+        // of a finished good and a line of a product that is gone: the last two are not costed.
+        addLine(1, "30001", 5, 1.5, true, 0);
+        addLine(1, "50001", 20, 1, false, 100);
+        addLine(1, "20001", 1, 1, true, 0);
+        addLine(1, "39999", 1, 1, true, 0);
+    }
+    static void addLine(int rec, const char* sur, double iloscTmp, double ileJm, bool sumuj, double ileDod,
+                        const char* table = "poz_rec") {
+        // Dough ingredients (poz_rec_c) have no ile_dod.
+        const bool dough = QLatin1String(table) == QLatin1String("poz_rec_c");
+        QVariantMap params{{QStringLiteral(":r"), rec}, {QStringLiteral(":s"), QString::fromLatin1(sur)},
+                           {QStringLiteral(":t"), iloscTmp}, {QStringLiteral(":j"), ileJm}, {QStringLiteral(":u"), sumuj ? 1 : 0}};
+        if (!dough) params.insert(QStringLiteral(":d"), ileDod);
+        store::exec(QStringLiteral("INSERT INTO tarn.%1 (nr_rec, nr_sur, ilosc_tmp, ile_jm, sumuj%2) VALUES (:r, :s, :t, :j, :u%3)")
+                        .arg(QLatin1String(table), dough ? QString() : QStringLiteral(", ile_dod"),
+                             dough ? QString() : QStringLiteral(", :d")),
+                    params);
+    }
+    static QString refusal(qint64 rec, bool finished) {
+        try {
+            materialPrice(rec, finished);
+        } catch (const Refused& r) {
+            return r.message();
+        }
+        return {};
+    }
+};
+
+TEST_F(RecipeTest, MaterialPriceOfFinishedGoodAndSemiProduct) {
+    // Finished good: 5 * 1.5 / 10 * 2.00 + 20 * 1 / 100 * 0.50 = 1.5 + 0.1.
+    EXPECT_DOUBLE_EQ(materialPrice(1, true), 1.6);
+    // Semi-product: no unit factor: 5 / 10 * 2.00 + 20 / 100 * 0.50 = 1.0 + 0.1.
+    EXPECT_DOUBLE_EQ(materialPrice(1, false), 1.1);
+}
+
+TEST_F(RecipeTest, MaterialPriceRefusals) {
+    EXPECT_EQ(refusal(0, true), QString::fromUtf8(kMsgBrakReceptury));
+    EXPECT_EQ(refusal(77, true), QString::fromUtf8(kMsgBrakReceptury));  // the recipe is gone
+    EXPECT_EQ(refusal(2, true), QString::fromUtf8(kMsgBrakKesow));
+    EXPECT_EQ(refusal(2, false), QString::fromUtf8(kMsgBrakKesow));
+    // A per-piece line without the number of pieces it is for would divide by zero.
+    addLine(1, "30001", 3, 1, false, 0);
+    EXPECT_TRUE(refusal(1, true).contains(QStringLiteral("30001")));
+}
+
+TEST_F(RecipeTest, UpdateRecipesCopiesTheMaterialAndRoundsWithZaokraglij) {
+    addLine(1, "30001", 1.005, 1, true, 0);
+    addLine(5, "30001", 2, 1, true, 0, "poz_rec_c");
+    Product p = *readProduct(QStringLiteral("30001"));
+    p.set(QStringLiteral("nazwa"), QStringLiteral("Mąka pszenna"));
+    p.set(QStringLiteral("jm"), QStringLiteral("kg"));
+    p.set(QStringLiteral("jm_z"), QString());  // stored as the unit itself
+    p.set(QStringLiteral("ile_jm"), 1.0);
+    p.set(QStringLiteral("zaokragl"), 2);
+    EXPECT_EQ(updateRecipesFromMaterial(p), 3);
+    QSqlQuery q = store::exec(QStringLiteral("SELECT nazw_sur, jm_p, jm_z, ilosc FROM tarn.poz_rec WHERE nr_sur = '30001' "
+                                             "ORDER BY rowid"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Mąka pszenna"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("kg"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("kg"));
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 5.0);
+    ASSERT_TRUE(q.next());
+    // 1.005 rounds up with Zaokraglij; the text rounding would have given 1.00.
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 1.01);
+    EXPECT_DOUBLE_EQ(shell::roundText2(1.005), 1.00);
+    EXPECT_EQ(store::scalar(QStringLiteral("SELECT nazw_sur FROM tarn.poz_rec_c WHERE nr_rec = 5")).toString(),
+              QStringLiteral("Mąka pszenna"));
+    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_rec WHERE nazw_sur IS NULL")).toInt(), 3);
+}
+
+TEST_F(ProductsTest, KindsShownAndTheListOrder) {
+    struct Case {
+        char kind;
+        int mode;
+        const char* shown;
+    };
+    // A raw-material chooser of a delivery note lists packaging too; the purchase chooser does not.
+    for (const Case& c : {Case{'S', 0, "S"}, Case{'S', 2, "SO"}, Case{'S', 5, "S"}, Case{'G', 3, "GO"}, Case{'O', 8, "O"},
+                          Case{'W', 0, "GPSOT"}, Case{'W', 15, "GPSOT"}})
+        EXPECT_EQ(kindsShown(QLatin1Char(c.kind), c.mode), QString::fromLatin1(c.shown)) << c.kind << c.mode;
+
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("30002")}, {QStringLiteral("rodzaj"), QStringLiteral("S")},
+                {QStringLiteral("tkod"), QStringLiteral("A")}, {QStringLiteral("nazwa"), QStringLiteral("Cukier")}});
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("30001")}, {QStringLiteral("rodzaj"), QStringLiteral("S")},
+                {QStringLiteral("tkod"), QStringLiteral("C")}, {QStringLiteral("nazwa"), QStringLiteral("Bułka tarta")}});
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("40001")}, {QStringLiteral("rodzaj"), QStringLiteral("O")},
+                {QStringLiteral("tkod"), QStringLiteral("B")}, {QStringLiteral("nazwa"), QStringLiteral("Skrzynka")}});
+    const auto listed = [](int mode, int order) {
+        const ListQuery lq = productListQuery(QLatin1Char('S'), mode, order);
+        QSqlQuery q = store::exec(lq.sql, lq.params);
+        QStringList out;
+        while (q.next()) out << q.value(QStringLiteral("indeks")).toString();
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(listed(0, 1), QStringLiteral("30001 30002"));
+    EXPECT_EQ(listed(0, 2), QStringLiteral("30002 30001"));
+    EXPECT_EQ(listed(2, 2), QStringLiteral("30002 40001 30001"));
+    EXPECT_EQ(listed(2, 3), QStringLiteral("30001 30002 40001"));
+    EXPECT_EQ(productListOrder(), 3);
+}
+
+TEST_F(ProductsTest, CategoriesAreTheDistinctNonEmptyValues) {
+    int i = 1;
+    for (const char* k : {"Pieczywo", "", "Ciasta", "Pieczywo", " "})
+        addProduct({{QStringLiteral("indeks"), QStringLiteral("2000%1").arg(i++)}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                    {QStringLiteral("lokacja"), QString::fromLatin1(k)}});
+    EXPECT_EQ(categories(), (QStringList{QStringLiteral("Ciasta"), QStringLiteral("Pieczywo")}));
+}
+
+TEST_F(ProductsTest, PkwiuChecksAndDuplicates) {
+    struct Case {
+        PkwiuRow row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{0, QStringLiteral(" "), QStringLiteral("5"), QStringLiteral("Pieczywo")}, "Pole: Symbol PKWiU - musi być wypełnione !!!"},
+        {{0, QStringLiteral("10.71.11"), QString(), QStringLiteral("Pieczywo")}, "Pole: Stawka VAT - musi być wypełnione !!!"},
+        {{0, QStringLiteral("10.71.11"), QStringLiteral("5"), QString()}, "Pole: Opis - musi być wypełnione !!!"},
+    };
+    for (const Case& c : cases) {
+        try {
+            savePkwiu(c.row);
+            ADD_FAILURE() << c.message;
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
+        }
+    }
+    const qint64 id = savePkwiu({0, QStringLiteral("10.71.11"), QStringLiteral("5"), QStringLiteral("Pieczywo świeże")});
+    try {
+        savePkwiu({0, QStringLiteral("10.71.11"), QStringLiteral("8"), QStringLiteral("Inny")});
+        ADD_FAILURE() << "duplicate saved";
+    } catch (const Refused& r) {
+        EXPECT_EQ(r.message(), QString::fromUtf8(kMsgPkwiuExists));
+    }
+    // A change keeps the symbol and may change the rest.
+    savePkwiu({id, QStringLiteral("ignored"), QStringLiteral("8"), QStringLiteral("Pieczywo")});
+    const PkwiuRow r = *readPkwiu(id);
+    EXPECT_EQ(r.pkwiu, QStringLiteral("10.71.11"));
+    EXPECT_EQ(r.vat, QStringLiteral("8"));
+    EXPECT_EQ(count(QStringLiteral("pkwiu")), 1);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The main window's own printouts compared line by line with the expected files of a small
+// fixture: the contractor extract (kind 3) and the raw-material stock (kind 46).
+#include "print/main_printouts.h"
+
+#include "shell/run_state.h"
+#include "store/codepages.h"
+#include "store/config.h"
+#include "store/connection.h"
+#include "store/startup_checks.h"
+#include "support/fixture.h"
+
+#include <QFile>
+
+using namespace print;
+
+namespace {
+
+// A printout as the expected files show it: decoded from Windows-1250, control codes written
+// as <n>, one entry per line. Fails when a line does not end with CR LF.
+QStringList printedLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no printout " << path.toStdString();
+        return {};
+    }
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringList lines;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", from);
+        if (end < 0) {
+            ADD_FAILURE() << "a line without CR LF at byte " << from;
+            break;
+        }
+        const QByteArray line = bytes.mid(from, end - from);
+        EXPECT_FALSE(line.contains('\n')) << "a bare LF in line " << lines.size() + 1;
+        QString text;
+        for (QChar c : store::decode(line, store::CodePage::Windows1250))
+            text += c.unicode() < 32 ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
+        lines << text;
+        from = end + 2;
+    }
+    return lines;
+}
+
+QStringList expectedLines(const char* name) {
+    QFile f(QStringLiteral(ROGAL_TEST_DATA "/print/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "no expected file " << name;
+        return {};
+    }
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void compareLines(const QStringList& actual, const QStringList& expected) {
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i)
+        EXPECT_EQ(actual.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i + 1;
+}
+
+class MainPrintoutsTest : public test_support::StoreTest {
+protected:
+    void SetUp() override {
+        shell::run() = shell::RunState{};
+        store::setWorkSystemApplier({});
+        store::SprawdzKonfiguracje({});
+        for (const Scheme& s : readSchemes())
+            if (s.nazwa == QStringLiteral("IGŁOWA - OKI")) oki = s;
+    }
+    PrintJob job(int kind) const { return PrintJob{oki, kind, 1, 1, pathOfKind(kind)}; }
+
+    Scheme oki;
+};
+
+TEST_F(MainPrintoutsTest, ContractorExtractMatchesTheExpectedFile) {
+    const char* insert =
+        "INSERT INTO tarn.kontrah (numer, kkod, nazwa1, nazwa2, nazwa3, nip, kod, miasto, ulica, regon, telef1, rabat) "
+        "VALUES (:numer, :kkod, :n1, :n2, :n3, :nip, :kod, :miasto, :ulica, :regon, :tel, :rabat)";
+    const auto add = [&](int numer, const char* kkod, const QString& n1, const QString& n2, const QString& n3,
+                         const char* nip, const char* kod, const QString& miasto, const char* ulica, const char* regon,
+                         const char* tel, const QVariant& rabat) {
+        store::exec(QString::fromLatin1(insert),
+                    {{QStringLiteral(":numer"), numer},     {QStringLiteral(":kkod"), QString::fromLatin1(kkod)},
+                     {QStringLiteral(":n1"), n1},           {QStringLiteral(":n2"), n2},
+                     {QStringLiteral(":n3"), n3},           {QStringLiteral(":nip"), QString::fromLatin1(nip)},
+                     {QStringLiteral(":kod"), QString::fromLatin1(kod)}, {QStringLiteral(":miasto"), miasto},
+                     {QStringLiteral(":ulica"), QString::fromLatin1(ulica)}, {QStringLiteral(":regon"), QString::fromLatin1(regon)},
+                     {QStringLiteral(":tel"), QString::fromLatin1(tel)}, {QStringLiteral(":rabat"), rabat}});
+    };
+    add(10001, "PIEK01", QStringLiteral("Piekarnia Łódzka Sp. z o.o."), QStringLiteral("Oddział Główny"),
+        QStringLiteral("Zakład nr 2"), "725-000-11-22", "90-001", QStringLiteral("Łódź"), "ul. Piotrkowska 100",
+        "470000111", "42 630 00 00", 5);
+    // A name of 32 characters stays whole (the line grows); a discount of exactly 0.25 prints 0.3.
+    add(10002, "SWIT", QStringLiteral("Przedsiębiorstwo Handlowe ŚWIT 1"), QStringLiteral("Źródło Smaku"), QString(),
+        "5250001234", "00-950", QStringLiteral("Warszawa"), "al. Jerozolimskie 44/12", "012345678", "22 111 22 33", 0.25);
+    // Only a name: the empty columns print as blanks, the empty discount as 0.0.
+    store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (10003, 'Żabka')"));
+
+    writeContractorExtract(job(kKindContractors), QDate(2026, 3, 15));
+    compareLines(printedLines(pathOfKind(kKindContractors)), expectedLines("kontrah.txt"));
+}
+
+TEST_F(MainPrintoutsTest, RawMaterialStockMatchesTheExpectedFile) {
+    store::exec(QStringLiteral("UPDATE tarn.konfig SET firma1 = 'Piekarnia ROGAL s.c.', firma2 = 'ul. Chlebowa 1', "
+                               "firma3 = '00-950 Warszawa', firma4 = 'NIP 111-222-33-44'"));
+    const auto add = [](const char* indeks, const char* rodzaj, const char* tkod, const QString& nazwa, double cena,
+                        double stan) {
+        store::exec(QStringLiteral("INSERT INTO tarn.towary (indeks, rodzaj, tkod, nazwa, cena_zak, stan) "
+                                   "VALUES (:i, :r, :k, :n, :c, :s)"),
+                    {{QStringLiteral(":i"), QString::fromLatin1(indeks)},
+                     {QStringLiteral(":r"), QString::fromLatin1(rodzaj)},
+                     {QStringLiteral(":k"), QString::fromLatin1(tkod)},
+                     {QStringLiteral(":n"), nazwa},
+                     {QStringLiteral(":c"), cena},
+                     {QStringLiteral(":s"), stan}});
+    };
+    add("30001", "S", "MAK01", QStringLiteral("Mąka pszenna typ 650"), 1.85, 120.5);
+    // 2.5 x 0.41 is stored just below 1.025: Zaokraglij gives 1.03 where the plain format gives 1.02.
+    add("30002", "S", "DROZ", QStringLiteral("Drożdże piekarskie"), 0.41, 2.5);
+    add("20001", "G", "CHL", QStringLiteral("Chleb zwykły"), 2.0, 10.0);  // not a raw material
+    // The name is cut to 30 characters; 3 x 0.285 = 0.855 (stored below) is valued 0.86.
+    add("30003", "S", "SOL", QStringLiteral("Sól kamienna warzona jodowana, worek 25 kg"), 0.285, 3.0);
+    add("30004", "S", "CUK", QStringLiteral("Cukier"), 3.2, 0.0);        // no stock
+    add("30006", "S", "MASL", QStringLiteral("Masło 82%"), 7.5, -5.0);  // negative stock
+    // A stock of 1.005 prints as 1.00 but is valued 1.01.
+    add("30007", "S", "JAJ", QStringLiteral("Jaja kurze L"), 1.0, 1.005);
+
+    writeRawMaterialStock(job(kKindRawMaterialStock), QDate(2026, 3, 15), QTime(14, 5, 9));
+    compareLines(printedLines(pathOfKind(kKindRawMaterialStock)), expectedLines("stock.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,377 @@
+// Text printing without a window: the printout kinds, the file writer, the conversion tables
+// and their start-up checks, the letter conversion of a print file, the copies rule, the
+// "EKRAN" scheme, tylkoplik and the print helper (written, rewritten, started with file and port).
+#include "print/printing.h"
+
+#include "shell/run_state.h"
+#include "store/codepages.h"
+#include "store/config.h"
+#include "store/connection.h"
+#include "store/paths.h"
+#include "store/startup_checks.h"
+#include "support/fixture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
+
+using namespace print;
+using store::CodePage;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+QByteArray win1250(const QString& s) { return store::encode(s, CodePage::Windows1250); }
+
+Scheme schemeNamed(const QString& nazwa) {
+    for (const Scheme& s : readSchemes())
+        if (s.nazwa == nazwa) return s;
+    ADD_FAILURE() << "no scheme " << nazwa.toStdString();
+    return {};
+}
+
+class PrintingTest : public test_support::StoreTest {
+protected:
+    void SetUp() override {
+        shell::run() = shell::RunState{};
+        store::setWorkSystemApplier({});
+        store::SprawdzKonfiguracje({});  // the configuration row and the three print schemes
+        SprawdzPolish();
+        SprawdzPolishCode();
+        previous_ = setProcessStarter([this](const QString& program, const QStringList& args, bool hidden) {
+            events << QStringLiteral("start %1 %2%3").arg(QFileInfo(program).fileName(), args.join(QLatin1Char(' ')),
+                                                          hidden ? QStringLiteral(" (ukryty)") : QString());
+            started.push_back({program, args});
+            return true;
+        });
+        setScreenViewer([this](const QString& path) { events << QStringLiteral("ekran ") + QFileInfo(path).fileName(); });
+    }
+    void TearDown() override {
+        setProcessStarter(previous_);
+        setScreenViewer({});
+    }
+    static void setKonfig(const QString& column, const QVariant& value) {
+        store::exec(QStringLiteral("UPDATE tarn.konfig SET %1 = :v").arg(column), {{QStringLiteral(":v"), value}});
+    }
+    // A producer that writes one line per copy (a new file on copy 1, continued on copy 2) and
+    // records each run.
+    Producer recorder(const QString& text) {
+        return [this, text](const PrintJob& job) {
+            events << QStringLiteral("kopia %1/%2").arg(job.copy).arg(job.copies);
+            TextFile f(job.path, job.copy > 1);
+            f.line(job.scheme.normal() + text + QStringLiteral(" - kopia %1").arg(job.copy));
+            f.close();
+        };
+    }
+
+    QStringList events;
+    std::vector<std::pair<QString, QStringList>> started;
+    ProcessStarter previous_;
+};
+
+// ---- kinds and schemes ---------------------------------------------------------------------
+
+TEST_F(PrintingTest, EveryKindHasItsFile) {
+    const std::pair<int, const char*> spots[] = {{0, "cennik.txt"},  {3, "kontrah.txt"},   {13, "favat.txt"},
+                                                 {14, "dokkp.txt"},  {22, "dokKP.txt"},    {23, "dokKP.txt"},
+                                                 {27, "dd.txt"},     {28, "dd.txt"},       {29, "brakinr.txt"},
+                                                 {42, "Zakup1.txt"}, {46, "stock.txt"},    {47, "raportStanow.txt"},
+                                                 {49, "rozlTrasa.txt"}};
+    for (const auto& [kind, file] : spots) EXPECT_EQ(fileOfKind(kind), QLatin1String(file)) << kind;
+    for (int kind = 0; kind <= kLastKind; ++kind) {
+        EXPECT_TRUE(fileOfKind(kind).endsWith(QLatin1String(".txt"))) << kind;
+        EXPECT_EQ(pathOfKind(kind), store::Paths::bazatxt() + QLatin1Char('/') + fileOfKind(kind));
+    }
+    EXPECT_TRUE(fileOfKind(-1).isEmpty());
+    EXPECT_TRUE(fileOfKind(kLastKind + 1).isEmpty());
+    EXPECT_THROW(pathOfKind(kLastKind + 1), store::DbError);
+}
+
+TEST_F(PrintingTest, SchemesCarryTheirCodesAsBytes) {
+    const std::vector<Scheme> s = readSchemes();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].nazwa, QStringLiteral("IGŁOWA - OKI"));
+    EXPECT_EQ(s[0].lpt, QStringLiteral("LPT1"));
+    // Empty codes count as 0.
+    EXPECT_EQ(win1250(s[0].normal()), QByteArray("\x12\0\0\0\0\0", 6));
+    EXPECT_EQ(win1250(s[0].podwojny()), QByteArray("\x0e\0\0\0\0\0", 6));
+    EXPECT_EQ(win1250(s[0].waski()), QByteArray("\x0f\0\0\0\0\0", 6));
+    EXPECT_EQ(s[0].fullWidth(), 133);
+    EXPECT_EQ(win1250(s[1].normal()), QByteArray("\x1b(s10H"));
+    EXPECT_EQ(win1250(s[1].podwojny()), QByteArray("\x1b(s6H\0", 6));
+    EXPECT_EQ(s[1].fullWidth(), 156);
+    EXPECT_TRUE(s[2].isScreen());
+    EXPECT_FALSE(s[0].isScreen());
+    // A code above 127 is written as that byte; one outside 0..255 counts as 0.
+    Scheme custom;
+    custom.n = {200, 165, 27, 300, -1, 0};
+    EXPECT_EQ(win1250(custom.normal()), QByteArray("\xc8\xa5\x1b\0\0\0", 6));
+}
+
+TEST_F(PrintingTest, TextFileWritesWindows1250WithCrLf) {
+    const QString path = store::Paths::bazatxt() + QStringLiteral("/proba.txt");
+    {
+        TextFile f(path);
+        f.line(QStringLiteral("Zażółć gęślą jaźń"));
+        f.line();
+        f.close();
+    }
+    {
+        TextFile f(path, true);  // continued, as the second copy of an invoice
+        f.line(QStringLiteral("ŁÓDŹ €"));
+        f.close();
+    }
+    EXPECT_EQ(readFile(path), QByteArray("Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1\r\n\r\n\xa3\xd3" "D\x8f \x80\r\n"));
+    // A directory in the way of the file: the writer refuses it.
+    QDir().mkpath(store::Paths::bazatxt() + QStringLiteral("/katalog.txt"));
+    EXPECT_THROW(TextFile(store::Paths::bazatxt() + QStringLiteral("/katalog.txt")), store::DbError);
+}
+
+// ---- the conversion tables -----------------------------------------------------------------
+
+TEST_F(PrintingTest, ConversionTablesAreFilledOnceWithTheDocumentedRows) {
+    SprawdzPolish();
+    SprawdzPolishCode();  // a second start adds nothing
+    const auto schemes = store::readPolishSchemes();
+    ASSERT_EQ(schemes.size(), 3u);
+    EXPECT_EQ(schemes[0].text(QStringLiteral("nazwa")), QStringLiteral("STANDARD"));
+    EXPECT_EQ(schemes[1].text(QStringLiteral("nazwa")), QStringLiteral("BEZ POLSKICH ZNAKÓW"));
+    EXPECT_EQ(schemes[2].text(QStringLiteral("nazwa")), QStringLiteral("POLSKIE ZE ZNAKÓW ASCII"));
+    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polishcode")).toInt(), 54);
+
+    const QString letters = QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
+    const QString bases = QStringLiteral("ACELNOSZZacelnoszz");
+    const QString accents = QStringLiteral(",`,/````-,`,/````-");
+    for (int scheme = 1; scheme <= 3; ++scheme) {
+        const std::vector<PolishRule> rules = readPolishRules(scheme);
+        ASSERT_EQ(rules.size(), 18u) << scheme;
+        for (int i = 0; i < 18; ++i) {
+            const PolishRule& r = rules[std::size_t(i)];
+            EXPECT_EQ(r.zz, QString(letters[i])) << scheme << " " << i;
+            const QString expected = scheme == 1   ? QString(letters[i])
+                                     : scheme == 2 ? QString(bases[i])
+                                                   : QString(bases[i]) + QChar(8) + accents[i];
+            EXPECT_EQ(r.replacement(), expected) << scheme << " " << i;
+        }
+    }
+    // Filled only when empty: a table with rows is left as it is.
+    store::exec(QStringLiteral("DELETE FROM tarn.polishcode WHERE id <> 3"));
+    SprawdzPolishCode();
+    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polishcode")).toInt(), 18);
+}
+
+TEST_F(PrintingTest, LodzUnderKonwersja1OverstrikesTheAccents) {
+    const QString path = store::Paths::bazatxt() + QStringLiteral("/lodz.txt");
+    writeFile(path, win1250(QStringLiteral("Łódź\r\nŻÓŁW ąę\r\n")));
+    KonwersjaPliku(path, 1);
+    EXPECT_EQ(readFile(path), QByteArray("L\b/o\b`dz\b`\r\nZ\b-O\b`L\b/W a\b,e\b,\r\n"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("_TMP")));
+    // Through the configuration.
+    writeFile(path, win1250(QStringLiteral("Łódź")));
+    setKonfig(QStringLiteral("konwersja"), 1);
+    KonwersjaPliku(path);
+    EXPECT_EQ(readFile(path), QByteArray("L\b/o\b`dz\b`"));
+}
+
+TEST_F(PrintingTest, ARuleThatKeepsItsOwnLetterDoesNotLoop) {
+    // An edited scheme may put the letter into its own replacement; it is replaced once.
+    const std::vector<PolishRule> rules{{QStringLiteral("ą"), QStringLiteral("ą"), 0, QStringLiteral("!")},
+                                        {QStringLiteral("ł"), QStringLiteral(" l "), 0, QString()}};
+    EXPECT_EQ(applyPolishRules(QStringLiteral("łąka ą"), rules), QStringLiteral("lą!ka ą!"));
+}
+
+TEST_F(PrintingTest, LetterConversionRoundTripsEveryLetter) {
+    const QString letters = polishLetters();
+    ASSERT_EQ(letters, QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż"));
+    const QByteArray win = win1250(letters);
+    EXPECT_EQ(convertLetters(win, 0), QByteArray("ACELNOSZZacelnoszz"));
+    const QByteArray dos = convertLetters(win, 2);
+    const QByteArray maz = convertLetters(win, 3);
+    EXPECT_EQ(store::decode(dos, CodePage::Dos852), letters);
+    EXPECT_EQ(store::decode(maz, CodePage::Mazovia), letters);
+    EXPECT_EQ(convertLetters(dos, 4), win);
+    EXPECT_EQ(convertLetters(maz, 5), win);
+    // A few codes spelled out: Ł and ż in 852 and Mazovia.
+    EXPECT_EQ(dos.at(3), '\x9d');
+    EXPECT_EQ(dos.at(17), '\xbe');
+    EXPECT_EQ(maz.at(3), '\x9c');
+    EXPECT_EQ(maz.at(17), '\xa7');
+
+    // Only the letters change (and the non-breaking space in mode 2); every other byte is copied.
+    const QByteArray letterBytes = win + dos + maz;
+    for (int mode : {0, 2, 3, 4, 5})
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray one(1, char(b));
+            const bool isLetter = (mode <= 3 ? win : mode == 4 ? dos : maz).contains(one);
+            if (isLetter || (mode == 2 && b == 160)) continue;
+            EXPECT_EQ(convertLetters(one, mode), one) << "mode " << mode << " byte " << b;
+        }
+    EXPECT_EQ(convertLetters(QByteArray("a\xa0" "b"), 2), QByteArray("a b"));
+    EXPECT_EQ(convertLetters(win, 1), win);  // mode 1 is the rule table, not a byte map
+}
+
+TEST_F(PrintingTest, KonwersjaPlikuReplacesTheFileForEveryMode) {
+    const QString path = store::Paths::bazatxt() + QStringLiteral("/konw.txt");
+    const QByteArray original = win1250(QStringLiteral("\x1b(s10HCena: 12.50 zł\r\nŚwieży chleb\r\n\r\nKoniec wydruku !\r\n"));
+    const struct {
+        int mode;
+        QByteArray expected;
+    } cases[] = {
+        {0, QByteArray("\x1b(s10HCena: 12.50 zl\r\nSwiezy chleb\r\n\r\nKoniec wydruku !\r\n")},
+        {2, QByteArray("\x1b(s10HCena: 12.50 z\x88\r\n\x97wie\xbey chleb\r\n\r\nKoniec wydruku !\r\n")},
+        {3, QByteArray("\x1b(s10HCena: 12.50 z\x92\r\n\x98wie\xa7y chleb\r\n\r\nKoniec wydruku !\r\n")},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, original);
+        KonwersjaPliku(path, c.mode);
+        EXPECT_EQ(readFile(path), c.expected) << c.mode;
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("_TMP")));
+    }
+    // A missing print file stops the printout with the file error and creates nothing.
+    const QString missing = store::Paths::bazatxt() + QStringLiteral("/brak.txt");
+    EXPECT_THROW(KonwersjaPliku(missing, 0), store::DbError);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(QFile::exists(missing + QStringLiteral("_TMP")));
+}
+
+// ---- printing ------------------------------------------------------------------------------
+
+TEST_F(PrintingTest, EkranNeverConvertsAndPrintsOneCopy) {
+    setKonfig(QStringLiteral("konwersja"), 0);
+    setKonfig(QStringLiteral("okopia"), 1);
+    const Scheme ekran = schemeNamed(QStringLiteral("EKRAN"));
+    for (int kind : {3, 13, 27}) {
+        events.clear();
+        Drukuj(ekran, kind, recorder(QStringLiteral("Łódź")));
+        EXPECT_EQ(events, (QStringList{QStringLiteral("kopia 1/1"), QStringLiteral("ekran ") + fileOfKind(kind)})) << kind;
+        EXPECT_EQ(readFile(pathOfKind(kind)), QByteArray(6, '\0') + win1250(QStringLiteral("Łódź - kopia 1\r\n"))) << kind;
+    }
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(PrintingTest, OkopiaRunsTheProducerTwiceAndSendsOnce) {
+    setKonfig(QStringLiteral("konwersja"), 0);
+    setKonfig(QStringLiteral("okopia"), 1);
+    const Scheme oki = schemeNamed(QStringLiteral("IGŁOWA - OKI"));
+    const QString start = QStringLiteral("start %1 %2 LPT1 (ukryty)").arg(QFileInfo(helperPath()).fileName());
+    for (int kind : {13, 27}) {
+        events.clear();
+        Drukuj(oki, kind, recorder(QStringLiteral("Żytni")));
+        const QString file = QDir::toNativeSeparators(pathOfKind(kind));
+        EXPECT_EQ(events, (QStringList{QStringLiteral("kopia 1/2"), QStringLiteral("kopia 2/2"), start.arg(file)})) << kind;
+        // Both copies in the one file, converted after the second run.
+        const QByteArray codes("\x12\0\0\0\0\0", 6);
+        EXPECT_EQ(readFile(pathOfKind(kind)), codes + "Zytni - kopia 1\r\n" + codes + "Zytni - kopia 2\r\n") << kind;
+    }
+    // Other kinds, and kinds 13/27 without okopia, print one copy.
+    const struct {
+        int kind;
+        bool okopia;
+    } single[] = {{28, true}, {3, true}, {13, false}, {27, false}};
+    for (const auto& c : single) {
+        setKonfig(QStringLiteral("okopia"), c.okopia ? 1 : 0);
+        events.clear();
+        Drukuj(oki, c.kind, recorder(QStringLiteral("x")));
+        EXPECT_EQ(events.size(), 2) << c.kind;
+        EXPECT_EQ(events.value(0), QStringLiteral("kopia 1/1")) << c.kind;
+        EXPECT_TRUE(events.value(1).startsWith(QLatin1String("start "))) << c.kind;
+    }
+}
+
+TEST_F(PrintingTest, TylkoplikLeavesTheConvertedFileAndSendsNothing) {
+    setKonfig(QStringLiteral("konwersja"), 2);
+    setKonfig(QStringLiteral("tylkoplik"), 1);
+    Drukuj(schemeNamed(QStringLiteral("LASEROWA - HP")), 3, recorder(QStringLiteral("Ł")));
+    EXPECT_EQ(events, QStringList{QStringLiteral("kopia 1/1")});
+    EXPECT_EQ(readFile(pathOfKind(3)), QByteArray("\x1b(s10H\x9d - kopia 1\r\n"));
+}
+
+TEST_F(PrintingTest, EkranOpensTheScreenProgramWhenOneIsSet) {
+    store::InstallationSettings s = store::loadInstallationSettings();
+    s.edytor = QStringLiteral("/usr/bin/edytor");
+    store::saveInstallationSettings(s);
+    Drukuj(schemeNamed(QStringLiteral("EKRAN")), 46, recorder(QStringLiteral("stan")));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, QStringLiteral("/usr/bin/edytor"));
+    EXPECT_EQ(started[0].second, QStringList{QDir::toNativeSeparators(pathOfKind(46))});
+    EXPECT_EQ(events.filter(QStringLiteral("ekran")).size(), 0);  // the own viewer is not used
+    // A program that does not start is reported, not passed over.
+    setProcessStarter([](const QString&, const QStringList&, bool) { return false; });
+    EXPECT_THROW(Drukuj(schemeNamed(QStringLiteral("EKRAN")), 46, recorder(QStringLiteral("stan"))), store::DbError);
+}
+
+TEST_F(PrintingTest, AFailedProducerSendsNothing) {
+    const Producer failing = [](const PrintJob&) { throw store::DbError(QStringLiteral("brak tabeli")); };
+    EXPECT_THROW(Drukuj(schemeNamed(QStringLiteral("IGŁOWA - OKI")), 3, failing), store::DbError);
+    EXPECT_THROW(Drukuj(schemeNamed(QStringLiteral("IGŁOWA - OKI")), 16, Producer{}), store::DbError);
+    EXPECT_TRUE(started.empty());
+}
+
+// ---- the print helper ----------------------------------------------------------------------
+
+TEST_F(PrintingTest, TheHelperIsWrittenWhenMissingAndLeftAloneOtherwise) {
+    const QString helper = helperPath();
+    EXPECT_EQ(QFileInfo(helper).absolutePath(), QFileInfo(store::Paths::bin()).absoluteFilePath());
+    QFile::remove(helper);
+    EXPECT_TRUE(SprawdzPlikDrukuj());
+    const QByteArray text = readFile(helper);
+    EXPECT_EQ(text, helperText());
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(text.startsWith("copy %1 %2\r\ndel "));
+#else
+    EXPECT_TRUE(text.startsWith("#!/bin/sh\n"));
+    EXPECT_TRUE(text.contains("cat \"$1\" > \"$2\""));
+    EXPECT_TRUE(text.contains("lp -d \"$2\" -o raw -- \"$1\""));
+    EXPECT_TRUE(QFileInfo(helper).isExecutable());
+#endif
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(store::Paths::bazatxt() + QStringLiteral("/druktmp.txt")).toUtf8()));
+    // Deleted: written again at the next start.
+    ASSERT_TRUE(QFile::remove(helper));
+    EXPECT_TRUE(SprawdzPlikDrukuj());
+    EXPECT_EQ(readFile(helper), helperText());
+    // A helper the installation changed is kept.
+    writeFile(helper, "moj wlasny\n");
+    EXPECT_FALSE(SprawdzPlikDrukuj());
+    EXPECT_EQ(readFile(helper), QByteArray("moj wlasny\n"));
+    // Deleted between start and printing: written again before it is started.
+    ASSERT_TRUE(QFile::remove(helper));
+    startHelper(pathOfKind(3), QStringLiteral("LPT1"));
+    EXPECT_TRUE(QFile::exists(helper));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, QDir::toNativeSeparators(helper));
+}
+
+#ifndef Q_OS_WIN
+TEST_F(PrintingTest, TheRealHelperCopiesThePrintoutToADevicePath) {
+    setProcessStarter({});  // the real, detached start
+    setKonfig(QStringLiteral("konwersja"), 0);
+    const QString port = store::Paths::root() + QStringLiteral("/port.out");
+    const QString druktmp = store::Paths::bazatxt() + QStringLiteral("/druktmp.txt");
+    writeFile(druktmp, "stary\n");
+    store::exec(QStringLiteral("UPDATE tarn.konfigprn SET lpt = :p WHERE nazwa = 'IGŁOWA - OKI'"),
+                {{QStringLiteral(":p"), port}});
+    Drukuj(schemeNamed(QStringLiteral("IGŁOWA - OKI")), 3, recorder(QStringLiteral("Źródło")));
+    // Not waited for: the copy arrives a moment later.
+    const QByteArray expected = QByteArray("\x12\0\0\0\0\0", 6) + "Zrodlo - kopia 1\r\n";
+    QDeadlineTimer deadline(10000);
+    while ((readFile(port) != expected || QFile::exists(druktmp)) && !deadline.hasExpired()) QThread::msleep(20);
+    EXPECT_EQ(readFile(port), expected);
+    EXPECT_FALSE(QFile::exists(druktmp));
+}
+#endif
+
+}  // namespace

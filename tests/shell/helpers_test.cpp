@@ -1,0 +1,175 @@
+// The shared rounding and column helpers: Zaokraglij with its nudge, the two-decimal text
+// rounding (halves away from zero on the exact value, no nudge), the cases where the two
+// disagree, and Wypelnij / Centruj.
+#include "shell/helpers.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace shell;
+
+namespace {
+
+struct RoundCase {
+    double value;
+    int decimals;
+    double expected;
+};
+
+TEST(ZaokraglijTest, RoundsHalvesAwayFromZeroWithTheNudge) {
+    const RoundCase cases[] = {
+        // Halves, both signs.
+        {2.5, 0, 3.0},
+        {-2.5, 0, -3.0},
+        {0.5, 0, 1.0},
+        {-0.5, 0, -1.0},
+        {1.5, 0, 2.0},
+        {2.4999, 0, 2.0},
+        {-2.4999, 0, -2.0},
+        {0.125, 2, 0.13},
+        {-0.125, 2, -0.13},
+        // Stored just below the half: the 10^-9 nudge carries them up.
+        {1.005, 2, 1.01},
+        {2.675, 2, 2.68},
+        {0.285, 2, 0.29},
+        {-1.005, 2, -1.01},
+        {-2.675, 2, -2.68},
+        {1.0049999999991, 2, 1.01},
+        // ... but not values really below the half.
+        {1.0049, 2, 1.0},
+        {1.00499999, 2, 1.0},
+        {-1.00499999, 2, -1.0},
+        // Other places.
+        {1234.5678, 3, 1234.568},
+        {0.00005, 4, 0.0001},
+        {2.5, 1, 2.5},
+        {19.999, 2, 20.0},
+        {-19.999, 2, -20.0},
+        {123.0, 2, 123.0},
+        // Too large to carry any fraction at that scale: unchanged, not overflowed.
+        {1e300, 2, 1e300},
+        {1.5, 255, 1.5},
+    };
+    for (const RoundCase& c : cases)
+        EXPECT_EQ(Zaokraglij(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+}
+
+TEST(ZaokraglijTest, NeverGivesNegativeZero) {
+    for (double v : {0.0, -0.0, -0.001, -0.004999, 0.001}) {
+        const double r = Zaokraglij(v, 2);
+        EXPECT_EQ(r, 0.0) << v;
+        EXPECT_FALSE(std::signbit(r)) << v;
+        EXPECT_EQ(formatFixed(r, 2), QStringLiteral("0.00")) << v;
+    }
+}
+
+TEST(TextRoundingTest, FormatsHalvesAwayFromZeroOnTheExactValue) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        // Exact halves (odd multiples of 2^-(d+1)): away from zero, not to even as printf does.
+        {0.125, 2, "0.13"},
+        {0.375, 2, "0.38"},
+        {-0.125, 2, "-0.13"},
+        {-9.875, 2, "-9.88"},
+        {2.5, 0, "3"},
+        {0.5, 0, "1"},
+        {-2.5, 0, "-3"},
+        {99.5, 0, "100"},
+        {-999.5, 0, "-1000"},
+        {0.25, 1, "0.3"},
+        {0.0625, 3, "0.063"},
+        // Stored below the half: no nudge, so they go down.
+        {1.005, 2, "1.00"},
+        {2.675, 2, "2.67"},
+        {0.285, 2, "0.28"},
+        {-1.005, 2, "-1.00"},
+        {9.995, 2, "9.99"},
+        {9.995, 3, "9.995"},
+        // Ordinary values, carries and zeros.
+        {9.9951, 2, "10.00"},
+        {1234567.891, 2, "1234567.89"},
+        {12.0, 2, "12.00"},
+        {0.001, 2, "0.00"},
+        {-0.001, 2, "0.00"},
+        {-0.0, 2, "0.00"},
+        {3.14159, 4, "3.1416"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals), QLatin1String(c.text)) << c.value << " to " << c.decimals;
+    EXPECT_EQ(formatFixed(std::numeric_limits<double>::quiet_NaN(), 2), QStringLiteral("nan"));
+}
+
+TEST(TextRoundingTest, DiffersFromZaokraglijWhereTheNudgeMatters) {
+    const struct {
+        double value;
+        double zaokraglij;
+        double text;
+    } cases[] = {
+        {1.005, 1.01, 1.00},
+        {2.675, 2.68, 2.67},
+        {0.285, 0.29, 0.28},
+        {-1.005, -1.01, -1.00},
+        {1.025, 1.03, 1.02},  // 1.025 is stored as 1.02499999999999991...
+        // Where the two agree: exact halves and values clear of the half.
+        {0.125, 0.13, 0.13},
+        {-0.375, -0.38, -0.38},
+        {2.6751, 2.68, 2.68},
+        {7.0, 7.0, 7.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Zaokraglij(c.value, 2), c.zaokraglij) << c.value;
+        EXPECT_EQ(roundText2(c.value), c.text) << c.value;
+    }
+    // A product whose representation error decides: 2.5 x 0.41 is stored below 1.025.
+    EXPECT_EQ(Zaokraglij(2.5 * 0.41, 2), 1.03);
+    EXPECT_EQ(roundText2(2.5 * 0.41), 1.02);
+}
+
+TEST(TextRoundingTest, FormatNumberIsPrintfWidthNeverCut) {
+    EXPECT_EQ(formatNumber(3.14159, 8, 2), QStringLiteral("    3.14"));
+    EXPECT_EQ(formatNumber(-3.145, 8, 2), QStringLiteral("   -3.15"));  // -3.145 is stored above the half
+    EXPECT_EQ(formatNumber(123456789.0, 8, 2), QStringLiteral("123456789.00"));
+    EXPECT_EQ(formatNumber(5.0, 4, 1), QStringLiteral(" 5.0"));
+}
+
+TEST(WypelnijTest, PadsOnTheChosenSideAndNeverCuts) {
+    const QString name32 = QStringLiteral("Przedsiębiorstwo Handlowe ŚWIT 1");
+    ASSERT_EQ(name32.size(), 32);
+    const struct {
+        const char* side;
+        QString text;
+        int width;
+        QChar fill;
+        QString expected;
+    } cases[] = {
+        {"L", QStringLiteral("abcd"), 8, QLatin1Char(' '), QStringLiteral("    abcd")},
+        {"P", QStringLiteral("abcd"), 8, QLatin1Char(' '), QStringLiteral("abcd    ")},
+        {"X", QStringLiteral("abcd"), 8, QLatin1Char(' '), QStringLiteral("abcd    ")},  // any side but L pads after
+        {"L", QStringLiteral("12"), 5, QLatin1Char('0'), QStringLiteral("00012")},
+        {"P", QStringLiteral("Łódź"), 6, QLatin1Char(' '), QStringLiteral("Łódź  ")},  // a Polish letter is one column
+        {"L", QString(), 3, QLatin1Char('*'), QStringLiteral("***")},
+        {"P", QStringLiteral("abcd"), 4, QLatin1Char(' '), QStringLiteral("abcd")},
+        {"L", QStringLiteral("abcd"), 0, QLatin1Char(' '), QStringLiteral("abcd")},
+        {"P", name32, 30, QLatin1Char(' '), name32},
+        {"L", name32, 30, QLatin1Char(' '), name32},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Wypelnij(QLatin1String(c.side), c.text, c.width, c.fill), c.expected) << c.side << " " << c.width;
+    EXPECT_EQ(Wypelnij(QStringLiteral("P"), name32, 30).size(), 32);
+}
+
+TEST(CentrujTest, PutsHalfTheRemainingWidthInFront) {
+    EXPECT_EQ(Centruj(QStringLiteral("abc"), 9), QStringLiteral("   abc"));
+    EXPECT_EQ(Centruj(QStringLiteral("ab"), 5), QStringLiteral(" ab"));  // (5 - 2) div 2 = 1
+    // The width of the trimmed text counts; the text itself is kept as it is.
+    EXPECT_EQ(Centruj(QStringLiteral("  abc  "), 9), QStringLiteral("     abc  "));
+    EXPECT_EQ(Centruj(QStringLiteral("FAKTURA VAT"), 11), QStringLiteral("FAKTURA VAT"));
+    EXPECT_EQ(Centruj(QStringLiteral("za długi tekst"), 5), QStringLiteral("za długi tekst"));
+    EXPECT_EQ(Centruj(QString(), 4), QStringLiteral("  "));
+}
+
+}  // namespace

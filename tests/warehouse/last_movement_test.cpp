@@ -1,0 +1,142 @@
+// The last-movement rule and the reversals, with the documents simulated by their postings: a
+// purchase cannot be deleted once an invoice took from it until the invoice is deleted; an
+// invoice line is re-posted in place; a refused reversal changes nothing.
+#include "ledger_fixture.h"
+
+using namespace warehouse;
+using namespace ledger_test;
+
+namespace {
+
+class LastMovementTest : public LedgerTest {
+protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        addProduct(drozdze, QStringLiteral("S"), QStringLiteral("TAK"));
+        addProduct(cukier, QStringLiteral("S"), QStringLiteral("TAK"));
+    }
+    // Purchase no. 7 (register number) of two raw materials.
+    void postPurchase() {
+        receive(drozdze, QStringLiteral("D-1"), 10, QStringLiteral("7"));
+        receive(cukier, QStringLiteral("C-1"), 25, QStringLiteral("7"));
+    }
+    // Invoice 1/2026 selling yeast from the purchased lot.
+    Posting postInvoice(double quantity) {
+        return *repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = QStringLiteral("D-1"),
+                                .ilosc = -quantity});
+    }
+    QString dump() const {
+        QString s;
+        for (const LedgerRow& r : ledger())
+            s += QStringLiteral("%1 %2 %3 %4 %5;").arg(r.id).arg(r.typ, r.indeks, r.nrdok).arg(r.ilosc);
+        return s + QString::number(stan(drozdze)) + QLatin1Char('/') + QString::number(stan(cukier));
+    }
+
+    const QString drozdze = QStringLiteral("00301");
+    const QString cukier = QStringLiteral("00302");
+    const QString faktura = QStringLiteral("1/2026");
+};
+
+TEST_F(LastMovementTest, PurchaseDeletionRefusedAfterInvoiceAllowedOnceInvoiceIsDeleted) {
+    postPurchase();
+    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(QStringLiteral("7")), QString());
+    postInvoice(4);
+    EXPECT_EQ(stan(drozdze), 6);
+
+    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(QStringLiteral("7")), kOdmowaDokumentuZakupu);
+    EXPECT_EQ(SprawdzMozliwoscZmianyPozycji(QStringLiteral("7"), drozdze), kOdmowaPozycjiZakupu);
+    EXPECT_EQ(SprawdzMozliwoscZmianyPozycji(QStringLiteral("7"), cukier), QString()) << "sugar was not sold";
+    const QString before = dump();
+    EXPECT_FALSE(reverseDocument(typ::ZA, QStringLiteral("7")));
+    EXPECT_EQ(dump(), before) << "a refused reversal changes nothing, not even the sugar";
+
+    // The invoice is the newest movement of its product: it may go, and its stock comes back.
+    EXPECT_EQ(checkSalesDocumentDeletion(typ::FA, faktura), QString());
+    EXPECT_TRUE(reverseDocument(typ::FA, faktura));
+    EXPECT_EQ(stan(drozdze), 10);
+
+    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(QStringLiteral("7")), QString());
+    EXPECT_TRUE(reverseDocument(typ::ZA, QStringLiteral("7")));
+    EXPECT_EQ(stan(drozdze), 0);
+    EXPECT_EQ(stan(cukier), 0);
+    EXPECT_EQ(ledgerRows(), 0);
+}
+
+TEST_F(LastMovementTest, InvoiceDeletionTakesItsOwnRowsOnlyAndIsRefusedAfterLaterMovement) {
+    postPurchase();
+    postInvoice(4);
+    // A correction numbered 1/2026 in its own series.
+    postMovement({.typ = typ::FK, .indeks = cukier, .nrdok = faktura, .partia = QStringLiteral("C-1"), .ilosc = 1});
+    EXPECT_TRUE(reverseDocument(typ::FA, faktura));
+    EXPECT_EQ(stan(drozdze), 10);
+    EXPECT_EQ(stan(cukier), 26) << "the correction's row with the same number stays";
+    EXPECT_EQ(productsOfDocument(typ::FK, faktura), QStringList{cukier});
+
+    postInvoice(2);
+    postMovement({.typ = typ::DD, .indeks = drozdze, .nrdok = QStringLiteral("88"), .partia = QStringLiteral("D-1"),
+                  .ilosc = -1});
+    EXPECT_EQ(checkSalesDocumentDeletion(typ::FA, faktura), kOdmowaDokumentuSprzedazy);
+    const QString before = dump();
+    EXPECT_FALSE(reverseDocument(typ::FA, faktura));
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(LastMovementTest, InvoiceLineRepostedInPlace) {
+    postPurchase();
+    postInvoice(4);  // stanprzed 10, stanpo 6
+    const Posting again = postInvoice(6);
+    EXPECT_EQ(again.row.stanprzed, 10) << "the earlier row's stock before";
+    EXPECT_EQ(again.row.ilosc, -6);
+    EXPECT_EQ(again.row.stanpo, 4);
+    EXPECT_EQ(again.row.stanpartii, 4) << "the lot balance continues from the purchase";
+    EXPECT_EQ(stan(drozdze), 4) << "the stock moved by the difference only";
+    EXPECT_EQ(productsOfDocument(typ::FA, faktura), QStringList{drozdze});
+    EXPECT_EQ(ledgerRows(), 3);
+
+    // Deleting the line takes its rows and gives the stock back.
+    EXPECT_TRUE(reversePosition(typ::FA, faktura, drozdze));
+    EXPECT_EQ(stan(drozdze), 10);
+    EXPECT_EQ(ledgerRows(), 2);
+
+    // Once something else moved the product the line is refused and nothing changes.
+    postInvoice(2);
+    postMovement({.typ = typ::WW, .indeks = drozdze, .nrdok = QStringLiteral("4"), .partia = QStringLiteral("D-1"),
+                  .ilosc = -1});
+    const QString before = dump();
+    EXPECT_FALSE(repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = QStringLiteral("D-1"),
+                                 .ilosc = -3}));
+    EXPECT_FALSE(reversePosition(typ::FA, faktura, drozdze));
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(LastMovementTest, InvoiceLineChecks) {
+    postPurchase();
+    postInvoice(4);
+    struct Case {
+        const char* what;
+        InvoiceLineState line;
+        QString refusal;
+    };
+    const Case newest[] = {
+        {"posted line, newest", {faktura, drozdze, false, true, false, true}, QString()},
+        {"line from a delivery note", {faktura, drozdze, false, true, true, false}, kOdmowaPozycjiZDowodu},
+        {"line not posted yet", {faktura, cukier, false, true, false, false}, QString()},
+        {"product without stock control", {faktura, cukier, false, false, false, true}, QString()},
+        {"line of a correction", {faktura, cukier, true, true, false, true}, QString()},
+        {"posted line, another document is newer", {faktura, cukier, false, true, false, true}, kOdmowaPozycjiFaktury},
+    };
+    for (const Case& c : newest) EXPECT_EQ(SprawdzMozliwoscedycjiPozycji(c.line), c.refusal) << c.what;
+}
+
+TEST_F(LastMovementTest, PurchasePositionOfFinishedGoodLeavesStockAsPosted) {
+    // A purchase writes a row for a finished good without raising its stock; deleting the
+    // purchase must not lower it either.
+    addProduct(QStringLiteral("00900"), QStringLiteral("G"), QStringLiteral("TAK"), 30);
+    receive(QStringLiteral("00900"), QString(), 5, QStringLiteral("12"));
+    EXPECT_EQ(stan(QStringLiteral("00900")), 30);
+    EXPECT_TRUE(reverseDocument(typ::ZA, QStringLiteral("12")));
+    EXPECT_EQ(stan(QStringLiteral("00900")), 30);
+    EXPECT_EQ(ledgerRows(), 0);
+}
+
+}  // namespace
