@@ -28,7 +28,7 @@ struct RunState {
     int dzienTygodnia = 1;                // 1 Sunday ... 7 Saturday
     QChar szukaj = QLatin1Char('K');      // search mode K, N or I
     QString operatorName;                 // konfig.osoba
-    bool czyfraza = false;                // invoice phrase flag
+    bool czyfraza = false;                // invoice phrase flag; lists search the phrase anywhere
     int vvat = 0;                         // VAT register version
     bool novix = false;                   // point-of-sale mode
     QDate ostatnieUruchomienie;           // last start date (rogal.ini)

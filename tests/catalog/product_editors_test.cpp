@@ -88,7 +88,7 @@ TEST_F(ProductEditorsTest, PkwiuChooserOfTheEditorFillsSymbolAndRate) {
     activate(list);
     EXPECT_EQ(list->description()->text(), QStringLiteral("Pieczywo świeże"));
     QTest::keyClick(list->grid(), Qt::Key_F10);
-    QTRY_VERIFY_WITH_TIMEOUT(list.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
     EXPECT_EQ(ed->edit(QStringLiteral("sww"))->text(), QStringLiteral("10.71.11"));
     EXPECT_EQ(ed->vatBox()->currentText(), QStringLiteral("5"));
     delete ed;

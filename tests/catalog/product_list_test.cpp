@@ -101,7 +101,7 @@ TEST_F(ProductListTest, ChooserFiltersAsTypedAndReturnsTheWholeProductOnEnter) {
     EXPECT_EQ(chosen.value(QStringLiteral("indeks")).toString(), QStringLiteral("30002"));
     EXPECT_EQ(chosen.value(QStringLiteral("tkod")).toString(), QStringLiteral("MZ"));
     EXPECT_DOUBLE_EQ(chosen.value(QStringLiteral("cena_ns")).toDouble(), 1.25);  // the whole row, not only the grid's columns
-    QTRY_VERIFY_WITH_TIMEOUT(list.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
 }
 
 TEST_F(ProductListTest, RefusedChoiceKeepsTheListOpenForAnother) {
@@ -122,7 +122,7 @@ TEST_F(ProductListTest, RefusedChoiceKeepsTheListOpenForAnother) {
     QTest::keyClick(list->grid(), Qt::Key_Down);
     QTest::keyClick(list->grid(), Qt::Key_F10);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("30003"), QStringLiteral("30001")}));
-    QTRY_VERIFY_WITH_TIMEOUT(list.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
 }
 
 TEST_F(ProductListTest, PurchaseChooserListsOnlyTheKindAndOffersTheEditors) {
@@ -171,7 +171,7 @@ TEST_F(ProductListTest, CatalogueAddsARawMaterialThroughItsEditor) {
     typeKeys(ed->edit(QStringLiteral("marza")), QStringLiteral("12.5"));
     EXPECT_EQ(ed->edit(QStringLiteral("cena_sp"))->text(), QStringLiteral("2.70"));  // follows as typed
     QTest::keyClick(ed, Qt::Key_F6);
-    QTRY_VERIFY_WITH_TIMEOUT(ed.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
     EXPECT_EQ(list->current(QStringLiteral("indeks")).toString(), QStringLiteral("30004"));
     EXPECT_EQ(list->current(QStringLiteral("nazwa")).toString(), QStringLiteral("Mąka razowa"));
     EXPECT_EQ(counter("surowiec"), 30005);

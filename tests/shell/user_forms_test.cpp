@@ -67,7 +67,7 @@ protected:
     }
     // Waits until the editor has closed and is gone.
     void waitClosed(QPointer<TForma99> ed) {
-        QTRY_VERIFY_WITH_TIMEOUT(ed.isNull(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
     }
     // Ticks a right in the editor's check list with the keyboard.
     static void tick(TForma99* ed, const char* column) {

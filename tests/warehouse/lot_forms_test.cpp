@@ -96,7 +96,7 @@ protected:
         EXPECT_EQ(list->windowModality(), Qt::WindowModal) << "the opener waits for the list";
         ASSERT_TRUE(list->locate(QStringLiteral("partia"), partia));
         QTest::keyClick(list->grid(), Qt::Key_F10);
-        QTRY_VERIFY_WITH_TIMEOUT(list.isNull(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
         activate(form);
     }
     QString stored(const char* table, const char* column) const {
@@ -150,7 +150,7 @@ TEST_F(LotFormsTest, LotListShowsOpenLotsAndHandsBackTheChosenOne) {
     QTest::keyClick(list->grid(), Qt::Key_F10);
     EXPECT_EQ(chosen, QStringLiteral("B-2026/02"));
     EXPECT_EQ(balance, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(list.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
 
     // Esc goes back without a choice.
     chosen.clear();
@@ -158,7 +158,7 @@ TEST_F(LotFormsTest, LotListShowsOpenLotsAndHandsBackTheChosenOne) {
     activate(again);
     EXPECT_EQ(label(again, "stan"), QString()) << "no stock shown for an invoice position";
     QTest::keyClick(again->grid(), Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(again.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isNull(); }, 2000));
     EXPECT_TRUE(chosen.isEmpty());
 }
 
@@ -176,7 +176,7 @@ TEST_F(LotFormsTest, RawMaterialWindowListsTheLotsWithoutAChoice) {
     EXPECT_TRUE(window->isVisible()) << "nothing to choose here";
     screenshot(window, "TForm73");
     QTest::keyClick(window->grid(), Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
 }
 
 TEST_F(LotFormsTest, ReleaseLotAgreedOnlyFromTheListWithEnoughBalance) {
@@ -223,7 +223,7 @@ TEST_F(LotFormsTest, ReleaseLotAgreedOnlyFromTheListWithEnoughBalance) {
     EXPECT_EQ(boxes_.back().kind, ui::MessageKind::Info);
     EXPECT_EQ(boxes_.back().text, kPartiaOkreslonaWW);
     EXPECT_TRUE(agreedOnClose_);
-    QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
     EXPECT_EQ(stored("poz_ww", "partia"), QStringLiteral("A-2026/01"));
     EXPECT_EQ(stored("poz_ww", "stanpartii").toDouble(), 6);
     EXPECT_EQ(stored("poz_dowod", "partia"), QString()) << "only the release's line";
@@ -244,7 +244,7 @@ TEST_F(LotFormsTest, PickedLotThatRanShortIsRefusedAndCancelStoresNothing) {
     QTest::keyClick(form->lotEdit(), Qt::Key_F7);
     EXPECT_EQ(boxes_.size(), before) << "no message for a delivery note";
     EXPECT_FALSE(agreedOnClose_);
-    QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
     EXPECT_EQ(stored("poz_dowod", "partia"), QString());
 
     // A delivery note's line gets the lot; an internal release refused by F7 says so.
@@ -254,7 +254,7 @@ TEST_F(LotFormsTest, PickedLotThatRanShortIsRefusedAndCancelStoresNothing) {
                   .ilosc = 5});  // now 8
     QTest::keyClick(note->lotEdit(), Qt::Key_F6);
     EXPECT_TRUE(agreedOnClose_);
-    QTRY_VERIFY_WITH_TIMEOUT(note.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.isNull(); }, 2000));
     EXPECT_EQ(stored("poz_dowod", "partia"), QStringLiteral("B-2026/02"));
     EXPECT_EQ(stored("poz_ww", "partia"), QString());
 

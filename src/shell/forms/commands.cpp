@@ -1,5 +1,6 @@
 // The commands of the main window that open the forms of the program.
 #include "shell/forms/actions.h"
+#include "catalog/forms/commands.h"
 #include "print/forms/commands.h"
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
@@ -15,6 +16,7 @@ void registerAllCommands() {
     registerCommand(QStringLiteral("uzytkownicy"), [](QWidget* w) { ui::openModal(new TForma98(w)); });
     registerCommand(QStringLiteral("czyszczenie"), [](QWidget* w) { ui::openModal(new TForm48(w)); });
     print::registerCommands();
+    catalog::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 }
