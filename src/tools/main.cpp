@@ -1,16 +1,21 @@
 // rogaldb: the administrator's command-line tool for the company databases: the catalogue's
-// tables with their row counts, import of dBase tables, export of a table to dBase, and the
-// installation source that the build lays down.
+// tables with their row counts, import of dBase tables, export of a table to dBase, the
+// installation source that the build lays down, and a demo bakery in a company database.
+#include "shell/companies.h"
+#include "shell/demo_bakery.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
 #include "store/connection.h"
 #include "store/dbf_import.h"
 #include "store/errors.h"
 #include "store/install_source.h"
+#include "store/files.h"
 #include "store/paths.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <optional>
@@ -31,6 +36,12 @@ const char* kHelp =
     "      plików, których bajt sterownika języka jest zerowy lub błędny\n"
     "  rogaldb [--root KATALOG] export ALIAS TABELA PLIK.dbf\n"
     "      zapisuje tabelę jako plik dBase III w Windows-1250 (notatki w pliku .dbt obok)\n"
+    "  rogaldb [--root KATALOG] demo SKROT [--seed N] [--size small|medium|large] [--year RRRR]\n"
+    "      piekarnia demonstracyjna: rejestruje firmę SKROT (gdy jej nie ma), tworzy jej bazę\n"
+    "      roku RRRR (domyślnie bieżący) i wypełnia ją asortymentem, recepturami, kontrahentami,\n"
+    "      cenami specjalnymi, trasami i zamówieniami stałymi (small: ok. 30 towarów i 20\n"
+    "      kontrahentów, medium: 150 wyrobów i 300 kontrahentów, large: 600 i 1200); to samo\n"
+    "      ziarno daje te same dane; baza, która ma już towary, nie jest zmieniana\n"
     "  rogaldb make-install-source KATALOG WERSJA\n"
     "      tworzy katalog źródłowy instalacji (wersja.txt, puste bazy, app_tz/, temp/, bin/)\n"
     "  rogaldb --help\n"
@@ -141,6 +152,67 @@ int exportTable(const QStringList& args) {
     return 0;
 }
 
+// Takes "NAME VALUE" out of a command's arguments; the value stays as it was when the option is
+// absent. False when the option has no value.
+bool takeOption(QStringList& args, const char* name, QString* value) {
+    const qsizetype i = args.indexOf(QLatin1String(name));
+    if (i < 0) return true;
+    if (i + 1 >= args.size()) return false;
+    *value = args.at(i + 1);
+    args.remove(i, 2);
+    return true;
+}
+
+int demo(QStringList args) {
+    shell::DemoOptions o;
+    QString seed, size, year;
+    if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year))
+        return usage(QStringLiteral("brak wartości opcji polecenia demo"));
+    if (args.size() != 1) return usage(QStringLiteral("demo wymaga skrótu firmy"));
+    bool ok = true;
+    if (!seed.isEmpty()) o.seed = seed.toUInt(&ok);
+    if (!ok) return usage(QStringLiteral("ziarno musi być liczbą od 0 do 4294967295"));
+    if (!size.isEmpty() && !shell::demoSizeFromName(size, &o.size))
+        return usage(QStringLiteral("nieznana wielkość \"%1\" (small, medium, large)").arg(size));
+    o.rok = QDate::currentDate().year();
+    if (!year.isEmpty()) o.rok = year.toInt(&ok);
+    if (!ok || o.rok < 1900 || o.rok > 2999) return usage(QStringLiteral("rok musi mieć cztery cyfry"));
+    const QString skrot = args.at(0).trimmed().toUpper();
+    const QString bad = shell::sprawdzSkrot(skrot);
+    if (!bad.isEmpty()) {
+        err() << "rogaldb: " << bad << "\n";
+        return 1;
+    }
+    o.nazwaFirmy = QStringLiteral("Piekarnia-Cukiernia „ROGAL” Sp. z o.o. (demo)");
+
+    store::SprawdzKatalogTarn();
+    store::Db::open(true, false);
+    const bool registered = store::scalar(QStringLiteral("SELECT 1 FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
+                                          {{QStringLiteral(":s"), skrot}})
+                                .isValid();
+    if (!registered) {
+        shell::dodajFirme(skrot, o.nazwaFirmy, o.rok);
+        out() << "Zarejestrowano firmę " << skrot << "\n";
+    } else {
+        shell::WgrajNowaFirme(skrot, o.rok);
+    }
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(skrot, o.rok));
+    store::Db::attach(store::Alias::Tarn, true);
+    QElapsedTimer t;
+    t.start();
+    const shell::DemoSummary s = shell::fillDemoBakery(o);
+    out() << "Baza " << QDir::toNativeSeparators(store::Paths::companyYearDir(skrot, o.rok))
+          << " wypełniona w " << t.elapsed() << " ms:\n"
+          << "  wyroby gotowe " << s.wyroby << ", półprodukty " << s.polprodukty << ", surowce " << s.surowce
+          << ", opakowania " << s.opakowania << ", towary " << s.towary << "\n"
+          << "  kontrahenci " << s.kontrahenci << " (sklepy własne " << s.sklepyWlasne << ", dostawcy " << s.dostawcy
+          << "), ceny specjalne " << s.cenySpecjalne << "\n"
+          << "  kierowcy " << s.kierowcy << ", handlowcy " << s.handlowcy << ", trasy " << s.trasy << "\n"
+          << "  ciasta " << s.ciasta << ", receptury " << s.receptury << " (pozycji " << s.pozycjeReceptur << ")\n"
+          << "  pozycje zamówień stałych " << s.zamowienia << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +251,8 @@ int main(int argc, char** argv) {
             rc = import(rest, cp);
         } else if (cmd == QLatin1String("export")) {
             rc = exportTable(rest);
+        } else if (cmd == QLatin1String("demo")) {
+            rc = demo(rest);
         } else {
             rc = usage(QStringLiteral("nieznane polecenie lub złe argumenty"));
         }

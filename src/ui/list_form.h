@@ -45,6 +45,8 @@ public:
     void setRowFilter(std::function<bool(int loadedRow)> accepts);
     void applyFilter();
     const RowsModel& rows() const { return *model_; }
+    // The look of a row beyond its text (see RowsModel::setRowLook): inactive rows in red...
+    void setRowLook(std::function<QVariant(int loadedRow, int role)> look) { model_->setRowLook(std::move(look)); }
 
     bool hasRows() const;
     int rowCount() const;

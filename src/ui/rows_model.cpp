@@ -53,6 +53,12 @@ void RowsModel::applyFilter() {
     endResetModel();
 }
 
+void RowsModel::setRowLook(std::function<QVariant(int, int)> look) {
+    beginResetModel();
+    look_ = std::move(look);
+    endResetModel();
+}
+
 void RowsModel::filterRows() {
     shown_.clear();
     shown_.reserve(loaded_);
@@ -113,7 +119,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(number || columns_[c].decimals >= 0 ? Qt::AlignRight | Qt::AlignVCenter
                                                                          : Qt::AlignLeft | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole) return look_ ? look_(loadedRow(index.row()), role) : QVariant();
     if (v.isNull()) return QString();
     if (columns_[c].decimals >= 0) return shell::formatFixed(v.toDouble(), columns_[c].decimals);
     return v.toString();

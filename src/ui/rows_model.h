@@ -35,6 +35,11 @@ public:
     // Re-evaluates the filter over the loaded rows (after its inputs changed).
     void applyFilter();
 
+    // The look of a row beyond its text (Qt::ForegroundRole for a row drawn in red...): asked
+    // with the row's position in the loaded result for every role but display and alignment;
+    // an invalid QVariant keeps the grid's default. nullptr: every row looks the same.
+    void setRowLook(std::function<QVariant(int loadedRow, int role)> look);
+
     // The loaded result, before filtering.
     int loadedCount() const { return static_cast<int>(loaded_); }
     int fieldIndex(const QString& field) const;  // case-insensitive; -1 when absent
@@ -65,6 +70,7 @@ private:
     std::vector<ListColumn> columns_;
     std::vector<int> columnField_;    // field index of each declared column (-1 when absent)
     std::function<bool(int)> accepts_;
+    std::function<QVariant(int, int)> look_;
 };
 
 }  // namespace ui

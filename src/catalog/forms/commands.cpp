@@ -1,7 +1,12 @@
 // The main-window commands of the catalogue.
 #include "catalog/forms/commands.h"
 
+#include "catalog/contractors.h"
 #include "catalog/extract.h"
+#include "catalog/forms/bank_list.h"
+#include "catalog/forms/contractor_list.h"
+#include "catalog/forms/contractor_product_code_list.h"
+#include "catalog/forms/contractor_salesman_list.h"
 #include "catalog/forms/pkwiu_list.h"
 #include "catalog/forms/product_list.h"
 #include "shell/forms/actions.h"
@@ -14,6 +19,12 @@ void registerCommands() {
         shell::registerCommand(QStringLiteral("towary_") + QLatin1Char(k),
                                [k](QWidget* w) { ui::openModal(new TForm5(w, QLatin1Char(k))); });
     shell::registerCommand(QStringLiteral("pkwiu"), [](QWidget* w) { ui::openModal(new TForm83(w)); });
+    shell::registerCommand(QStringLiteral("kontrahenci"),
+                           [](QWidget* w) { ui::openModal(new TForm2(w, kContractorsOrdinary)); });
+    shell::registerCommand(QStringLiteral("punkty_wlasne"), [](QWidget* w) { ui::openModal(new TForm2(w, kContractorsOwn)); });
+    shell::registerCommand(QStringLiteral("kontrtow"), [](QWidget* w) { ui::openModal(new TForm49(w)); });
+    shell::registerCommand(QStringLiteral("kontrhand"), [](QWidget* w) { ui::openModal(new TForma119(w)); });
+    shell::registerCommand(QStringLiteral("banki"), [](QWidget* w) { ui::openModal(new TfBankiLista(w)); });
     const auto report = [](QChar kind) {
         return [kind](QWidget* w) {
             const Report r = productExtract(kind);

@@ -1,0 +1,80 @@
+#include "catalog/contractor_codes.h"
+
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+
+namespace catalog {
+
+QString contractorPrompt(SearchField f) {
+    switch (f) {
+    case SearchField::Nazwa: return QStringLiteral("Podaj nazwę kontrahenta:");
+    case SearchField::Indeks: return QStringLiteral("Podaj indeks kontrahenta:");
+    case SearchField::Kod: break;
+    }
+    return QStringLiteral("Podaj kod kontrahenta:");
+}
+
+std::optional<Contractor> findContractor(const QString& text, SearchField f) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    if (f == SearchField::Indeks) {
+        bool ok = false;
+        const qint64 n = t.toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        return readContractor(n);
+    }
+    // Upper-cased here, not in SQL: SQLite's UPPER leaves the Polish letters alone.
+    const QString column = contractorSearchColumn(f);
+    const QString upper = t.toUpper();
+    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, %1 FROM tarn.kontrah ORDER BY rowid").arg(column));
+    while (q.next())
+        if (q.value(1).toString().toUpper().contains(upper)) return readContractor(q.value(0).toLongLong());
+    return std::nullopt;
+}
+
+ListQuery productCodesQuery(qint64 kontrahent) {
+    return {QStringLiteral("SELECT t.indeks, t.nazwa, t.tkod, k.n_tkod, k.n_tnazwa FROM tarn.kontrtow k "
+                           "JOIN tarn.towary t ON t.indeks = k.tkod "
+                           "WHERE k.kkod = :k AND COALESCE(t.rodzaj, '') <> 'S' ORDER BY t.nazwa, t.indeks"),
+            {{QStringLiteral(":k"), kontrahent}}};
+}
+
+void saveProductCode(const ProductCode& c) {
+    if (c.indeks.trimmed().isEmpty()) throw Refused(QString::fromUtf8(kMsgWybierzWyrob));
+    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("kontrtow"));
+    if (!t) throw store::DbError(QStringLiteral("Brak tabeli kontrtow w katalogu"));
+    const struct {
+        const char* column;
+        const QString& value;
+        const char* caption;
+    } texts[] = {{"n_tkod", c.kod, "nowy kod"}, {"n_tnazwa", c.nazwa, "nowa nazwa"}};
+    for (const auto& x : texts) {
+        const store::Column* col = t->column(QString::fromLatin1(x.column));
+        if (col && x.value.size() > col->width)
+            throw Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(QString::fromUtf8(x.caption)).arg(col->width),
+                          QString::fromLatin1(x.column));
+    }
+    const QVariantMap p{{QStringLiteral(":k"), c.kontrahent},
+                        {QStringLiteral(":t"), c.indeks},
+                        {QStringLiteral(":kod"), c.kod},
+                        {QStringLiteral(":nazwa"), c.nazwa}};
+    store::Transaction tx;
+    const int n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrtow WHERE kkod = :k AND tkod = :t"),
+                                {{QStringLiteral(":k"), c.kontrahent}, {QStringLiteral(":t"), c.indeks}})
+                      .toInt();
+    if (n > 0)
+        store::exec(QStringLiteral("UPDATE tarn.kontrtow SET n_tkod = :kod, n_tnazwa = :nazwa WHERE kkod = :k AND tkod = :t"), p);
+    else
+        store::exec(QStringLiteral("INSERT INTO tarn.kontrtow (kkod, tkod, n_tkod, n_tnazwa) VALUES (:k, :t, :kod, :nazwa)"), p);
+    tx.commit();
+}
+
+void deleteProductCode(qint64 kontrahent, const QString& indeks) {
+    store::exec(QStringLiteral("DELETE FROM tarn.kontrtow WHERE kkod = :k AND tkod = :t"),
+                {{QStringLiteral(":k"), kontrahent}, {QStringLiteral(":t"), indeks}});
+}
+
+}  // namespace catalog

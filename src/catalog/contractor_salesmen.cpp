@@ -1,0 +1,62 @@
+#include "catalog/contractor_salesmen.h"
+
+#include "shell/helpers.h"
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+
+namespace catalog {
+
+QString Salesman::fullName() const { return (imie.trimmed() + QLatin1Char(' ') + nazwisko.trimmed()).trimmed(); }
+
+QString salesmanListSql() {
+    return QStringLiteral("SELECT id, imie, nazwisko FROM tarn.handlowcy ORDER BY nazwisko, imie, id");
+}
+
+std::optional<Salesman> readSalesman(qint64 id) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id, imie, nazwisko FROM tarn.handlowcy WHERE id = :id ORDER BY rowid LIMIT 1"),
+                              {{QStringLiteral(":id"), id}});
+    if (!q.next()) return std::nullopt;
+    return Salesman{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
+}
+
+ListQuery salesmanContractorsQuery(qint64 khandl) {
+    return {QStringLiteral("SELECT h.kindeks, k.kkod, k.nazwa1, k.nazwa2, k.nazwa3, h.procent FROM tarn.kontrhand h "
+                           "LEFT JOIN tarn.kontrah k ON k.numer = h.kindeks WHERE h.khandl = :h ORDER BY h.kindeks"),
+            {{QStringLiteral(":h"), khandl}}};
+}
+
+bool salesmanHasContractor(qint64 khandl, qint64 kindeks) {
+    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrhand WHERE khandl = :h AND kindeks = :k"),
+                         {{QStringLiteral(":h"), khandl}, {QStringLiteral(":k"), kindeks}})
+               .toInt() > 0;
+}
+
+void saveSalesmanContractor(qint64 khandl, qint64 kindeks, double procent, bool isNew) {
+    if (kindeks == 0) throw Refused(QString::fromUtf8(kMsgWybierzKontrahenta));
+    if (!(procent > 0)) throw Refused(QString::fromUtf8(kMsgProcentZero), QStringLiteral("procent"));
+    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("kontrhand"));
+    const store::Column* c = t ? t->column(QStringLiteral("procent")) : nullptr;
+    if (c && shell::formatFixed(procent, c->decimals).size() > c->width)
+        throw Refused(QStringLiteral("Pole: udział - wartość %1 jest za duża !!!").arg(shell::formatFixed(procent, c->decimals)),
+                      QStringLiteral("procent"));
+    const QVariantMap p{{QStringLiteral(":h"), khandl}, {QStringLiteral(":k"), kindeks}, {QStringLiteral(":p"), procent}};
+    store::Transaction tx;
+    const bool exists = salesmanHasContractor(khandl, kindeks);
+    if (isNew && exists) throw Refused(QString::fromUtf8(kMsgKontrahentNaLiscie));
+    // A changed row that another workstation deleted meanwhile is stored again, not lost.
+    if (exists)
+        store::exec(QStringLiteral("UPDATE tarn.kontrhand SET procent = :p WHERE khandl = :h AND kindeks = :k"), p);
+    else
+        store::exec(QStringLiteral("INSERT INTO tarn.kontrhand (kindeks, khandl, procent) VALUES (:k, :h, :p)"), p);
+    tx.commit();
+}
+
+void deleteSalesmanContractor(qint64 khandl, qint64 kindeks) {
+    store::exec(QStringLiteral("DELETE FROM tarn.kontrhand WHERE khandl = :h AND kindeks = :k"),
+                {{QStringLiteral(":h"), khandl}, {QStringLiteral(":k"), kindeks}});
+}
+
+}  // namespace catalog

@@ -1,0 +1,94 @@
+#pragma once
+// TForm3, "Dodaj / Zmień dane kontrahenta": the contractor editor. Every column of `kontrah`
+// except the number (shown), `wlasny` and the point-of-sale settings (edited through the
+// point-of-sale link's window and stored with the contractor); saving through
+// catalog::saveContractor with the refusals shown and their field focused.
+#include "catalog/contractors.h"
+#include "ui/editor_form.h"
+
+#include <QHash>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+namespace catalog {
+
+// The point-of-sale link installs the window that edits an own point of sale's connection
+// settings ("Powiązanie z systemem kasowym Novix"): it opens over the caller with the current
+// settings and calls onSaved with the new ones when "Zapisz" is pressed. Until one is installed
+// the button stays disabled.
+using PosSettingsEditor =
+    std::function<void(QWidget* caller, const PosConnection& current, std::function<void(const PosConnection&)> onSaved)>;
+void setPosSettingsEditor(PosSettingsEditor editor);
+const PosSettingsEditor& posSettingsEditor();
+
+}  // namespace catalog
+
+class TForm3 : public ui::EditorForm {
+    Q_OBJECT
+public:
+    TForm3(QWidget* parent, const catalog::Contractor& k);
+
+    // The number saved (the list puts its cursor there); 0 before a save.
+    qint64 savedNumer() const { return saved_; }
+    // The contractor as the fields hold it now.
+    catalog::Contractor current() const;
+
+    // Fields (tests and screenshots).
+    QLineEdit* edit(const QString& column) const { return edits_.value(column); }
+    QWidget* fieldOf(const QString& column) const;
+    QComboBox* paymentBox() const { return sposob_; }
+    QComboBox* transportBox() const { return transport_; }
+    QCheckBox* check(const QString& column) const { return checks_.value(column); }
+    QPushButton* payerButton() const { return payerButton_; }
+    QPushButton* sellerButton() const { return sellerButton_; }
+    QPushButton* bankButton() const { return bankButton_; }
+    QPushButton* defaultAccountsButton() const { return defaults_; }
+    QPushButton* posButton() const { return pos_; }
+    QLabel* payerLabel() const { return payerLabel_; }
+    QLabel* sellerLabel() const { return sellerLabel_; }
+    QLabel* bankLabel() const { return bankLabel_; }
+
+    // What the choosers write (the payer chooser, the bank list).
+    void setPayer(qint64 numer);
+    void setSeller(qint64 numer);
+    void setBank(qint64 id, const QString& bkod);
+
+protected:
+    bool save() override;
+
+private:
+    QLineEdit* textField(const char* column, int minChars = 0);
+    QLineEdit* numberField(const char* column);
+    QCheckBox* checkField(const char* column, const QString& caption);
+    QPushButton* smallButton(const QString& caption, const char* name);
+    QLabel* valueLabel(const char* name);
+    void showPartner(QLabel* label, qint64 numer);
+    void choosePartner(bool payer);
+    void chooseBank();
+    void editPosSettings();
+    void refuse(const catalog::Refused& r);
+
+    catalog::Contractor k_;
+    qint64 saved_ = 0;
+    qint64 platnik_ = 0;
+    qint64 sprzedawca_ = 0;
+    qint64 bid_ = 0;
+    QString bkod_;
+    QHash<QString, QLineEdit*> edits_;
+    QHash<QString, QCheckBox*> checks_;
+    QComboBox* sposob_ = nullptr;
+    QComboBox* transport_ = nullptr;
+    QPushButton* payerButton_ = nullptr;
+    QPushButton* sellerButton_ = nullptr;
+    QPushButton* bankButton_ = nullptr;
+    QPushButton* defaults_ = nullptr;
+    QPushButton* pos_ = nullptr;
+    QLabel* payerLabel_ = nullptr;
+    QLabel* sellerLabel_ = nullptr;
+    QLabel* bankLabel_ = nullptr;
+};

@@ -1,0 +1,86 @@
+// TForm50, "Edycja pozycji": one contractor's own code and name of a product.
+#include "catalog/forms/contractor_product_code_editor.h"
+
+#include "catalog/forms/product_list.h"
+#include "catalog/forms/refusal.h"
+#include "catalog/products.h"
+#include "ui/messages.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+QLabel* shown(QWidget* parent, const char* name, int chars) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QLatin1Char('N')) * chars);
+    return l;
+}
+
+}  // namespace
+
+TForm50::TForm50(QWidget* parent, qint64 contractor, const QString& indeks)
+    : ui::EditorForm(parent, QStringLiteral("Edycja pozycji")), contractor_(contractor) {
+    setObjectName(QStringLiteral("TForm50"));
+    auto* form = new QFormLayout;
+    tkod_ = shown(this, "kod_oryginalny", 10);
+    nazwa_ = shown(this, "nazwa_oryginalna", 40);
+    nTkod_ = new QLineEdit(this);
+    nTkod_->setObjectName(QStringLiteral("n_tkod"));
+    nTkod_->setMaxLength(8);
+    nTkod_->setMaximumWidth(nTkod_->fontMetrics().horizontalAdvance(QLatin1Char('N')) * 10 + 12);
+    nTnazwa_ = new QLineEdit(this);
+    nTnazwa_->setObjectName(QStringLiteral("n_tnazwa"));
+    nTnazwa_->setMaxLength(50);
+    nTnazwa_->setMinimumWidth(nTnazwa_->fontMetrics().horizontalAdvance(QLatin1Char('N')) * 40);
+    form->addRow(QStringLiteral("Kod oryginalny:"), tkod_);
+    form->addRow(QStringLiteral("Nazwa oryginalna:"), nazwa_);
+    form->addRow(QStringLiteral("Nowy kod:"), nTkod_);
+    form->addRow(QStringLiteral("Nowa nazwa:"), nTnazwa_);
+    body()->addLayout(form);
+    nTkod_->setFocus();
+    if (!indeks.isEmpty()) {
+        setProduct(indeks);
+        return;
+    }
+    // A new row: the product is chosen at once, over the editor once it is shown.
+    QTimer::singleShot(0, this, [this] {
+        const bool opened = ui::guarded(this, [this] {
+            TForm5* chooser = TForm5::openChooser(
+                this, QLatin1Char('G'), 9,
+                [this](const QSqlRecord& r) {
+                    setProduct(r.value(QStringLiteral("indeks")).toString());
+                    return true;
+                },
+                contractor_);
+            chooser_ = chooser;
+            connect(chooser, &QDialog::rejected, this, [this] { reject(); });
+        });
+        if (!opened) reject();
+    });
+}
+
+void TForm50::setProduct(const QString& indeks) {
+    indeks_ = indeks;
+    const std::optional<catalog::Product> p = catalog::readProduct(indeks);
+    tkod_->setText(p ? p->text(QStringLiteral("tkod")) : QString());
+    nazwa_->setText(p ? p->text(QStringLiteral("nazwa")) : QString());
+    const catalog::ContractorCode c = catalog::contractorCode(contractor_, indeks);
+    nTkod_->setText(c.kod);
+    nTnazwa_->setText(c.nazwa);
+    nTkod_->setFocus();
+}
+
+bool TForm50::save() {
+    try {
+        catalog::saveProductCode({contractor_, indeks_, nTkod_->text(), nTnazwa_->text()});
+    } catch (const catalog::Refused& r) {
+        catalog::showRefused(this, r);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The main-window command of the special price lists ("Cennik Specjalny").
+namespace catalog {
+void registerPriceCommands();
+}

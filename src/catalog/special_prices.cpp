@@ -1,0 +1,200 @@
+#include "catalog/special_prices.h"
+
+#include "catalog/contractors.h"
+#include "catalog/prices.h"
+#include "shell/helpers.h"
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+
+namespace catalog {
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QVariantMap k(qint64 nrKontrah) { return {{QStringLiteral(":k"), nrKontrah}}; }
+
+// The largest price the column holds: numeric 12 with 4 decimals leaves 7 whole digits.
+double largestPrice() {
+    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("cennikspec"));
+    const store::Column* c = t ? t->column(QStringLiteral("cena")) : nullptr;
+    const int whole = c ? c->width - c->decimals - (c->decimals > 0 ? 1 : 0) : 7;
+    double limit = 1;
+    for (int i = 0; i < whole; ++i) limit *= 10;
+    return limit;
+}
+
+}  // namespace
+
+// ---- the price rule ------------------------------------------------------------------------
+
+std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks) {
+    const QVariant v = store::scalar(QStringLiteral("SELECT cena FROM tarn.cennikspec WHERE nr_kontrah = :k AND "
+                                                    "nr_towaru = :i ORDER BY rowid DESC LIMIT 1"),
+                                     {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
+    if (!v.isValid()) return std::nullopt;
+    return v.toDouble();  // an empty price counts as 0
+}
+
+double contractorPrice(double basePrice, double rabat, std::optional<double> special) {
+    if (rabat > 0) return basePrice - basePrice * rabat / 100;
+    if (special) return shell::Zaokraglij(*special, 3);
+    return basePrice;
+}
+
+double contractorPrice(qint64 nrKontrah, const QString& indeks, double basePrice, double rabat) {
+    if (rabat > 0) return contractorPrice(basePrice, rabat, std::nullopt);
+    return contractorPrice(basePrice, rabat, specialPrice(nrKontrah, indeks));
+}
+
+// ---- the list and its rows --------------------------------------------------------------------
+
+QString specialPriceListSql() {
+    return QStringLiteral(
+        "SELECT c.rowid AS rid, c.nr_towaru, t.tkod, t.nazwa, c.cena FROM tarn.cennikspec c "
+        "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
+        "WHERE c.nr_kontrah = :k ORDER BY t.nazwa, c.nr_towaru, c.rowid");
+}
+
+int specialPriceCount(qint64 nrKontrah) {
+    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.cennikspec WHERE nr_kontrah = :k"), k(nrKontrah))
+        .toInt();
+}
+
+void saveSpecialPrice(qint64 nrKontrah, const QString& indeks, double cena) {
+    if (nrKontrah == 0 || !contractorExists(nrKontrah))
+        throw Refused(s("Wybierz kontrahenta !!!"));
+    if (indeks.trimmed().isEmpty() || !productExists(indeks)) throw Refused(s("Wybierz wyrób !!!"));
+    if (!(cena >= 0)) throw Refused(s("Cena specjalna nie może być ujemna !!!"), QStringLiteral("cena"));
+    if (cena >= largestPrice()) throw Refused(s("Cena specjalna jest zbyt duża !!!"), QStringLiteral("cena"));
+    const QVariantMap p{{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}, {QStringLiteral(":c"), cena}};
+    store::Transaction tx;
+    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k AND nr_towaru = :i"),
+                {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
+    store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_towaru, cena, nr_kontrah) VALUES (:i, :c, :k)"), p);
+    tx.commit();
+}
+
+void deleteSpecialPrice(qint64 nrKontrah, const QString& indeks) {
+    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k AND nr_towaru = :i"),
+                {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
+}
+
+std::optional<double> netFromGrossPrice(double gross, const QString& grPod) {
+    if (!(gross > 0)) return std::nullopt;
+    if (grPod.trimmed().isEmpty()) throw Refused(s(kMsgBladStawki), QStringLiteral("gr_pod"));
+    const double factor = shell::roundText(vatRate(grPod) / 100.0 + 1, 4);
+    return shell::roundText(gross / factor, 4);
+}
+
+// ---- copy and paste --------------------------------------------------------------------------
+
+int copySpecialPrices(qint64 nrKontrah) {
+    const int n = specialPriceCount(nrKontrah);
+    if (n == 0) throw Refused(s(kMsgBrakDoSkopiowania));
+    store::Transaction tx;
+    store::exec(QStringLiteral("DELETE FROM tarntmp.cennikspectmp"));
+    store::exec(QStringLiteral("INSERT INTO tarntmp.cennikspectmp (nr_kontrah, nr_towaru, cena) "
+                               "SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec WHERE nr_kontrah = :k "
+                               "ORDER BY rowid"),
+                k(nrKontrah));
+    tx.commit();
+    return n;
+}
+
+int rememberedCount() {
+    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.cennikspectmp")).toInt();
+}
+
+int pasteSpecialPrices(qint64 nrKontrah) {
+    if (nrKontrah == 0) throw Refused(s("Wybierz kontrahenta !!!"));
+    store::Transaction tx;
+    const int n = rememberedCount();
+    if (n == 0) throw Refused(s(kMsgBrakDoWklejenia));
+    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k"), k(nrKontrah));
+    store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
+                               "SELECT :k, nr_towaru, cena FROM tarntmp.cennikspectmp ORDER BY rowid"),
+                k(nrKontrah));
+    tx.commit();
+    return n;
+}
+
+// ---- the price-list printout -------------------------------------------------------------------
+
+QString priceListKindName(QChar rodzaj) {
+    switch (rodzaj.unicode()) {
+    case 'G': return QStringLiteral("W.Gotowe");
+    case 'S': return QStringLiteral("Surowce");
+    case 'P': return s("Półprodukty");
+    case 'O': return QStringLiteral("Opakowania");
+    case 'T': return QStringLiteral("Towary");
+    default: return {};
+    }
+}
+
+int fillPriceList(const PriceListOptions& o) {
+    store::Transaction tx;
+    store::exec(QStringLiteral("DELETE FROM tarntmp.cenniktmp"));
+    if (o.choice != PriceListChoice::CatalogueOnly)
+        store::exec(QStringLiteral("INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
+                                   "SELECT c.nr_towaru, t.tkod, t.nazwa, c.cena, t.rodzaj FROM tarn.cennikspec c "
+                                   "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
+                                   "WHERE c.nr_kontrah = :k ORDER BY c.rowid"),
+                    k(o.nrKontrah));
+    if (o.choice != PriceListChoice::SpecialOnly) {
+        QString sql = QStringLiteral("INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
+                                     "SELECT t.indeks, t.tkod, t.nazwa, t.cena_sp, t.rodzaj FROM tarn.towary t");
+        if (o.choice == PriceListChoice::SpecialAndRest)
+            sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM tarn.cennikspec c WHERE c.nr_kontrah = :k "
+                                  "AND c.nr_towaru = t.indeks)");
+        sql += QStringLiteral(" ORDER BY t.rowid");
+        store::exec(sql, o.choice == PriceListChoice::SpecialAndRest ? k(o.nrKontrah) : QVariantMap{});
+    }
+    const int n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.cenniktmp")).toInt();
+    tx.commit();
+    return n;
+}
+
+void writePriceList(const print::PrintJob& job, const PriceListOptions& o) {
+    using shell::Wypelnij;
+    const auto left = [](const QString& t, int w) { return Wypelnij(QStringLiteral("P"), t, w); };
+    const auto right = [](const QString& t, int w) { return Wypelnij(QStringLiteral("L"), t, w); };
+    const QString border = QLatin1Char('+') + QString(90, QLatin1Char('-')) + QLatin1Char('+');
+    print::TextFile f(job.path);
+    f.line(job.scheme.waski() + QStringLiteral("C E N N I K  na dzien: ") + o.date.toString(QStringLiteral("dd-MM-yyyy")));
+    f.line(QString(53, QLatin1Char('=')));
+    f.line();
+    if (o.withContractor && o.nrKontrah != 0) {
+        if (const std::optional<Contractor> c = readContractor(o.nrKontrah)) {
+            const QString indent(12, QLatin1Char(' '));
+            f.line(QStringLiteral("Kontrahent: ") + QString::number(o.nrKontrah));
+            for (const char* n : {"nazwa1", "nazwa2", "nazwa3"}) f.line(indent + c->text(QString::fromLatin1(n)));
+        }
+    }
+    f.line();
+    f.line(border);
+    f.line(QStringLiteral("| Indeks |  Kod     | Nazwa wyrobu                             | Cena [jedn] |    Grupa    |"));
+    f.line(border);
+    QSqlQuery q = store::exec(QStringLiteral("SELECT indeks, tkod, nazwa, cena, rodzaj FROM tarntmp.cenniktmp "
+                                             "ORDER BY rodzaj DESC, tkod, rowid"));
+    while (q.next()) {
+        const QString rodzaj = q.value(4).toString().trimmed();
+        if (rodzaj.size() != 1 || !o.kinds.contains(rodzaj.at(0))) continue;
+        const double cena = shell::Zaokraglij(q.value(3).toDouble(), 2);
+        f.line(QStringLiteral("| ") + left(q.value(0).toString(), 7) + QStringLiteral("| ") +
+               left(q.value(1).toString(), 9) + QStringLiteral("| ") + left(q.value(2).toString().left(40), 41) +
+               QStringLiteral("| ") + right(shell::formatNumber(cena, 9, 2), 11) + QStringLiteral(" | ") +
+               left(priceListKindName(rodzaj.at(0)), 12) + QLatin1Char('|'));
+    }
+    f.line(border);
+    f.line();
+    f.line(QStringLiteral("Koniec wydruku !"));
+    f.close();
+}
+
+print::Producer priceListProducer(const PriceListOptions& o) {
+    return [o](const print::PrintJob& job) { writePriceList(job, o); };
+}
+
+}  // namespace catalog

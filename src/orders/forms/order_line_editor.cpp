@@ -1,0 +1,98 @@
+// TForm35, "Dodaj / Zmień pozycję w zamówieniach stałych": one line of a standing order.
+#include "orders/forms/order_line_editor.h"
+
+#include "catalog/forms/product_list.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlRecord>
+
+namespace {
+
+// The chooser mode of the product catalogue for standing orders.
+constexpr int kProductMode = 7;
+
+}  // namespace
+
+TForm35::TForm35(QWidget* parent, const orders::OrderSet& set, const orders::ContractorInfo& contractor,
+                 const QString& nrTowaru)
+    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień pozycję w zamówieniach stałych")),
+      set_(set), contractor_(contractor.numer), adding_(nrTowaru.isEmpty()) {
+    setObjectName(QStringLiteral("TForm35"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Kod kontrahenta:"), new QLabel(QString::number(contractor.numer), this));
+    form->addRow(QStringLiteral("Nazwa kontrahenta:"), new QLabel(contractor.nazwa1, this));
+    indeks_ = new QLabel(this);
+    indeks_->setObjectName(QStringLiteral("indeks"));
+    nazwa_ = new QLabel(this);
+    nazwa_->setObjectName(QStringLiteral("nazwa"));
+    nazwa_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
+    form->addRow(QStringLiteral("Kod wyrobu:"), indeks_);
+    form->addRow(QStringLiteral("Nazwa wyrobu:"), nazwa_);
+    body()->addLayout(form);
+
+    auto* box = new QGroupBox(QStringLiteral("Ilość:"), this);
+    auto* grid = new QGridLayout(box);
+    for (int i = 0; i < 6; ++i) {
+        auto* e = ui::numberEdit(box, 10, 1);
+        e->setObjectName(QStringLiteral("kurs%1").arg(i + 1));
+        e->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000.0")) + 16);
+        ui::setNumber(e, 0, 1);
+        quantities_[static_cast<size_t>(i)] = e;
+        grid->addWidget(new QLabel(QStringLiteral("Kurs %1:").arg(i + 1), box), i % 3, (i / 3) * 2);
+        grid->addWidget(e, i % 3, (i / 3) * 2 + 1);
+    }
+    body()->addWidget(box);
+
+    if (!adding_) {
+        const auto line = orders::loadLine(set_, contractor_, nrTowaru);
+        if (!line) throw store::DbError(QStringLiteral("Pozycja zamówienia została usunięta !!!"));
+        setProduct(nrTowaru, orders::productName(nrTowaru));
+        for (size_t i = 0; i < 6; ++i) ui::setNumber(quantities_[i], line->ilosc[i], 1);
+    }
+    // The cursor starts in "Kurs 1:" with its text selected.
+    quantities_[0]->setFocus();
+    quantities_[0]->selectAll();
+}
+
+void TForm35::start() {
+    if (!adding_) return;
+    TForm5* chooser = TForm5::openChooser(this, QLatin1Char('G'), kProductMode, [this](const QSqlRecord& r) {
+        setProduct(r.value(QStringLiteral("indeks")).toString(), r.value(QStringLiteral("nazwa")).toString());
+        return true;
+    });
+    chooser_ = chooser;
+    connect(chooser, &QDialog::finished, this, [this] {
+        quantities_[0]->setFocus();
+        quantities_[0]->selectAll();
+    });
+}
+
+void TForm35::setProduct(const QString& indeks, const QString& nazwa) {
+    nrTowaru_ = indeks;
+    indeks_->setText(indeks);
+    nazwa_->setText(nazwa);
+}
+
+bool TForm35::save() {
+    if (nrTowaru_.isEmpty()) return false;  // nothing to save before a product is chosen
+    orders::OrderLine line;
+    line.nrTowaru = nrTowaru_;
+    for (size_t i = 0; i < 6; ++i) line.ilosc[i] = ui::numberValue(quantities_[i]);
+    if (!adding_) {
+        orders::changeLine(set_, contractor_, line);
+        return true;
+    }
+    try {
+        orders::addLine(set_, contractor_, line);
+    } catch (const orders::LineRefused& r) {
+        ui::warning(this, r.message());
+        return false;
+    }
+    return true;
+}

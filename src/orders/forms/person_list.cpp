@@ -1,0 +1,88 @@
+// TForma102, "Kierowcy" / "Handlowcy": the driver or sales-representative catalogue.
+#include "orders/forms/person_list.h"
+
+#include "orders/forms/person_editor.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TForma102::TForma102(QWidget* parent, int mode) : ui::ListForm(parent) {
+    setObjectName(QStringLiteral("TForma102"));
+    table_ = mode >= 10 ? orders::PersonTable::Handlowcy : orders::PersonTable::Kierowcy;
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Szukaj wg nazwiska:"), this));
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("szukaj"));
+    search_->setReadOnly(true);
+    row->addWidget(search_, 1);
+    body()->insertLayout(0, row);
+    // The search is typed into the grid and kept in capitals; every change filters the list.
+    ui::installTypeAhead(grid(), search_);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            search_->setText(t.toUpper());
+            return;
+        }
+        applyFilter();
+    });
+    setQuery(orders::personListSql(table_), {},
+             {{QStringLiteral("imie"), QStringLiteral("Imię"), 140},
+              {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 180},
+              {QStringLiteral("pojazd"), QStringLiteral("Pojazd"), 160},
+              {QStringLiteral("telefon1"), QStringLiteral("Telefon kontaktowy"), 0}});
+    setRowFilter([this](int loadedRow) {
+        const int nazwisko = rows().fieldIndex(QStringLiteral("nazwisko"));
+        return orders::personMatches(rows().loadedValue(loadedRow, nazwisko).toString(), search_->text());
+    });
+    applyMode(mode);
+    resize(680, 460);
+    grid()->setFocus();
+}
+
+TForma102* TForma102::openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen) {
+    auto* list = new TForma102(caller, mode);
+    ui::openChooser(list, mode, std::move(onChosen));
+    return list;
+}
+
+void TForma102::chooserChanged() { applyMode(chooserMode()); }
+
+void TForma102::applyMode(int mode) {
+    const bool reps = table_ == orders::PersonTable::Handlowcy;
+    if (!reps)
+        setWindowTitle(QStringLiteral("Kierowcy"));
+    else
+        setWindowTitle(mode == 11 || mode == 12 ? QStringLiteral("WYBIERZ POZYCJĘ !!! - Handlowcy")
+                                                : QStringLiteral("Handlowcy"));
+    // Drivers on light cream, sales representatives on light blue.
+    grid()->setStyleSheet(reps ? QStringLiteral("QTableView { background-color: #e3f0fb; }")
+                               : QStringLiteral("QTableView { background-color: #fff8e1; }"));
+}
+
+void TForma102::onAdd() { edit(0); }
+void TForma102::onChange() { edit(current(QStringLiteral("id")).toLongLong()); }
+
+void TForma102::edit(qint64 id) {
+    auto* ed = new TForma103(this, table_, id);
+    editor_ = ed;
+    connect(ed, &QDialog::accepted, this, [this, ed] {
+        ui::guarded(this, [this, ed] {
+            refresh();
+            locate(QStringLiteral("id"), ed->savedId());
+        });
+    });
+    ui::openModal(ed);
+}
+
+void TForma102::onDelete(const QSqlRecord& rec) {
+    orders::deletePerson(table_, rec.value(QStringLiteral("id")).toLongLong());
+}
+
+bool TForma102::confirmDelete() {
+    return ui::question(this, QString::fromUtf8(orders::kMsgUsunOsobe), QString::fromUtf8(orders::kTitleUsunOsobe));
+}

@@ -1,0 +1,255 @@
+#include "orders/routes.h"
+
+#include "shell/numbering.h"
+#include "store/config.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+
+namespace orders {
+
+using store::exec;
+using store::scalar;
+
+namespace {
+
+QString p(const char* name) { return QString::fromLatin1(name); }
+
+const QString kPersonColumns =
+    QStringLiteral("id, imie, nazwisko, pojazd, telefon1, nrrej, telefon2, z1, p1, z2, p2, z3, p3");
+
+QVariantMap personParams(const Person& x) {
+    return {{p(":id"), x.id},
+            {p(":imie"), x.imie},
+            {p(":nazwisko"), x.nazwisko},
+            {p(":pojazd"), x.pojazd},
+            {p(":nrrej"), x.nrrej},
+            {p(":telefon1"), x.telefon1},
+            {p(":telefon2"), x.telefon2},
+            {p(":z1"), x.z1},
+            {p(":p1"), x.p1},
+            {p(":z2"), x.z2},
+            {p(":p2"), x.p2},
+            {p(":z3"), x.z3},
+            {p(":p3"), x.p3}};
+}
+
+// The table name comes from the fixed pair above, never from input.
+QString qualified(PersonTable t) { return QStringLiteral("tarn.") + personTableName(t); }
+
+struct ParsedRoute {
+    int numer = 0;
+    double godzina = 0;
+    QString nazwa;
+    qint64 kierowca = 0;
+    int zmiana = 0;
+};
+
+// The blank checks of the route form, in its order.
+ParsedRoute checkRoute(const RouteFields& f) {
+    using F = RouteRefused::Field;
+    bool ok = false;
+    ParsedRoute r;
+    r.numer = f.numer.trimmed().toInt(&ok);
+    if (f.numer.trimmed().isEmpty() || !ok) throw RouteRefused(QString::fromUtf8(kMsgBrakNumeru), F::Numer);
+    r.godzina = f.godzina.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (f.godzina.trimmed().isEmpty() || !ok) throw RouteRefused(QString::fromUtf8(kMsgBrakGodziny), F::Godzina);
+    r.nazwa = f.nazwa.trimmed();
+    if (r.nazwa.isEmpty()) throw RouteRefused(QString::fromUtf8(kMsgBrakNazwy), F::Nazwa);
+    r.kierowca = f.kierowca.trimmed().toLongLong(&ok);
+    if (f.kierowca.trimmed().isEmpty() || !ok) throw RouteRefused(QString::fromUtf8(kMsgBrakKierowcy), F::Kierowca);
+    r.zmiana = f.zmiana.trimmed().toInt();
+    return r;
+}
+
+const QString kRouteColumns = QStringLiteral("numer, data, nazwa, godzina, kierowca, zmiana");
+
+}  // namespace
+
+// ---- drivers and sales representatives ---------------------------------------------------
+
+QString personTableName(PersonTable t) {
+    return t == PersonTable::Kierowcy ? QStringLiteral("kierowcy") : QStringLiteral("handlowcy");
+}
+
+QString personListSql(PersonTable t) {
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(kPersonColumns, qualified(t));
+}
+
+bool personMatches(const QString& nazwisko, const QString& search) {
+    return search.isEmpty() || nazwisko.toUpper().contains(search.toUpper());
+}
+
+std::optional<Person> loadPerson(PersonTable t, qint64 id) {
+    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 WHERE id = :id").arg(kPersonColumns, qualified(t)),
+                       {{p(":id"), id}});
+    if (!q.next()) return std::nullopt;
+    Person x;
+    x.id = q.value(0).toLongLong();
+    x.imie = q.value(1).toString();
+    x.nazwisko = q.value(2).toString();
+    x.pojazd = q.value(3).toString();
+    x.telefon1 = q.value(4).toString();
+    x.nrrej = q.value(5).toString();
+    x.telefon2 = q.value(6).toString();
+    x.z1 = q.value(7).toDouble();
+    x.p1 = q.value(8).toDouble();
+    x.z2 = q.value(9).toDouble();
+    x.p2 = q.value(10).toDouble();
+    x.z3 = q.value(11).toDouble();
+    x.p3 = q.value(12).toDouble();
+    return x;
+}
+
+qint64 proposePersonId() { return shell::proposeNumber(QStringLiteral("kierowca")); }
+
+qint64 addPerson(PersonTable t, Person& x) {
+    store::Transaction tx;
+    x.id = shell::drawNumber(QStringLiteral("kierowca"));
+    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:id, :imie, :nazwisko, :pojazd, :telefon1, :nrrej, :telefon2, "
+                        ":z1, :p1, :z2, :p2, :z3, :p3)")
+             .arg(qualified(t), kPersonColumns),
+         personParams(x));
+    tx.commit();
+    return x.id;
+}
+
+void updatePerson(PersonTable t, const Person& x) {
+    exec(QStringLiteral("UPDATE %1 SET imie = :imie, nazwisko = :nazwisko, pojazd = :pojazd, nrrej = :nrrej, "
+                        "telefon1 = :telefon1, telefon2 = :telefon2, z1 = :z1, p1 = :p1, z2 = :z2, p2 = :p2, "
+                        "z3 = :z3, p3 = :p3 WHERE id = :id")
+             .arg(qualified(t)),
+         personParams(x));
+}
+
+void deletePerson(PersonTable t, qint64 id) {
+    exec(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(qualified(t)), {{p(":id"), id}});
+}
+
+std::pair<QString, QString> driverName(qint64 id) {
+    QSqlQuery q = exec(QStringLiteral("SELECT imie, nazwisko FROM tarn.kierowcy WHERE id = :id"), {{p(":id"), id}});
+    if (!q.next()) return {};
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+double returnsShare(double delivered, double returned) {
+    if (delivered <= 0 || returned <= 0) return 0;
+    return returned / delivered * 100;
+}
+
+double commissionRate(const Person& x, double share) {
+    if (share <= x.z1) return x.p1;
+    if (share <= x.z2) return x.p2;
+    if (share <= x.z3) return x.p3;
+    return 0;
+}
+
+double commission(double valueDelivered, double valueReturned, double rate) {
+    return (valueDelivered - valueReturned) * rate / 100;
+}
+
+// ---- the route plan ----------------------------------------------------------------------
+
+QString dateParam(const QDate& d) { return d.toString(Qt::ISODate); }
+
+QString routeListSql() {
+    return QStringLiteral(
+        "SELECT t.numer, t.data, strftime('%d-%m-%Y', t.data) AS data_wyjazdu, t.godzina, t.nazwa, k.imie, "
+        "k.nazwisko, t.zmiana, t.kierowca "
+        "FROM tarn.trasy t LEFT JOIN tarn.kierowcy k ON k.id = t.kierowca "
+        "WHERE t.data = :data ORDER BY t.numer");
+}
+
+std::optional<Route> loadRoute(const QDate& data, int numer) {
+    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM tarn.trasy WHERE data = :data AND numer = :numer").arg(kRouteColumns),
+                       {{p(":data"), dateParam(data)}, {p(":numer"), numer}});
+    if (!q.next()) return std::nullopt;
+    Route r;
+    r.numer = q.value(0).toInt();
+    r.data = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+    r.nazwa = q.value(2).toString();
+    r.godzina = q.value(3).toDouble();
+    r.kierowca = q.value(4).toLongLong();
+    r.zmiana = q.value(5).toInt();
+    return r;
+}
+
+int routeCount(const QDate& data) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.trasy WHERE data = :data"), {{p(":data"), dateParam(data)}})
+        .toInt();
+}
+
+void addRoute(const QDate& data, const RouteFields& f) {
+    const ParsedRoute r = checkRoute(f);
+    store::Transaction tx;
+    if (loadRoute(data, r.numer))
+        throw RouteRefused(QString::fromUtf8(kMsgNumerIstnieje), RouteRefused::Field::Numer);
+    exec(QStringLiteral("INSERT INTO tarn.trasy (%1) VALUES (:numer, :data, :nazwa, :godzina, :kierowca, :zmiana)")
+             .arg(kRouteColumns),
+         {{p(":numer"), r.numer},
+          {p(":data"), dateParam(data)},
+          {p(":nazwa"), r.nazwa},
+          {p(":godzina"), r.godzina},
+          {p(":kierowca"), r.kierowca},
+          {p(":zmiana"), r.zmiana}});
+    tx.commit();
+}
+
+void changeRoute(const QDate& data, const RouteFields& f) {
+    const ParsedRoute r = checkRoute(f);
+    exec(QStringLiteral("UPDATE tarn.trasy SET nazwa = :nazwa, godzina = :godzina, kierowca = :kierowca, "
+                        "zmiana = :zmiana WHERE data = :data AND numer = :numer"),
+         {{p(":numer"), r.numer},
+          {p(":data"), dateParam(data)},
+          {p(":nazwa"), r.nazwa},
+          {p(":godzina"), r.godzina},
+          {p(":kierowca"), r.kierowca},
+          {p(":zmiana"), r.zmiana}});
+}
+
+void deleteRoute(const QDate& data, int numer) {
+    exec(QStringLiteral("DELETE FROM tarn.trasy WHERE data = :data AND numer = :numer"),
+         {{p(":data"), dateParam(data)}, {p(":numer"), numer}});
+}
+
+// ---- template ------------------------------------------------------------------------------
+
+CopyResult KopiujTrasy(const QDate& data) {
+    store::Transaction tx;
+    if (routeCount(data) == 0) return CopyResult::NothingToCopy;
+    exec(QStringLiteral("DELETE FROM tarn.trasytmp"));
+    exec(QStringLiteral("INSERT INTO tarn.trasytmp (%1) SELECT %1 FROM tarn.trasy WHERE data = :data ORDER BY numer")
+             .arg(kRouteColumns),
+         {{p(":data"), dateParam(data)}});
+    tx.commit();
+    return CopyResult::Copied;
+}
+
+PasteResult WklejTrasy(const QDate& data) {
+    store::Transaction tx;
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.trasytmp")).toInt() == 0) return PasteResult::EmptyTemplate;
+    const QVariantMap d{{p(":data"), dateParam(data)}};
+    exec(QStringLiteral("DELETE FROM tarn.trasy WHERE data = :data"), d);
+    exec(QStringLiteral("UPDATE tarn.trasytmp SET data = :data"), d);
+    exec(QStringLiteral("INSERT INTO tarn.trasy (%1) SELECT %1 FROM tarn.trasytmp ORDER BY rowid").arg(kRouteColumns));
+    tx.commit();
+    return PasteResult::Pasted;
+}
+
+// ---- route check -----------------------------------------------------------------------------
+
+bool routesInUse() { return store::readKonfig().flag(QStringLiteral("trasy")); }
+
+QString routeCheckQuestion(const QDate& data) {
+    return QStringLiteral("W katalogu tras stwierdzono brak wpisów na dzień: ") +
+           data.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" !\nCzy chcesz wkleić teraz bazę tras ?");
+}
+
+RouteCheck SprawdzTrasy(const QDate& data, const std::function<bool(const QString&, const QString&)>& ask) {
+    if (!routesInUse() || routeCount(data) > 0) return RouteCheck::NotNeeded;
+    if (!ask || !ask(QString::fromUtf8(kTitleBrakTras), routeCheckQuestion(data))) return RouteCheck::Declined;
+    return WklejTrasy(data) == PasteResult::Pasted ? RouteCheck::Pasted : RouteCheck::EmptyTemplate;
+}
+
+}  // namespace orders

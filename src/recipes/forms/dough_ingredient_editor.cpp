@@ -1,0 +1,131 @@
+// TForma89, "Dodaj / Edytuj składnik ciasta": one ingredient of a dough.
+#include "recipes/forms/dough_ingredient_editor.h"
+
+#include "catalog/forms/product_list.h"
+#include "recipes/forms/widgets.h"
+#include "recipes/printouts.h"
+#include "recipes/recipes.h"
+#include "recipes/rules.h"
+#include "shell/helpers.h"
+#include "ui/fields.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+using recipes::forms::columnDecimals;
+using recipes::forms::columnNumberEdit;
+
+TForma89::TForma89(QWidget* parent, const recipes::DoughLine& line)
+    : ui::EditorForm(parent, QStringLiteral("Dodaj / Edytuj składnik ciasta")), l_(line) {
+    setObjectName(QStringLiteral("TForma89"));
+    auto* form = new QFormLayout;
+    nrSur_ = recipes::forms::valueLabel(this, "nr_sur", 80);
+    nazwSur_ = recipes::forms::valueLabel(this, "nazw_sur", 320);
+    choose_ = new QPushButton(QStringLiteral("&Wybierz składnik"), this);
+    choose_->setObjectName(QStringLiteral("wybierz"));
+    choose_->setAutoDefault(false);
+    choose_->setEnabled(l_.isNew());  // a stored ingredient keeps its product
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(nrSur_);
+    numberRow->addWidget(choose_);
+    numberRow->addStretch();
+    form->addRow(QStringLiteral("Numer składnika:"), numberRow);
+    form->addRow(QStringLiteral("Nazwa składnika:"), nazwSur_);
+    body()->addLayout(form);
+
+    auto* box = new QGroupBox(this);
+    auto* bf = new QFormLayout(box);
+    jmP_ = recipes::forms::columnTextEdit(box, "poz_rec_c", "jm_p");
+    jmZ_ = recipes::forms::columnTextEdit(box, "poz_rec_c", "jm_z");
+    for (QLineEdit* e : {jmP_, jmZ_}) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
+    ileJm_ = columnNumberEdit(box, "poz_rec_c", "ile_jm");
+    zaokragl_ = columnNumberEdit(box, "poz_rec_c", "zaokragl");
+    bf->addRow(QStringLiteral("Jednostka podstawowa:"), jmP_);
+    bf->addRow(QStringLiteral("Jednostka zamienna:"), jmZ_);
+    bf->addRow(QStringLiteral("Przelicznik:"), ileJm_);
+    bf->addRow(QStringLiteral("Zaokrąglenie:"), zaokragl_);
+    body()->addWidget(box);
+
+    auto* q = new QHBoxLayout;
+    iloscTmp_ = columnNumberEdit(this, "poz_rec_c", "ilosc_tmp");
+    ilosc_ = recipes::forms::valueLabel(this, "ilosc", 90);
+    ilosc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    iloscJm_ = new QLabel(this);
+    auto* qLabel = new QLabel(QStringLiteral("Ilość na recepturze:"), this);
+    qLabel->setBuddy(iloscTmp_);
+    q->addWidget(qLabel);
+    q->addWidget(iloscTmp_);
+    q->addSpacing(12);
+    q->addWidget(new QLabel(QStringLiteral("="), this));
+    q->addWidget(ilosc_);
+    q->addWidget(iloscJm_);
+    q->addStretch();
+    body()->addLayout(q);
+
+    for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_})
+        connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
+    connect(choose_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseIngredient(); }); });
+    display();
+    iloscTmp_->setFocus();
+}
+
+QLineEdit* TForma89::field(const char* column) const {
+    const QString c = QString::fromLatin1(column);
+    for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_})
+        if (e->objectName() == c) return e;
+    return nullptr;
+}
+
+void TForma89::display() {
+    nrSur_->setText(l_.nr_sur);
+    nazwSur_->setText(l_.nazw_sur);
+    jmP_->setText(l_.jm_p);
+    jmZ_->setText(l_.jm_z);
+    recipes::forms::showNumber(ileJm_, l_.ile_jm, columnDecimals("poz_rec_c", "ile_jm"));
+    zaokragl_->setText(QString::number(l_.zaokragl));
+    recipes::forms::showNumber(iloscTmp_, l_.ilosc_tmp, columnDecimals("poz_rec_c", "ilosc_tmp"));
+    recompute();
+}
+
+void TForma89::collect() {
+    l_.jm_p = jmP_->text().trimmed();
+    l_.jm_z = jmZ_->text().trimmed();
+    l_.ile_jm = ui::numberValue(ileJm_);
+    l_.zaokragl = static_cast<int>(ui::numberValue(zaokragl_));
+    l_.ilosc_tmp = ui::numberValue(iloscTmp_);
+}
+
+void TForma89::recompute() {
+    collect();
+    const double factor = l_.ile_jm == 0 ? 1.0 : l_.ile_jm;
+    ilosc_->setText(shell::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, factor, l_.zaokragl), std::max(l_.zaokragl, 0)));
+    iloscJm_->setText(l_.jm_z.isEmpty() ? l_.jm_p : l_.jm_z);
+}
+
+void TForma89::chooseIngredient() {
+    if (!l_.isNew()) return;
+    TForm5::openChooser(this, QLatin1Char(l_.polprodukt ? 'P' : 'S'), 13, [this](const QSqlRecord& product) {
+        collect();
+        recipes::chooseDoughIngredient(l_, product);
+        display();
+        iloscTmp_->setFocus();
+        return true;
+    });
+}
+
+bool TForma89::save() {
+    collect();
+    try {
+        recipes::saveDoughLine(l_);
+    } catch (const recipes::Refused& r) {
+        recipes::forms::showRefused(this, r);
+        if (r.field == QLatin1String("ilosc_tmp")) iloscTmp_->setFocus();
+        return false;
+    }
+    return true;
+}

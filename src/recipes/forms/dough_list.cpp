@@ -1,0 +1,204 @@
+// TForma86, "Receptury ciast": the dough list and the dough chooser.
+#include "recipes/forms/dough_list.h"
+
+#include "recipes/doughs.h"
+#include "recipes/forms/dough_editor.h"
+#include "recipes/forms/dough_ingredients.h"
+#include "recipes/forms/recipe_list.h"
+#include "recipes/forms/widgets.h"
+#include "recipes/printouts.h"
+#include "recipes/recipes.h"
+#include "shell/run_state.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString p(const char* s) { return QString::fromLatin1(s); }
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct Parameter {
+    const char* column;
+    const char* caption;
+};
+constexpr Parameter kMixing[] = {
+    {"tem_woda", "Temperatura wody:"},
+    {"tem_ciasto", "Temperatura ciasta:"},
+    {"czas_mies1", "Czas miesiania (wolno):"},
+    {"czas_mies2", "Czas miesiania (szybko):"},
+};
+
+}  // namespace
+
+TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Receptury ciast")) {
+    setObjectName(QStringLiteral("TForma86"));
+
+    auto* top = new QHBoxLayout;
+    auto* searchLabel = new QLabel(QStringLiteral("Szukaj wg nazwy:"), this);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("szukaj"));
+    search_->setMinimumWidth(260);
+    searchLabel->setBuddy(search_);
+    top->addWidget(searchLabel);
+    top->addWidget(search_);
+    top->addStretch();
+    body()->insertLayout(0, top);
+
+    // The mixing parameters of the current dough.
+    auto* box = new QGroupBox(this);
+    auto* g = new QGridLayout(box);
+    int i = 0;
+    for (const Parameter& prm : kMixing) {
+        QLabel* value = recipes::forms::valueLabel(box, prm.column, 70);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(new QLabel(u(prm.caption), box), i / 2, (i % 2) * 2);
+        g->addWidget(value, i / 2, (i % 2) * 2 + 1);
+        parameters_ << value;
+        ++i;
+    }
+    g->setColumnStretch(4, 1);
+    body()->addWidget(box);
+
+    specification_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
+    update_ = new QPushButton(QStringLiteral("Aktualizacja receptur"), this);
+    recipes_ = new QPushButton(QStringLiteral("Receptury wyrobów"), this);
+    specification_->setObjectName(QStringLiteral("specyfikacja"));
+    update_->setObjectName(QStringLiteral("aktualizacja"));
+    recipes_->setObjectName(QStringLiteral("receptury"));
+    for (QPushButton* b : {specification_, update_, recipes_}) {
+        b->setAutoDefault(false);
+        keyBar()->insertWidget(keyBar()->indexOf(backButton()), b);
+    }
+    connect(specification_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openSpecification(); }); });
+    connect(update_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { updateRecipes(); }); });
+    connect(recipes_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openRecipes(); }); });
+
+    // A double click chooses in the chooser and opens the ingredients otherwise.
+    disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
+    connect(grid(), &QTableView::doubleClicked, this, [this] {
+        ui::guarded(this, [this] {
+            if (isChooser())
+                choose();
+            else
+                openSpecification();
+        });
+    });
+    ui::installTypeAhead(grid(), search_);
+    connect(search_, &QLineEdit::textChanged, this, [this] {
+        applyFilter();
+        grid()->setFocus();
+    });
+    setRowFilter([this](int row) {
+        const ui::RowsModel& m = rows();
+        return recipes::doughNameMatches(m.loadedValue(row, m.fieldIndex(p("nazwa"))).toString(), search_->text());
+    });
+    connect(this, &ui::ListForm::currentChanged, this, [this] { showParameters(); });
+
+    setQuery(recipes::doughListSql(), {},
+             {{p("id"), QStringLiteral("Indeks"), 60},
+              {p("nazwa"), QStringLiteral("Nazwa ciasta"), 330},
+              {p("waga"), QStringLiteral("Waga"), 90, 3},
+              {p("data_t"), QStringLiteral("Aktualizacja"), 0}});
+    chooserChanged();
+    resize(760, 540);
+    grid()->setFocus();
+}
+
+TForma86* TForma86::openChooser(QWidget* caller, ui::ChooserCallback onChosen) {
+    auto* list = new TForma86(caller);
+    ui::openChooser(list, 1, std::move(onChosen));
+    return list;
+}
+
+QLabel* TForma86::parameter(const char* column) const {
+    for (QLabel* l : parameters_)
+        if (l->objectName() == QLatin1String(column)) return l;
+    return nullptr;
+}
+
+void TForma86::chooserChanged() {
+    setWindowTitle(isChooser() ? QStringLiteral("WYBIERZ CIASTO !!! - Receptury ciast") : QStringLiteral("Receptury ciast"));
+    update_->setVisible(!isChooser());
+    chooseButton()->setVisible(isChooser());
+    updateButtons();
+}
+
+void TForma86::showParameters() {
+    for (QLabel* l : parameters_) {
+        const QVariant v = current(l->objectName());
+        l->setText(v.isNull() ? QString() : recipes::quantityText(v.toDouble()));
+    }
+}
+
+void TForma86::reread(qint64 id) {
+    refresh();
+    locate(p("id"), id);
+}
+
+void TForma86::onAdd() { edit(true); }
+void TForma86::onChange() { edit(false); }
+
+void TForma86::edit(bool isNew) {
+    std::optional<recipes::Dough> d;
+    if (isNew) {
+        d = recipes::newDough();
+    } else {
+        d = recipes::readDough(current(p("id")).toLongLong());
+        if (!d) {
+            refresh();
+            return;
+        }
+    }
+    auto* ed = new TForma87(this, *d);
+    connect(ed, &QDialog::accepted, this, [this, ed] {
+        const qint64 id = ed->dough().id;
+        ui::guarded(this, [this, id] { reread(id); });
+    });
+    ui::openModal(ed);
+}
+
+void TForma86::onDelete(const QSqlRecord& rec) { recipes::deleteDough(rec.value(p("id")).toLongLong()); }
+
+bool TForma86::confirmDelete() { return ui::question(this, u(recipes::kMsgUsunCiasto), u(recipes::kTitleUsun)); }
+
+void TForma86::openSpecification() {
+    if (!hasRows()) return;
+    const qint64 id = current(p("id")).toLongLong();
+    auto* ingredients = new TForma88(this, id);
+    connect(ingredients, &QDialog::finished, this, [this, id] { ui::guarded(this, [this, id] { reread(id); }); });
+    ui::openModal(ingredients);
+}
+
+void TForma86::updateRecipes() {
+    if (!hasRows() || isChooser()) return;
+    if (!ui::question(this, u(recipes::kMsgPytanieAktualizacja), u(recipes::kTitleAktualizacja))) return;
+    const qint64 id = current(p("id")).toLongLong();
+    const QDate date = shell::run().dataPracy.isValid() ? shell::run().dataPracy : QDate::currentDate();
+    try {
+        const int n = recipes::updateRecipesFromDough(id, date);
+        if (n == 0) {
+            ui::info(this, u(recipes::kMsgBrakRecepturCiasta));
+            return;
+        }
+        ui::info(this, recipes::updatedRecipesMessage(n));
+        reread(id);
+    } catch (const recipes::Refused& r) {
+        recipes::forms::showRefused(this, r);
+        refresh();
+    }
+}
+
+void TForma86::openRecipes() {
+    QWidget* opener = parentWidget();
+    reject();
+    ui::openModal(new TForm7(opener));
+}

@@ -1,0 +1,166 @@
+// TForm10, "Dodaj / Zmień pozycję w specyfikacji receptury": a raw-material or dough line.
+#include "recipes/forms/line_editor.h"
+
+#include "catalog/forms/product_list.h"
+#include "recipes/forms/widgets.h"
+#include "recipes/rules.h"
+#include "shell/helpers.h"
+#include "ui/fields.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+using recipes::forms::columnDecimals;
+using recipes::forms::columnNumberEdit;
+
+TForm10::TForm10(QWidget* parent, const recipes::RecipeLine& line)
+    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień pozycję w specyfikacji receptury")), l_(line) {
+    setObjectName(QStringLiteral("TForm10"));
+    auto* form = new QFormLayout;
+    nrSur_ = recipes::forms::valueLabel(this, "nr_sur", 80);
+    nazwSur_ = recipes::forms::valueLabel(this, "nazw_sur", 320);
+    choose_ = new QPushButton(QStringLiteral("&Wybierz składnik"), this);
+    choose_->setObjectName(QStringLiteral("wybierz"));
+    choose_->setAutoDefault(false);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(nrSur_);
+    numberRow->addWidget(choose_);
+    numberRow->addStretch();
+    form->addRow(QStringLiteral("Numer składnika:"), numberRow);
+    form->addRow(QStringLiteral("Nazwa składnika:"), nazwSur_);
+    body()->addLayout(form);
+
+    auto* box = new QGroupBox(this);
+    auto* bf = new QFormLayout(box);
+    jmP_ = recipes::forms::columnTextEdit(box, "poz_rec", "jm_p");
+    jmZ_ = recipes::forms::columnTextEdit(box, "poz_rec", "jm_z");
+    for (QLineEdit* e : {jmP_, jmZ_}) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
+    ileJm_ = columnNumberEdit(box, "poz_rec", "ile_jm");
+    zaokragl_ = columnNumberEdit(box, "poz_rec", "zaokragl");
+    bf->addRow(QStringLiteral("Jednostka podstawowa:"), jmP_);
+    bf->addRow(QStringLiteral("Jednostka zamienna:"), jmZ_);
+    bf->addRow(QStringLiteral("Przelicznik:"), ileJm_);
+    bf->addRow(QStringLiteral("Zaokrąglenie:"), zaokragl_);
+    body()->addWidget(box);
+
+    auto* q = new QHBoxLayout;
+    iloscTmp_ = columnNumberEdit(this, "poz_rec", "ilosc_tmp");
+    ilosc_ = recipes::forms::valueLabel(this, "ilosc", 90);
+    ilosc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    iloscJm_ = new QLabel(this);
+    auto* qLabel = new QLabel(QStringLiteral("Ilość na recepturze:"), this);
+    qLabel->setBuddy(iloscTmp_);
+    q->addWidget(qLabel);
+    q->addWidget(iloscTmp_);
+    q->addSpacing(12);
+    q->addWidget(new QLabel(QStringLiteral("="), this));
+    q->addWidget(ilosc_);
+    q->addWidget(iloscJm_);
+    q->addStretch();
+    body()->addLayout(q);
+
+    sumuj_ = new QCheckBox(QStringLiteral("Dodaj do wagi ciasta"), this);
+    sumuj_->setObjectName(QStringLiteral("sumuj"));
+    body()->addWidget(sumuj_);
+    perPieces_ = new QWidget(this);
+    auto* pp = new QHBoxLayout(perPieces_);
+    pp->setContentsMargins(0, 0, 0, 0);
+    ileDod_ = columnNumberEdit(perPieces_, "poz_rec", "ile_dod");
+    pp->addWidget(new QLabel(QStringLiteral("powyższa ilość jest zużyciem na:"), perPieces_));
+    pp->addWidget(ileDod_);
+    pp->addWidget(new QLabel(QStringLiteral("szt. - wyrobu gotowego"), perPieces_));
+    pp->addStretch();
+    body()->addWidget(perPieces_);
+    druk_ = new QCheckBox(QStringLiteral("Widoczny na wydrukach"), this);
+    druk_->setObjectName(QStringLiteral("druk"));
+    body()->addWidget(druk_);
+    auto* gl = new QHBoxLayout;
+    grupa_ = recipes::forms::columnTextEdit(this, "poz_rec", "grupa");
+    auto* gLabel = new QLabel(QStringLiteral("Grupuj według:"), this);
+    gLabel->setBuddy(grupa_);
+    gl->addWidget(gLabel);
+    gl->addWidget(grupa_, 1);
+    body()->addLayout(gl);
+
+    for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_})
+        connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
+    connect(choose_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseIngredient(); }); });
+    // Clearing "Dodaj do wagi ciasta" makes the line a per-piece line for 100 pieces.
+    connect(sumuj_, &QCheckBox::toggled, this, [this](bool on) {
+        perPieces_->setVisible(!on);
+        if (!on) recipes::forms::showNumber(ileDod_, 100, columnDecimals("poz_rec", "ile_dod"));
+    });
+    display();
+    iloscTmp_->setFocus();
+}
+
+QLineEdit* TForm10::field(const char* column) const {
+    const QString c = QString::fromLatin1(column);
+    for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_, ileDod_, grupa_})
+        if (e->objectName() == c) return e;
+    return nullptr;
+}
+
+void TForm10::display() {
+    nrSur_->setText(l_.nr_sur);
+    nazwSur_->setText(l_.nazw_sur);
+    jmP_->setText(l_.jm_p);
+    jmZ_->setText(l_.jm_z);
+    recipes::forms::showNumber(ileJm_, l_.ile_jm, columnDecimals("poz_rec", "ile_jm"));
+    zaokragl_->setText(QString::number(l_.zaokragl));
+    recipes::forms::showNumber(iloscTmp_, l_.ilosc_tmp, columnDecimals("poz_rec", "ilosc_tmp"));
+    {
+        const QSignalBlocker block(sumuj_);
+        sumuj_->setChecked(l_.sumuj);
+    }
+    perPieces_->setVisible(!l_.sumuj);
+    recipes::forms::showNumber(ileDod_, l_.ile_dod, columnDecimals("poz_rec", "ile_dod"));
+    druk_->setChecked(l_.druk.trimmed().compare(QStringLiteral("x"), Qt::CaseInsensitive) == 0);
+    grupa_->setText(l_.grupa);
+    recompute();
+}
+
+void TForm10::collect() {
+    l_.jm_p = jmP_->text().trimmed();
+    l_.jm_z = jmZ_->text().trimmed();
+    l_.ile_jm = ui::numberValue(ileJm_);
+    l_.zaokragl = static_cast<int>(ui::numberValue(zaokragl_));
+    l_.ilosc_tmp = ui::numberValue(iloscTmp_);
+    l_.sumuj = sumuj_->isChecked();
+    l_.ile_dod = ui::numberValue(ileDod_);
+    l_.druk = druk_->isChecked() ? QStringLiteral("x") : QString();
+    l_.grupa = grupa_->text();
+}
+
+void TForm10::recompute() {
+    collect();
+    ilosc_->setText(shell::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, l_.ile_jm, l_.zaokragl), std::max(l_.zaokragl, 0)));
+    iloscJm_->setText(l_.jm_z);
+}
+
+void TForm10::chooseIngredient() {
+    TForm5::openChooser(this, QLatin1Char('S'), 1, [this](const QSqlRecord& product) {
+        collect();
+        recipes::chooseIngredient(l_, product);
+        display();
+        iloscTmp_->setFocus();
+        return true;
+    });
+}
+
+bool TForm10::save() {
+    collect();
+    try {
+        recipes::saveLine(l_);
+    } catch (const recipes::Refused& r) {
+        recipes::forms::showRefused(this, r);
+        return false;
+    }
+    return true;
+}

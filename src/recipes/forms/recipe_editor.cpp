@@ -1,0 +1,196 @@
+// TForm8, "Dodaj / Zmień dane receptury": the recipe editor.
+#include "recipes/forms/recipe_editor.h"
+
+#include "recipes/forms/dough_list.h"
+#include "recipes/forms/widgets.h"
+#include "recipes/printouts.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using recipes::forms::columnNumberEdit;
+using recipes::forms::columnDecimals;
+
+namespace {
+
+struct NumberField {
+    const char* column;
+    const char* caption;
+};
+
+// The " Komunikator: " box: batch size, both baking phases and steam.
+constexpr NumberField kKomunikator[] = {
+    {"maxszarza", "Maksymalna ilość w szarży:"},
+    {"czas_wyp1", "Czas wypieku (faza 1):"},
+    {"tem_wyp1", "Temperatura wypieku (faza 1):"},
+    {"czas_wyp2", "Czas wypieku (faza 2):"},
+    {"tem_wyp2", "Temperatura wypieku (faza 2):"},
+    {"ilosc_para", "Ilość pary (litr):"},
+};
+
+double* member(recipes::Recipe& r, const QString& c) {
+    if (c == QLatin1String("waga")) return &r.waga;
+    if (c == QLatin1String("nawazka")) return &r.nawazka;
+    if (c == QLatin1String("maxszarza")) return &r.maxszarza;
+    if (c == QLatin1String("czas_wyp1")) return &r.czas_wyp1;
+    if (c == QLatin1String("tem_wyp1")) return &r.tem_wyp1;
+    if (c == QLatin1String("czas_wyp2")) return &r.czas_wyp2;
+    if (c == QLatin1String("tem_wyp2")) return &r.tem_wyp2;
+    if (c == QLatin1String("ilosc_para")) return &r.ilosc_para;
+    return nullptr;
+}
+
+}  // namespace
+
+TForm8::TForm8(QWidget* parent, const recipes::Recipe& recipe)
+    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień dane receptury")), r_(recipe) {
+    setObjectName(QStringLiteral("TForm8"));
+
+    auto* form = new QFormLayout;
+    numer_ = recipes::forms::valueLabel(this, "numer", 80);
+    numer_->setText(QString::number(r_.numer));
+    nazwa_ = recipes::forms::columnTextEdit(this, "receptury", "nazwa");
+    nazwa_->setMinimumWidth(nazwa_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 28);
+    nazwa_->setText(r_.nazwa);
+    gatunek_ = new QComboBox(this);
+    gatunek_->setObjectName(QStringLiteral("gatunek"));
+    gatunek_->addItems({QString::fromUtf8(recipes::kWyrobGotowy), QString::fromUtf8(recipes::kPolprodukt)});
+    gatunek_->setCurrentIndex(gatunek_->findText(r_.gatunek));  // -1 (empty) for a kind the list does not know
+    form->addRow(QStringLiteral("Numer receptury:"), numer_);
+    form->addRow(QStringLiteral("Nazwa receptury:"), nazwa_);
+    form->addRow(QStringLiteral("Gatunek receptury:"), gatunek_);
+    for (const NumberField f : {NumberField{"waga", "Waga wyrobu (gotowego):"}, NumberField{"nawazka", "Waga naważki:"}}) {
+        QLineEdit* e = columnNumberEdit(this, "receptury", f.column);
+        recipes::forms::showNumber(e, *member(r_, QString::fromLatin1(f.column)), columnDecimals("receptury", f.column));
+        auto* row = new QHBoxLayout;
+        row->addWidget(e);
+        row->addWidget(new QLabel(QStringLiteral("gr"), this));
+        row->addStretch();
+        form->addRow(QString::fromUtf8(f.caption), row);
+        numbers_ << e;
+    }
+
+    auto* opisBox = new QGroupBox(QStringLiteral(" Opis: "), this);
+    auto* ol = new QVBoxLayout(opisBox);
+    opis_ = new QPlainTextEdit(opisBox);
+    opis_->setObjectName(QStringLiteral("opis"));
+    opis_->setTabChangesFocus(true);
+    opis_->setPlainText(r_.opis);
+    opis_->setFixedHeight(opis_->fontMetrics().height() * 4 + 12);
+    ol->addWidget(opis_);
+
+    auto* doughBox = new QGroupBox(QStringLiteral(" Ciasto: "), this);
+    auto* dl = new QGridLayout(doughBox);
+    ciasto_ = recipes::forms::valueLabel(doughBox, "ciasto", 260);
+    wagaC_ = recipes::forms::valueLabel(doughBox, "waga_c", 90);
+    wagaC_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    doughList_ = new QPushButton(QStringLiteral("Lista kategorii ciast"), doughBox);
+    doughList_->setObjectName(QStringLiteral("lista_ciast"));
+    clearDough_ = new QPushButton(QStringLiteral("Wyczyść informacje o cieście"), doughBox);
+    clearDough_->setObjectName(QStringLiteral("wyczysc_ciasto"));
+    for (QPushButton* b : {doughList_, clearDough_}) b->setAutoDefault(false);
+    dl->addWidget(new QLabel(QStringLiteral("Wytwarzane z ciasta:"), doughBox), 0, 0);
+    dl->addWidget(ciasto_, 0, 1);
+    dl->addWidget(new QLabel(QStringLiteral("Waga ciasta"), doughBox), 1, 0);
+    auto* wl = new QHBoxLayout;
+    wl->addWidget(wagaC_);
+    wl->addWidget(new QLabel(QStringLiteral("kg"), doughBox));
+    wl->addStretch();
+    dl->addLayout(wl, 1, 1);
+    auto* bl = new QHBoxLayout;
+    bl->addWidget(doughList_);
+    bl->addWidget(clearDough_);
+    bl->addStretch();
+    dl->addLayout(bl, 2, 0, 1, 2);
+    connect(doughList_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseDough(); }); });
+    connect(clearDough_, &QPushButton::clicked, this, [this] {
+        recipes::clearDough(r_);
+        showDough();
+    });
+
+    auto* komBox = new QGroupBox(QStringLiteral(" Komunikator: "), this);
+    auto* kl = new QFormLayout(komBox);
+    for (const NumberField& f : kKomunikator) {
+        QLineEdit* e = columnNumberEdit(komBox, "receptury", f.column);
+        recipes::forms::showNumber(e, *member(r_, QString::fromLatin1(f.column)), columnDecimals("receptury", f.column));
+        kl->addRow(QString::fromUtf8(f.caption), e);
+        numbers_ << e;
+    }
+
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addWidget(opisBox);
+    left->addWidget(doughBox);
+    left->addStretch();
+    columns->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(komBox);
+    right->addStretch();
+    columns->addLayout(right);
+    body()->addLayout(columns);
+
+    showDough();
+    setTabOrder(nazwa_, gatunek_);
+    nazwa_->setFocus();
+}
+
+QLineEdit* TForm8::field(const QString& column) const {
+    for (QLineEdit* e : numbers_)
+        if (e->objectName() == column) return e;
+    return column == QLatin1String("nazwa") ? nazwa_ : nullptr;
+}
+
+void TForm8::showDough() {
+    ciasto_->setText(r_.ciasto);
+    wagaC_->setText(recipes::quantityText(r_.waga_c));
+}
+
+void TForm8::applyDough(const recipes::Dough& d) {
+    recipes::applyDough(r_, d);
+    showDough();
+}
+
+void TForm8::chooseDough() {
+    TForma86::openChooser(this, [this](const QSqlRecord& rec) {
+        const std::optional<recipes::Dough> d = recipes::readDough(rec.value(QStringLiteral("id")).toLongLong());
+        if (!d) return false;
+        applyDough(*d);
+        return true;
+    });
+}
+
+void TForm8::collect() {
+    r_.nazwa = nazwa_->text();
+    r_.opis = opis_->toPlainText();
+    r_.gatunek = gatunek_->currentIndex() >= 0 ? gatunek_->currentText() : QString();
+    for (QLineEdit* e : numbers_)
+        if (double* m = member(r_, e->objectName())) *m = ui::numberValue(e);
+}
+
+bool TForm8::save() {
+    collect();
+    try {
+        const recipes::SavedRecipe saved = recipes::saveRecipe(r_);
+        numer_->setText(QString::number(saved.numer));
+        if (saved.doughRefreshed) ui::info(this, QString::fromUtf8(recipes::kMsgSpecyfikacja));
+    } catch (const recipes::Refused& e) {
+        recipes::forms::showRefused(this, e);
+        if (e.field == QLatin1String("gatunek"))
+            gatunek_->setFocus();
+        else if (QLineEdit* f = field(e.field))
+            f->setFocus();
+        return false;
+    }
+    return true;
+}

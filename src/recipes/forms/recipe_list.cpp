@@ -1,0 +1,238 @@
+// TForm7, "Katalog receptur": the recipe list in its four modes.
+#include "recipes/forms/recipe_list.h"
+
+#include "recipes/forms/dough_list.h"
+#include "recipes/forms/recipe_editor.h"
+#include "recipes/forms/recipe_printout.h"
+#include "recipes/forms/specification.h"
+#include "recipes/forms/widgets.h"
+#include "recipes/printouts.h"
+#include "recipes/recipes.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every row in bold; finished-good recipes on yellow, the others on white.
+class RecipeRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setBold(true);
+        const auto* model = qobject_cast<const ui::RowsModel*>(index.model());
+        const bool finished =
+            model && model->value(index.row(), QStringLiteral("gatunek")).toString() == QString::fromUtf8(recipes::kWyrobGotowy);
+        option->backgroundBrush = finished ? QColor(255, 255, 160) : QColor(Qt::white);
+    }
+};
+
+QString p(const char* s) { return QString::fromLatin1(s); }
+
+}  // namespace
+
+TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog receptur")) {
+    setObjectName(QStringLiteral("TForm7"));
+
+    auto* top = new QHBoxLayout;
+    auto* searchLabel = new QLabel(QStringLiteral("Szukaj wg nazwy:"), this);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("szukaj"));
+    search_->setMinimumWidth(260);
+    searchLabel->setBuddy(search_);
+    top->addWidget(searchLabel);
+    top->addWidget(search_);
+    top->addStretch();
+    body()->insertLayout(0, top);
+
+    // The current row's description, dough, kind, baking and steam (modes 0 and 2).
+    details_ = new QGroupBox(this);
+    auto* g = new QGridLayout(details_);
+    opis_ = recipes::forms::valueLabel(details_, "opis", 300);
+    opis_->setWordWrap(true);
+    opis_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    opis_->setMinimumHeight(opis_->fontMetrics().height() * 3 + 6);
+    ciasto_ = recipes::forms::valueLabel(details_, "ciasto", 220);
+    gatunek_ = recipes::forms::valueLabel(details_, "gatunek", 120);
+    czasWyp1_ = recipes::forms::valueLabel(details_, "czas_wyp1", 60);
+    temWyp1_ = recipes::forms::valueLabel(details_, "tem_wyp1", 60);
+    czasWyp2_ = recipes::forms::valueLabel(details_, "czas_wyp2", 60);
+    temWyp2_ = recipes::forms::valueLabel(details_, "tem_wyp2", 60);
+    para_ = recipes::forms::valueLabel(details_, "ilosc_para", 60);
+    g->addWidget(new QLabel(QStringLiteral(" Opis: "), details_), 0, 0, Qt::AlignTop);
+    g->addWidget(opis_, 0, 1, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("Wytwarzane z ciasta:"), details_), 0, 2);
+    g->addWidget(ciasto_, 0, 3, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Gatunek:"), details_), 1, 2);
+    g->addWidget(gatunek_, 1, 3, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Czas wypieku (faza 1):"), details_), 2, 2);
+    g->addWidget(czasWyp1_, 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("Temperatura wypieku (faza 1):"), details_), 2, 4);
+    g->addWidget(temWyp1_, 2, 5);
+    g->addWidget(new QLabel(QStringLiteral("Czas wypieku (faza 2):"), details_), 3, 2);
+    g->addWidget(czasWyp2_, 3, 3);
+    g->addWidget(new QLabel(QStringLiteral("Temperatura wypieku (faza 2):"), details_), 3, 4);
+    g->addWidget(temWyp2_, 3, 5);
+    g->addWidget(new QLabel(QStringLiteral("Ilość pary (litr):"), details_), 4, 2);
+    g->addWidget(para_, 4, 3);
+    g->setColumnStretch(1, 1);
+    body()->addWidget(details_);
+
+    // The extra buttons sit in the key bar before "Esc - Powrót".
+    copy_ = new QPushButton(QStringLiteral("Kopiuj recepturę"), this);
+    doughs_ = new QPushButton(QStringLiteral("Receptury ciast"), this);
+    specification_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
+    copy_->setObjectName(QStringLiteral("kopiuj"));
+    doughs_->setObjectName(QStringLiteral("ciasta"));
+    specification_->setObjectName(QStringLiteral("specyfikacja"));
+    for (QPushButton* b : {copy_, doughs_, specification_}) {
+        b->setAutoDefault(false);
+        keyBar()->insertWidget(keyBar()->indexOf(backButton()), b);
+    }
+    connect(copy_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { copyRecipe(); }); });
+    connect(doughs_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openDoughs(); }); });
+    connect(specification_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openSpecification(); }); });
+
+    grid()->setItemDelegate(new RecipeRowDelegate(grid()));
+    // A double click opens the specification in the catalogue and chooses in the other modes.
+    disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
+    connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { activated(); }); });
+    ui::installTypeAhead(grid(), search_);
+    connect(search_, &QLineEdit::textChanged, this, [this] {
+        applyFilter();
+        grid()->setFocus();
+    });
+    setRowFilter([this](int row) {
+        const ui::RowsModel& m = rows();
+        return recipes::recipeNameMatches(m.loadedValue(row, m.fieldIndex(p("nazwa"))).toString(), search_->text());
+    });
+    connect(this, &ui::ListForm::currentChanged, this, [this] { showDetails(); });
+
+    setQuery(recipes::recipeListSql(), {},
+             {{p("numer"), QStringLiteral("Nr rec."), 60},
+              {p("nazwa"), QStringLiteral("Nazwa receptury"), 320},
+              {p("nawazka"), QStringLiteral("Naważka"), 80},
+              {p("waga"), QStringLiteral("Waga got."), 80},
+              {p("wskaznik"), QStringLiteral("Ilość kęsów"), 85},
+              {p("waga_c"), QStringLiteral("Waga ciasta"), 90, 3},
+              {p("maxszarza"), QStringLiteral("Szarża [szt]"), 0}});
+    chooserChanged();
+    resize(1000, 640);
+    grid()->setFocus();
+}
+
+TForm7* TForm7::openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen) {
+    auto* list = new TForm7(caller);
+    ui::openChooser(list, mode, std::move(onChosen));
+    return list;
+}
+
+TForm7* TForm7::openForPrintout(QWidget* mainWindow) {
+    auto* list = new TForm7(mainWindow);
+    QPointer<QWidget> main(mainWindow);
+    ui::openChooser(list, 2, [main](const QSqlRecord& r) {
+        auto* printout = new TForma95(main, r.value(QStringLiteral("numer")).toLongLong());
+        ui::openModal(printout);
+        return true;
+    });
+    return list;
+}
+
+void TForm7::chooserChanged() {
+    const int mode = isChooser() ? chooserMode() : 0;
+    setWindowTitle(mode == 0 ? QStringLiteral("Katalog receptur") : QStringLiteral("WYBIERZ RECEPTURĘ !!! - Katalog receptur"));
+    chooseButton()->setVisible(true);  // shown in the catalogue too, but disabled there
+    details_->setVisible(mode == 0 || mode == 2);
+    updateButtons();
+}
+
+void TForm7::activated() {
+    if (isChooser())
+        choose();
+    else
+        openSpecification();
+}
+
+void TForm7::showDetails() {
+    opis_->setText(current(p("opis")).toString());
+    ciasto_->setText(current(p("ciasto")).toString());
+    gatunek_->setText(current(p("gatunek")).toString());
+    const auto number = [this](const char* f) {
+        const QVariant v = current(p(f));
+        return v.isNull() ? QString() : recipes::quantityText(v.toDouble());
+    };
+    czasWyp1_->setText(number("czas_wyp1"));
+    temWyp1_->setText(number("tem_wyp1"));
+    czasWyp2_->setText(number("czas_wyp2"));
+    temWyp2_->setText(number("tem_wyp2"));
+    para_->setText(number("ilosc_para"));
+}
+
+void TForm7::onAdd() { edit(true); }
+void TForm7::onChange() { edit(false); }
+
+void TForm7::edit(bool isNew) {
+    std::optional<recipes::Recipe> r;
+    if (isNew) {
+        r = recipes::newRecipe();
+    } else {
+        r = recipes::readRecipe(current(p("numer")).toLongLong());
+        if (!r) {
+            refresh();  // deleted meanwhile
+            return;
+        }
+    }
+    auto* ed = new TForm8(this, *r);
+    connect(ed, &QDialog::accepted, this, [this, ed] {
+        const qint64 numer = ed->recipe().numer;
+        ui::guarded(this, [this, numer] {
+            refresh();
+            locate(p("numer"), numer);
+        });
+    });
+    ui::openModal(ed);
+}
+
+void TForm7::onDelete(const QSqlRecord& rec) { recipes::deleteRecipe(rec.value(p("numer")).toLongLong()); }
+
+bool TForm7::confirmDelete() {
+    return ui::question(this, QString::fromUtf8(recipes::kMsgUsunRekord), QString::fromUtf8(recipes::kTitleUsunDane));
+}
+
+void TForm7::copyRecipe() {
+    if (!hasRows()) return;
+    try {
+        const qint64 copy = recipes::copyRecipe(current(p("numer")).toLongLong());
+        refresh();
+        locate(p("numer"), copy);
+        ui::info(this, QString::fromUtf8(recipes::kMsgSkopiowana));
+    } catch (const recipes::Refused& r) {
+        recipes::forms::showRefused(this, r);
+    }
+}
+
+void TForm7::openDoughs() {
+    QWidget* opener = parentWidget();
+    reject();
+    ui::openModal(new TForma86(opener));
+}
+
+void TForm7::openSpecification() {
+    if (!hasRows()) return;
+    auto* sheet = new TForm9(this, current(p("numer")).toLongLong());
+    connect(sheet, &QDialog::finished, this, [this] { ui::guarded(this, [this] { refresh(); }); });
+    ui::openModal(sheet);
+}

@@ -1,0 +1,461 @@
+#include "recipes/recipes.h"
+
+#include "recipes/rules.h"
+#include "shell/numbering.h"
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+
+namespace recipes {
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString p(const char* name) { return QString::fromLatin1(name); }
+
+const char* const kRecipeColumns[] = {"numer",     "nazwa",      "opis",       "gatunek",   "waga",      "nawazka",
+                                      "wskaznik",  "ciasto",     "id_c",       "waga_c",    "tem_woda",  "tem_ciasto",
+                                      "czas_mies1", "czas_mies2", "maxszarza", "czas_wyp1", "tem_wyp1",  "czas_wyp2",
+                                      "tem_wyp2",  "ilosc_para", "sposob"};
+const char* const kLineColumns[] = {"nr_rec",    "nr_sur", "nazw_sur", "jm_p",       "jm_z", "ile_jm",
+                                    "zaokragl",  "ilosc_tmp", "ilosc", "sumuj",      "ile_dod", "polprodukt",
+                                    "druk",      "grupa",  "manual"};
+
+QString columnList(const char* const* begin, const char* const* end, const QString& prefix = {}) {
+    QStringList out;
+    for (auto it = begin; it != end; ++it) out << prefix + QString::fromLatin1(*it);
+    return out.join(QStringLiteral(", "));
+}
+
+Recipe recipeFrom(const QSqlQuery& q) {
+    Recipe r;
+    r.rowid = q.value(p("_rowid")).toLongLong();
+    r.numer = q.value(p("numer")).toLongLong();
+    r.nazwa = q.value(p("nazwa")).toString();
+    r.opis = q.value(p("opis")).toString();
+    r.gatunek = q.value(p("gatunek")).toString();
+    r.waga = q.value(p("waga")).toDouble();
+    r.nawazka = q.value(p("nawazka")).toDouble();
+    r.wskaznik = q.value(p("wskaznik")).toLongLong();
+    r.ciasto = q.value(p("ciasto")).toString();
+    r.id_c = q.value(p("id_c")).toLongLong();
+    r.waga_c = q.value(p("waga_c")).toDouble();
+    r.tem_woda = q.value(p("tem_woda")).toDouble();
+    r.tem_ciasto = q.value(p("tem_ciasto")).toDouble();
+    r.czas_mies1 = q.value(p("czas_mies1")).toDouble();
+    r.czas_mies2 = q.value(p("czas_mies2")).toDouble();
+    r.maxszarza = q.value(p("maxszarza")).toDouble();
+    r.czas_wyp1 = q.value(p("czas_wyp1")).toDouble();
+    r.tem_wyp1 = q.value(p("tem_wyp1")).toDouble();
+    r.czas_wyp2 = q.value(p("czas_wyp2")).toDouble();
+    r.tem_wyp2 = q.value(p("tem_wyp2")).toDouble();
+    r.ilosc_para = q.value(p("ilosc_para")).toDouble();
+    r.sposob = q.value(p("sposob")).toString();
+    return r;
+}
+
+QVariantMap recipeParams(const Recipe& r) {
+    return {{p(":numer"), r.numer},           {p(":nazwa"), r.nazwa},           {p(":opis"), r.opis},
+            {p(":gatunek"), r.gatunek},       {p(":waga"), r.waga},             {p(":nawazka"), r.nawazka},
+            {p(":wskaznik"), r.wskaznik},     {p(":ciasto"), r.ciasto},         {p(":id_c"), r.id_c},
+            {p(":waga_c"), r.waga_c},         {p(":tem_woda"), r.tem_woda},     {p(":tem_ciasto"), r.tem_ciasto},
+            {p(":czas_mies1"), r.czas_mies1}, {p(":czas_mies2"), r.czas_mies2}, {p(":maxszarza"), r.maxszarza},
+            {p(":czas_wyp1"), r.czas_wyp1},   {p(":tem_wyp1"), r.tem_wyp1},     {p(":czas_wyp2"), r.czas_wyp2},
+            {p(":tem_wyp2"), r.tem_wyp2},     {p(":ilosc_para"), r.ilosc_para}, {p(":sposob"), r.sposob}};
+}
+
+RecipeLine lineFrom(const QSqlQuery& q) {
+    RecipeLine l;
+    l.rowid = q.value(p("_rowid")).toLongLong();
+    l.nr_rec = q.value(p("nr_rec")).toLongLong();
+    l.nr_sur = q.value(p("nr_sur")).toString();
+    l.nazw_sur = q.value(p("nazw_sur")).toString();
+    l.jm_p = q.value(p("jm_p")).toString();
+    l.jm_z = q.value(p("jm_z")).toString();
+    l.ile_jm = q.value(p("ile_jm")).toDouble();
+    l.zaokragl = q.value(p("zaokragl")).toInt();
+    l.ilosc_tmp = q.value(p("ilosc_tmp")).toDouble();
+    l.ilosc = q.value(p("ilosc")).toDouble();
+    l.sumuj = q.value(p("sumuj")).toInt() != 0;
+    l.ile_dod = q.value(p("ile_dod")).toDouble();
+    l.polprodukt = q.value(p("polprodukt")).toInt() != 0;
+    l.druk = q.value(p("druk")).toString();
+    l.grupa = q.value(p("grupa")).toString();
+    l.manual = q.value(p("manual")).toInt() != 0;
+    return l;
+}
+
+QVariantMap lineParams(const RecipeLine& l) {
+    return {{p(":nr_rec"), l.nr_rec},       {p(":nr_sur"), l.nr_sur},         {p(":nazw_sur"), l.nazw_sur},
+            {p(":jm_p"), l.jm_p},           {p(":jm_z"), l.jm_z},             {p(":ile_jm"), l.ile_jm},
+            {p(":zaokragl"), l.zaokragl},   {p(":ilosc_tmp"), l.ilosc_tmp},   {p(":ilosc"), l.ilosc},
+            {p(":sumuj"), l.sumuj ? 1 : 0}, {p(":ile_dod"), l.ile_dod},       {p(":polprodukt"), l.polprodukt ? 1 : 0},
+            {p(":druk"), l.druk},           {p(":grupa"), l.grupa},           {p(":manual"), l.manual ? 1 : 0}};
+}
+
+// A text longer than its column is refused, never cut.
+void checkWidth(const char* table, const char* column, const QString& value, const QString& field = {}) {
+    const store::Table* t = store::findTable(store::Alias::Tarn, QString::fromLatin1(table));
+    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
+    if (!c || c->kind != store::Kind::Char || value.size() <= c->width) return;
+    throw Refused(QStringLiteral("Tekst pola >> %1 << jest za długi (najwyżej %2 znaków) !!!")
+                      .arg(QString::fromLatin1(column))
+                      .arg(c->width),
+                  field.isEmpty() ? QString::fromLatin1(column) : field);
+}
+
+void checkLineWidths(const RecipeLine& l) {
+    checkWidth("poz_rec", "nr_sur", l.nr_sur);
+    checkWidth("poz_rec", "nazw_sur", l.nazw_sur);
+    checkWidth("poz_rec", "jm_p", l.jm_p);
+    checkWidth("poz_rec", "jm_z", l.jm_z);
+    checkWidth("poz_rec", "druk", l.druk);
+    checkWidth("poz_rec", "grupa", l.grupa);
+}
+
+bool recipeExists(qint64 numer) {
+    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.receptury WHERE numer = :n"), {{p(":n"), numer}})
+               .toInt() > 0;
+}
+
+bool doughExists(qint64 id) {
+    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.ciasta WHERE id = :id"), {{p(":id"), id}}).toInt() > 0;
+}
+
+double doughLinesWeight(qint64 numer) {
+    return store::scalar(QStringLiteral("SELECT COALESCE(SUM(ilosc_tmp), 0) FROM tarn.poz_rec "
+                                        "WHERE nr_rec = :n AND sumuj <> 0"),
+                         {{p(":n"), numer}})
+        .toDouble();
+}
+
+// The piece count and dough weight go into the recipe, and the dough lines' ile_dod follow the
+// piece count (production's semi-product proposal divides a semi-product line by its ile_dod).
+void postPieces(qint64 numer, qint64 wskaznik, double wagaC) {
+    store::exec(QStringLiteral("UPDATE tarn.receptury SET wskaznik = :w, waga_c = :c WHERE numer = :n"),
+                {{p(":w"), wskaznik}, {p(":c"), wagaC}, {p(":n"), numer}});
+    store::exec(QStringLiteral("UPDATE tarn.poz_rec SET ile_dod = :w WHERE nr_rec = :n AND sumuj <> 0"),
+                {{p(":w"), wskaznik}, {p(":n"), numer}});
+}
+
+Pieces refreshPiecesInTransaction(qint64 numer) {
+    const QVariant nawazka =
+        store::scalar(QStringLiteral("SELECT nawazka FROM tarn.receptury WHERE numer = :n ORDER BY rowid LIMIT 1"),
+                      {{p(":n"), numer}});
+    if (!nawazka.isValid()) throw Refused(s(kMsgRecepturaUsunieta));
+    Pieces pc;
+    pc.waga_c = doughLinesWeight(numer);
+    const double n = nawazka.toDouble();
+    pc.wskaznik = pieceCount(pc.waga_c, n == 0 ? 1.0 : n);
+    postPieces(numer, pc.wskaznik, pc.waga_c);
+    return pc;
+}
+
+}  // namespace
+
+// ---- recipes -------------------------------------------------------------------------------
+
+std::optional<Recipe> readRecipe(qint64 numer) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.receptury WHERE numer = :n "
+                                             "ORDER BY rowid LIMIT 1")
+                                  .arg(columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns))),
+                              {{p(":n"), numer}});
+    if (!q.next()) return std::nullopt;
+    return recipeFrom(q);
+}
+
+Recipe newRecipe() {
+    Recipe r;
+    r.numer = shell::proposeNumber(QStringLiteral("receptura"));
+    return r;
+}
+
+void applyDough(Recipe& r, const Dough& d) {
+    r.id_c = d.id;
+    r.ciasto = d.nazwa;
+    r.waga_c = d.waga;
+    r.tem_woda = d.tem_woda;
+    r.tem_ciasto = d.tem_ciasto;
+    r.czas_mies1 = d.czas_mies1;
+    r.czas_mies2 = d.czas_mies2;
+}
+
+void clearDough(Recipe& r) {
+    r.id_c = 0;
+    r.ciasto.clear();
+    r.waga_c = 0;
+}
+
+SavedRecipe saveRecipe(Recipe& recipe) {
+    // The caller's record changes only when the transaction commits.
+    Recipe r = recipe;
+    if (r.gatunek.trimmed().isEmpty()) throw Refused(s(kMsgGatunek), p("gatunek"));
+    if (r.finishedGood() && !(r.nawazka > 0)) throw Refused(s(kMsgNawazka), p("nawazka"));
+    checkWidth("receptury", "nazwa", r.nazwa);
+    checkWidth("receptury", "gatunek", r.gatunek);
+    checkWidth("receptury", "ciasto", r.ciasto);
+    checkWidth("receptury", "sposob", r.sposob);
+
+    SavedRecipe saved;
+    store::Transaction tx;
+    if (r.isNew()) {
+        const shell::DrawnNumber d = shell::redrawNumber(QStringLiteral("receptura"), r.numer);
+        if (recipeExists(d.number)) throw Refused(s(kMsgNumeracjaReceptury));
+        saved.numberChanged = d.changed;
+        r.numer = d.number;
+        const QString cols = columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns));
+        const QString marks = columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns), p(":"));
+        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.receptury (%1) VALUES (%2)").arg(cols, marks),
+                                  recipeParams(r));
+        r.rowid = q.lastInsertId().toLongLong();
+    } else {
+        // The number is the key and `sposob` is kept by no form: neither is written back.
+        QStringList sets;
+        for (const char* c : kRecipeColumns)
+            if (qstrcmp(c, "numer") != 0 && qstrcmp(c, "sposob") != 0)
+                sets << QStringLiteral("%1 = :%1").arg(QString::fromLatin1(c));
+        QVariantMap params = recipeParams(r);
+        params.remove(p(":sposob"));
+        params.insert(p(":_rowid"), r.rowid);
+        QSqlQuery q = store::exec(
+            QStringLiteral("UPDATE tarn.receptury SET %1 WHERE rowid = :_rowid").arg(sets.join(QStringLiteral(", "))),
+            params);
+        if (q.numRowsAffected() == 0) throw Refused(s(kMsgRecepturaUsunieta));
+    }
+    // The dough lines come from the dough as it is now. A dough deleted meanwhile leaves them as
+    // they are (the recipe keeps its last copy of the ingredients).
+    if (!r.ciasto.trimmed().isEmpty() && doughExists(r.id_c)) {
+        store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE nr_rec = :n AND sumuj <> 0"), {{p(":n"), r.numer}});
+        copyDoughLines(r.id_c, r.numer, 0);
+        saved.doughRefreshed = true;
+    }
+    r.waga_c = doughLinesWeight(r.numer);
+    r.wskaznik = pieceCount(r.waga_c, r.nawazka);
+    postPieces(r.numer, r.wskaznik, r.waga_c);
+    tx.commit();
+    recipe = r;
+    saved.numer = r.numer;
+    return saved;
+}
+
+void deleteRecipe(qint64 numer) {
+    store::Transaction tx;
+    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE nr_rec = :n"), {{p(":n"), numer}});
+    store::exec(QStringLiteral("DELETE FROM tarn.receptury WHERE numer = :n"), {{p(":n"), numer}});
+    tx.commit();
+}
+
+qint64 copyRecipe(qint64 numer) {
+    static const char* const kCopied[] = {"nazwa", "wskaznik", "nawazka", "opis", "waga",
+                                          "sposob", "ciasto", "waga_c", "id_c", "gatunek"};
+    static const char* const kCopiedLines[] = {"nr_sur", "nazw_sur", "ilosc", "druk", "grupa", "sumuj", "jm_p",
+                                               "jm_z", "ile_jm", "zaokragl", "ilosc_tmp", "polprodukt", "ile_dod"};
+    const QString cols = columnList(std::begin(kCopied), std::end(kCopied));
+    const QString lineCols = columnList(std::begin(kCopiedLines), std::end(kCopiedLines));
+
+    store::Transaction tx;
+    store::exec(QStringLiteral("DELETE FROM tarntmp.receptury_tmp"));
+    store::exec(QStringLiteral("DELETE FROM tarntmp.poz_rec_tmp"));
+    store::exec(QStringLiteral("INSERT INTO tarntmp.receptury_tmp (numer, %1) SELECT numer, %1 FROM tarn.receptury "
+                               "WHERE numer = :n ORDER BY rowid LIMIT 1")
+                    .arg(cols),
+                {{p(":n"), numer}});
+    if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.receptury_tmp")).toInt() == 0)
+        throw Refused(s(kMsgRecepturaUsunieta));
+    store::exec(QStringLiteral("INSERT INTO tarntmp.poz_rec_tmp (nr_rec, %1) SELECT nr_rec, %1 FROM tarn.poz_rec "
+                               "WHERE nr_rec = :n ORDER BY rowid")
+                    .arg(lineCols),
+                {{p(":n"), numer}});
+    const qint64 copy = shell::drawNumber(QStringLiteral("receptura"));
+    if (recipeExists(copy)) throw Refused(s(kMsgNumeracjaReceptury));
+    store::exec(QStringLiteral("INSERT INTO tarn.receptury (numer, %1) SELECT :c, %1 FROM tarntmp.receptury_tmp").arg(cols),
+                {{p(":c"), copy}});
+    store::exec(
+        QStringLiteral("INSERT INTO tarn.poz_rec (nr_rec, %1) SELECT :c, %1 FROM tarntmp.poz_rec_tmp ORDER BY rowid").arg(lineCols),
+        {{p(":c"), copy}});
+    tx.commit();
+    return copy;
+}
+
+Pieces refreshPieces(qint64 numer) {
+    store::Transaction tx;
+    const Pieces pc = refreshPiecesInTransaction(numer);
+    tx.commit();
+    return pc;
+}
+
+QString recipeListSql() {
+    return QStringLiteral("SELECT numer, nazwa, nawazka, waga, wskaznik, waga_c, maxszarza, gatunek, opis, ciasto, "
+                          "czas_wyp1, tem_wyp1, czas_wyp2, tem_wyp2, ilosc_para FROM tarn.receptury "
+                          "ORDER BY gatunek, nazwa, numer");
+}
+
+bool recipeNameMatches(const QString& nazwa, const QString& search) {
+    return search.isEmpty() || nazwa.toUpper().contains(search.toUpper());
+}
+
+// ---- lines ---------------------------------------------------------------------------------
+
+std::vector<RecipeLine> readLines(qint64 numer) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.poz_rec WHERE nr_rec = :n ORDER BY rowid")
+                                  .arg(columnList(std::begin(kLineColumns), std::end(kLineColumns))),
+                              {{p(":n"), numer}});
+    std::vector<RecipeLine> out;
+    while (q.next()) out.push_back(lineFrom(q));
+    return out;
+}
+
+std::optional<RecipeLine> readLine(qint64 rowid) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.poz_rec WHERE rowid = :id")
+                                  .arg(columnList(std::begin(kLineColumns), std::end(kLineColumns))),
+                              {{p(":id"), rowid}});
+    if (!q.next()) return std::nullopt;
+    return lineFrom(q);
+}
+
+QString specificationSql() {
+    return QStringLiteral("SELECT rowid AS id, nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, "
+                          "CASE WHEN sumuj <> 0 THEN 'TAK' ELSE '' END AS sumuj_t, "
+                          "CASE WHEN manual <> 0 THEN 'TAK' ELSE '' END AS manual_t "
+                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND COALESCE(polprodukt, 0) = 0 ORDER BY rowid");
+}
+
+QString semiProductLinesSql() {
+    return QStringLiteral("SELECT rowid AS id, nr_sur, nazw_sur, ilosc, jm_z, "
+                          "CASE WHEN sumuj <> 0 THEN 'TAK' ELSE '' END AS sumuj_t "
+                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND polprodukt <> 0 ORDER BY rowid");
+}
+
+RecipeLine newLine(qint64 nrRec) {
+    RecipeLine l;
+    l.nr_rec = nrRec;
+    l.sumuj = true;
+    l.druk = QStringLiteral("x");
+    return l;
+}
+
+void chooseIngredient(RecipeLine& l, const QSqlRecord& product) {
+    l.nr_sur = product.value(p("indeks")).toString();
+    l.nazw_sur = product.value(p("nazwa")).toString();
+    l.jm_p = product.value(p("jm")).toString();
+    l.jm_z = product.value(p("jm_z")).toString().trimmed().isEmpty() ? l.jm_p : product.value(p("jm_z")).toString();
+    l.zaokragl = product.value(p("zaokragl")).toInt();
+    l.ile_jm = product.value(p("ile_jm")).toDouble() == 0 ? 1.0 : product.value(p("ile_jm")).toDouble();
+    if (l.ilosc_tmp == 0) l.ilosc_tmp = 1;
+    l.ilosc = lineQuantity(l.ilosc_tmp, l.ile_jm, l.zaokragl);
+    l.sumuj = true;
+    l.druk = QStringLiteral("x");
+}
+
+namespace {
+
+qint64 writeLine(RecipeLine& l) {
+    checkLineWidths(l);
+    const QString cols = columnList(std::begin(kLineColumns), std::end(kLineColumns));
+    if (l.isNew()) {
+        const QString marks = columnList(std::begin(kLineColumns), std::end(kLineColumns), p(":"));
+        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.poz_rec (%1) VALUES (%2)").arg(cols, marks), lineParams(l));
+        l.rowid = q.lastInsertId().toLongLong();
+    } else {
+        QStringList sets;
+        for (const char* c : kLineColumns) sets << QStringLiteral("%1 = :%1").arg(QString::fromLatin1(c));
+        QVariantMap params = lineParams(l);
+        params.insert(p(":_rowid"), l.rowid);
+        QSqlQuery q = store::exec(
+            QStringLiteral("UPDATE tarn.poz_rec SET %1 WHERE rowid = :_rowid").arg(sets.join(QStringLiteral(", "))), params);
+        if (q.numRowsAffected() == 0) throw Refused(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+    }
+    return l.rowid;
+}
+
+}  // namespace
+
+qint64 saveLine(RecipeLine& line) {
+    RecipeLine l = line;
+    if (l.nr_sur.trimmed().isEmpty()) throw Refused(s(kMsgBrakSkladnika), p("nr_sur"));
+    l.ilosc = lineQuantity(l.ilosc_tmp, l.ile_jm, l.zaokragl);
+    l.manual = true;
+    l.polprodukt = false;
+    store::Transaction tx;
+    if (!recipeExists(l.nr_rec)) throw Refused(s(kMsgRecepturaUsunieta));
+    writeLine(l);
+    refreshPiecesInTransaction(l.nr_rec);
+    tx.commit();
+    line = l;
+    return l.rowid;
+}
+
+RecipeLine newSemiProductLine(qint64 nrRec) {
+    RecipeLine l;
+    l.nr_rec = nrRec;
+    l.polprodukt = true;
+    l.ile_dod = 100;
+    l.zaokragl = 0;
+    l.druk = QStringLiteral("x");
+    return l;
+}
+
+void chooseSemiProduct(RecipeLine& l, const QSqlRecord& product) {
+    l.nr_sur = product.value(p("indeks")).toString();
+    l.nazw_sur = product.value(p("nazwa")).toString();
+    l.jm_z = product.value(p("jm")).toString();
+    l.jm_p = l.jm_z;
+}
+
+void checkSemiProductLineEditable(const RecipeLine& l, bool deleting) {
+    if (l.polprodukt && l.sumuj) throw Refused(s(deleting ? kMsgCiastoUsuniecie : kMsgCiastoEdycja));
+}
+
+qint64 saveSemiProductLine(RecipeLine& line) {
+    RecipeLine l = line;
+    if (l.nr_sur.trimmed().isEmpty()) throw Refused(s(kMsgWybierzPolprodukt), p("nr_sur"));
+    if (!l.isNew()) {
+        // What is stored decides, not what the editor was opened with.
+        const std::optional<RecipeLine> stored = readLine(l.rowid);
+        if (!stored) throw Refused(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+        checkSemiProductLineEditable(*stored, false);
+        RecipeLine changed = *stored;
+        changed.ilosc_tmp = l.ilosc_tmp;
+        changed.ile_dod = l.ile_dod;
+        changed.zaokragl = l.zaokragl;
+        l = changed;
+    } else {
+        l.druk = QStringLiteral("x");
+        l.sumuj = false;
+    }
+    l.ile_jm = 1;
+    l.ilosc = l.ilosc_tmp;
+    l.polprodukt = true;
+    store::Transaction tx;
+    if (!recipeExists(l.nr_rec)) throw Refused(s(kMsgRecepturaUsunieta));
+    writeLine(l);
+    refreshPiecesInTransaction(l.nr_rec);
+    tx.commit();
+    line = l;
+    return l.rowid;
+}
+
+void deleteLine(qint64 rowid) {
+    store::Transaction tx;
+    const std::optional<RecipeLine> l = readLine(rowid);
+    if (!l) return;
+    checkSemiProductLineEditable(*l, true);
+    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE rowid = :id"), {{p(":id"), rowid}});
+    if (recipeExists(l->nr_rec)) refreshPiecesInTransaction(l->nr_rec);
+    tx.commit();
+}
+
+int copyDoughLines(qint64 doughId, qint64 numer, double ile_dod) {
+    // Every dough ingredient counts toward the dough weight: the copies are dough lines whatever
+    // an older table says, so the next refresh finds and replaces them.
+    QSqlQuery q = store::exec(
+        QStringLiteral("INSERT INTO tarn.poz_rec (nr_rec, nr_sur, nazw_sur, ilosc, druk, sumuj, jm_p, jm_z, ile_jm, "
+                       "zaokragl, ilosc_tmp, polprodukt, ile_dod) "
+                       "SELECT :n, nr_sur, nazw_sur, ilosc, druk, 1, jm_p, jm_z, ile_jm, zaokragl, ilosc_tmp, "
+                       "COALESCE(polprodukt, 0), :d FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY rowid"),
+        {{p(":n"), numer}, {p(":d"), ile_dod}, {p(":id"), doughId}});
+    return q.numRowsAffected();
+}
+
+}  // namespace recipes

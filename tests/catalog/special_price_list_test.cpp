@@ -1,0 +1,225 @@
+// The special price form TForm18 driven with keys: the contractor found by what the search
+// mode names (or refused with its message), the list of its prices, F4 with the product chooser
+// opened at once and the catalogue price proposed, F5 on a price, F9 after the question, the
+// copy to memory and the paste onto another contractor, F2 to the print options. The windows
+// are also rendered to /tmp for a look.
+#include "catalog/forms/product_list.h"
+#include "catalog/forms/special_price_editor.h"
+#include "catalog/forms/special_price_list.h"
+#include "catalog/forms/special_price_print.h"
+#include "catalog/special_prices.h"
+#include "catalog_fixture.h"
+#include "print/forms/print_dialog.h"
+#include "shell/run_state.h"
+#include "store/connection.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using catalog_test::CatalogTest;
+
+namespace {
+
+void typeKeys(QWidget* w, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void activate(QWidget* w) {
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowExposed(w);
+}
+
+class SpecialPriceListTest : public CatalogTest {
+protected:
+    void SetUp() override {
+        CatalogTest::SetUp();
+        saved_ = shell::run();
+        shell::run().szukaj = QLatin1Char('N');
+        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
+            boxes_ << title + QLatin1Char('|') + text;
+            return true;
+        });
+        const struct {
+            const char *indeks, *tkod, *nazwa;
+            double cena;
+        } products[] = {{"20001", "KAJZ", "Bułka kajzerka 50 g", 0.45},
+                        {"20002", "CHZYT", "Chleb żytni na zakwasie 0,8 kg", 5.40},
+                        {"20003", "PACR", "Pączek z różą 80 g", 1.85}};
+        for (const auto& p : products)
+            addProduct({{QStringLiteral("indeks"), QString::fromLatin1(p.indeks)},
+                        {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                        {QStringLiteral("tkod"), QString::fromLatin1(p.tkod)},
+                        {QStringLiteral("nazwa"), QString::fromUtf8(p.nazwa)},
+                        {QStringLiteral("gr_pod"), QStringLiteral("8")},
+                        {QStringLiteral("cena_sp"), p.cena}});
+        store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, kkod, nazwa1, nazwa2, nazwa3, wlasny, aktywny) "
+                                   "VALUES (10001, 'SKJAG', :a, 'Anna Nowak', 'ul. Polna 3', 1, 1), "
+                                   "(10002, 'DLWRZ', :b, 'Jan Kowalski', '', 1, 1)"),
+                    {{QStringLiteral(":a"), QStringLiteral("Sklep Spożywczy „Jagódka”")},
+                     {QStringLiteral(":b"), QStringLiteral("Delikatesy „Wrzos”")}});
+        catalog::saveSpecialPrice(10001, QStringLiteral("20002"), 5.10);
+        catalog::saveSpecialPrice(10001, QStringLiteral("20001"), 0.415);
+        opener_ = new QWidget;
+        opener_->resize(300, 200);
+        opener_->show();
+        form_ = new TForm18(opener_);
+        ui::openModal(form_);
+        activate(form_);
+    }
+    void TearDown() override {
+        delete opener_;
+        ui::setMessageHandler({});
+        shell::run() = saved_;
+    }
+    void find(const QString& text) {
+        form_->contractorEdit()->setFocus();
+        form_->contractorEdit()->clear();
+        typeKeys(form_->contractorEdit(), text);
+        QTest::keyClick(form_->contractorEdit(), Qt::Key_Return);
+    }
+    QStringList shown() const {
+        QStringList out;
+        for (int i = 0; i < form_->rowCount(); ++i)
+            out << form_->rows().value(i, QStringLiteral("nr_towaru")).toString();
+        return out;
+    }
+    static void grab(QWidget* w, const char* file) {
+        w->grab().save(QStringLiteral("/tmp/") + QLatin1String(file));
+    }
+
+    shell::RunState saved_;
+    QStringList boxes_;
+    QWidget* opener_ = nullptr;
+    QPointer<TForm18> form_;
+};
+
+TEST_F(SpecialPriceListTest, FindsTheContractorAndListsItsPricesByProductName) {
+    EXPECT_EQ(form_->promptLabel()->text(), QStringLiteral("Podaj nazwę kontrahenta:"));
+    EXPECT_FALSE(form_->addButton()->isEnabled());  // nothing to add to before a contractor is shown
+    find(QStringLiteral("ogórek"));
+    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|Brak takiego kontrahenta w bazie danych..."));
+    EXPECT_TRUE(form_->contractorEdit()->hasFocus());
+    find(QStringLiteral("jagódka"));  // upper-cased on both sides, Polish letters included
+    EXPECT_EQ(form_->numberLabel()->text(), QStringLiteral("10001"));
+    EXPECT_EQ(form_->nameLabel(1)->text(), QStringLiteral("Sklep Spożywczy „Jagódka”"));
+    EXPECT_EQ(form_->nameLabel(3)->text(), QStringLiteral("ul. Polna 3"));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("20001"), QStringLiteral("20002")}));  // Bułka before Chleb
+    EXPECT_EQ(form_->rows().value(0, QStringLiteral("tkod")).toString(), QStringLiteral("KAJZ"));
+    EXPECT_TRUE(form_->grid()->hasFocus());
+    EXPECT_EQ(form_->openDialog(), nullptr);  // the field's Enter moved to the grid and changed nothing
+    grab(form_, "h16_tform18.png");
+}
+
+TEST_F(SpecialPriceListTest, AddChangeAndDeleteWithKeys) {
+    find(QStringLiteral("JAGÓDKA"));
+    // F4: the product chooser of every kind opens at once; the catalogue price is proposed.
+    QTest::keyClick(form_->grid(), Qt::Key_F4);
+    QPointer<TForm19> ed = qobject_cast<TForm19*>(form_->openDialog());
+    ASSERT_TRUE(ed);
+    QPointer<TForm5> chooser = ed->findChild<TForm5*>();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->kind(), QLatin1Char('W'));
+    EXPECT_EQ(chooser->chooserMode(), 4);
+    activate(chooser);
+    ASSERT_TRUE(chooser->locate(QStringLiteral("indeks"), QStringLiteral("20003")));
+    QTest::keyClick(chooser->grid(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.isNull(); }, 2000));
+    activate(ed);
+    EXPECT_EQ(ed->productCode()->text(), QStringLiteral("20003"));
+    EXPECT_EQ(ed->productName()->text(), QStringLiteral("Pączek z różą 80 g"));
+    EXPECT_EQ(ed->netEdit()->text(), QStringLiteral("1.85"));
+    EXPECT_EQ(ed->contractorName()->text(), QStringLiteral("Sklep Spożywczy „Jagódka”"));
+    // "wylicz netto" from the gross price at the product's 8 %.
+    ed->grossEdit()->setFocus();
+    typeKeys(ed->grossEdit(), QStringLiteral("1.89"));
+    ed->computeButton()->click();
+    EXPECT_EQ(ed->netEdit()->text(), QStringLiteral("1.75"));
+    grab(ed, "h16_tform19.png");
+    QTest::keyClick(ed, Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("20001"), QStringLiteral("20002"), QStringLiteral("20003")}));
+    EXPECT_EQ(form_->current(QStringLiteral("nr_towaru")).toString(), QStringLiteral("20003"));
+    EXPECT_DOUBLE_EQ(catalog::specialPrice(10001, QStringLiteral("20003")).value_or(0), 1.75);
+
+    // F5 (and Enter in the grid): the product stays, the price changes.
+    activate(form_);
+    ASSERT_TRUE(form_->locate(QStringLiteral("nr_towaru"), QStringLiteral("20002")));
+    form_->grid()->setFocus();
+    QTest::keyClick(form_->grid(), Qt::Key_Return);
+    ed = qobject_cast<TForm19*>(form_->openDialog());
+    ASSERT_TRUE(ed);
+    activate(ed);
+    EXPECT_FALSE(ed->chooseButton()->isEnabled());
+    EXPECT_EQ(ed->netEdit()->text(), QStringLiteral("5.10"));
+    EXPECT_TRUE(ed->netEdit()->hasFocus());
+    ed->netEdit()->selectAll();
+    typeKeys(ed->netEdit(), QStringLiteral("4.995"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
+    EXPECT_DOUBLE_EQ(catalog::specialPrice(10001, QStringLiteral("20002")).value_or(0), 4.995);
+    EXPECT_EQ(catalog::specialPriceCount(10001), 3);
+
+    // F9 after the question.
+    activate(form_);
+    ASSERT_TRUE(form_->locate(QStringLiteral("nr_towaru"), QStringLiteral("20001")));
+    boxes_.clear();
+    QTest::keyClick(form_->grid(), Qt::Key_F9);
+    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA - USUWANIE !!!!|Czy usunąć tę pozycję z bazy danych ?"));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("20002"), QStringLiteral("20003")}));
+}
+
+TEST_F(SpecialPriceListTest, CopyToMemoryAndPasteOntoAnotherContractor) {
+    find(QStringLiteral("wrzos"));
+    EXPECT_EQ(form_->rowCount(), 0);
+    form_->copyButton()->click();
+    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|Brak pozycji do skopiowania !!!"));
+    form_->pasteButton()->click();
+    EXPECT_EQ(boxes_.value(1), QStringLiteral("UWAGA !!!|Brak pozycji do wklejenia !!!"));
+    find(QStringLiteral("jagódka"));
+    form_->copyButton()->click();
+    EXPECT_EQ(boxes_.value(2), QStringLiteral("Informacja|Cennik został wczytany do pamięci !!!"));
+    find(QStringLiteral("wrzos"));
+    form_->pasteButton()->click();
+    EXPECT_EQ(boxes_.value(3), QStringLiteral("Informacja|Cennik został skopiowany poprawnie !!!"));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("20001"), QStringLiteral("20002")}));
+    EXPECT_EQ(catalog::specialPriceCount(10002), 2);
+}
+
+TEST_F(SpecialPriceListTest, F2OpensThePrintOptions) {
+    find(QStringLiteral("jagódka"));
+    QTest::keyClick(form_->grid(), Qt::Key_F2);
+    QPointer<TForma139> options = qobject_cast<TForma139*>(form_->openDialog());
+    ASSERT_TRUE(options);
+    activate(options);
+    EXPECT_TRUE(options->choiceButton(1)->isChecked());
+    EXPECT_TRUE(options->contractorBox()->isChecked());
+    EXPECT_TRUE(options->kindBox(QLatin1Char('G'))->isChecked());
+    EXPECT_FALSE(options->kindBox(QLatin1Char('S'))->isChecked());
+    options->choiceButton(2)->setChecked(true);
+    options->kindBox(QLatin1Char('T'))->setChecked(true);
+    const catalog::PriceListOptions o = options->options();
+    EXPECT_EQ(o.choice, catalog::PriceListChoice::SpecialAndRest);
+    EXPECT_EQ(o.nrKontrah, 10001);
+    EXPECT_EQ(o.kinds, QStringLiteral("GT"));
+    grab(options, "h16_tforma139.png");
+    // F2 fills the price list and opens the print dialog of kind 0 over the options.
+    QTest::keyClick(options, Qt::Key_F2);
+    QPointer<TForma91> dialog = options->findChild<TForma91*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->kind(), catalog::kPriceListKind);
+    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.cenniktmp")).toInt(), 3);  // 2 special + 1 rest
+    delete dialog;
+    activate(options);
+    QTest::keyClick(options, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options.isNull(); }, 2000));
+}
+
+}  // namespace
