@@ -1,9 +1,9 @@
 #pragma once
 // Special price lists (`cennikspec`): a contractor's own net prices of some products. The price
-// rule that delivery notes and internal releases apply, the contractor lookup of the special
-// price form, adding, changing and deleting a price, the net price from a gross one, copying a
-// whole list "to memory" (`cennikspectmp`) and pasting it onto another contractor, and the
-// price-list printout (kind 0, `cennik.txt`) built in `cenniktmp`.
+// rule that delivery notes and internal releases apply, adding, changing and deleting a price,
+// the net price from a gross one, copying a whole list "to memory" (`cennikspectmp`) and pasting
+// it onto another contractor, and the price-list printout (kind 0, `cennik.txt`) built in
+// `cenniktmp`.
 #include "catalog/products.h"
 #include "print/printing.h"
 
@@ -14,6 +14,10 @@
 namespace catalog {
 
 // ---- the price rule ------------------------------------------------------------------------
+//
+// Delivery notes (typed lines with "Odswież cenę !" and lines made from orders) call
+// contractorPrice with the line's base price and the note's discount; internal releases take
+// Zaokraglij(specialPrice(...), 3) when there is one; the invoice takes specialPrice as stored.
 
 // The special price of a product for a contractor as stored; nullopt when there is none. When
 // older data holds more than one row for the pair, the newest row (the last entered) counts.

@@ -63,6 +63,10 @@ bool WgrajNowaFirme(const QString& skrot, int rok, const Progress& progress) {
             throw store::DbError(QStringLiteral("Nie można skopiować pliku %1 do %2")
                                      .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(yearDir)));
     }
+    // Without the installation's blank database the program's own catalogue makes one, so a
+    // year directory never exists without its database.
+    const QString db = store::databaseFileIn(store::Alias::Tarn, tmp.path());
+    if (!QFile::exists(db)) store::createBlankDatabase(store::Alias::Tarn, db);
     if (!d.rename(tmp.path(), yearDir)) {
         if (d.exists(yearDir)) return false;  // another workstation created the year meanwhile
         throw store::DbError(QStringLiteral("Nie można utworzyć katalogu %1").arg(QDir::toNativeSeparators(yearDir)));

@@ -705,6 +705,9 @@ double money(double v) { return Zaokraglij(v, 2); }
 
 // ---- the generator -------------------------------------------------------------------------------------
 
+constexpr int kAll = 1 << 20;
+
+// How many of each the bakery has.
 struct Sizes {
     int wyroby, kontrahenci, sklepy, dostawcy, sieci, surowce, polprodukty, opakowania, towary;
     int trasyKurs1, trasyKurs2, trasyKurs3, handlowcy;
@@ -713,8 +716,9 @@ struct Sizes {
 Sizes sizesOf(DemoSize s) {
     switch (s) {
     case DemoSize::Small: return {12, 20, 2, 2, 0, 12, 3, 2, 1, 3, 1, 1, 1};
-    case DemoSize::Medium: return {150, 300, 8, 10, 2, 1000, 1000, 1000, 1000, 12, 4, 2, 4};
-    case DemoSize::Large: return {600, 1200, 30, 25, 6, 1000, 1000, 1000, 1000, 30, 10, 5, 10};
+    // kAll: every entry of the reference list.
+    case DemoSize::Medium: return {150, 300, 8, 10, 2, kAll, kAll, kAll, kAll, 12, 4, 2, 4};
+    case DemoSize::Large: return {600, 1200, 30, 25, 6, kAll, kAll, kAll, kAll, 30, 10, 5, 10};
     }
     return {};
 }
@@ -760,8 +764,9 @@ public:
     }
 
     DemoSummary run() {
-        refuseFilled();
+        // Checked under the write lock: two fills of one database cannot both pass.
         store::Transaction tx;
+        refuseFilled();
         numbering();
         configuration();
         pkwiu();
@@ -857,7 +862,14 @@ private:
 
     int addProduct(Product p, QVariantMap row) {
         if (codes_.contains(p.tkod)) throw store::DbError(QStringLiteral("Powtórzony skrót towaru %1").arg(p.tkod));
+        // Documents, recipes and the stock ledger find a product by its index alone: counters of
+        // kinds whose ranges overlap are refused rather than giving two products one index.
+        if (indexes_.contains(p.indeks))
+            throw store::DbError(u("Liczniki asortymentu w tabeli numery nakładają się (indeks %1 wystąpiłby dwa "
+                                   "razy) - popraw numerację !!!")
+                                     .arg(p.indeks));
         codes_.insert(p.tkod);
+        indexes_.insert(p.indeks);
         const auto set = [&row](const char* c, const QVariant& v) { row.insert(QString::fromLatin1(c), v); };
         set("indeks", p.indeks);
         set("rodzaj", QString(p.rodzaj));
@@ -1880,6 +1892,7 @@ private:
     std::vector<QVariantMap> rows_;
     QHash<QString, int> byCode_;
     QSet<QString> codes_;
+    QSet<QString> indexes_;
     std::vector<Recipe> recipes_;
     std::vector<Dough> doughs_;
     std::vector<int> doughIndex_;  // doughs_ of each dough definition, -1 when not made

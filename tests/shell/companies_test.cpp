@@ -161,3 +161,15 @@ TEST_F(CompaniesTest, TheChooserOffersEveryOtherCompanyInTheCurrentYear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompanyDatabase, MissingInstallationSourceStillGivesAWholeDatabase) {
+    test_support::TempRoot root(false);
+    QDir(store::Paths::install()).removeRecursively();
+    ASSERT_TRUE(shell::WgrajNowaFirme(QStringLiteral("BEZZRODLA"), 2026));
+    const QString dir = store::Paths::companyYearDir(QStringLiteral("BEZZRODLA"), 2026);
+    EXPECT_TRUE(QFile::exists(store::databaseFileIn(store::Alias::Tarn, dir)));
+}
+
+}  // namespace

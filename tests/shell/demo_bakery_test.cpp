@@ -317,6 +317,21 @@ TEST(DemoBakerySizesTest, SmallAndLarge) {
     }
 }
 
+TEST(DemoBakerySizesTest, OverlappingCountersAreRefusedWithNothingWritten) {
+    test_support::TempRoot root;
+    // Every product counter at 1: finished goods and raw materials would share indexes.
+    store::exec(QStringLiteral("INSERT INTO tarn.numery (kontr, wyrob, surowiec, opakowanie, polprodukt, towar, rok) "
+                               "VALUES (1, 1, 1, 1, 1, 1, '2026')"));
+    DemoOptions o;
+    o.size = DemoSize::Small;
+    o.dataTras = kDay;
+    EXPECT_THROW(shell::fillDemoBakery(o), store::DbError);
+    for (const QString& t : shell::demoTables())
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.\"%1\"").arg(t)), 0) << t.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT wyrob FROM tarn.numery")), 1);
+}
+
 TEST(DemoSizeTest, Names) {
     DemoSize s = DemoSize::Small;
     EXPECT_TRUE(shell::demoSizeFromName(QStringLiteral("MEDIUM"), &s));
