@@ -314,7 +314,7 @@ std::optional<RecipeLine> readLine(qint64 rowid) {
     return lineFrom(q);
 }
 
-QString specificationSql() {
+QString recipeLinesSql() {
     return QStringLiteral("SELECT rowid AS id, nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, "
                           "CASE WHEN sumuj <> 0 THEN 'TAK' ELSE '' END AS sumuj_t, "
                           "CASE WHEN manual <> 0 THEN 'TAK' ELSE '' END AS manual_t "

@@ -2,8 +2,8 @@
 // Recipes (`receptury`) and their lines (`poz_rec`): reading, the recipe editor's checks and
 // saving (the counter `receptura` is drawn inside the save transaction and the dough lines are
 // refreshed from the dough), deletion, copying through the scratch tables, the piece count of
-// the specification, the saving of the two line editors and the queries of the recipe list and
-// the specification. Every operation that writes more than one row runs in one transaction.
+// the recipe lines, the saving of the two line editors and the queries of the recipe list and
+// the recipe lines. Every operation that writes more than one row runs in one transaction.
 #include "recipes/doughs.h"
 #include "store/errors.h"
 
@@ -114,7 +114,7 @@ void deleteRecipe(qint64 numer);
 // lines' `manual` flag are not copied. Returns the new number.
 qint64 copyRecipe(qint64 numer);
 
-// The piece count of the specification, posted at once: S = the sum of ilosc_tmp over the dough
+// The piece count of the recipe lines, posted at once: S = the sum of ilosc_tmp over the dough
 // lines; wskaznik = S / (nawazka / 1000) to the nearest whole number, halves to even, with a
 // nawazka of 0 taken as 1; waga_c = S; the dough lines' ile_dod follow wskaznik.
 struct Pieces {
@@ -135,10 +135,10 @@ bool recipeNameMatches(const QString& nazwa, const QString& search);
 std::vector<RecipeLine> readLines(qint64 numer);
 std::optional<RecipeLine> readLine(qint64 rowid);
 
-// The upper grid of the specification (lines with polprodukt false) of the recipe :numer:
+// The upper grid of the recipe lines (lines with polprodukt false) of the recipe :numer:
 // rowid (as id), nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, and sumuj_t, manual_t ("TAK" or
 // empty).
-QString specificationSql();
+QString recipeLinesSql();
 // The lower grid "Półprodukty:" (polprodukt true): rowid (as id), nr_sur, nazw_sur, ilosc, jm_z, sumuj_t.
 QString semiProductLinesSql();
 

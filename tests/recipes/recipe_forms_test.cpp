@@ -1,5 +1,5 @@
 // The recipe and dough forms driven with keys: the recipe editor's refusal and save from the
-// list, the specification deleting a line (and recounting the pieces) and refusing a dough
+// list, the recipe lines deleting a line (and recounting the pieces) and refusing a dough
 // semi-product, the finished-good editor choosing its recipe through the recipe list, the dough
 // list's update of the recipes, and the recipe printout's preview. With ROGAL_SHOTS set to a
 // directory the forms are also written there as PNG pictures.
@@ -14,7 +14,7 @@
 #include "recipes/forms/recipe_list.h"
 #include "recipes/forms/recipe_printout.h"
 #include "recipes/forms/semi_product_line_editor.h"
-#include "recipes/forms/specification.h"
+#include "recipes/forms/recipe_lines.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
 #include "shell/forms/actions.h"
@@ -103,7 +103,7 @@ TEST_F(RecipeFormsTest, RecipeEditorRefusesAFinishedGoodWithoutNawazkaThenSaves)
     delete list;
 }
 
-TEST_F(RecipeFormsTest, SpecificationDeletesALineAndKeepsDoughSemiProducts) {
+TEST_F(RecipeFormsTest, RecipeLinesDeletesALineAndKeepsDoughSemiProducts) {
     const Bakery b = buildBakery();
     auto* sheet = new TForm9(nullptr, b.rye);
     ui::openModal(sheet);
@@ -131,7 +131,7 @@ TEST_F(RecipeFormsTest, SpecificationDeletesALineAndKeepsDoughSemiProducts) {
     delete sheet;
 }
 
-TEST_F(RecipeFormsTest, SpecificationAddsALineThroughTheProductChooser) {
+TEST_F(RecipeFormsTest, RecipeLinesAddsALineThroughTheProductChooser) {
     const Bakery b = buildBakery();
     auto* sheet = new TForm9(nullptr, b.roll);
     ui::openModal(sheet);
@@ -223,7 +223,7 @@ TEST_F(RecipeFormsTest, RecipePrintoutRefusesZeroAndPreviewsTheReport) {
     delete form;
 }
 
-TEST_F(RecipeFormsTest, SpecificationOfTheDoughnutShowsBothGrids) {
+TEST_F(RecipeFormsTest, RecipeLinesOfTheDoughnutShowsBothGrids) {
     const Bakery b = buildBakery();
     auto* sheet = new TForm9(nullptr, b.doughnut);
     ui::openModal(sheet);

@@ -1,5 +1,5 @@
 // Recipes: the editor's refusals and saving (number drawn in the save, dough lines refreshed from
-// the dough, piece count and ile_dod of the dough lines), the specification's piece count, the
+// the dough, piece count and ile_dod of the dough lines), the recipe lines's piece count, the
 // two line editors, copying, deletion and the material price of products from their recipe.
 #include "catalog/products.h"
 #include "recipes/bakery_fixture.h"
@@ -129,7 +129,7 @@ TEST_F(RecipeDomainTest, ADeletedDoughLeavesTheRecipesDoughLinesInPlace) {
     EXPECT_EQ(readRecipe(b.rye)->wskaznik, 30);
 }
 
-TEST_F(RecipeDomainTest, SpecificationPieceCountTakesAMissingNawazkaAsOne) {
+TEST_F(RecipeDomainTest, RecipeLinesPieceCountTakesAMissingNawazkaAsOne) {
     const Bakery b = buildBakery();
     store::exec(u("UPDATE tarn.receptury SET nawazka = 0, wskaznik = 7 WHERE numer = :n"), {{u(":n"), b.rye}});
     const Pieces p = refreshPieces(b.rye);

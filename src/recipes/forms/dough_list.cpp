@@ -68,17 +68,17 @@ TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Recep
     g->setColumnStretch(4, 1);
     body()->addWidget(box);
 
-    specification_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
+    recipeLines_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
     update_ = new QPushButton(QStringLiteral("Aktualizacja receptur"), this);
     recipes_ = new QPushButton(QStringLiteral("Receptury wyrobów"), this);
-    specification_->setObjectName(QStringLiteral("specyfikacja"));
+    recipeLines_->setObjectName(QStringLiteral("specyfikacja"));
     update_->setObjectName(QStringLiteral("aktualizacja"));
     recipes_->setObjectName(QStringLiteral("receptury"));
-    for (QPushButton* b : {specification_, update_, recipes_}) {
+    for (QPushButton* b : {recipeLines_, update_, recipes_}) {
         b->setAutoDefault(false);
         keyBar()->insertWidget(keyBar()->indexOf(backButton()), b);
     }
-    connect(specification_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openSpecification(); }); });
+    connect(recipeLines_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openRecipeLines(); }); });
     connect(update_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { updateRecipes(); }); });
     connect(recipes_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openRecipes(); }); });
 
@@ -89,7 +89,7 @@ TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Recep
             if (isChooser())
                 choose();
             else
-                openSpecification();
+                openRecipeLines();
         });
     });
     ui::installTypeAhead(grid(), search_);
@@ -170,7 +170,7 @@ void TForma86::onDelete(const QSqlRecord& rec) { recipes::deleteDough(rec.value(
 
 bool TForma86::confirmDelete() { return ui::question(this, u(recipes::kMsgUsunCiasto), u(recipes::kTitleUsun)); }
 
-void TForma86::openSpecification() {
+void TForma86::openRecipeLines() {
     if (!hasRows()) return;
     const qint64 id = current(p("id")).toLongLong();
     auto* ingredients = new TForma88(this, id);

@@ -15,7 +15,7 @@ public:
     static TForma86* openChooser(QWidget* caller, ui::ChooserCallback onChosen);
 
     QLineEdit* searchEdit() const { return search_; }
-    QPushButton* specificationButton() const { return specification_; }
+    QPushButton* recipeLinesButton() const { return recipeLines_; }
     QPushButton* updateButton() const { return update_; }
     QPushButton* recipesButton() const { return recipes_; }
     QLabel* parameter(const char* column) const;
@@ -29,14 +29,14 @@ protected:
 
 private:
     void edit(bool isNew);
-    void openSpecification();
+    void openRecipeLines();
     void updateRecipes();
     void openRecipes();
     void showParameters();
     void reread(qint64 id);
 
     QLineEdit* search_ = nullptr;
-    QPushButton* specification_ = nullptr;
+    QPushButton* recipeLines_ = nullptr;
     QPushButton* update_ = nullptr;
     QPushButton* recipes_ = nullptr;
     QList<QLabel*> parameters_;

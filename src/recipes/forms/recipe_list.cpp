@@ -4,7 +4,7 @@
 #include "recipes/forms/dough_list.h"
 #include "recipes/forms/recipe_editor.h"
 #include "recipes/forms/recipe_printout.h"
-#include "recipes/forms/specification.h"
+#include "recipes/forms/recipe_lines.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
@@ -94,20 +94,20 @@ TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog r
     // The extra buttons sit in the key bar before "Esc - Powrót".
     copy_ = new QPushButton(QStringLiteral("Kopiuj recepturę"), this);
     doughs_ = new QPushButton(QStringLiteral("Receptury ciast"), this);
-    specification_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
+    recipeLines_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
     copy_->setObjectName(QStringLiteral("kopiuj"));
     doughs_->setObjectName(QStringLiteral("ciasta"));
-    specification_->setObjectName(QStringLiteral("specyfikacja"));
-    for (QPushButton* b : {copy_, doughs_, specification_}) {
+    recipeLines_->setObjectName(QStringLiteral("specyfikacja"));
+    for (QPushButton* b : {copy_, doughs_, recipeLines_}) {
         b->setAutoDefault(false);
         keyBar()->insertWidget(keyBar()->indexOf(backButton()), b);
     }
     connect(copy_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { copyRecipe(); }); });
     connect(doughs_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openDoughs(); }); });
-    connect(specification_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openSpecification(); }); });
+    connect(recipeLines_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openRecipeLines(); }); });
 
     grid()->setItemDelegate(new RecipeRowDelegate(grid()));
-    // A double click opens the specification in the catalogue and chooses in the other modes.
+    // A double click opens the recipe lines in the catalogue and chooses in the other modes.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
     connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { activated(); }); });
     ui::installTypeAhead(grid(), search_);
@@ -163,7 +163,7 @@ void TForm7::activated() {
     if (isChooser())
         choose();
     else
-        openSpecification();
+        openRecipeLines();
 }
 
 void TForm7::showDetails() {
@@ -230,7 +230,7 @@ void TForm7::openDoughs() {
     ui::openModal(new TForma86(opener));
 }
 
-void TForm7::openSpecification() {
+void TForm7::openRecipeLines() {
     if (!hasRows()) return;
     auto* sheet = new TForm9(this, current(p("numer")).toLongLong());
     connect(sheet, &QDialog::finished, this, [this] { ui::guarded(this, [this] { refresh(); }); });

@@ -23,7 +23,7 @@ public:
     QLineEdit* searchEdit() const { return search_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* doughsButton() const { return doughs_; }
-    QPushButton* specificationButton() const { return specification_; }
+    QPushButton* recipeLinesButton() const { return recipeLines_; }
     QWidget* detailsPanel() const { return details_; }
 
 protected:
@@ -37,14 +37,14 @@ private:
     void edit(bool isNew);
     void copyRecipe();
     void openDoughs();
-    void openSpecification();
+    void openRecipeLines();
     void showDetails();
     void activated();
 
     QLineEdit* search_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* doughs_ = nullptr;
-    QPushButton* specification_ = nullptr;
+    QPushButton* recipeLines_ = nullptr;
     QWidget* details_ = nullptr;
     QLabel* opis_ = nullptr;
     QLabel* ciasto_ = nullptr;

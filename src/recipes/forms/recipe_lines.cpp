@@ -1,5 +1,5 @@
 // TForm9, "Specyfikacja receptury": the lines of one recipe and its piece count.
-#include "recipes/forms/specification.h"
+#include "recipes/forms/recipe_lines.h"
 
 #include "recipes/forms/line_editor.h"
 #include "recipes/forms/semi_product_line_editor.h"
@@ -94,9 +94,9 @@ TForm9::TForm9(QWidget* parent, qint64 numer) : ui::ListForm(parent, QStringLite
     connect(semiDelete_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { deleteSemiProduct(); }); });
     connect(lowerGrid_, &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { changeSemiProduct(); }); });
 
-    // Opening the specification computes the piece count and posts it.
+    // Opening the recipe lines computes the piece count and posts it.
     showPieces(recipes::refreshPieces(numer_).wskaznik);
-    setQuery(recipes::specificationSql(), {{p(":numer"), numer_}},
+    setQuery(recipes::recipeLinesSql(), {{p(":numer"), numer_}},
              {{p("nr_sur"), QStringLiteral("Indeks"), 60},
               {p("nazw_sur"), QStringLiteral("Nazwa surowca"), 300},
               {p("ilosc_tmp"), QStringLiteral("Ilość"), 90, 3},
