@@ -23,49 +23,18 @@ using recipes::forms::columnNumberEdit;
 TForma89::TForma89(QWidget* parent, const recipes::DoughLine& line)
     : ui::EditorForm(parent, QStringLiteral("Dodaj / Edytuj składnik ciasta")), l_(line) {
     setObjectName(QStringLiteral("TForma89"));
-    auto* form = new QFormLayout;
-    nrSur_ = recipes::forms::valueLabel(this, "nr_sur", 80);
-    nazwSur_ = recipes::forms::valueLabel(this, "nazw_sur", 320);
-    choose_ = new QPushButton(QStringLiteral("&Wybierz składnik"), this);
-    choose_->setObjectName(QStringLiteral("wybierz"));
-    choose_->setAutoDefault(false);
+    const recipes::forms::IngredientFields f = recipes::forms::addIngredientFields(this, body(), "poz_rec_c");
+    nrSur_ = f.nrSur;
+    nazwSur_ = f.nazwSur;
+    choose_ = f.choose;
+    jmP_ = f.jmP;
+    jmZ_ = f.jmZ;
+    ileJm_ = f.ileJm;
+    zaokragl_ = f.zaokragl;
+    iloscTmp_ = f.iloscTmp;
+    ilosc_ = f.ilosc;
+    iloscJm_ = f.iloscJm;
     choose_->setEnabled(l_.isNew());  // a stored ingredient keeps its product
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(nrSur_);
-    numberRow->addWidget(choose_);
-    numberRow->addStretch();
-    form->addRow(QStringLiteral("Numer składnika:"), numberRow);
-    form->addRow(QStringLiteral("Nazwa składnika:"), nazwSur_);
-    body()->addLayout(form);
-
-    auto* box = new QGroupBox(this);
-    auto* bf = new QFormLayout(box);
-    jmP_ = recipes::forms::columnTextEdit(box, "poz_rec_c", "jm_p");
-    jmZ_ = recipes::forms::columnTextEdit(box, "poz_rec_c", "jm_z");
-    for (QLineEdit* e : {jmP_, jmZ_}) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
-    ileJm_ = columnNumberEdit(box, "poz_rec_c", "ile_jm");
-    zaokragl_ = columnNumberEdit(box, "poz_rec_c", "zaokragl");
-    bf->addRow(QStringLiteral("Jednostka podstawowa:"), jmP_);
-    bf->addRow(QStringLiteral("Jednostka zamienna:"), jmZ_);
-    bf->addRow(QStringLiteral("Przelicznik:"), ileJm_);
-    bf->addRow(QStringLiteral("Zaokrąglenie:"), zaokragl_);
-    body()->addWidget(box);
-
-    auto* q = new QHBoxLayout;
-    iloscTmp_ = columnNumberEdit(this, "poz_rec_c", "ilosc_tmp");
-    ilosc_ = recipes::forms::valueLabel(this, "ilosc", 90);
-    ilosc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    iloscJm_ = new QLabel(this);
-    auto* qLabel = new QLabel(QStringLiteral("Ilość na recepturze:"), this);
-    qLabel->setBuddy(iloscTmp_);
-    q->addWidget(qLabel);
-    q->addWidget(iloscTmp_);
-    q->addSpacing(12);
-    q->addWidget(new QLabel(QStringLiteral("="), this));
-    q->addWidget(ilosc_);
-    q->addWidget(iloscJm_);
-    q->addStretch();
-    body()->addLayout(q);
 
     for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_})
         connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });

@@ -4,8 +4,13 @@
 #include "ui/fields.h"
 #include "ui/messages.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace recipes::forms {
 namespace {
@@ -50,5 +55,52 @@ QLineEdit* columnTextEdit(QWidget* parent, const char* table, const char* column
 void showNumber(QLineEdit* edit, double value, int decimals) { ui::setNumber(edit, value, decimals, 0); }
 
 void showRefused(QWidget* parent, const Refused& r) { ui::warning(parent, r.message()); }
+
+IngredientFields addIngredientFields(QWidget* parent, QVBoxLayout* body, const char* table) {
+    IngredientFields f;
+    auto* form = new QFormLayout;
+    f.nrSur = valueLabel(parent, "nr_sur", 80);
+    f.nazwSur = valueLabel(parent, "nazw_sur", 320);
+    f.choose = new QPushButton(QStringLiteral("&Wybierz składnik"), parent);
+    f.choose->setObjectName(QStringLiteral("wybierz"));
+    f.choose->setAutoDefault(false);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(f.nrSur);
+    numberRow->addWidget(f.choose);
+    numberRow->addStretch();
+    form->addRow(QStringLiteral("Numer składnika:"), numberRow);
+    form->addRow(QStringLiteral("Nazwa składnika:"), f.nazwSur);
+    body->addLayout(form);
+
+    auto* box = new QGroupBox(parent);
+    auto* bf = new QFormLayout(box);
+    f.jmP = columnTextEdit(box, table, "jm_p");
+    f.jmZ = columnTextEdit(box, table, "jm_z");
+    for (QLineEdit* e : {f.jmP, f.jmZ}) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
+    f.ileJm = columnNumberEdit(box, table, "ile_jm");
+    f.zaokragl = columnNumberEdit(box, table, "zaokragl");
+    bf->addRow(QStringLiteral("Jednostka podstawowa:"), f.jmP);
+    bf->addRow(QStringLiteral("Jednostka zamienna:"), f.jmZ);
+    bf->addRow(QStringLiteral("Przelicznik:"), f.ileJm);
+    bf->addRow(QStringLiteral("Zaokrąglenie:"), f.zaokragl);
+    body->addWidget(box);
+
+    auto* q = new QHBoxLayout;
+    f.iloscTmp = columnNumberEdit(parent, table, "ilosc_tmp");
+    f.ilosc = valueLabel(parent, "ilosc", 90);
+    f.ilosc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f.iloscJm = new QLabel(parent);
+    auto* qLabel = new QLabel(QStringLiteral("Ilość na recepturze:"), parent);
+    qLabel->setBuddy(f.iloscTmp);
+    q->addWidget(qLabel);
+    q->addWidget(f.iloscTmp);
+    q->addSpacing(12);
+    q->addWidget(new QLabel(QStringLiteral("="), parent));
+    q->addWidget(f.ilosc);
+    q->addWidget(f.iloscJm);
+    q->addStretch();
+    body->addLayout(q);
+    return f;
+}
 
 }  // namespace recipes::forms

@@ -7,6 +7,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace recipes::forms {
@@ -21,6 +23,22 @@ QLineEdit* columnTextEdit(QWidget* parent, const char* table, const char* column
 int columnDecimals(const char* table, const char* column);
 // Writes a value into a number field with its column's decimals, trailing zeros dropped.
 void showNumber(QLineEdit* edit, double value, int decimals);
+// The fields every ingredient editor shows (a recipe line, a dough ingredient): the product's
+// number and name with "&Wybierz składnik", the unit box and the quantity row, laid out into
+// `body`, the columns taken from `table`.
+struct IngredientFields {
+    QLabel* nrSur = nullptr;
+    QLabel* nazwSur = nullptr;
+    QPushButton* choose = nullptr;
+    QLineEdit* jmP = nullptr;
+    QLineEdit* jmZ = nullptr;
+    QLineEdit* ileJm = nullptr;
+    QLineEdit* zaokragl = nullptr;
+    QLineEdit* iloscTmp = nullptr;
+    QLabel* ilosc = nullptr;
+    QLabel* iloscJm = nullptr;
+};
+IngredientFields addIngredientFields(QWidget* form, QVBoxLayout* body, const char* table);
 // The warning box of a refusal.
 void showRefused(QWidget* parent, const Refused& r);
 
