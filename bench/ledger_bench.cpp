@@ -3,7 +3,7 @@
 // posting must not grow with the ledger (last block / first block at most 1.5); (b) FIFO
 // consumption of a raw material with 1,000 open lots (target: under 10 ms). Prints the query
 // plans of the posting look-ups first: every one must be an index search.
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     store::Db::open(true, false);
     store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("BENCH"), 2026));
     store::Db::attach(store::Alias::Tarn, true);
-    shell::run().dataPracy = QDate(2026, 3, 2);
+    base::run().dataPracy = QDate(2026, 3, 2);
     makeProducts();
     printPlans();
 

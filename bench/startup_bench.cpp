@@ -2,7 +2,7 @@
 // check included), the company database opened and the whole start-up sequence with every check,
 // on a company database holding a year of a bakery's data. Without display.
 #include "shell/login.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/startup.h"
 #include "shell/users.h"
 #include "store/aliases.h"
@@ -56,14 +56,14 @@ double startOnce(const QString& firma) {
     QElapsedTimer t;
     t.start();
     store::Db::shutdown();
-    shell::run() = shell::RunState{};
+    base::run() = base::RunState{};
     store::Paths::setRoot(store::Paths::root());
     const shell::LoginStart st = shell::przygotujLogowanie();
     if (st.firmy.isEmpty()) return -1;
     const shell::LoginResult r = shell::zaloguj(firma, QStringLiteral("ANNA"), QStringLiteral("TAJNE"), 2026, st.drive);
     if (!r.ok) return -1;
-    shell::readRights(shell::run().uzytkownik);
-    shell::StartupHost host;
+    shell::readRights(base::run().uzytkownik);
+    base::StartupHost host;
     host.ask = [](const QString&, const QString&) { return false; };
     shell::UruchomSekwencjeStartowa(host);
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     store::Paths::setRoot(dir.path());
     store::makeInstallSource(store::Paths::install(), QStringLiteral("3.0.6"));
-    shell::run().rok = 2026;
+    base::run().rok = 2026;
     shell::przygotujLogowanie();
     shell::pierwszeUruchomienie(QStringLiteral("PIEKARNIA"), QStringLiteral("C"), 2026);
-    shell::zaloguj(QStringLiteral("PIEKARNIA"), QString::fromLatin1(shell::kAdminName),
+    shell::zaloguj(QStringLiteral("PIEKARNIA"), QString::fromLatin1(base::kAdminName),
                    QString::fromLatin1(shell::kAdminPassword), 2026, QStringLiteral("C"));
     QElapsedTimer fill;
     fill.start();

@@ -1,7 +1,7 @@
 // rogalnia: the bakery office program.
 #include "shell/forms/login_form.h"
 #include "shell/forms/main_window.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/paths.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     store::Paths::initFromArguments(args);
     // The point-of-sale mode: the first argument "novix".
-    shell::run().novix = args.size() > 1 && args.at(1).compare(QLatin1String("novix"), Qt::CaseInsensitive) == 0;
+    base::run().novix = args.size() > 1 && args.at(1).compare(QLatin1String("novix"), Qt::CaseInsensitive) == 0;
 
     TForm1 mainWindow;
     TForma100 login(&mainWindow);

@@ -1,6 +1,6 @@
 #include "catalog/contractor_salesmen.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -39,8 +39,8 @@ void saveSalesmanContractor(qint64 khandl, qint64 kindeks, double procent, bool 
     if (!(procent > 0)) throw Refused(QString::fromUtf8(kMsgProcentZero), QStringLiteral("procent"));
     const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("kontrhand"));
     const store::Column* c = t ? t->column(QStringLiteral("procent")) : nullptr;
-    if (c && shell::formatFixed(procent, c->decimals).size() > c->width)
-        throw Refused(QStringLiteral("Pole: udział - wartość %1 jest za duża !!!").arg(shell::formatFixed(procent, c->decimals)),
+    if (c && base::formatFixed(procent, c->decimals).size() > c->width)
+        throw Refused(QStringLiteral("Pole: udział - wartość %1 jest za duża !!!").arg(base::formatFixed(procent, c->decimals)),
                       QStringLiteral("procent"));
     const QVariantMap p{{QStringLiteral(":h"), khandl}, {QStringLiteral(":k"), kindeks}, {QStringLiteral(":p"), procent}};
     store::Transaction tx;

@@ -1,8 +1,8 @@
 #include "catalog/contractors.h"
 
 #include "catalog/tables.h"
-#include "shell/helpers.h"
-#include "shell/numbering.h"
+#include "base/helpers.h"
+#include "base/numbering.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -83,9 +83,9 @@ std::optional<Refused> checkContractorWidths(const Contractor& k, const QStringL
             bool ok = false;
             const double d = v.toDouble(&ok);
             if (!ok) return Refused(QStringLiteral("Pole: %1 - niepoprawna liczba !!!").arg(captionOf(c->name)), c->name);
-            if (shell::formatFixed(d, c->decimals).size() > c->width)
+            if (base::formatFixed(d, c->decimals).size() > c->width)
                 return Refused(QStringLiteral("Pole: %1 - wartość %2 jest za duża !!!")
-                                   .arg(captionOf(c->name), shell::formatFixed(d, c->decimals)),
+                                   .arg(captionOf(c->name), base::formatFixed(d, c->decimals)),
                                c->name);
         }
     }
@@ -196,7 +196,7 @@ QStringList paymentMethods() {
 QStringList transportMeans() { return {QStringLiteral("WŁASNY"), QStringLiteral("OBCY")}; }
 
 Contractor newContractor(int which) {
-    const qint64 numer = shell::proposeNumber(QStringLiteral("kontr"));
+    const qint64 numer = base::proposeNumber(QStringLiteral("kontr"));
     if (contractorExists(numer)) throw Refused(s(kMsgNumeracjaKontr));
     Contractor k;
     k.set(QStringLiteral("numer"), numer);
@@ -237,7 +237,7 @@ qint64 saveContractor(Contractor& k) {
         if (!k.has(c)) k.set(c, QVariant());  // a column the editor left out is stored empty, never stale
     store::Transaction tx;
     if (k.isNew()) {
-        const shell::DrawnNumber d = shell::redrawNumber(QStringLiteral("kontr"), k.value(QStringLiteral("numer")).toLongLong());
+        const base::DrawnNumber d = base::redrawNumber(QStringLiteral("kontr"), k.value(QStringLiteral("numer")).toLongLong());
         if (contractorExists(d.number)) throw Refused(s(kMsgNumeracjaKontr));
         k.set(QStringLiteral("numer"), d.number);
         const int wlasny = k.value(QStringLiteral("wlasny")).toInt() == kContractorsOwn ? kContractorsOwn : kContractorsOrdinary;
@@ -249,7 +249,7 @@ qint64 saveContractor(Contractor& k) {
     return k.value(QStringLiteral("numer")).toLongLong();
 }
 
-ContractorAccounts defaultContractorAccounts(const store::Konfig& konfig) {
+ContractorAccounts defaultContractorAccounts(const base::Konfig& konfig) {
     return {konfig.text(QStringLiteral("kkn")), konfig.text(QStringLiteral("kkz"))};
 }
 

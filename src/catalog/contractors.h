@@ -6,7 +6,7 @@
 // connection settings of an own point of sale.
 #include "catalog/list_search.h"
 #include "catalog/products.h"
-#include "store/config.h"
+#include "base/config.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -16,7 +16,7 @@
 namespace catalog {
 
 // A contractor row: every column of `kontrah` by name; rowid 0 for a contractor not stored yet.
-using Contractor = store::Record;
+using Contractor = base::Record;
 
 // ---- which contractors and the chooser modes ----------------------------------------------
 
@@ -111,7 +111,7 @@ struct ContractorAccounts {
     QString kkn;  // receivables
     QString kkz;  // payables
 };
-ContractorAccounts defaultContractorAccounts(const store::Konfig& konfig);
+ContractorAccounts defaultContractorAccounts(const base::Konfig& konfig);
 
 // ---- deleting ------------------------------------------------------------------------------
 

@@ -1,8 +1,8 @@
 #include "catalog/extract.h"
 
 #include "catalog/products.h"
-#include "shell/helpers.h"
-#include "shell/run_state.h"
+#include "base/helpers.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 
 #include <QSqlQuery>
@@ -13,7 +13,7 @@ namespace catalog {
 namespace {
 
 // A weight as the bakery writes it: whole grams without decimals.
-QString weight(double v) { return v == std::floor(v) ? shell::formatFixed(v, 0) : shell::formatFixed(v, 2); }
+QString weight(double v) { return v == std::floor(v) ? base::formatFixed(v, 0) : base::formatFixed(v, 2); }
 
 QString cell(const QString& text, bool number = false) {
     return QStringLiteral("<td%1>%2</td>")
@@ -43,7 +43,7 @@ Report productExtract(QChar kind) {
     QString html;
     html += QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>").arg(r.title.toHtmlEscaped());
     html += QStringLiteral("<h2 align=\"center\">%1</h2>").arg(r.title.toHtmlEscaped());
-    const QDate date = shell::run().dataPracy.isValid() ? shell::run().dataPracy : QDate::currentDate();
+    const QDate date = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
     html += QStringLiteral("<p align=\"right\">Data: %1</p>").arg(date.toString(QStringLiteral("dd-MM-yyyy")));
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
     for (const QString& h : headers) html += QStringLiteral("<th bgcolor=\"#e0e0e0\">%1</th>").arg(h.toHtmlEscaped());
@@ -59,9 +59,9 @@ Report productExtract(QChar kind) {
         html += cell(q.value(5).toString());
         html += cell(q.value(6).toString());
         html += cell(q.value(7).toString(), true);
-        html += cell(shell::formatFixed(q.value(8).toDouble(), 4), true);
-        html += cell(shell::formatFixed(q.value(9).toDouble(), 2), true);
-        if (!finished) html += cell(shell::formatFixed(q.value(10).toDouble(), 2), true);
+        html += cell(base::formatFixed(q.value(8).toDouble(), 4), true);
+        html += cell(base::formatFixed(q.value(9).toDouble(), 2), true);
+        if (!finished) html += cell(base::formatFixed(q.value(10).toDouble(), 2), true);
         html += QStringLiteral("</tr>");
         ++count;
     }

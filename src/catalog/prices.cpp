@@ -1,13 +1,13 @@
 #include "catalog/prices.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace catalog {
 
-using shell::roundText2;
+using base::roundText2;
 
 int vatRate(const QString& grPod) {
     bool ok = false;
@@ -40,7 +40,7 @@ ShopMargin shopMargin(double cenaB, double cenaBs) {
     // how many decimals are left.
     const double whole = std::fabs(m) < 1.0 ? 1.0 : std::floor(std::log10(std::fabs(m))) + 1.0;
     const int decimals = static_cast<int>(std::clamp(5.0 - whole, 0.0, 2.0));
-    return {shell::roundText(m, decimals), {}, {}};
+    return {base::roundText(m, decimals), {}, {}};
 }
 
 void recalculate(Prices& p, const QString& grPod, bool withShop) {

@@ -1,7 +1,7 @@
 #pragma once
 // The price arithmetic of a product: net price from the margin, gross price from the VAT rate,
 // net from gross, the own shops' gross and net prices and the shop margin. Every step rounds with
-// the two-decimal text rounding (shell::roundText2) except the shop net price, which is kept
+// the two-decimal text rounding (base::roundText2) except the shop net price, which is kept
 // unrounded.
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "catalog/products.h"
 
-#include "shell/helpers.h"
-#include "shell/numbering.h"
+#include "base/helpers.h"
+#include "base/numbering.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -170,7 +170,7 @@ QString formatIndeks(qint64 counter) {
 Product newProduct(QChar kind) {
     const KindInfo* k = kindInfo(kind);
     if (!k) throw store::DbError(QStringLiteral("Nieznany rodzaj asortymentu: %1").arg(kind));
-    const QString indeks = formatIndeks(shell::proposeNumber(QString::fromLatin1(k->counter)));
+    const QString indeks = formatIndeks(base::proposeNumber(QString::fromLatin1(k->counter)));
     if (productExists(indeks)) throw Refused(s(kMsgNumeracja));
     Product p;
     p.set(QStringLiteral("indeks"), indeks);
@@ -178,7 +178,7 @@ Product newProduct(QChar kind) {
     p.set(QStringLiteral("gatunek"), 0);
     p.set(QStringLiteral("stan"), 0.0);
     if (kind == QLatin1Char('G')) p.set(QStringLiteral("zwrot"), 0.0);
-    const QString stany = store::readKonfig().stany().trimmed().toUpper();
+    const QString stany = base::readKonfig().stany().trimmed().toUpper();
     p.set(QStringLiteral("stany"), stany == QLatin1String("TAK") ? stany : QStringLiteral("NIE"));
     p.set(QStringLiteral("ile_jm"), 1.0);
     p.set(QStringLiteral("zaokragl"), 0);
@@ -228,9 +228,9 @@ std::optional<Refused> checkWidths(const Product& p, const QStringList& columns)
             bool ok = false;
             const double v = it.value().toDouble(&ok);
             if (!ok) return Refused(QStringLiteral("Pole %1 - niepoprawna liczba !!!").arg(captionOf(c->name)), c->name);
-            if (shell::formatFixed(v, c->decimals).size() > c->width)
+            if (base::formatFixed(v, c->decimals).size() > c->width)
                 return Refused(QStringLiteral("Pole %1 - wartość %2 jest za duża !!!")
-                                   .arg(captionOf(c->name), shell::formatFixed(v, c->decimals)),
+                                   .arg(captionOf(c->name), base::formatFixed(v, c->decimals)),
                                c->name);
         }
     }
@@ -278,7 +278,7 @@ QString saveProduct(Product& p, bool assignShopPrices) {
     store::Transaction tx;
     if (p.isNew()) {
         const QString counter = QString::fromLatin1(k->counter);
-        const shell::DrawnNumber d = shell::redrawNumber(counter, txt(p, "indeks").toLongLong());
+        const base::DrawnNumber d = base::redrawNumber(counter, txt(p, "indeks").toLongLong());
         const QString indeks = formatIndeks(d.number);
         if (productExists(indeks)) throw Refused(s(kMsgNumeracja));
         p.set(QStringLiteral("indeks"), indeks);
@@ -331,7 +331,7 @@ ListQuery productListQuery(QChar kind, int mode, int indeksTow) {
 }
 
 int productListOrder() {
-    const int o = store::readKonfig().number(QStringLiteral("indeks_tow"));
+    const int o = base::readKonfig().number(QStringLiteral("indeks_tow"));
     return o >= 1 && o <= 3 ? o : 3;
 }
 
@@ -361,7 +361,7 @@ int assignShopPrice(const QString& indeks, double cenaNs) {
     return n;
 }
 
-Accounts defaultAccounts(QChar kind, const store::Konfig& k) {
+Accounts defaultAccounts(QChar kind, const base::Konfig& k) {
     const auto t = [&](const char* c) { return k.text(QString::fromLatin1(c)); };
     switch (kind.toLatin1()) {
     case 'G': return {t("swg"), {}};
@@ -421,7 +421,7 @@ int updateRecipesFromMaterial(const Product& p) {
                              {QStringLiteral(":jmz"), jmZ},
                              {QStringLiteral(":ile"), ileJm},
                              {QStringLiteral(":zao"), zaokragl},
-                             {QStringLiteral(":ilosc"), shell::Zaokraglij(ileJm * rows.value(1).toDouble(), zaokragl)},
+                             {QStringLiteral(":ilosc"), base::Zaokraglij(ileJm * rows.value(1).toDouble(), zaokragl)},
                              {QStringLiteral(":rid"), rows.value(0)}});
             ++changed;
         }

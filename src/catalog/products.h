@@ -5,7 +5,7 @@
 // transaction), deletion, categories, the contractor's own code of a product, assigning the shop
 // price to the own shops, the default accounts, the material price from the recipe and the
 // update of the recipe lines from a raw material.
-#include "store/config.h"
+#include "base/config.h"
 #include "store/errors.h"
 
 #include <QChar>
@@ -19,7 +19,7 @@
 namespace catalog {
 
 // A product row: every column of `towary` by name; rowid 0 for a product not stored yet.
-using Product = store::Record;
+using Product = base::Record;
 
 // ---- kinds ---------------------------------------------------------------------------------
 
@@ -153,7 +153,7 @@ struct Accounts {
     QString tks;
     QString tkz;
 };
-Accounts defaultAccounts(QChar kind, const store::Konfig& k);
+Accounts defaultAccounts(QChar kind, const base::Konfig& k);
 
 // "&Pobierz": the material price of a finished good (withUnitFactor: each line's quantity times
 // the line's ile_jm) or semi-product from the recipe `nrRec`: the sum over the lines of kind S or

@@ -2,7 +2,7 @@
 
 #include "catalog/contractors.h"
 #include "catalog/prices.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -39,7 +39,7 @@ std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks) {
 
 double contractorPrice(double basePrice, double rabat, std::optional<double> special) {
     if (rabat > 0) return basePrice - basePrice * rabat / 100;
-    if (special) return shell::Zaokraglij(*special, 3);
+    if (special) return base::Zaokraglij(*special, 3);
     return basePrice;
 }
 
@@ -84,8 +84,8 @@ void deleteSpecialPrice(qint64 nrKontrah, const QString& indeks) {
 std::optional<double> netFromGrossPrice(double gross, const QString& grPod) {
     if (!(gross > 0)) return std::nullopt;
     if (grPod.trimmed().isEmpty()) throw Refused(s(kMsgBladStawki), QStringLiteral("gr_pod"));
-    const double factor = shell::roundText(vatRate(grPod) / 100.0 + 1, 4);
-    return shell::roundText(gross / factor, 4);
+    const double factor = base::roundText(vatRate(grPod) / 100.0 + 1, 4);
+    return base::roundText(gross / factor, 4);
 }
 
 // ---- copy and paste --------------------------------------------------------------------------
@@ -157,7 +157,7 @@ int fillPriceList(const PriceListOptions& o) {
 }
 
 void writePriceList(const print::PrintJob& job, const PriceListOptions& o) {
-    using shell::Wypelnij;
+    using base::Wypelnij;
     const auto left = [](const QString& t, int w) { return Wypelnij(QStringLiteral("P"), t, w); };
     const auto right = [](const QString& t, int w) { return Wypelnij(QStringLiteral("L"), t, w); };
     const QString border = QLatin1Char('+') + QString(90, QLatin1Char('-')) + QLatin1Char('+');
@@ -181,10 +181,10 @@ void writePriceList(const print::PrintJob& job, const PriceListOptions& o) {
     while (q.next()) {
         const QString rodzaj = q.value(4).toString().trimmed();
         if (rodzaj.size() != 1 || !o.kinds.contains(rodzaj.at(0))) continue;
-        const double cena = shell::Zaokraglij(q.value(3).toDouble(), 2);
+        const double cena = base::Zaokraglij(q.value(3).toDouble(), 2);
         f.line(QStringLiteral("| ") + left(q.value(0).toString(), 7) + QStringLiteral("| ") +
                left(q.value(1).toString(), 9) + QStringLiteral("| ") + left(q.value(2).toString().left(40), 41) +
-               QStringLiteral("| ") + right(shell::formatNumber(cena, 9, 2), 11) + QStringLiteral(" | ") +
+               QStringLiteral("| ") + right(base::formatNumber(cena, 9, 2), 11) + QStringLiteral(" | ") +
                left(priceListKindName(rodzaj.at(0)), 12) + QLatin1Char('|'));
     }
     f.line(border);

@@ -1,7 +1,7 @@
 #include "orders/order_printouts.h"
 
-#include "shell/helpers.h"
-#include "store/config.h"
+#include "base/helpers.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -9,7 +9,7 @@
 
 namespace orders {
 
-using shell::Wypelnij;
+using base::Wypelnij;
 
 namespace {
 
@@ -21,7 +21,7 @@ const QString kFrame = QLatin1Char('+') + QString(76, QLatin1Char('=')) + QLatin
 // The printer control codes nk1..nk6 of the configuration, as characters in front of the first
 // line (an empty code counts as 0), written the way a print scheme writes its codes.
 QString orderCodes() {
-    const store::Konfig k = store::readKonfig();
+    const base::Konfig k = base::readKonfig();
     print::Scheme codes;
     for (int i = 0; i < 6; ++i) codes.n[static_cast<size_t>(i)] = k.number(QStringLiteral("nk%1").arg(i + 1));
     return codes.normal();
@@ -49,7 +49,7 @@ std::vector<ContractorOrder> printed(const OrderPrintRequest& r) {
 }  // namespace
 
 QString quantityText(double value) {
-    QString s = shell::formatFixed(value, 1);
+    QString s = base::formatFixed(value, 1);
     if (s.endsWith(QLatin1String(".0"))) s.chop(2);
     if (s == QLatin1String("-0")) s = QStringLiteral("0");
     return s;
@@ -117,7 +117,7 @@ void writeOrdersSummary(const print::PrintJob& job, const OrderPrintRequest& req
     while (q.next())
         f.line(QLatin1Char('|') + left(q.value(0).toString(), 8) + QLatin1Char('|') + left(q.value(1).toString(), 10) +
                QLatin1Char('|') + left(q.value(2).toString(), 42) + QLatin1Char('|') +
-               right(shell::formatNumber(q.value(3).toDouble(), 8, 2), 11) + QStringLiteral("  |"));
+               right(base::formatNumber(q.value(3).toDouble(), 8, 2), 11) + QStringLiteral("  |"));
     f.line(kFrame);
     foot(f);
 }

@@ -1,7 +1,7 @@
 #include "orders/routes.h"
 
-#include "shell/numbering.h"
-#include "store/config.h"
+#include "base/numbering.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -102,11 +102,11 @@ std::optional<Person> loadPerson(PersonTable t, qint64 id) {
     return x;
 }
 
-qint64 proposePersonId() { return shell::proposeNumber(QStringLiteral("kierowca")); }
+qint64 proposePersonId() { return base::proposeNumber(QStringLiteral("kierowca")); }
 
 qint64 addPerson(PersonTable t, Person& x) {
     store::Transaction tx;
-    x.id = shell::drawNumber(QStringLiteral("kierowca"));
+    x.id = base::drawNumber(QStringLiteral("kierowca"));
     exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:id, :imie, :nazwisko, :pojazd, :telefon1, :nrrej, :telefon2, "
                         ":z1, :p1, :z2, :p2, :z3, :p3)")
              .arg(qualified(t), kPersonColumns),
@@ -239,7 +239,7 @@ PasteResult WklejTrasy(const QDate& data) {
 
 // ---- route check -----------------------------------------------------------------------------
 
-bool routesInUse() { return store::readKonfig().flag(QStringLiteral("trasy")); }
+bool routesInUse() { return base::readKonfig().flag(QStringLiteral("trasy")); }
 
 QString routeCheckQuestion(const QDate& data) {
     return QStringLiteral("W katalogu tras stwierdzono brak wpisów na dzień: ") +

@@ -1,8 +1,8 @@
 #include "orders/standing_orders.h"
 
-#include "shell/run_state.h"
-#include "shell/system_of_work.h"
-#include "store/config.h"
+#include "base/run_state.h"
+#include "base/system_of_work.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -57,7 +57,7 @@ const std::vector<OrderSet>& orderSets() {
                                 {QStringLiteral("zamow_week"), QStringLiteral("WEEKEND`OWE"), 1}};
         // Monday ... Sunday: 2 January 2023 was a Monday.
         for (int i = 0; i < 7; ++i) {
-            const shell::Weekday w = shell::weekdayOf(QDate(2023, 1, 2).addDays(i));
+            const base::Weekday w = base::weekdayOf(QDate(2023, 1, 2).addDays(i));
             s.push_back({w.table, w.name, w.orderListKind});
         }
         return s;
@@ -77,7 +77,7 @@ std::optional<OrderSet> orderSetOfKind(int kind) {
     return std::nullopt;
 }
 
-OrderSet orderSetInUse(const shell::RunState& state) {
+OrderSet orderSetInUse(const base::RunState& state) {
     if (const auto s = orderSetOfTable(state.tabelaZamowien)) return *s;
     return orderSets().front();
 }
@@ -134,7 +134,7 @@ ListQuery contractorLinesQuery(const OrderSet& set, qint64 contractor, bool byNa
             byContractor(contractor)};
 }
 
-bool sortByName() { return store::readKonfig().flag(QStringLiteral("sortekran")); }
+bool sortByName() { return base::readKonfig().flag(QStringLiteral("sortekran")); }
 
 std::vector<ContractorOrder> listContractors(const OrderSet& set, const OrderFilter& filter) {
     const ListQuery lq = contractorQuery(set, filter);

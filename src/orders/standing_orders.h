@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace shell {
+namespace base {
 struct RunState;
 }
 
@@ -33,7 +33,7 @@ std::optional<OrderSet> orderSetOfTable(const QString& table);
 // The set of an order-list kind (0, 1, 2..8); nullopt for another number.
 std::optional<OrderSet> orderSetOfKind(int kind);
 // The order table in use of the run state (system of work and weekday of the working date).
-OrderSet orderSetInUse(const shell::RunState& state);
+OrderSet orderSetInUse(const base::RunState& state);
 
 // ---- the order screen ------------------------------------------------------------------------
 

@@ -1,21 +1,22 @@
 #include "print/main_printouts.h"
 
-#include "shell/helpers.h"
-#include "store/config.h"
+#include "base/config.h"
+#include "base/helpers.h"
+#include "base/numbering.h"
 #include "store/connection.h"
 
 #include <QSqlQuery>
 
 namespace print {
 
-using shell::formatNumber;
-using shell::Wypelnij;
+using base::formatNumber;
+using base::Wypelnij;
 
 namespace {
 
 QString left(const QString& text, int width) { return Wypelnij(QStringLiteral("P"), text, width); }
 QString right(const QString& text, int width) { return Wypelnij(QStringLiteral("L"), text, width); }
-QString date(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString date(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
 
 }  // namespace
 
@@ -52,7 +53,7 @@ void writeContractorExtract(const PrintJob& job, const QDate& workingDate) {
 }
 
 void writeRawMaterialStock(const PrintJob& job, const QDate& workingDate, const QTime& time) {
-    const store::Konfig k = store::readKonfig();
+    const base::Konfig k = base::readKonfig();
     const QString rule =
         QStringLiteral("+=============================================================================================+");
     TextFile f(job.path);
@@ -79,8 +80,8 @@ void writeRawMaterialStock(const PrintJob& job, const QDate& workingDate, const 
     while (q.next()) {
         const double cena = q.value(3).toDouble();
         const double stan = q.value(4).toDouble();
-        const double value = shell::Zaokraglij(stan * cena, 2);
-        total = shell::roundText(total + value, 4);  // running totals are kept with four decimals
+        const double value = base::Zaokraglij(stan * cena, 2);
+        total = base::roundText(total + value, 4);  // running totals are kept with four decimals
         f.line(QStringLiteral("| ") + left(q.value(0).toString(), 8) + left(q.value(1).toString(), 10) +
                left(q.value(2).toString().left(30), 34) + formatNumber(cena, 8, 2) + formatNumber(stan, 15, 2) +
                formatNumber(value, 16, 2) + QStringLiteral(" |"));
@@ -91,6 +92,32 @@ void writeRawMaterialStock(const PrintJob& job, const QDate& workingDate, const 
     f.line();
     f.line(QStringLiteral("Koniec wydruku !"));
     f.close();
+}
+
+void DrukujBrakiNR(const PrintJob& job, const QString& typ, const QDate& workingDate) {
+    const std::vector<base::Gap> gaps = base::readGaps();
+    const QString rule = QStringLiteral("+=======================================================+");
+    TextFile f(job.path);
+    f.line(job.scheme.normal() + QStringLiteral(" WYKAZ BRAKUJĄCYCH NUMERÓW (baza ") + base::invoiceBaseName(typ) +
+           QStringLiteral(") na dzien: ") + date(workingDate));
+    f.line(QStringLiteral("====================================================="));
+    f.line();
+    f.line(rule);
+    f.line(QStringLiteral("|Brakujący|   Data wystawienia   |   Data wystawienia   |"));
+    f.line(QStringLiteral("|  numer  |dokum. wcześniejszego | dokumentu następnego |"));
+    f.line(rule);
+    const QString p6(6, QLatin1Char(' '));
+    for (const base::Gap& g : gaps)
+        f.line(QStringLiteral("| ") + left(QString::asprintf("%5lld", static_cast<long long>(g.nr)), 8) + QLatin1Char('|') +
+               p6 + left(date(g.dt1), 16) + QLatin1Char('|') + p6 + left(date(g.dt2), 16) + QLatin1Char('|'));
+    f.line(rule);
+    f.line();
+    f.line(QStringLiteral("Koniec wydruku !"));
+    f.close();
+}
+
+Producer brakiNrProducer(const QString& typ, const QDate& workingDate) {
+    return [typ, workingDate](const PrintJob& job) { DrukujBrakiNR(job, typ, workingDate); };
 }
 
 }  // namespace print

@@ -1,6 +1,6 @@
 #pragma once
-// The printouts the main window produces itself: the contractor extract (kind 3) and the
-// raw-material stock (kind 46).
+// The printouts the main window produces itself: the contractor extract (kind 3), the
+// raw-material stock (kind 46) and the gaps of the invoice numbering (kind 29).
 #include "print/printing.h"
 
 #include <QDate>
@@ -18,5 +18,12 @@ void writeContractorExtract(const PrintJob& job, const QDate& workingDate);
 // and the value stock × price rounded to the grosz by Zaokraglij, and the total of the values;
 // headed with the working date, the time of printing and the company header firma1 .. firma6.
 void writeRawMaterialStock(const PrintJob& job, const QDate& workingDate, const QTime& time);
+
+// The gap printout (brakinr.txt) of the rows of `brakinr` left by base::SzukajBrakow, for the
+// base of `typ`, dated with the working date.
+inline constexpr int kBrakiNrKind = 29;
+void DrukujBrakiNR(const PrintJob& job, const QString& typ, const QDate& workingDate);
+// The producer of kind 29 for the print dialog.
+Producer brakiNrProducer(const QString& typ, const QDate& workingDate);
 
 }  // namespace print

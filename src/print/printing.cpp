@@ -1,7 +1,7 @@
 #include "print/printing.h"
 
 #include "store/codepages.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/paths.h"
@@ -152,7 +152,7 @@ QString Scheme::tlusty() const { return codes(g); }
 
 std::vector<Scheme> readSchemes() {
     std::vector<Scheme> out;
-    for (const store::Record& r : store::readPrinterSchemes()) {
+    for (const base::Record& r : base::readPrinterSchemes()) {
         Scheme s;
         s.nazwa = r.text(QStringLiteral("nazwa"));
         s.lpt = r.text(QStringLiteral("lpt"));
@@ -232,7 +232,7 @@ int copiesFor(const Scheme& scheme, int kind, bool okopia) {
 void Drukuj(const Scheme& scheme, int kind, const Producer& producer) {
     const QString path = pathOfKind(kind);
     if (!producer) throw DbError(QStringLiteral("Brak wydruku rodzaju %1").arg(kind));
-    const store::Konfig k = store::readKonfig();
+    const base::Konfig k = base::readKonfig();
     const int copies = copiesFor(scheme, kind, k.flag(QStringLiteral("okopia")));
     QDir().mkpath(Paths::bazatxt());
     for (int copy = 1; copy <= copies; ++copy) producer(PrintJob{scheme, kind, copy, copies, path});
@@ -248,7 +248,7 @@ void setScreenViewer(std::function<void(const QString& path)> viewer) { screenVi
 
 void openOnScreen(const QString& path) {
     if (!QFileInfo::exists(path)) throw DbError(QStringLiteral("Brak pliku wydruku %1").arg(native(path)));
-    const QString program = store::loadInstallationSettings().edytor.trimmed();
+    const QString program = base::loadInstallationSettings().edytor.trimmed();
     if (!program.isEmpty()) {
         if (!starter()(program, {native(path)}, false))
             throw DbError(QStringLiteral("Nie można uruchomić programu %1").arg(native(program)));
@@ -394,7 +394,7 @@ QByteArray convertLetters(const QByteArray& text, int mode) {
     return out;
 }
 
-void KonwersjaPliku(const QString& path) { KonwersjaPliku(path, store::readKonfig().number(QStringLiteral("konwersja"))); }
+void KonwersjaPliku(const QString& path) { KonwersjaPliku(path, base::readKonfig().number(QStringLiteral("konwersja"))); }
 
 void KonwersjaPliku(const QString& path, int konwersja) {
     const QByteArray in = readWhole(path);

@@ -2,7 +2,7 @@
 
 #include "recipes/recipes.h"
 #include "recipes/rules.h"
-#include "shell/numbering.h"
+#include "base/numbering.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -85,7 +85,7 @@ std::optional<Dough> readDough(qint64 id) {
 
 Dough newDough() {
     Dough d;
-    d.id = shell::proposeNumber(QStringLiteral("ciasto"));
+    d.id = base::proposeNumber(QStringLiteral("ciasto"));
     return d;
 }
 
@@ -97,7 +97,7 @@ qint64 saveDough(Dough& dough) {
                              {p(":czas_mies2"), d.czas_mies2}};
     store::Transaction tx;
     if (d.isNew()) {
-        const shell::DrawnNumber n = shell::redrawNumber(QStringLiteral("ciasto"), d.id);
+        const base::DrawnNumber n = base::redrawNumber(QStringLiteral("ciasto"), d.id);
         if (doughExists(n.number)) throw Refused(s(kMsgNumeracjaCiasta));
         d.id = n.number;
         d.waga = 0;

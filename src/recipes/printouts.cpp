@@ -2,8 +2,8 @@
 
 #include "recipes/recipes.h"
 #include "recipes/rules.h"
-#include "shell/helpers.h"
-#include "shell/run_state.h"
+#include "base/helpers.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -47,12 +47,12 @@ QString htmlHead(const QString& title) {
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>").arg(esc(title));
 }
 
-QDate printDate() { return shell::run().dataPracy.isValid() ? shell::run().dataPracy : QDate::currentDate(); }
+QDate printDate() { return base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate(); }
 
 }  // namespace
 
 QString quantityText(double v) {
-    QString t = shell::formatFixed(v, 6);
+    QString t = base::formatFixed(v, 6);
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0'))) t.chop(1);
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);
@@ -207,7 +207,7 @@ QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
         cell(esc(l.skod));
         cell(esc(l.indeks_s));
         h += QStringLiteral("<td>%1</td>").arg(esc(l.nazwa_s));
-        cell(shell::formatFixed(l.ilosc1, std::max(l.zaokragl, 0)), "right", true);
+        cell(base::formatFixed(l.ilosc1, std::max(l.zaokragl, 0)), "right", true);
         cell(quantityText(l.ile_s), "right");
         cell(esc(l.jm_s));
         cell(quantityText(l.ile_dod), "right");

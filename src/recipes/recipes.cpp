@@ -1,7 +1,7 @@
 #include "recipes/recipes.h"
 
 #include "recipes/rules.h"
-#include "shell/numbering.h"
+#include "base/numbering.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -167,7 +167,7 @@ std::optional<Recipe> readRecipe(qint64 numer) {
 
 Recipe newRecipe() {
     Recipe r;
-    r.numer = shell::proposeNumber(QStringLiteral("receptura"));
+    r.numer = base::proposeNumber(QStringLiteral("receptura"));
     return r;
 }
 
@@ -200,7 +200,7 @@ SavedRecipe saveRecipe(Recipe& recipe) {
     SavedRecipe saved;
     store::Transaction tx;
     if (r.isNew()) {
-        const shell::DrawnNumber d = shell::redrawNumber(QStringLiteral("receptura"), r.numer);
+        const base::DrawnNumber d = base::redrawNumber(QStringLiteral("receptura"), r.numer);
         if (recipeExists(d.number)) throw Refused(s(kMsgNumeracjaReceptury));
         saved.numberChanged = d.changed;
         r.numer = d.number;
@@ -267,7 +267,7 @@ qint64 copyRecipe(qint64 numer) {
                                "WHERE nr_rec = :n ORDER BY rowid")
                     .arg(lineCols),
                 {{p(":n"), numer}});
-    const qint64 copy = shell::drawNumber(QStringLiteral("receptura"));
+    const qint64 copy = base::drawNumber(QStringLiteral("receptura"));
     if (recipeExists(copy)) throw Refused(s(kMsgNumeracjaReceptury));
     store::exec(QStringLiteral("INSERT INTO tarn.receptury (numer, %1) SELECT :c, %1 FROM tarntmp.receptury_tmp").arg(cols),
                 {{p(":c"), copy}});

@@ -1,20 +1,20 @@
 #include "recipes/rules.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace recipes {
 
-double roundQuantity(double value, int zaokragl) { return shell::roundText(value, std::max(zaokragl, 0)); }
+double roundQuantity(double value, int zaokragl) { return base::roundText(value, std::max(zaokragl, 0)); }
 
 double lineQuantity(double ilosc_tmp, double ile_jm, int zaokragl) { return roundQuantity(ilosc_tmp * ile_jm, zaokragl); }
 
 qint64 pieceCount(double doughWeight, double nawazka) {
     if (!(nawazka > 0)) return 0;
     // Multiplying first keeps decimal weights exact more often than dividing by nawazka / 1000.
-    const double quotient = shell::roundText(doughWeight * 1000.0 / nawazka, 9);
+    const double quotient = base::roundText(doughWeight * 1000.0 / nawazka, 9);
     if (!std::isfinite(quotient)) return 0;
     double whole = std::floor(quotient);
     const double fraction = quotient - whole;

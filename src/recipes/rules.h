@@ -7,7 +7,7 @@
 namespace recipes {
 
 // A quantity written with `zaokragl` decimals, rounding halves away from zero on the exact
-// floating-point value, and read back (shell::roundText). A negative `zaokragl` counts as 0.
+// floating-point value, and read back (base::roundText). A negative `zaokragl` counts as 0.
 double roundQuantity(double value, int zaokragl);
 
 // `ilosc` of a recipe or dough line: `ilosc_tmp` (base unit jm_p) × `ile_jm` (1 jm_p = ile_jm

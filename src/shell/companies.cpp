@@ -1,6 +1,6 @@
 #include "shell/companies.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -130,7 +130,7 @@ void zmienNazweFirmy(qint64 id, const QString& nazwa) {
 }
 
 bool czyFirmaOtwarta(const QString& skrot) {
-    return !run().firma.trimmed().isEmpty() && normalised(skrot) == normalised(run().firma);
+    return !base::run().firma.trimmed().isEmpty() && normalised(skrot) == normalised(base::run().firma);
 }
 
 void usunFirme(const QString& skrot) {
@@ -150,6 +150,6 @@ QStringList podmiotyDoWyboru() {
     return out;
 }
 
-QString katalogPodmiotu(const QString& skrot) { return store::Paths::companyYearDir(skrot.trimmed(), run().rok); }
+QString katalogPodmiotu(const QString& skrot) { return store::Paths::companyYearDir(skrot.trimmed(), base::run().rok); }
 
 }  // namespace shell

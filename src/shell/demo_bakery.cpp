@@ -1,9 +1,9 @@
 #include "shell/demo_bakery.h"
 
 #include "catalog/prices.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "store/catalogue.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -701,7 +701,7 @@ QString address(Rng& r) {
 
 QString fit(const QString& s, int width) { return s.left(width); }
 
-double money(double v) { return Zaokraglij(v, 2); }
+double money(double v) { return base::Zaokraglij(v, 2); }
 
 // ---- the generator -------------------------------------------------------------------------------------
 
@@ -821,12 +821,12 @@ private:
         firma_ = o_.nazwaFirmy.trimmed().isEmpty() ? u("Piekarnia-Cukiernia „ROGAL” Sp. z o.o.") : o_.nazwaFirmy.trimmed();
         Rng local(o_.seed ^ 0x5eedU);
         bakeryNip_ = nip(local);
-        if (store::hasKonfig()) {
+        if (base::hasKonfig()) {
             // The demo's VAT codes are 8 % and 23 %, and its orders carry routes.
             store::exec(QStringLiteral("UPDATE tarn.konfig SET trasy = 1, vvat = 1"));
             return;
         }
-        store::Konfig k = store::defaultKonfig();
+        base::Konfig k = base::defaultKonfig();
         const auto set = [&k](const char* c, const QVariant& v) { k.set(QString::fromLatin1(c), v); };
         set("trasy", 1);
         set("vvat", 1);
@@ -847,7 +847,7 @@ private:
         set("zo", QStringLiteral("301-2"));
         set("st", QStringLiteral("732-1"));
         set("zt", QStringLiteral("330-1"));
-        store::saveKonfig(k);
+        base::saveKonfig(k);
     }
 
     void pkwiu() {
@@ -1339,7 +1339,7 @@ private:
                 {QStringLiteral("ile_jm"), 1.0},
                 {QStringLiteral("zaokragl"), p.zaokragl},
                 {QStringLiteral("ilosc_tmp"), l.ilosc},
-                {QStringLiteral("ilosc"), roundText(l.ilosc, p.zaokragl)},
+                {QStringLiteral("ilosc"), base::roundText(l.ilosc, p.zaokragl)},
                 {QStringLiteral("sumuj"), l.dough ? 1 : 0},
                 {QStringLiteral("polprodukt"), semi ? 1 : 0},
                 {QStringLiteral("druk"), QStringLiteral("x")},
@@ -1787,7 +1787,7 @@ private:
                     const Product& p = products_[static_cast<size_t>(lines_[ci][static_cast<size_t>(i)].product)];
                     const double v = p.cenaSp * r_.between(0.88, 0.97);
                     list.push_back({lines_[ci][static_cast<size_t>(i)].product,
-                                    r_.chance(0.15) ? Zaokraglij(v, 3) : money(v)});
+                                    r_.chance(0.15) ? base::Zaokraglij(v, 3) : money(v)});
                 }
                 if (k.chain >= 0) chainLists[k.chain] = list;
             }

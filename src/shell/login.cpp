@@ -1,6 +1,6 @@
 #include "shell/login.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/users.h"
 #include "store/aliases.h"
 #include "store/connection.h"
@@ -17,7 +17,7 @@ namespace shell {
 namespace {
 
 void finish(const QString& nazwa, const QString& opis, bool administrator) {
-    RunState& s = run();
+    base::RunState& s = base::run();
     s.uzytkownik = nazwa.left(kUserNameLength);
     s.uzytkownikOpis = opis;
     s.administrator = administrator;
@@ -47,7 +47,7 @@ LoginStart przygotujLogowanie() {
 }
 
 bool otworzBazeFirmy(OpenMode mode, QString* message, const Progress& progress) {
-    RunState& s = run();
+    base::RunState& s = base::run();
     const QString dir = store::Paths::companyYearDir(s.firma, s.rok);
     store::SprawdzSciezke();
     if (QDir(dir).exists() && QFile::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
@@ -96,7 +96,7 @@ LoginResult pierwszeUruchomienie(const QString& skrot, const QString& drive, int
         r.focusShortName = true;
         return r;
     }
-    RunState& s = run();
+    base::RunState& s = base::run();
     s.drive = drive.left(1).toUpper();
     s.firma = name;
     s.rok = rok;
@@ -113,7 +113,7 @@ LoginResult pierwszeUruchomienie(const QString& skrot, const QString& drive, int
         store::exec(QStringLiteral("DELETE FROM konfig.firmy WHERE skrot = :s"), {{QStringLiteral("s"), name}});
         throw;
     }
-    finish(QString::fromLatin1(kAdminName), QStringLiteral("Administrator"), true);
+    finish(QString::fromLatin1(base::kAdminName), QStringLiteral("Administrator"), true);
     r.ok = true;
     return r;
 }
@@ -121,7 +121,7 @@ LoginResult pierwszeUruchomienie(const QString& skrot, const QString& drive, int
 LoginResult zaloguj(const QString& firma, const QString& nazwa, const QString& haslo, int rok, const QString& drive,
                     const Progress& progress) {
     LoginResult r;
-    RunState& s = run();
+    base::RunState& s = base::run();
     s.drive = drive.left(1).toUpper();
     s.firma = firma;
     s.rok = rok;

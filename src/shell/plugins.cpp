@@ -11,8 +11,8 @@ namespace shell {
 
 QString pluginFilePath() { return store::Paths::iniFile(QStringLiteral("wtyczki.cfg")); }
 
-std::vector<Wtyczka> SprawdzWtyczki(const QString& path) {
-    std::vector<Wtyczka> out;
+std::vector<base::Wtyczka> SprawdzWtyczki(const QString& path) {
+    std::vector<base::Wtyczka> out;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return out;
     const QByteArray bytes = f.readAll();
@@ -33,12 +33,12 @@ std::vector<Wtyczka> SprawdzWtyczki(const QString& path) {
     return out;
 }
 
-QString pluginCommand(const std::vector<Wtyczka>& table, const QString& menuCaption) {
+QString pluginCommand(const std::vector<base::Wtyczka>& table, const QString& menuCaption) {
     QString caption = menuCaption;
     caption.remove(QLatin1Char('&'));
     caption = caption.trimmed();
     QString found;
-    for (const Wtyczka& w : table) {
+    for (const base::Wtyczka& w : table) {
         QString c = w.caption;
         c.remove(QLatin1Char('&'));
         if (c.trimmed() == caption) found = w.command;
@@ -46,7 +46,7 @@ QString pluginCommand(const std::vector<Wtyczka>& table, const QString& menuCapt
     return found;
 }
 
-PluginRun UruchomWtyczke(const std::vector<Wtyczka>& table, const QString& menuCaption) {
+PluginRun UruchomWtyczke(const std::vector<base::Wtyczka>& table, const QString& menuCaption) {
     const QString command = pluginCommand(table, menuCaption).trimmed();
     if (command.isEmpty()) return PluginRun::NoCommand;
     QStringList args = QProcess::splitCommand(command);

@@ -1,23 +1,18 @@
 #include "shell/startup.h"
 
 #include "shell/plugins.h"
-#include "shell/run_state.h"
-#include "shell/system_of_work.h"
-#include "store/config.h"
+#include "base/run_state.h"
+#include "base/system_of_work.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/files.h"
 #include "store/paths.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "store/transaction.h"
 
 #include <QSettings>
 
 namespace shell {
-
-StartupExtensions& startupExtensions() {
-    static StartupExtensions e;
-    return e;
-}
 
 QDate readLastStart() {
     QSettings ini(store::Paths::iniFile(QStringLiteral("rogal.ini")), QSettings::IniFormat);
@@ -31,32 +26,32 @@ void writeLastStart(const QDate& date) {
     ini.sync();
 }
 
-void UruchomSekwencjeStartowa(StartupHost& host) {
-    RunState& s = run();
+void UruchomSekwencjeStartowa(base::StartupHost& host) {
+    base::RunState& s = base::run();
     const auto progress = [&](int v) {
         if (host.progress) host.progress(v);
     };
-    const auto extension = [&](const std::function<void(StartupHost&)>& step) {
+    const auto extension = [&](const std::function<void(base::StartupHost&)>& step) {
         if (step) step(host);
     };
-    store::CheckHost checks{host.ask, host.setCaption, host.warn};
+    base::CheckHost checks{host.ask, host.setCaption, host.warn};
 
     // 1. The day's defaults.
     s.dataPracy = QDate::currentDate();
     s.panelSklepu = true;
-    s.system = SystemPracy::Tydzien;
+    s.system = base::SystemPracy::Tydzien;
     progress(0);
     // 2. The configuration (with the operator name of this start) into the run state.
-    store::setWorkSystemApplier([] {
-        DzienTygodnia(run());
-        ZmienSystemPracy(run());
+    base::setWorkSystemApplier([] {
+        base::DzienTygodnia(base::run());
+        base::ZmienSystemPracy(base::run());
     });
-    store::WczytajKonfiguracje(s.uzytkownikOpis);
+    base::WczytajKonfiguracje(s.uzytkownikOpis);
     progress(15);
     // 3. Weekday and order table.
-    DzienTygodnia(s);
+    base::DzienTygodnia(s);
     progress(20);
-    ZmienSystemPracy(s);
+    base::ZmienSystemPracy(s);
     progress(25);
     // 4. The recipe scratch tables start empty.
     {
@@ -67,47 +62,47 @@ void UruchomSekwencjeStartowa(StartupHost& host) {
     }
     // 5. The start-up checks, each followed by its progress value.
     progress(30);
-    extension(startupExtensions().trasy);
+    extension(base::startupExtensions().trasy);
     progress(35);
-    extension(startupExtensions().drukuj);
+    extension(base::startupExtensions().drukuj);
     progress(40);
     store::SprawdzSciezke();
     progress(50);
-    store::SprawdzNumerologie(checks);
+    base::SprawdzNumerologie(checks);
     progress(55);
-    store::SprawdzKonfiguracje(checks);
+    base::SprawdzKonfiguracje(checks);
     progress(60);
-    store::SprawdzKonfigPrn(checks);
+    base::SprawdzKonfigPrn(checks);
     progress(65);
-    extension(startupExtensions().polish);
+    extension(base::startupExtensions().polish);
     progress(70);
-    extension(startupExtensions().polishCode);
+    extension(base::startupExtensions().polishCode);
     progress(75);
-    store::SprawdzSeparatorFA(checks);
+    base::SprawdzSeparatorFA(checks);
     progress(80);
-    store::SprawdzNrDlaSEP(checks);
+    base::SprawdzNrDlaSEP(checks);
     progress(85);
     s.wtyczki = SprawdzWtyczki(pluginFilePath());
     if (host.pluginsRead) host.pluginsRead();
     progress(88);
-    store::SprawdzWersjeBazy(checks);
+    base::SprawdzWersjeBazy(checks);
     progress(89);
-    store::SprawdzPustySeparatorFA(checks);
+    base::SprawdzPustySeparatorFA(checks);
     progress(90);
-    store::AktualizujKorektyFA(checks);
+    base::AktualizujKorektyFA(checks);
     progress(91);
     // 6. The point-of-sale link, when started with "novix".
-    if (s.novix) extension(startupExtensions().novix);
+    if (s.novix) extension(base::startupExtensions().novix);
     progress(92);
-    store::SprawdzTYPDZ(checks);
+    base::SprawdzTYPDZ(checks);
     progress(93);
     s.ostatnieUruchomienie = readLastStart();
     progress(94);
-    store::SprawdzLicznikFA(checks);
+    base::SprawdzLicznikFA(checks);
     progress(95);
     writeLastStart(QDate::currentDate());
     progress(96);
-    store::SprawdzAktualizacjeKontrahentow(checks);
+    base::SprawdzAktualizacjeKontrahentow(checks);
     progress(100);
 }
 

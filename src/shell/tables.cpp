@@ -18,27 +18,6 @@ Table uzytkownicy() {
     return {Alias::Tarn, QStringLiteral("uzytkownicy"), std::move(c), {I({"nazwa"})}};
 }
 
-// The number counters of the company database, one row; every counter holds the next
-// number to be used. `blokada` is the delivery-note number lock.
-Table numery() {
-    std::vector<Column> c;
-    for (const char* n : {"kontr", "wyrob", "surowiec", "opakowanie", "polprodukt", "towar", "kierowca", "koszt",
-                          "receptura", "ciasto", "dowod", "sygnatura", "fa", "korekta", "prd", "ww", "protokol",
-                          "zakup", "kp", "kw", "bp", "bw", "transakcja", "inwent"})
-        c.push_back(N(n, 10));
-    c.push_back(C("rok", 4));
-    c.push_back(N("blokada", 1));
-    return {Alias::Tarn, QStringLiteral("numery"), std::move(c), {}};
-}
-
-// The numbering series of VAT invoices ("FA") and corrections ("KOR"), keyed by type and series.
-Table numeryFa() {
-    return {Alias::Tarn,
-            QStringLiteral("numery_fa"),
-            {C("typ", 3), N("numer", 10), C("separator", 10)},
-            {I({"typ", "separator"})}};
-}
-
 // The company register: one row per company, whose short name names its directory.
 Table firmy() {
     return {Alias::Konfig,
@@ -47,15 +26,10 @@ Table firmy() {
             {I({"id"}), I({"skrot"})}};
 }
 
-// The gaps found by the invoice numbering check, with the issue dates around each gap.
-Table brakinr() {
-    return {Alias::Tarntmp, QStringLiteral("brakinr"), {N("nr", 10), D("dt1"), D("dt2")}, {}};
-}
-
 }  // namespace
 
 TableList tables() {
-    return {uzytkownicy(), numery(), numeryFa(), firmy(), brakinr()};
+    return {uzytkownicy(), firmy()};
 }
 
 }  // namespace shell

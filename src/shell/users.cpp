@@ -63,7 +63,7 @@ int rightIndex(QAnyStringView column) {
 }
 
 bool isAdministrator(const QString& nazwa, const QString& haslo) {
-    return nazwa.trimmed() == QLatin1String(kAdminName) && haslo.trimmed() == QLatin1String(kAdminPassword);
+    return nazwa.trimmed() == QLatin1String(base::kAdminName) && haslo.trimmed() == QLatin1String(kAdminPassword);
 }
 
 QString hashPassword(const QString& haslo) {

@@ -2,6 +2,7 @@
 // Users of the system and their rights: the 26 rights, the built-in administrator, the login
 // check against `uzytkownicy` with salted password hashes, the reading of a logged user's
 // rights, and adding, changing and deleting users.
+#include "base/run_state.h"
 #include "store/errors.h"
 
 #include <QString>
@@ -56,9 +57,8 @@ int rightIndex(QAnyStringView column);
 // The rights of one user, indexed as kRights.
 using Rights = std::array<bool, kRightCount>;
 
-// The built-in administrator: always logs in with this password, without a row in `uzytkownicy`
-// and without reading rights.
-inline constexpr char kAdminName[] = "ADMINISTRATOR";
+// The built-in administrator (base::kAdminName): always logs in with this password, without a
+// row in `uzytkownicy` and without reading rights.
 inline constexpr char kAdminPassword[] = "ROGALPIEKARZA";
 // True when the trimmed name and the trimmed password are the administrator's.
 bool isAdministrator(const QString& nazwa, const QString& haslo);

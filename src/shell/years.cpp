@@ -1,13 +1,13 @@
 #include "shell/years.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/startup.h"
-#include "shell/system_of_work.h"
+#include "base/system_of_work.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/files.h"
 #include "store/paths.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "store/transaction.h"
 
 #include <QDateTime>
@@ -167,7 +167,7 @@ const QStringList& licznikiRoku() {
 }
 
 ZamkniecieRoku ZamknijRok(const Progress& progress) {
-    RunState& s = run();
+    base::RunState& s = base::run();
     if (!store::Db::isAttached(store::Alias::Tarn) || s.firma.trimmed().isEmpty())
         throw store::DbError(QStringLiteral("Baza danych firmy nie jest otwarta !!!"));
     if (store::Transaction::active())
@@ -243,7 +243,7 @@ QString komunikat(OtwarcieRoku wynik) {
 }
 
 OtwarcieRoku OtworzRok(const QString& rok) {
-    RunState& s = run();
+    base::RunState& s = base::run();
     bool ok = false;
     const int r = rok.trimmed().toInt(&ok);
     const QString dir = store::Paths::companyYearDir(s.firma.trimmed(), r);
@@ -255,14 +255,14 @@ OtwarcieRoku OtworzRok(const QString& rok) {
     return OtwarcieRoku::Otwarty;
 }
 
-void ZmienDatePracy(const QDate& data, StartupHost& host) {
-    RunState& s = run();
+void ZmienDatePracy(const QDate& data, base::StartupHost& host) {
+    base::RunState& s = base::run();
     s.dataPracy = data;
-    DzienTygodnia(s);
-    ZmienSystemPracy(s);
-    if (startupExtensions().trasy) startupExtensions().trasy(host);
-    const store::CheckHost checks{host.ask, host.setCaption, host.warn};
-    store::SprawdzLicznikFA(checks);
+    base::DzienTygodnia(s);
+    base::ZmienSystemPracy(s);
+    if (base::startupExtensions().trasy) base::startupExtensions().trasy(host);
+    const base::CheckHost checks{host.ask, host.setCaption, host.warn};
+    base::SprawdzLicznikFA(checks);
 }
 
 }  // namespace shell

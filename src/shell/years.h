@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace shell {
-
+namespace base {
 struct StartupHost;
+}
+
+namespace shell {
 
 inline const QString kRokZamknietyMessage = QStringLiteral(
     "Zamykany rok już był zamknięty wcześniej !!!\r\nNie można zamknąć dwa razy tego samego roku !!!");
@@ -64,6 +66,6 @@ OtwarcieRoku OtworzRok(const QString& rok);
 // The working date becomes the date: the weekday and the order table in use are recomputed, and
 // the route check and the invoice counter check run again for the new date (their questions go
 // to the host).
-void ZmienDatePracy(const QDate& data, StartupHost& host);
+void ZmienDatePracy(const QDate& data, base::StartupHost& host);
 
 }  // namespace shell

@@ -2,19 +2,6 @@
 
 #include "store/connection.h"
 #include "store/transaction.h"
-#include "store/tables.h"
-#include "shell/tables.h"
-#include "print/tables.h"
-#include "catalog/tables.h"
-#include "recipes/tables.h"
-#include "production/tables.h"
-#include "orders/tables.h"
-#include "delivery/tables.h"
-#include "invoices/tables.h"
-#include "warehouse/tables.h"
-#include "payments/tables.h"
-#include "reports/tables.h"
-#include "pos_link/tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,15 +11,6 @@
 
 namespace store {
 namespace {
-
-TableList collect() {
-    TableList all;
-    for (TableList part : {store::tables(), shell::tables(), print::tables(), catalog::tables(), recipes::tables(),
-                           production::tables(), orders::tables(), delivery::tables(), invoices::tables(),
-                           warehouse::tables(), payments::tables(), reports::tables(), pos_link::tables()})
-        for (Table& t : part) all.push_back(std::move(t));
-    return all;
-}
 
 QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
 
@@ -50,11 +28,6 @@ void sqliteExec(sqlite3* db, const QString& sql) {
 }
 
 }  // namespace
-
-const TableList& catalogue() {
-    static const TableList all = collect();
-    return all;
-}
 
 std::vector<const Table*> tablesOf(Alias a) {
     std::vector<const Table*> out;

@@ -1,6 +1,9 @@
 #pragma once
 // The schema catalogue: every table of every alias, collected from the subsystems that own
 // them. Blank databases and the schema upgrade of older databases are made from it.
+//
+// store/ holds the mechanism and includes no subsystem: the list itself is defined at the top
+// of the program (shell/catalogue.cpp), which alone knows every subsystem.
 #include "store/schema.h"
 
 namespace store {
@@ -9,6 +12,7 @@ namespace store {
 // database is upgraded at its next open.
 inline constexpr int kSchemaVersion = 1;
 
+// Every declared table (defined in shell/catalogue.cpp).
 const TableList& catalogue();
 std::vector<const Table*> tablesOf(Alias a);
 const Table* findTable(Alias a, const QString& name);  // case-insensitive

@@ -1,6 +1,6 @@
 #include "ui/fields.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -101,7 +101,7 @@ double numberValue(const QLineEdit* edit) {
 }
 
 void setNumber(QLineEdit* edit, double value, int decimals, int minDecimals) {
-    QString t = shell::formatFixed(value, std::max(0, decimals));
+    QString t = base::formatFixed(value, std::max(0, decimals));
     if (minDecimals >= 0 && decimals > minDecimals) {
         const qsizetype point = t.indexOf(QLatin1Char('.'));
         while (point >= 0 && t.size() - point - 1 > static_cast<qsizetype>(minDecimals) && t.endsWith(QLatin1Char('0'))) t.chop(1);

@@ -1,6 +1,6 @@
 #include "ui/report_preview.h"
 
-#include "store/config.h"
+#include "base/config.h"
 #include "store/errors.h"
 #include "store/paths.h"
 
@@ -99,7 +99,7 @@ ReportPreview* showReport(QWidget* parent, const QString& title, const std::func
     build(*doc);
     // Report forms are shown first unless the configuration says otherwise (an empty
     // configuration shows them).
-    const store::Konfig k = store::readKonfig();
+    const base::Konfig k = base::readKonfig();
     const bool showFirst = k.isNew() || k.value(QStringLiteral("podglad")).isNull() || k.flag(QStringLiteral("podglad"));
     if (!showFirst && !QPrinterInfo::defaultPrinter().isNull()) {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);

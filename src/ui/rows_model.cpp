@@ -1,6 +1,6 @@
 #include "ui/rows_model.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -121,7 +121,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
                                                                          : Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return look_ ? look_(loadedRow(index.row()), role) : QVariant();
     if (v.isNull()) return QString();
-    if (columns_[c].decimals >= 0) return shell::formatFixed(v.toDouble(), columns_[c].decimals);
+    if (columns_[c].decimals >= 0) return base::formatFixed(v.toDouble(), columns_[c].decimals);
     return v.toString();
 }
 

@@ -1,7 +1,7 @@
 #include "warehouse/ledger.h"
 
-#include "shell/helpers.h"
-#include "shell/run_state.h"
+#include "base/helpers.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -170,7 +170,7 @@ void writeStock(const QString& indeks, double stan, double zwrot, const std::opt
 }
 
 QDate workingDate() {
-    const QDate d = shell::run().dataPracy;
+    const QDate d = base::run().dataPracy;
     return d.isValid() ? d : QDate::currentDate();
 }
 
@@ -428,7 +428,7 @@ std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double
     std::vector<LedgerRow> rows;
     store::Transaction tx;
     const Product p = readProduct(indeks);
-    double need = roundQuantity(shell::Zaokraglij(zapotrzebowanie, p.zaokragl));
+    double need = roundQuantity(base::Zaokraglij(zapotrzebowanie, p.zaokragl));
     if (!isYes(p.stany) || need <= 0) {
         tx.commit();
         return rows;

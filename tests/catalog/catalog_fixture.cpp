@@ -1,6 +1,6 @@
 #include "catalog_fixture.h"
 
-#include "store/config.h"
+#include "base/config.h"
 #include "store/connection.h"
 
 #include <QStringList>
@@ -10,7 +10,7 @@ namespace catalog_test {
 void CatalogTest::SetUp() {
     store::exec(QStringLiteral("INSERT INTO tarn.numery (kontr, wyrob, surowiec, opakowanie, polprodukt, towar, rok) "
                                "VALUES (10001, 20001, 30001, 40001, 50001, 60001, '2026')"));
-    store::saveKonfig(store::defaultKonfig());
+    base::saveKonfig(base::defaultKonfig());
 }
 
 void CatalogTest::addProduct(const QVariantMap& columns) {

@@ -10,7 +10,7 @@
 #include "catalog/forms/contractor_nip_search.h"
 #include "catalog/forms/contractor_salesman_editor.h"
 #include "catalog_fixture.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "ui/messages.h"
 
@@ -54,9 +54,9 @@ protected:
             boxes_ << title + QLatin1Char('|') + text;
             return answer_;
         });
-        saved_ = shell::run();
-        shell::run().szukaj = QLatin1Char('N');
-        shell::run().czyfraza = false;
+        saved_ = base::run();
+        base::run().szukaj = QLatin1Char('N');
+        base::run().czyfraza = false;
         addContractor(10001, "SPOLEM", "PSS Społem Kraków", "676-000-11-22");
         addContractor(10002, "ZABKA", "Sklep Żabka", "123-456-78-90");
         addContractor(10003, "SKLEPNA", "Sklep nieaktywny", "123-999-00-00", 0);
@@ -70,7 +70,7 @@ protected:
     void TearDown() override {
         delete caller_;
         ui::setMessageHandler({});
-        shell::run() = saved_;
+        base::run() = saved_;
     }
     static void activate(QWidget* w) {
         QApplication::setActiveWindow(w);
@@ -85,7 +85,7 @@ protected:
     QStringList boxes_;
     bool answer_ = true;
     QWidget* caller_ = nullptr;
-    shell::RunState saved_;
+    base::RunState saved_;
 };
 
 TEST_F(ContractorFormsTest, ChooserFiltersAsTypedAndHandsTheWholeContractorToItsCaller) {
@@ -214,7 +214,7 @@ TEST_F(ContractorFormsTest, OwnPointsCatalogueAddsAPointThroughTheEditor) {
 
 TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRed) {
     store::exec(QStringLiteral("INSERT INTO tarn.dok_fakt (numer, nr_kontr) VALUES (1, 10001)"));
-    shell::run().szukaj = QLatin1Char('I');
+    base::run().szukaj = QLatin1Char('I');
     auto* list = new TForm2(caller_, catalog::kContractorsOrdinary);
     ui::openModal(list);
     activate(list);

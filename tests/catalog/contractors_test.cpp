@@ -305,7 +305,7 @@ TEST_F(ContractorsTest, PayerChooserJoinsTheTrimmedNameLinesAndSortsByThem) {
     EXPECT_EQ(catalog::payerName(99), QString());
     setKonfig("kkn", QStringLiteral("201-1"));
     setKonfig("kkz", QStringLiteral("202-1"));
-    const catalog::ContractorAccounts a = catalog::defaultContractorAccounts(store::readKonfig());
+    const catalog::ContractorAccounts a = catalog::defaultContractorAccounts(base::readKonfig());
     EXPECT_EQ(a.kkn, QStringLiteral("201-1"));
     EXPECT_EQ(a.kkz, QStringLiteral("202-1"));
 }

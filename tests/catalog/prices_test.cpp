@@ -3,7 +3,7 @@
 // 1.00, where the shared Zaokraglij (with its 10^-9 nudge) gives 1.01. The cases marked so are
 // the ones where the two roundings part; an implementation that used Zaokraglij fails them.
 #include "catalog/prices.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(PricesTest, NetFromMargin) {
         SCOPED_TRACE(testing::Message() << c.zak << " + " << c.marza << "%");
         EXPECT_DOUBLE_EQ(netFromMargin(c.zak, c.marza), c.sp);
         const double raw = c.zak + c.zak * c.marza / 100.0;
-        EXPECT_EQ(shell::Zaokraglij(raw, 2) != c.sp, c.roundingsDiffer);
+        EXPECT_EQ(base::Zaokraglij(raw, 2) != c.sp, c.roundingsDiffer);
     }
 }
 
@@ -61,7 +61,7 @@ TEST(PricesTest, GrossFromNet) {
         SCOPED_TRACE(testing::Message() << c.net << " VAT " << c.grPod);
         EXPECT_DOUBLE_EQ(grossFromNet(c.net, QString::fromLatin1(c.grPod)), c.gross);
     }
-    EXPECT_DOUBLE_EQ(shell::Zaokraglij(23 * 1.50 / 100.0, 2), 0.35);  // where the roundings part
+    EXPECT_DOUBLE_EQ(base::Zaokraglij(23 * 1.50 / 100.0, 2), 0.35);  // where the roundings part
 }
 
 TEST(PricesTest, NetFromGross) {
@@ -83,7 +83,7 @@ TEST(PricesTest, ShopGrossAndUnroundedShopNet) {
     EXPECT_DOUBLE_EQ(shopGross(1.23, 0.0), 1.23);
     // The shop net price is kept as divided.
     EXPECT_DOUBLE_EQ(shopNet(1.00, QStringLiteral("8")), 1.00 / 1.08);
-    EXPECT_NE(shopNet(1.00, QStringLiteral("8")), shell::roundText2(1.00 / 1.08));
+    EXPECT_NE(shopNet(1.00, QStringLiteral("8")), base::roundText2(1.00 / 1.08));
     EXPECT_DOUBLE_EQ(shopNet(5.00, QStringLiteral("zw")), 5.00);
 }
 

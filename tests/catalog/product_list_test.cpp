@@ -6,7 +6,7 @@
 #include "catalog/forms/product_list.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "ui/messages.h"
 
@@ -36,9 +36,9 @@ protected:
             boxes_ << title + QLatin1Char('|') + text;
             return true;
         });
-        saved_ = shell::run();
-        shell::run().szukaj = QLatin1Char('N');
-        shell::run().czyfraza = false;
+        saved_ = base::run();
+        base::run().szukaj = QLatin1Char('N');
+        base::run().czyfraza = false;
         const struct {
             const char *indeks, *rodzaj, *tkod, *nazwa;
         } rows[] = {{"30001", "S", "MP", "Mąka pszenna"},
@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         delete caller_;
         ui::setMessageHandler({});
-        shell::run() = saved_;
+        base::run() = saved_;
     }
     static void activate(QWidget* w) {
         QApplication::setActiveWindow(w);
@@ -77,7 +77,7 @@ protected:
 
     QStringList boxes_;
     QWidget* caller_ = nullptr;
-    shell::RunState saved_;
+    base::RunState saved_;
 };
 
 TEST_F(ProductListTest, ChooserFiltersAsTypedAndReturnsTheWholeProductOnEnter) {

@@ -4,7 +4,7 @@
 #include "catalog/pkwiu.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "store/connection.h"
 
 #include <QSqlQuery>
@@ -204,7 +204,7 @@ TEST_F(ShopPricesTest, SaveWithSamePricesAssignsInTheSameTransaction) {
 }
 
 TEST_F(ProductsTest, DefaultAccountsPerKind) {
-    store::Konfig k;
+    base::Konfig k;
     for (const char* c : {"swg", "sm", "zm", "so", "zo", "st", "zt"}) k.set(QString::fromLatin1(c), QString::fromLatin1(c).toUpper());
     struct Case {
         char kind;
@@ -296,7 +296,7 @@ TEST_F(RecipeTest, UpdateRecipesCopiesTheMaterialAndRoundsWithZaokraglij) {
     ASSERT_TRUE(q.next());
     // 1.005 rounds up with Zaokraglij; the text rounding would have given 1.00.
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 1.01);
-    EXPECT_DOUBLE_EQ(shell::roundText2(1.005), 1.00);
+    EXPECT_DOUBLE_EQ(base::roundText2(1.005), 1.00);
     EXPECT_EQ(store::scalar(QStringLiteral("SELECT nazw_sur FROM tarn.poz_rec_c WHERE nr_rec = 5")).toString(),
               QStringLiteral("Mąka pszenna"));
     EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_rec WHERE nazw_sur IS NULL")).toInt(), 3);

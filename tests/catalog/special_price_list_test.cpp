@@ -10,7 +10,7 @@
 #include "catalog/special_prices.h"
 #include "catalog_fixture.h"
 #include "print/forms/print_dialog.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "ui/messages.h"
 
@@ -41,8 +41,8 @@ class SpecialPriceListTest : public CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
-        saved_ = shell::run();
-        shell::run().szukaj = QLatin1Char('N');
+        saved_ = base::run();
+        base::run().szukaj = QLatin1Char('N');
         ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
             boxes_ << title + QLatin1Char('|') + text;
             return true;
@@ -77,7 +77,7 @@ protected:
     void TearDown() override {
         delete opener_;
         ui::setMessageHandler({});
-        shell::run() = saved_;
+        base::run() = saved_;
     }
     void find(const QString& text) {
         form_->contractorEdit()->setFocus();
@@ -95,7 +95,7 @@ protected:
         w->grab().save(QStringLiteral("/tmp/") + QLatin1String(file));
     }
 
-    shell::RunState saved_;
+    base::RunState saved_;
     QStringList boxes_;
     QWidget* opener_ = nullptr;
     QPointer<TForm18> form_;

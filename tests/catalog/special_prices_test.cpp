@@ -5,7 +5,7 @@
 #include "catalog/special_prices.h"
 #include "catalog_fixture.h"
 #include "print/printing.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/codepages.h"
 #include "store/connection.h"
 

@@ -15,9 +15,9 @@
 #include "orders/forms/route_editor.h"
 #include "orders/forms/route_list.h"
 #include "orders_fixture.h"
-#include "shell/forms/actions.h"
-#include "shell/run_state.h"
-#include "shell/system_of_work.h"
+#include "ui/commands.h"
+#include "base/run_state.h"
+#include "base/system_of_work.h"
 #include "store/connection.h"
 #include "ui/messages.h"
 #include "ui/rows_model.h"
@@ -46,7 +46,7 @@ protected:
             boxes_ << title + QLatin1Char('|') + text;
             return answer_;
         });
-        shell::run().dataPracy = QDate(2026, 5, 3);  // a Sunday
+        base::run().dataPracy = QDate(2026, 5, 3);  // a Sunday
         addContractor(10001, QStringLiteral("SKLEP1"), QStringLiteral("Sklep Pod Lipą"));
         addContractor(10002, QStringLiteral("ZABKA"), QStringLiteral("Żabka Rynek"));
         addContractor(10003, QStringLiteral("PIEK"), QStringLiteral("Piekarnia - sklep firmowy"), {}, 0);
@@ -73,7 +73,7 @@ protected:
     }
     TForm80* openScreen(const char* command) {
         orders::registerCommands();
-        shell::runCommand(QString::fromLatin1(command), main_);
+        ui::runCommand(QString::fromLatin1(command), main_);
         auto* screen = main_->findChild<TForm80*>();
         if (screen) activate(screen);
         return screen;
@@ -90,9 +90,9 @@ protected:
 };
 
 TEST_F(OrderFormsTest, MenuEntriesOpenTheScreenOnTheirOrderSet) {
-    shell::run().system = shell::SystemPracy::Dzien;
-    shell::DzienTygodnia(shell::run());
-    shell::ZmienSystemPracy(shell::run());
+    base::run().system = base::SystemPracy::Dzien;
+    base::DzienTygodnia(base::run());
+    base::ZmienSystemPracy(base::run());
     TForm80* daily = openScreen("zamowienia_dzien");
     ASSERT_TRUE(daily);
     EXPECT_EQ(daily->orderSet().table, QStringLiteral("zamowienia7"));
@@ -232,7 +232,7 @@ TEST_F(OrderFormsTest, ANewOrderRefusesAContractorThatHasOneAndClosesWithoutACon
 }
 
 TEST_F(OrderFormsTest, TheRouteListPastesTheTemplateAndTheRouteFormNamesWhatIsMissing) {
-    shell::run().dataPracy = QDate(2026, 5, 4);
+    base::run().dataPracy = QDate(2026, 5, 4);
     addRoute(QStringLiteral("trasytmp"), 1, QDate(2026, 5, 1), QStringLiteral("PÓŁNOC"));
     auto* list = new TForm53(main_);
     ui::openModal(list);

@@ -1,23 +1,23 @@
 #include "orders_fixture.h"
 
-#include "shell/run_state.h"
-#include "store/config.h"
+#include "base/run_state.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "ui/messages.h"
 
 namespace orders_test {
 
 void OrdersTest::SetUp() {
-    extensions_ = shell::startupExtensions();
-    shell::run() = shell::RunState{};
+    extensions_ = base::startupExtensions();
+    base::run() = base::RunState{};
     store::exec(QStringLiteral("INSERT INTO tarn.numery (kontr, wyrob, kierowca, rok) VALUES (10001, 20001, 70001, '2026')"));
-    store::saveKonfig(store::defaultKonfig());
+    base::saveKonfig(base::defaultKonfig());
 }
 
 void OrdersTest::TearDown() {
-    shell::startupExtensions() = extensions_;
+    base::startupExtensions() = extensions_;
     ui::setMessageHandler({});
-    shell::run() = shell::RunState{};
+    base::run() = base::RunState{};
 }
 
 void OrdersTest::setKonfig(const char* column, const QVariant& value) {

@@ -3,7 +3,7 @@
 // contractors, finished goods, routes and standing-order rows in place for the orders tests.
 #include "support/fixture.h"
 
-#include "shell/startup.h"
+#include "base/startup_steps.h"
 
 #include <QDate>
 #include <QString>
@@ -30,7 +30,7 @@ protected:
 
 private:
     // The start-up steps as they were: a test that installs the route check puts them back.
-    shell::StartupExtensions extensions_;
+    base::StartupExtensions extensions_;
 };
 
 }  // namespace orders_test

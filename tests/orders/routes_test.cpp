@@ -5,8 +5,8 @@
 #include "orders/forms/commands.h"
 #include "orders/routes.h"
 #include "orders_fixture.h"
-#include "shell/run_state.h"
-#include "shell/startup.h"
+#include "base/run_state.h"
+#include "base/startup_steps.h"
 #include "shell/years.h"
 #include "store/connection.h"
 #include "ui/messages.h"
@@ -83,7 +83,7 @@ TEST_F(RoutesTest, ANewWorkingDateRunsTheInstalledRouteCheckWithItsMessages) {
         return true;
     });
     installRouteCheck();
-    shell::StartupHost host;
+    base::StartupHost host;
     host.ask = asker(true);
     shell::ZmienDatePracy(kTuesday, host);
     EXPECT_EQ(asked_.size(), 1);

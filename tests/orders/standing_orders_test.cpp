@@ -6,11 +6,11 @@
 #include "orders/standing_orders.h"
 #include "orders_fixture.h"
 #include "print/printing.h"
-#include "shell/run_state.h"
-#include "shell/system_of_work.h"
+#include "base/run_state.h"
+#include "base/system_of_work.h"
 #include "store/codepages.h"
 #include "store/connection.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -107,34 +107,34 @@ protected:
 };
 
 TEST(OrderSets, TheSetInUseFollowsTheSystemOfWorkAndTheWeekday) {
-    shell::RunState s;
+    base::RunState s;
     const struct {
-        shell::SystemPracy system;
+        base::SystemPracy system;
         QDate date;
         const char* table;
         const char* label;
         int kind;
     } cases[] = {
-        {shell::SystemPracy::Tydzien, QDate(2026, 5, 3), "zamowienia", "TYGODNIOWE", 0},
-        {shell::SystemPracy::Weekend, QDate(2026, 5, 3), "zamow_week", "WEEKEND`OWE", 1},
-        {shell::SystemPracy::Dzien, QDate(2026, 5, 4), "zamowienia1", "Poniedziałek", 2},
-        {shell::SystemPracy::Dzien, QDate(2026, 5, 5), "zamowienia2", "Wtorek", 3},
-        {shell::SystemPracy::Dzien, QDate(2026, 5, 6), "zamowienia3", "Środa", 4},
-        {shell::SystemPracy::Dzien, QDate(2026, 5, 7), "zamowienia4", "Czwartek", 5},
-        {shell::SystemPracy::Dzien, QDate(2026, 5, 8), "zamowienia5", "Piątek", 6},
-        {shell::SystemPracy::Dzien, QDate(2026, 5, 9), "zamowienia6", "Sobota", 7},
-        {shell::SystemPracy::Dzien, QDate(2026, 5, 3), "zamowienia7", "Niedziela", 8},
+        {base::SystemPracy::Tydzien, QDate(2026, 5, 3), "zamowienia", "TYGODNIOWE", 0},
+        {base::SystemPracy::Weekend, QDate(2026, 5, 3), "zamow_week", "WEEKEND`OWE", 1},
+        {base::SystemPracy::Dzien, QDate(2026, 5, 4), "zamowienia1", "Poniedziałek", 2},
+        {base::SystemPracy::Dzien, QDate(2026, 5, 5), "zamowienia2", "Wtorek", 3},
+        {base::SystemPracy::Dzien, QDate(2026, 5, 6), "zamowienia3", "Środa", 4},
+        {base::SystemPracy::Dzien, QDate(2026, 5, 7), "zamowienia4", "Czwartek", 5},
+        {base::SystemPracy::Dzien, QDate(2026, 5, 8), "zamowienia5", "Piątek", 6},
+        {base::SystemPracy::Dzien, QDate(2026, 5, 9), "zamowienia6", "Sobota", 7},
+        {base::SystemPracy::Dzien, QDate(2026, 5, 3), "zamowienia7", "Niedziela", 8},
     };
     for (const auto& c : cases) {
         s.system = c.system;
         s.dataPracy = c.date;
-        shell::DzienTygodnia(s);
-        shell::ZmienSystemPracy(s);
+        base::DzienTygodnia(s);
+        base::ZmienSystemPracy(s);
         const OrderSet set = orderSetInUse(s);
         EXPECT_EQ(set.table, QLatin1String(c.table)) << c.date.toString().toStdString();
         EXPECT_EQ(set.label, QString::fromUtf8(c.label));
         EXPECT_EQ(set.kind, c.kind);
-        EXPECT_EQ(set.kind, shell::orderListKind(s));
+        EXPECT_EQ(set.kind, base::orderListKind(s));
         ASSERT_TRUE(orderSetOfKind(c.kind));
         EXPECT_EQ(orderSetOfKind(c.kind)->table, set.table);
     }
@@ -256,7 +256,7 @@ class OrderPrintoutsTest : public StandingOrdersTest {
 protected:
     void SetUp() override {
         StandingOrdersTest::SetUp();
-        store::SprawdzKonfigPrn({});
+        base::SprawdzKonfigPrn({});
         setKonfig("nk1", 27);
         setKonfig("nk2", 64);
         for (const print::Scheme& s : print::readSchemes())

@@ -2,11 +2,11 @@
 // fixture: the contractor extract (kind 3) and the raw-material stock (kind 46).
 #include "print/main_printouts.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/codepages.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "store/connection.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -63,9 +63,9 @@ void compareLines(const QStringList& actual, const QStringList& expected) {
 class MainPrintoutsTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
-        shell::run() = shell::RunState{};
-        store::setWorkSystemApplier({});
-        store::SprawdzKonfiguracje({});
+        base::run() = base::RunState{};
+        base::setWorkSystemApplier({});
+        base::SprawdzKonfiguracje({});
         for (const Scheme& s : readSchemes())
             if (s.nazwa == QStringLiteral("IGŁOWA - OKI")) oki = s;
     }

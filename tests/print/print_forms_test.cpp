@@ -7,13 +7,13 @@
 #include "print/forms/text_viewer.h"
 #include "print/main_printouts.h"
 #include "print/printing.h"
-#include "shell/forms/actions.h"
-#include "shell/run_state.h"
-#include "shell/startup.h"
-#include "store/config.h"
+#include "ui/commands.h"
+#include "base/run_state.h"
+#include "base/startup_steps.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "support/fixture.h"
 #include "ui/messages.h"
 
@@ -37,10 +37,10 @@ namespace {
 class PrintFormsTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
-        shell::run() = shell::RunState{};
-        shell::run().dataPracy = QDate(2026, 3, 15);
-        store::setWorkSystemApplier({});
-        store::SprawdzKonfiguracje({});
+        base::run() = base::RunState{};
+        base::run().dataPracy = QDate(2026, 3, 15);
+        base::setWorkSystemApplier({});
+        base::SprawdzKonfiguracje({});
         SprawdzPolish();
         SprawdzPolishCode();
         store::exec(QStringLiteral("UPDATE tarn.konfig SET konwersja = 0"));
@@ -173,8 +173,8 @@ TEST_F(PrintFormsTest, WithoutSchemesNothingCanBePrinted) {
 TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
     registerCommands();
     setScreenViewer([this](const QString& path) { shown << path; });  // registerCommands installed the real viewer
-    ASSERT_TRUE(shell::hasCommand(QStringLiteral("wyciag_kontrahentow")));
-    ASSERT_TRUE(shell::hasCommand(QStringLiteral("stany_surowca")));
+    ASSERT_TRUE(ui::hasCommand(QStringLiteral("wyciag_kontrahentow")));
+    ASSERT_TRUE(ui::hasCommand(QStringLiteral("stany_surowca")));
     store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (10001, 'Żabka')"));
     QWidget opener;
     show(opener);
@@ -185,7 +185,7 @@ TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
     } cases[] = {{"wyciag_kontrahentow", 3, "WYCIAG Z BAZY KONTRAHENTÓW na dzien: 15-03-2026"},
                  {"stany_surowca", 46, "Wydruk stanów magazynowych (magazyn surowca)"}};
     for (const auto& c : cases) {
-        shell::runCommand(QLatin1String(c.command), &opener);
+        ui::runCommand(QLatin1String(c.command), &opener);
         auto* f = opener.findChild<TForma91*>();
         ASSERT_NE(f, nullptr) << c.command;
         EXPECT_EQ(f->kind(), c.kind);
@@ -211,8 +211,8 @@ TEST_F(PrintFormsTest, TheStartupStepsCreateTheHelperAndTheTables) {
     store::exec(QStringLiteral("DELETE FROM tarn.polish"));
     store::exec(QStringLiteral("DELETE FROM tarn.polishcode"));
     QFile::remove(helperPath());
-    shell::StartupHost host;
-    shell::StartupExtensions& e = shell::startupExtensions();
+    base::StartupHost host;
+    base::StartupExtensions& e = base::startupExtensions();
     ASSERT_TRUE(e.drukuj && e.polish && e.polishCode);
     e.drukuj(host);
     e.polish(host);

@@ -3,12 +3,12 @@
 // "EKRAN" scheme, tylkoplik and the print helper (written, rewritten, started with file and port).
 #include "print/printing.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/codepages.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "support/fixture.h"
 
 #include <QDeadlineTimer>
@@ -47,9 +47,9 @@ Scheme schemeNamed(const QString& nazwa) {
 class PrintingTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
-        shell::run() = shell::RunState{};
-        store::setWorkSystemApplier({});
-        store::SprawdzKonfiguracje({});  // the configuration row and the three print schemes
+        base::run() = base::RunState{};
+        base::setWorkSystemApplier({});
+        base::SprawdzKonfiguracje({});  // the configuration row and the three print schemes
         SprawdzPolish();
         SprawdzPolishCode();
         previous_ = setProcessStarter([this](const QString& program, const QStringList& args, bool hidden) {
@@ -146,7 +146,7 @@ TEST_F(PrintingTest, TextFileWritesWindows1250WithCrLf) {
 TEST_F(PrintingTest, ConversionTablesAreFilledOnceWithTheDocumentedRows) {
     SprawdzPolish();
     SprawdzPolishCode();  // a second start adds nothing
-    const auto schemes = store::readPolishSchemes();
+    const auto schemes = base::readPolishSchemes();
     ASSERT_EQ(schemes.size(), 3u);
     EXPECT_EQ(schemes[0].text(QStringLiteral("nazwa")), QStringLiteral("STANDARD"));
     EXPECT_EQ(schemes[1].text(QStringLiteral("nazwa")), QStringLiteral("BEZ POLSKICH ZNAKÓW"));
@@ -301,9 +301,9 @@ TEST_F(PrintingTest, TylkoplikLeavesTheConvertedFileAndSendsNothing) {
 }
 
 TEST_F(PrintingTest, EkranOpensTheScreenProgramWhenOneIsSet) {
-    store::InstallationSettings s = store::loadInstallationSettings();
+    base::InstallationSettings s = base::loadInstallationSettings();
     s.edytor = QStringLiteral("/usr/bin/edytor");
-    store::saveInstallationSettings(s);
+    base::saveInstallationSettings(s);
     Drukuj(schemeNamed(QStringLiteral("EKRAN")), 46, recorder(QStringLiteral("stan")));
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].first, QStringLiteral("/usr/bin/edytor"));

@@ -4,7 +4,7 @@
 #include "recipes/bakery_fixture.h"
 #include "recipes/doughs.h"
 #include "recipes/recipes.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 
 using namespace recipes;

@@ -17,7 +17,7 @@
 #include "recipes/forms/recipe_lines.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
-#include "shell/forms/actions.h"
+#include "ui/commands.h"
 #include "ui/report_preview.h"
 
 #include <QApplication>
@@ -253,9 +253,9 @@ TEST_F(RecipeFormsTest, MenuCommandsOpenTheListsAndTheListOfRecipes) {
     buildBakery();
     recipes::registerCommands();
     for (const char* id : {"ciasta", "receptury", "receptury_lista", "receptury_specyfikacja"})
-        EXPECT_TRUE(shell::hasCommand(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(ui::hasCommand(QString::fromLatin1(id))) << id;
     QWidget main;
-    shell::runCommand(u("receptury_lista"), &main);
+    ui::runCommand(u("receptury_lista"), &main);
     QPointer<ui::ReportPreview> preview = main.findChild<ui::ReportPreview*>();
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->windowTitle(), u(kTitleListaReceptur));
@@ -263,7 +263,7 @@ TEST_F(RecipeFormsTest, MenuCommandsOpenTheListsAndTheListOfRecipes) {
     preview->resize(900, 1100);
     shot(preview, "lista_receptur");
     // "Specyfikacja Receptury": the list in mode 2; choosing opens the printout over the main window.
-    shell::runCommand(u("receptury_specyfikacja"), &main);
+    ui::runCommand(u("receptury_specyfikacja"), &main);
     QPointer<TForm7> list = main.findChild<TForm7*>();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->detailsPanel()->isVisibleTo(list));

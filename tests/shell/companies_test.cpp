@@ -2,7 +2,7 @@
 // or unsafe short name, a year directory that already exists, changing the full name, deleting
 // (never the open company), and the company chooser's list and result.
 #include "shell/companies.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -12,6 +12,7 @@
 #include <QFile>
 
 using namespace shell;
+using namespace base;
 using store::exec;
 using store::scalar;
 

@@ -8,13 +8,13 @@
 #include "shell/forms/working_date.h"
 #include "shell/forms/year_closing.h"
 #include "shell/forms/year_opening.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/years.h"
 #include "store/aliases.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "support/fixture.h"
 #include "ui/messages.h"
 
@@ -30,6 +30,7 @@
 #include <QTest>
 
 using namespace shell;
+using namespace base;
 using store::exec;
 using store::scalar;
 
@@ -188,9 +189,9 @@ class WorkingDateFormTest : public CompanyFormsTest {
 protected:
     void SetUp() override {
         CompanyFormsTest::SetUp();
-        store::Konfig k = store::readKonfig();
+        base::Konfig k = base::readKonfig();
         k.set(QStringLiteral("rlicznikaf"), 1);
-        store::saveKonfig(k);
+        base::saveKonfig(k);
         exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 9, 'MC')"));
         run().ostatnieUruchomienie = QDate(2026, 3, 20);
         run().dataPracy = QDate(2026, 3, 24);
@@ -216,7 +217,7 @@ TEST_F(WorkingDateFormTest, F6SetsTheDateAndAsksAboutTheInvoiceCounter) {
     EXPECT_EQ(run().tabelaZamowien, QStringLiteral("zamowienia2"));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].kind, ui::MessageKind::Question);
-    EXPECT_EQ(boxes_[0].title, store::licznikFaQuestionTitle());
+    EXPECT_EQ(boxes_[0].title, base::licznikFaQuestionTitle());
     EXPECT_EQ(mcNumber(), 1);
 }
 

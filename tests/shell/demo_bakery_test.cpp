@@ -4,7 +4,7 @@
 // refused untouched; and `rogaldb demo` registers the company and fills its database.
 #include "shell/demo_bakery.h"
 #include "shell/login.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/startup.h"
 #include "shell/users.h"
 #include "store/connection.h"
@@ -373,24 +373,24 @@ TEST(RogaldbDemoTest, RegistersTheCompanyFillsItsDatabaseAndRefusesASecondFill) 
 
     // A new user's first start: the demo company is offered, F8 logs the administrator in, and
     // the start-up sequence takes the demo database as it is.
-    const shell::RunState saved = shell::run();
-    shell::run() = shell::RunState{};
+    const base::RunState saved = base::run();
+    base::run() = base::RunState{};
     const shell::LoginStart start = shell::przygotujLogowanie();
     EXPECT_FALSE(start.firstRun);
     EXPECT_EQ(start.firmy, QStringList{QStringLiteral("DEMO")});
-    const shell::LoginResult login = shell::zaloguj(QStringLiteral("DEMO"), QString::fromLatin1(shell::kAdminName),
+    const shell::LoginResult login = shell::zaloguj(QStringLiteral("DEMO"), QString::fromLatin1(base::kAdminName),
                                                     QString::fromLatin1(shell::kAdminPassword), 2026, QStringLiteral("C"));
     EXPECT_TRUE(login.ok) << login.message.toStdString();
-    shell::StartupHost host;
+    base::StartupHost host;
     host.ask = [](const QString&, const QString&) { return false; };
     shell::UruchomSekwencjeStartowa(host);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrah")), 20);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.numery")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT trasy FROM tarn.konfig")), 1);
-    EXPECT_EQ(shell::run().vvat, 1);
-    EXPECT_EQ(shell::run().system, shell::SystemPracy::Dzien);
-    shell::run() = saved;
+    EXPECT_EQ(base::run().vvat, 1);
+    EXPECT_EQ(base::run().system, base::SystemPracy::Dzien);
+    base::run() = saved;
 }
 
 }  // namespace

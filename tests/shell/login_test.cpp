@@ -1,7 +1,7 @@
 // The login paths: first run, the built-in administrator, users of the table, the missing year,
 // an older single-directory database and short names that would not make a directory.
 #include "shell/login.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/users.h"
 #include "store/aliases.h"
 #include "store/catalogue.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 
 using namespace shell;
+using namespace base;
 using store::exec;
 using store::scalar;
 
@@ -21,7 +22,7 @@ namespace {
 class LoginTest : public ::testing::Test {
 protected:
     test_support::TempRoot root_{false};
-    const QString admin_ = QString::fromLatin1(kAdminName);
+    const QString admin_ = QString::fromLatin1(base::kAdminName);
     const QString adminPass_ = QString::fromLatin1(kAdminPassword);
 
     void SetUp() override { run() = RunState{}; }

@@ -1,10 +1,10 @@
 // The main window: each right against the commands it governs, keys of hidden buttons, the
 // first run and the F8 login through the real forms.
-#include "shell/forms/actions.h"
+#include "ui/commands.h"
 #include "shell/forms/login_form.h"
 #include "shell/forms/main_window.h"
 #include "shell/login.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/users.h"
 #include "store/connection.h"
 #include "support/fixture.h"
@@ -20,6 +20,7 @@
 #include <QTest>
 
 using namespace shell;
+using namespace base;
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
 
 TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     int opened = 0;
-    registerCommand(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
+    ui::registerCommand(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     TForm1 w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -163,7 +164,7 @@ TEST(LoginForms, UserWithRightsAndTheShopPanelKey) {
     run() = RunState{};
     Messages boxes;
     ASSERT_FALSE(pierwszeUruchomienie(QStringLiteral("PIEKARNIA"), QStringLiteral("C"), QDate::currentDate().year()).ok);
-    ASSERT_TRUE(zaloguj(QStringLiteral("PIEKARNIA"), QString::fromLatin1(kAdminName), QString::fromLatin1(kAdminPassword),
+    ASSERT_TRUE(zaloguj(QStringLiteral("PIEKARNIA"), QString::fromLatin1(base::kAdminName), QString::fromLatin1(kAdminPassword),
                         QDate::currentDate().year(), QStringLiteral("C"))
                     .ok);
     UserData u;

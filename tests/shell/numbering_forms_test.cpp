@@ -2,17 +2,18 @@
 // TForma147 with its editor TForma148 and their refusals, the duplicate warning TForma149, and the
 // gap check TForma150 from its main-window command.
 #include "print/forms/print_dialog.h"
+#include "print/main_printouts.h"
 #include "print/printing.h"
-#include "shell/forms/actions.h"
+#include "ui/commands.h"
 #include "shell/forms/duplicate_warning.h"
 #include "shell/forms/gap_check.h"
 #include "shell/forms/numbering_commands.h"
 #include "shell/forms/numbering_form.h"
 #include "shell/forms/series_editor.h"
 #include "shell/forms/series_list.h"
-#include "shell/numbering.h"
-#include "shell/run_state.h"
-#include "store/config.h"
+#include "base/numbering.h"
+#include "base/run_state.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
 #include "store/transaction.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 
 using namespace shell;
+using namespace base;
 using store::exec;
 using store::scalar;
 
@@ -356,7 +358,7 @@ TEST_F(NumberingFormsTest, GapCheckFromTheMainWindowCommandFindsAndPrintsTheGaps
              {{QStringLiteral(":n"), nr}, {QStringLiteral(":s"), QStringLiteral("%1/2024").arg(nr)},
               {QStringLiteral(":d"), QString::fromLatin1(date)}});
     run().dataPracy = QDate(2024, 4, 15);
-    store::insertDefaultPrinterSchemes();  // the first is a printer on LPT1
+    base::insertDefaultPrinterSchemes();  // the first is a printer on LPT1
     QStringList started;
     const print::ProcessStarter previous = print::setProcessStarter([&](const QString& program, const QStringList& args, bool) {
         started << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
@@ -364,10 +366,10 @@ TEST_F(NumberingFormsTest, GapCheckFromTheMainWindowCommandFindsAndPrintsTheGaps
     });
 
     registerNumberingCommands();
-    for (const char* c : {"numerologia", "braki_fa", "braki_kor"}) EXPECT_TRUE(hasCommand(QString::fromLatin1(c))) << c;
+    for (const char* c : {"numerologia", "braki_fa", "braki_kor"}) EXPECT_TRUE(ui::hasCommand(QString::fromLatin1(c))) << c;
     QMainWindow main;
     show(&main);
-    runCommand(QStringLiteral("braki_fa"), &main);
+    ui::runCommand(QStringLiteral("braki_fa"), &main);
     QPointer<TForma150> g = opened<TForma150>(&main);
     ASSERT_TRUE(g);
     grabIfAsked(g, "TForma150");
@@ -389,12 +391,12 @@ TEST_F(NumberingFormsTest, GapCheckFromTheMainWindowCommandFindsAndPrintsTheGaps
     EXPECT_EQ(gaps, (std::vector<qint64>{1, 2, 5, 6}));
     QPointer<TForma91> dialog = opened<TForma91>(g);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->kind(), kBrakiNrKind);
+    EXPECT_EQ(dialog->kind(), print::kBrakiNrKind);
     EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());  // the gap check waits
     QTest::keyClick(dialog->schemeList(), Qt::Key_F2);
     ASSERT_TRUE(closes(dialog));
     EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_[0].text.toStdString());
-    QFile file(print::pathOfKind(kBrakiNrKind));
+    QFile file(print::pathOfKind(print::kBrakiNrKind));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("|     5   |      12-01-2024      |      01-02-2024      |"));
     ASSERT_EQ(started.size(), 1);  // sent to the first scheme's port through the print helper

@@ -1,7 +1,7 @@
 // The start-up sequence: the documented progress values in order, the steps of later parts in
 // their places, the configuration into the run state and the last start date.
 #include "shell/plugins.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/startup.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -10,6 +10,7 @@
 #include <QFile>
 
 using namespace shell;
+using namespace base;
 
 namespace {
 

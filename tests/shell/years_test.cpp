@@ -4,13 +4,13 @@
 // the weekday, order table, route check and invoice counter question.
 #include "shell/years.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/startup.h"
 #include "store/aliases.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "support/child.h"
 #include "support/fixture.h"
 
@@ -22,6 +22,7 @@
 #include <cstdio>
 
 using namespace shell;
+using namespace base;
 using store::exec;
 using store::scalar;
 
@@ -228,9 +229,9 @@ class WorkingDateTest : public YearsTest {
 protected:
     void SetUp() override {
         YearsTest::SetUp();
-        store::Konfig k = store::readKonfig();
+        base::Konfig k = base::readKonfig();
         k.set(QStringLiteral("rlicznikaf"), 1);
-        store::saveKonfig(k);
+        base::saveKonfig(k);
         run().ostatnieUruchomienie = QDate(2026, 3, 28);
         run().dataPracy = QDate(2026, 3, 30);
         run().system = SystemPracy::Dzien;
@@ -261,7 +262,7 @@ TEST_F(WorkingDateTest, ANewDateRecomputesTheDayAndRerunsTheChecks) {
     EXPECT_EQ(run().tabelaZamowien, QStringLiteral("zamowienia7"));
     EXPECT_EQ(routeDate, QDate(2026, 4, 5));
     ASSERT_EQ(asked_.size(), 1);
-    EXPECT_EQ(asked_.front(), store::licznikFaQuestionTitle() + QLatin1Char('|') + store::licznikFaQuestionText());
+    EXPECT_EQ(asked_.front(), base::licznikFaQuestionTitle() + QLatin1Char('|') + base::licznikFaQuestionText());
     EXPECT_EQ(mcNumber(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT numer FROM tarn.numery_fa WHERE separator = 'SYSTEM'")).toInt(), 33);
 }

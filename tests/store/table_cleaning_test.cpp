@@ -1,7 +1,7 @@
 // Table cleaning: each box empties exactly its tables, all in one transaction.
 #include "store/catalogue.h"
 #include "store/connection.h"
-#include "store/forms/table_cleaning_form.h"
+#include "shell/forms/table_cleaning_form.h"
 #include "store/table_cleaning.h"
 #include "support/fixture.h"
 

@@ -25,7 +25,7 @@ constexpr int kPostings = 300;
 // documents as a user makes. Starts when the file "go" appears; prints how many rows it wrote.
 [[maybe_unused]] test_support::ChildMode poster("ledger-poster", [](const QStringList& args) {
     test_support::openRootInChild(args.value(0));
-    shell::run().dataPracy = QDate(2026, 3, 2);
+    base::run().dataPracy = QDate(2026, 3, 2);
     const QString tag = args.value(1);
     std::printf("READY\n");
     std::fflush(stdout);

@@ -1,7 +1,7 @@
 #pragma once
 // A company database with a few products for the stock-ledger tests, and the readers of what
 // the ledger and the products hold afterwards.
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 #include "support/fixture.h"
@@ -67,8 +67,8 @@ inline warehouse::Posting receive(const QString& indeks, const QString& partia, 
 
 class LedgerTest : public test_support::StoreTest {
 protected:
-    void SetUp() override { shell::run().dataPracy = QDate(2026, 3, 2); }
-    void TearDown() override { shell::run().dataPracy = QDate(); }
+    void SetUp() override { base::run().dataPracy = QDate(2026, 3, 2); }
+    void TearDown() override { base::run().dataPracy = QDate(); }
 };
 
 }  // namespace ledger_test

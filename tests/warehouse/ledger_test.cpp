@@ -15,7 +15,7 @@ class PostingTest : public LedgerTest {};
 TEST_F(PostingTest, KeysAndLotNumbersOfFirstRowsAndSecondReceipt) {
     addProduct(QStringLiteral("00010"), QStringLiteral("S"), QStringLiteral("TAK"));
     addProduct(QStringLiteral("00020"), QStringLiteral("S"), QStringLiteral("TAK"));
-    shell::run().dataPracy = QDate(2026, 3, 5);
+    base::run().dataPracy = QDate(2026, 3, 5);
 
     const LedgerRow first = ZapiszDoHistorii({.typ = typ::ZA, .indeks = QStringLiteral("00010"),
                                               .tkod = QStringLiteral("MAKA"), .nazwa = QStringLiteral("Mąka"),

@@ -6,7 +6,7 @@
 #include "catalog/forms/contractor_payer_chooser.h"
 #include "catalog/forms/refusal.h"
 #include "catalog/tables.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -224,7 +224,7 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     connect(clearBank, &QPushButton::clicked, this, [this] { setBank(0, {}); });
     connect(defaults_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            const catalog::ContractorAccounts a = catalog::defaultContractorAccounts(store::readKonfig());
+            const catalog::ContractorAccounts a = catalog::defaultContractorAccounts(base::readKonfig());
             edits_.value(QStringLiteral("kkn"))->setText(a.kkn);
             edits_.value(QStringLiteral("kkz"))->setText(a.kkz);
         });

@@ -4,7 +4,7 @@
 #include "catalog/forms/contractor_editor.h"
 #include "catalog/forms/contractor_nip_search.h"
 #include "catalog/forms/refusal.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -25,8 +25,8 @@ const QColor kInactive(0xc0, 0x00, 0x00);
 
 TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which) {
     setObjectName(QStringLiteral("TForm2"));
-    field_ = catalog::searchFieldOf(shell::run().szukaj);
-    phrase_ = shell::run().czyfraza;
+    field_ = catalog::searchFieldOf(base::run().szukaj);
+    phrase_ = base::run().czyfraza;
 
     caption_ = new QLabel(catalog::contractorListCaption(which_), this);
     caption_->setObjectName(QStringLiteral("katalog"));

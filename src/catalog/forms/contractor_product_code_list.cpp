@@ -3,7 +3,7 @@
 
 #include "catalog/forms/contractor_list.h"
 #include "catalog/forms/contractor_product_code_editor.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/messages.h"
 
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 
 TForm49::TForm49(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Specyfikacja kodowania wyrobów gotowych")) {
     setObjectName(QStringLiteral("TForm49"));
-    field_ = catalog::searchFieldOf(shell::run().szukaj);
+    field_ = catalog::searchFieldOf(base::run().szukaj);
 
     auto* caption = new QLabel(QStringLiteral("Specyfikacja kodowania wyrobów gotowych"), this);
     QFont f = caption->font();

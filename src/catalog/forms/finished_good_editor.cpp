@@ -35,7 +35,7 @@ QWidget* withUnit(QWidget* parent, QWidget* field, const QString& unit) {
 
 TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEditor(parent, p) {
     setObjectName(QStringLiteral("TForm6"));
-    samePrices_ = store::readKonfig().flag(QStringLiteral("cenyp"));
+    samePrices_ = base::readKonfig().flag(QStringLiteral("cenyp"));
 
     // Left: the common fields, units, the recipe and the kind of production.
     auto* left = new QVBoxLayout;
@@ -126,7 +126,7 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     defaults->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(defaults, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            edit(QStringLiteral("tks"))->setText(catalog::defaultAccounts(kind(), store::readKonfig()).tks);
+            edit(QStringLiteral("tks"))->setText(catalog::defaultAccounts(kind(), base::readKonfig()).tks);
         });
     });
     row(og, 0, QStringLiteral("Konto sprzedaży:"), textField("tks"));

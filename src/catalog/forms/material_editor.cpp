@@ -81,7 +81,7 @@ TForm85::TForm85(QWidget* parent, const catalog::Product& p) : catalog::ProductE
 void TForm85::recomputeNet() { setComputed("cena_sp", catalog::netFromMargin(number("cena_zak"), number("marza"))); }
 
 void TForm85::setDefaultAccounts() {
-    const catalog::Accounts a = catalog::defaultAccounts(kind(), store::readKonfig());
+    const catalog::Accounts a = catalog::defaultAccounts(kind(), base::readKonfig());
     edit(QStringLiteral("tks"))->setText(a.tks);
     edit(QStringLiteral("tkz"))->setText(a.tkz);
 }

@@ -7,8 +7,8 @@
 #include "catalog/forms/pkwiu_list.h"
 #include "catalog/forms/refusal.h"
 #include "catalog/forms/semi_product_editor.h"
-#include "shell/helpers.h"
-#include "shell/run_state.h"
+#include "base/helpers.h"
+#include "base/run_state.h"
 #include "store/catalogue.h"
 #include "ui/fields.h"
 
@@ -81,7 +81,7 @@ void ProductEditor::buildCommon() {
     vat_ = new QComboBox(this);
     vat_->setObjectName(QStringLiteral("gr_pod"));
     vat_->setEditable(true);
-    vat_->addItems(shell::run().vvat == 1 ? QStringList{QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("5"),
+    vat_->addItems(base::run().vvat == 1 ? QStringList{QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("5"),
                                                          QStringLiteral("0"), QStringLiteral("zw")}
                                           : QStringList{QStringLiteral("22"), QStringLiteral("7"), QStringLiteral("3"),
                                                         QStringLiteral("0"), QStringLiteral("zw")});
@@ -95,7 +95,7 @@ void ProductEditor::buildCommon() {
     stany_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     stany_->setCurrentIndex(p_.text(QStringLiteral("stany")).trimmed().toUpper() == QLatin1String("TAK") ? 0 : 1);
     // Edited only while the configuration keeps stock control.
-    stany_->setEnabled(store::readKonfig().stany().trimmed().toUpper() == QLatin1String("TAK"));
+    stany_->setEnabled(base::readKonfig().stany().trimmed().toUpper() == QLatin1String("TAK"));
     bind("stany", stany_);
 
     pkwiu->setToolTip(QStringLiteral("Lista PKWiU"));
@@ -229,7 +229,7 @@ QGroupBox* ProductEditor::unitBox(bool example) {
         const auto update = [this, x, result] {
             const double ile = number("ile_jm") == 0 ? 1.0 : number("ile_jm");
             const int zaokragl = std::clamp(static_cast<int>(number("zaokragl")), 0, 10);
-            result->setText(text("jm_z") + QStringLiteral(" = ") + shell::formatFixed(x->value() / ile, zaokragl) +
+            result->setText(text("jm_z") + QStringLiteral(" = ") + base::formatFixed(x->value() / ile, zaokragl) +
                             QLatin1Char(' ') + text("jm"));
         };
         connect(x, &QDoubleSpinBox::valueChanged, this, update);

@@ -5,7 +5,7 @@
 #include "catalog/forms/product_editor.h"
 #include "catalog/forms/refusal.h"
 #include "catalog/products.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -37,8 +37,8 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
 TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     : ui::ListForm(parent, QStringLiteral("Lista wyrobów")), kind_(kind.toUpper()), contractor_(contractor) {
     setObjectName(QStringLiteral("TForm5"));
-    field_ = catalog::searchFieldOf(shell::run().szukaj);
-    phrase_ = shell::run().czyfraza;
+    field_ = catalog::searchFieldOf(base::run().szukaj);
+    phrase_ = base::run().czyfraza;
 
     caption_ = new QLabel(catalog::listCaption(kind_), this);
     caption_->setObjectName(QStringLiteral("katalog"));

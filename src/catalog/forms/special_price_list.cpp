@@ -7,7 +7,7 @@
 #include "catalog/forms/special_price_editor.h"
 #include "catalog/forms/special_price_print.h"
 #include "catalog/special_prices.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/messages.h"
 
 #include <QGridLayout>
@@ -40,7 +40,7 @@ TForm18::TForm18(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Cennik 
     f.setPointSizeF(f.pointSizeF() * 1.3);
     caption->setFont(f);
 
-    prompt_ = new QLabel(catalog::contractorPrompt(catalog::searchFieldOf(shell::run().szukaj)), this);
+    prompt_ = new QLabel(catalog::contractorPrompt(catalog::searchFieldOf(base::run().szukaj)), this);
     prompt_->setObjectName(QStringLiteral("podaj"));
     input_ = new QLineEdit(this);
     input_->setObjectName(QStringLiteral("kontrahent"));
@@ -118,7 +118,7 @@ void TForm18::showContractor(const catalog::Contractor& k) {
 
 void TForm18::lookUp() {
     const std::optional<catalog::Contractor> k =
-        catalog::findContractor(input_->text(), catalog::searchFieldOf(shell::run().szukaj));
+        catalog::findContractor(input_->text(), catalog::searchFieldOf(base::run().szukaj));
     if (!k) {
         ui::warning(this, QStringLiteral("Brak takiego kontrahenta w bazie danych..."));
         input_->setFocus();

@@ -2,7 +2,7 @@
 #include "catalog/forms/special_price_print.h"
 
 #include "print/forms/print_dialog.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -75,7 +75,7 @@ catalog::PriceListOptions TForma139::options() const {
     o.kinds.clear();
     for (int i = 0; i < 5; ++i)
         if (kinds_[static_cast<size_t>(i)]->isChecked()) o.kinds += QLatin1Char(kKinds[i]);
-    o.date = shell::run().dataPracy.isValid() ? shell::run().dataPracy : QDate::currentDate();
+    o.date = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
     return o;
 }
 

@@ -6,10 +6,10 @@
 #include "orders/forms/person_list.h"
 #include "orders/forms/route_list.h"
 #include "orders/routes.h"
-#include "shell/forms/actions.h"
-#include "shell/run_state.h"
-#include "shell/startup.h"
-#include "shell/system_of_work.h"
+#include "ui/commands.h"
+#include "base/run_state.h"
+#include "base/startup_steps.h"
+#include "base/system_of_work.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -26,9 +26,9 @@ void openOrderScreen(QWidget* w, int kind) {
 }  // namespace
 
 void installRouteCheck() {
-    shell::startupExtensions().trasy = [](shell::StartupHost& host) {
+    base::startupExtensions().trasy = [](base::StartupHost& host) {
         QWidget* parent = QApplication::activeWindow();
-        switch (SprawdzTrasy(shell::run().dataPracy, host.ask)) {
+        switch (SprawdzTrasy(base::run().dataPracy, host.ask)) {
         case RouteCheck::EmptyTemplate: ui::warning(parent, QString::fromUtf8(kMsgBrakWPamieci)); break;
         case RouteCheck::Pasted: ui::info(parent, QString::fromUtf8(kMsgWklejono)); break;
         case RouteCheck::NotNeeded:
@@ -38,20 +38,20 @@ void installRouteCheck() {
 }
 
 void registerCommands() {
-    shell::registerCommand(QStringLiteral("kierowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 0)); });
-    shell::registerCommand(QStringLiteral("handlowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 10)); });
-    shell::registerCommand(QStringLiteral("trasy"), [](QWidget* w) { ui::openModal(new TForm53(w)); });
-    shell::registerCommand(QStringLiteral("zamowienia_tyg"), [](QWidget* w) { openOrderScreen(w, 0); });
-    shell::registerCommand(QStringLiteral("zamowienia_week"), [](QWidget* w) { openOrderScreen(w, 1); });
+    ui::registerCommand(QStringLiteral("kierowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 0)); });
+    ui::registerCommand(QStringLiteral("handlowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 10)); });
+    ui::registerCommand(QStringLiteral("trasy"), [](QWidget* w) { ui::openModal(new TForm53(w)); });
+    ui::registerCommand(QStringLiteral("zamowienia_tyg"), [](QWidget* w) { openOrderScreen(w, 0); });
+    ui::registerCommand(QStringLiteral("zamowienia_week"), [](QWidget* w) { openOrderScreen(w, 1); });
     // "Dzienne": the table of the weekday of the working date.
-    shell::registerCommand(QStringLiteral("zamowienia_dzien"), [](QWidget* w) {
-        openOrderScreen(w, shell::weekdayOf(shell::run().dataPracy).orderListKind);
+    ui::registerCommand(QStringLiteral("zamowienia_dzien"), [](QWidget* w) {
+        openOrderScreen(w, base::weekdayOf(base::run().dataPracy).orderListKind);
     });
     // From the main menu the printouts take the whole order table in use.
-    shell::registerCommand(QStringLiteral("zamowienia_wydruki"), [](QWidget* w) {
+    ui::registerCommand(QStringLiteral("zamowienia_wydruki"), [](QWidget* w) {
         OrderPrintRequest r;
-        r.set = orderSetInUse(shell::run());
-        r.workingDate = shell::run().dataPracy;
+        r.set = orderSetInUse(base::run());
+        r.workingDate = base::run().dataPracy;
         ui::openModal(new TForm66(w, r));
     });
     installRouteCheck();

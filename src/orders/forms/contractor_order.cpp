@@ -5,7 +5,7 @@
 #include "orders/forms/hooks.h"
 #include "orders/forms/order_line_editor.h"
 #include "orders/routes.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -195,7 +195,7 @@ void TForm34::makeDocument() {
     if (wlasny_ == 1) {
         if (!hooks.zrobDD) return;
         // The route of the current course ("Kurs:" of the main window) goes with the note.
-        const int kurs = std::clamp(shell::run().kurs, 1, 6);
+        const int kurs = std::clamp(base::run().kurs, 1, 6);
         const int route = orders::routesInUse() ? routeField(kurs)->text().toInt() : 0;
         const auto make = hooks.zrobDD;
         close();

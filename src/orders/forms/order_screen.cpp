@@ -6,7 +6,7 @@
 #include "orders/forms/order_copy.h"
 #include "orders/forms/order_printouts.h"
 #include "orders/forms/route_list.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -232,7 +232,7 @@ void TForm80::printouts() {
     orders::OrderPrintRequest r;
     r.set = set_;
     r.filter = filter();
-    r.workingDate = shell::run().dataPracy;
+    r.workingDate = base::run().dataPracy;
     auto* form = new TForm66(this, r);
     child_ = form;
     ui::openModal(form);

@@ -3,7 +3,7 @@
 
 #include "orders/forms/route_editor.h"
 #include "orders/routes.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/messages.h"
 
 #include <QPushButton>
@@ -16,7 +16,7 @@ TForm53::TForm53(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog
     // Copy and paste stand before "Esc - Powrót".
     keyBar()->removeWidget(backButton());
     keyBar()->addWidget(backButton());
-    setQuery(orders::routeListSql(), {{QStringLiteral(":data"), orders::dateParam(shell::run().dataPracy)}},
+    setQuery(orders::routeListSql(), {{QStringLiteral(":data"), orders::dateParam(base::run().dataPracy)}},
              {{QStringLiteral("numer"), QStringLiteral("Nr trasy"), 70},
               {QStringLiteral("data_wyjazdu"), QStringLiteral("Data wyjazdu"), 100},
               {QStringLiteral("godzina"), QStringLiteral("Godz."), 55, 0},
@@ -38,7 +38,7 @@ void TForm53::onAdd() { edit(0); }
 void TForm53::onChange() { edit(current(QStringLiteral("numer")).toInt()); }
 
 void TForm53::edit(int numer) {
-    auto* ed = new TForm54(this, shell::run().dataPracy, numer);
+    auto* ed = new TForm54(this, base::run().dataPracy, numer);
     editor_ = ed;
     connect(ed, &QDialog::accepted, this, [this, ed] {
         ui::guarded(this, [this, ed] {
@@ -50,7 +50,7 @@ void TForm53::edit(int numer) {
 }
 
 void TForm53::onDelete(const QSqlRecord& rec) {
-    orders::deleteRoute(shell::run().dataPracy, rec.value(QStringLiteral("numer")).toInt());
+    orders::deleteRoute(base::run().dataPracy, rec.value(QStringLiteral("numer")).toInt());
 }
 
 bool TForm53::confirmDelete() {
@@ -58,7 +58,7 @@ bool TForm53::confirmDelete() {
 }
 
 void TForm53::kopiuj() {
-    if (!hasRows() || orders::KopiujTrasy(shell::run().dataPracy) == orders::CopyResult::NothingToCopy) {
+    if (!hasRows() || orders::KopiujTrasy(base::run().dataPracy) == orders::CopyResult::NothingToCopy) {
         ui::warning(this, QString::fromUtf8(orders::kMsgBrakTrasDoSkopiowania));
         return;
     }
@@ -66,7 +66,7 @@ void TForm53::kopiuj() {
 }
 
 void TForm53::wklej() {
-    if (orders::WklejTrasy(shell::run().dataPracy) == orders::PasteResult::EmptyTemplate) {
+    if (orders::WklejTrasy(base::run().dataPracy) == orders::PasteResult::EmptyTemplate) {
         ui::warning(this, QString::fromUtf8(orders::kMsgBrakWPamieci));
         return;
     }

@@ -4,9 +4,9 @@
 #include "print/forms/text_viewer.h"
 #include "print/main_printouts.h"
 #include "print/printing.h"
-#include "shell/forms/actions.h"
-#include "shell/run_state.h"
-#include "shell/startup.h"
+#include "ui/commands.h"
+#include "base/run_state.h"
+#include "base/startup_steps.h"
 
 #include <QTime>
 
@@ -14,21 +14,21 @@ namespace print {
 
 void registerCommands() {
     // Zestawienia -> Kontrahenci: the contractor extract.
-    shell::registerCommand(QStringLiteral("wyciag_kontrahentow"), [](QWidget* w) {
-        TForma91::open(w, kKindContractors, [](const PrintJob& job) { writeContractorExtract(job, shell::run().dataPracy); });
+    ui::registerCommand(QStringLiteral("wyciag_kontrahentow"), [](QWidget* w) {
+        TForma91::open(w, kKindContractors, [](const PrintJob& job) { writeContractorExtract(job, base::run().dataPracy); });
     });
     // Wydruk stanów magazynu surowca: the raw-material stock.
-    shell::registerCommand(QStringLiteral("stany_surowca"), [](QWidget* w) {
+    ui::registerCommand(QStringLiteral("stany_surowca"), [](QWidget* w) {
         TForma91::open(w, kKindRawMaterialStock, [](const PrintJob& job) {
-            writeRawMaterialStock(job, shell::run().dataPracy, QTime::currentTime());
+            writeRawMaterialStock(job, base::run().dataPracy, QTime::currentTime());
         });
     });
 
     // The start-up checks of printing.
-    shell::StartupExtensions& e = shell::startupExtensions();
-    e.drukuj = [](shell::StartupHost&) { SprawdzPlikDrukuj(); };
-    e.polish = [](shell::StartupHost&) { SprawdzPolish(); };
-    e.polishCode = [](shell::StartupHost&) { SprawdzPolishCode(); };
+    base::StartupExtensions& e = base::startupExtensions();
+    e.drukuj = [](base::StartupHost&) { SprawdzPlikDrukuj(); };
+    e.polish = [](base::StartupHost&) { SprawdzPolish(); };
+    e.polishCode = [](base::StartupHost&) { SprawdzPolishCode(); };
 
     // "EKRAN" without a screen-print program: the program's own viewer, a window of its own.
     setScreenViewer([](const QString& path) {

@@ -5,16 +5,16 @@
 #include "recipes/forms/dough_list.h"
 #include "recipes/forms/recipe_list.h"
 #include "recipes/printouts.h"
-#include "shell/forms/actions.h"
+#include "ui/commands.h"
 #include "ui/report_preview.h"
 
 namespace recipes {
 
 void registerCommands() {
-    shell::registerCommand(QStringLiteral("ciasta"), [](QWidget* w) { ui::openModal(new TForma86(w)); });
-    shell::registerCommand(QStringLiteral("receptury"), [](QWidget* w) { ui::openModal(new TForm7(w)); });
-    shell::registerCommand(QStringLiteral("receptury_specyfikacja"), [](QWidget* w) { TForm7::openForPrintout(w); });
-    shell::registerCommand(QStringLiteral("receptury_lista"), [](QWidget* w) {
+    ui::registerCommand(QStringLiteral("ciasta"), [](QWidget* w) { ui::openModal(new TForma86(w)); });
+    ui::registerCommand(QStringLiteral("receptury"), [](QWidget* w) { ui::openModal(new TForm7(w)); });
+    ui::registerCommand(QStringLiteral("receptury_specyfikacja"), [](QWidget* w) { TForm7::openForPrintout(w); });
+    ui::registerCommand(QStringLiteral("receptury_lista"), [](QWidget* w) {
         ui::showReport(w, QString::fromUtf8(kTitleListaReceptur), recipeListHtml());
     });
     // "Przypisz &Recepturę" of the finished-good (mode 1) and semi-product (mode 3) editors.

@@ -6,7 +6,7 @@
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
 #include "recipes/rules.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "ui/fields.h"
 
 #include <QFormLayout>
@@ -72,7 +72,7 @@ void TForma89::collect() {
 void TForma89::recompute() {
     collect();
     const double factor = l_.ile_jm == 0 ? 1.0 : l_.ile_jm;
-    ilosc_->setText(shell::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, factor, l_.zaokragl), std::max(l_.zaokragl, 0)));
+    ilosc_->setText(base::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, factor, l_.zaokragl), std::max(l_.zaokragl, 0)));
     iloscJm_->setText(l_.jm_z.isEmpty() ? l_.jm_p : l_.jm_z);
 }
 

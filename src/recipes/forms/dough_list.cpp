@@ -8,7 +8,7 @@
 #include "recipes/forms/widgets.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -182,7 +182,7 @@ void TForma86::updateRecipes() {
     if (!hasRows() || isChooser()) return;
     if (!ui::question(this, u(recipes::kMsgPytanieAktualizacja), u(recipes::kTitleAktualizacja))) return;
     const qint64 id = current(p("id")).toLongLong();
-    const QDate date = shell::run().dataPracy.isValid() ? shell::run().dataPracy : QDate::currentDate();
+    const QDate date = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
     try {
         const int n = recipes::updateRecipesFromDough(id, date);
         if (n == 0) {

@@ -4,7 +4,7 @@
 #include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/rules.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "ui/fields.h"
 
 #include <QCheckBox>
@@ -109,7 +109,7 @@ void TForm10::collect() {
 
 void TForm10::recompute() {
     collect();
-    ilosc_->setText(shell::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, l_.ile_jm, l_.zaokragl), std::max(l_.zaokragl, 0)));
+    ilosc_->setText(base::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, l_.ile_jm, l_.zaokragl), std::max(l_.zaokragl, 0)));
     iloscJm_->setText(l_.jm_z);
 }
 

@@ -1,5 +1,5 @@
 // The commands of the main window that open the forms of the program.
-#include "shell/forms/actions.h"
+#include "shell/forms/commands.h"
 #include "catalog/forms/commands.h"
 #include "catalog/forms/price_commands.h"
 #include "catalog/forms/contractor_list.h"
@@ -12,16 +12,17 @@
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
 #include "shell/forms/user_list.h"
-#include "store/forms/config_form.h"
-#include "store/forms/table_cleaning_form.h"
+#include "base/forms/config_form.h"
+#include "shell/forms/table_cleaning_form.h"
+#include "ui/commands.h"
 #include "ui/form.h"
 
 namespace shell {
 
 void registerAllCommands() {
-    registerCommand(QStringLiteral("konfiguracja"), [](QWidget* w) { ui::openModal(new TForm21(w)); });
-    registerCommand(QStringLiteral("uzytkownicy"), [](QWidget* w) { ui::openModal(new TForma98(w)); });
-    registerCommand(QStringLiteral("czyszczenie"), [](QWidget* w) { ui::openModal(new TForm48(w)); });
+    ui::registerCommand(QStringLiteral("konfiguracja"), [](QWidget* w) { ui::openModal(new TForm21(w)); });
+    ui::registerCommand(QStringLiteral("uzytkownicy"), [](QWidget* w) { ui::openModal(new TForma98(w)); });
+    ui::registerCommand(QStringLiteral("czyszczenie"), [](QWidget* w) { ui::openModal(new TForm48(w)); });
     print::registerCommands();
     catalog::registerCommands();
     catalog::registerPriceCommands();

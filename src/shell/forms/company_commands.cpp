@@ -1,6 +1,6 @@
 #include "shell/forms/company_commands.h"
 
-#include "shell/forms/actions.h"
+#include "ui/commands.h"
 #include "shell/forms/company_list.h"
 #include "shell/forms/working_date.h"
 #include "shell/forms/year_closing.h"
@@ -10,10 +10,10 @@
 namespace shell {
 
 void registerCompanyCommands() {
-    registerCommand(QStringLiteral("firmy"), [](QWidget* w) { ui::openModal(new TForma125(w)); });
-    registerCommand(QStringLiteral("data_pracy"), [](QWidget* w) { ui::openModal(new TForm33(w)); });
-    registerCommand(QStringLiteral("zamkniecie_roku"), [](QWidget* w) { ui::openModal(new TForma96(w)); });
-    registerCommand(QStringLiteral("otwarcie_roku"), [](QWidget* w) { ui::openModal(new TForma97(w)); });
+    ui::registerCommand(QStringLiteral("firmy"), [](QWidget* w) { ui::openModal(new TForma125(w)); });
+    ui::registerCommand(QStringLiteral("data_pracy"), [](QWidget* w) { ui::openModal(new TForm33(w)); });
+    ui::registerCommand(QStringLiteral("zamkniecie_roku"), [](QWidget* w) { ui::openModal(new TForma96(w)); });
+    ui::registerCommand(QStringLiteral("otwarcie_roku"), [](QWidget* w) { ui::openModal(new TForma97(w)); });
 }
 
 }  // namespace shell

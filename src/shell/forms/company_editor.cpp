@@ -2,7 +2,7 @@
 #include "shell/forms/company_editor.h"
 
 #include "shell/companies.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/catalogue.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -73,7 +73,7 @@ bool TForma126::save() {
             shell::zmienNazweFirmy(*id_, nazwa_->text());
             savedId_ = id_;
         } else {
-            const shell::Firma f = shell::dodajFirme(skrot_->text(), nazwa_->text(), shell::run().rok,
+            const shell::Firma f = shell::dodajFirme(skrot_->text(), nazwa_->text(), base::run().rok,
                                                      [this](int value, int maximum) {
                                                          postep_->setRange(0, qMax(maximum, 1));
                                                          postep_->setValue(value);

@@ -30,7 +30,7 @@ QLabel* warningText(QWidget* parent, const char* text) {
 }
 }  // namespace
 
-TForma149::TForma149(QWidget* invoiceForm, const shell::DuplicateInvoiceNumber& duplicate, std::function<void()> onSave)
+TForma149::TForma149(QWidget* invoiceForm, const base::DuplicateInvoiceNumber& duplicate, std::function<void()> onSave)
     : ui::Form(invoiceForm, QStringLiteral("UWAGA !!!")), typText_(duplicate.typ), separatorText_(duplicate.separator),
       issued_(duplicate.issued), onSave_(std::move(onSave)) {
     setObjectName(QStringLiteral("TForma149"));
@@ -57,7 +57,7 @@ TForma149::TForma149(QWidget* invoiceForm, const shell::DuplicateInvoiceNumber& 
     addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
 }
 
-TForma149* TForma149::pokaz(QWidget* invoiceForm, const shell::DuplicateInvoiceNumber& duplicate,
+TForma149* TForma149::pokaz(QWidget* invoiceForm, const base::DuplicateInvoiceNumber& duplicate,
                             std::function<void()> onSave) {
     auto* w = new TForma149(invoiceForm, duplicate, std::move(onSave));
     ui::openModal(w);
@@ -71,4 +71,4 @@ void TForma149::openSeries() {
     ui::openModal(list);
 }
 
-void TForma149::rebuildNumber() { numer_->setText(shell::ZrobNumerFa(typText_, separatorText_, issued_).nrStr); }
+void TForma149::rebuildNumber() { numer_->setText(base::ZrobNumerFa(typText_, separatorText_, issued_).nrStr); }

@@ -1,7 +1,7 @@
 #pragma once
 // TForma149, "UWAGA !!!": the number an invoice would print already exists; shows the type, the
 // series and the number by the numbering, lets the user change the series counter and save again.
-#include "shell/numbering.h"
+#include "base/numbering.h"
 #include "ui/form.h"
 
 #include <functional>
@@ -13,10 +13,10 @@ class TForma149 : public ui::Form {
 public:
     // The invoice form opens it with the refused number; onSave runs the invoice form's save
     // again after "F6 - Zapisz" has closed the warning.
-    TForma149(QWidget* invoiceForm, const shell::DuplicateInvoiceNumber& duplicate, std::function<void()> onSave);
+    TForma149(QWidget* invoiceForm, const base::DuplicateInvoiceNumber& duplicate, std::function<void()> onSave);
 
     // Opens the warning window-modally over the invoice form (which is disabled until it closes).
-    static TForma149* pokaz(QWidget* invoiceForm, const shell::DuplicateInvoiceNumber& duplicate,
+    static TForma149* pokaz(QWidget* invoiceForm, const base::DuplicateInvoiceNumber& duplicate,
                             std::function<void()> onSave);
 
     QLineEdit* typ() const { return typ_; }

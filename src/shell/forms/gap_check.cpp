@@ -3,7 +3,9 @@
 #include "shell/forms/gap_check.h"
 
 #include "print/forms/print_dialog.h"
-#include "shell/numbering.h"
+#include "base/numbering.h"
+#include "base/run_state.h"
+#include "print/main_printouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +23,7 @@ TForma150::TForma150(QWidget* parent, const QString& typ)
     typ_->setFocusPolicy(Qt::NoFocus);
     series_ = new QComboBox(this);
     series_->setObjectName(QStringLiteral("separator"));
-    series_->addItems(shell::seriesOf(typText_));
+    series_->addItems(base::seriesOf(typText_));
     series_->setCurrentIndex(series_->count() > 0 ? 0 : -1);
     series_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
     odJedynki_ = new QCheckBox(QStringLiteral("Dokumenty od numeru \"1\" ?"), this);
@@ -47,11 +49,11 @@ TForma150::TForma150(QWidget* parent, const QString& typ)
 
 void TForma150::drukuj() {
     if (series_->currentIndex() < 0) return;
-    shell::SzukajBrakow(typText_, series_->currentText(), odJedynki_->isChecked(), [this](int done, int total) {
+    base::SzukajBrakow(typText_, series_->currentText(), odJedynki_->isChecked(), [this](int done, int total) {
         progress_->setRange(0, qMax(total, 1));
         progress_->setValue(done);
         if (done % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     progress_->setValue(0);
-    TForma91::open(this, shell::kBrakiNrKind, shell::brakiNrProducer(typText_));
+    TForma91::open(this, print::kBrakiNrKind, print::brakiNrProducer(typText_, base::workingDate()));
 }

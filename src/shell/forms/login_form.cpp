@@ -3,9 +3,9 @@
 
 #include "shell/forms/main_window.h"
 #include "shell/login.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/users.h"
-#include "store/config.h"
+#include "base/config.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "ui/fields.h"
@@ -154,9 +154,9 @@ void TForma100::start() {
     }
     hide();
     bool rights = true;
-    if (!shell::run().administrator) {
+    if (!base::run().administrator) {
         try {
-            const shell::Rights granted = shell::readRights(shell::run().uzytkownik);
+            const shell::Rights granted = shell::readRights(base::run().uzytkownik);
             main_->WczytajUprawnienia([granted](const QString& column) {
                 const int i = shell::rightIndex(column);
                 return i < 0 || granted[static_cast<size_t>(i)];
@@ -175,9 +175,9 @@ void TForma100::start() {
 }
 
 void TForma100::f8() {
-    nazwa_->setText(QString::fromLatin1(shell::kAdminName));
+    nazwa_->setText(QString::fromLatin1(base::kAdminName));
     bool onlyName = false;
-    ui::guarded(this, [&] { onlyName = store::loadInstallationSettings().f8nazwa; });
+    ui::guarded(this, [&] { onlyName = base::loadInstallationSettings().f8nazwa; });
     if (onlyName && !firstRun_->isVisible()) {
         haslo_->clear();
         haslo_->setFocus();

@@ -1,12 +1,13 @@
 // TForm1, the main window of rogalnia.
 #include "shell/forms/main_window.h"
 
-#include "shell/forms/actions.h"
+#include "shell/forms/commands.h"
+#include "ui/commands.h"
 #include "shell/forms/main_menu.h"
 #include "shell/plugins.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/startup.h"
-#include "shell/system_of_work.h"
+#include "base/system_of_work.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/files.h"
@@ -38,7 +39,7 @@
 namespace {
 
 QString caption() {
-    return QStringLiteral("R O G A L....oprogramowanie dla piekarń i cukierni - wersja: ") + shell::run().wersja;
+    return QStringLiteral("R O G A L....oprogramowanie dla piekarń i cukierni - wersja: ") + base::run().wersja;
 }
 
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
@@ -98,7 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     info->addWidget(firmaLabel_);
     top->addLayout(info);
     for (auto* l : {static_cast<ui::ClickableLabel*>(dataLabel_), static_cast<ui::ClickableLabel*>(timeLabel_)})
-        connect(l, &ui::ClickableLabel::clicked, this, [this] { shell::runCommand(QStringLiteral("data_pracy"), this); });
+        connect(l, &ui::ClickableLabel::clicked, this, [this] { ui::runCommand(QStringLiteral("data_pracy"), this); });
     for (auto* l : {firmaCaption, static_cast<ui::ClickableLabel*>(firmaLabel_)})
         connect(l, &ui::ClickableLabel::clicked, this, [this] { zmienFirme(); });
 
@@ -118,16 +119,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { store::UsunPlikiTymczasowe(); }
 
 void TForm1::registerOwnCommands() {
-    shell::registerCommand(QStringLiteral("koniec"), [](QWidget* w) { w->close(); });
-    shell::registerCommand(QStringLiteral("zmiana_firmy"), [this](QWidget*) { zmienFirme(); });
-    shell::registerCommand(QStringLiteral("aktualizacja"), [](QWidget* w) {
+    ui::registerCommand(QStringLiteral("koniec"), [](QWidget* w) { w->close(); });
+    ui::registerCommand(QStringLiteral("zmiana_firmy"), [this](QWidget*) { zmienFirme(); });
+    ui::registerCommand(QStringLiteral("aktualizacja"), [](QWidget* w) {
         ui::info(w, QStringLiteral("Aktualizacje przez Internet nie są dostępne.\nNowe wersje systemu Rogal "
                                    "otrzymasz od swojego dostawcy oprogramowania."));
     });
-    shell::registerCommand(QStringLiteral("o_programie"), [](QWidget* w) {
+    ui::registerCommand(QStringLiteral("o_programie"), [](QWidget* w) {
         auto* f = new ui::Form(w, QStringLiteral("O programie Rogal"));
         auto* l = new QLabel(QStringLiteral("<h2>Rogal</h2><p>oprogramowanie dla piekarń i cukierni</p><p>wersja ") +
-                                 shell::run().wersja + QStringLiteral("</p>"),
+                                 base::run().wersja + QStringLiteral("</p>"),
                              f);
         l->setAlignment(Qt::AlignCenter);
         f->body()->addWidget(l);
@@ -155,9 +156,9 @@ void TForm1::buildMenu() {
             a = parent->addAction(parts.last());
         }
         if (!e.shortcut.isEmpty()) a->setShortcut(e.shortcut);
-        a->setEnabled(shell::hasCommand(e.command));
+        a->setEnabled(ui::hasCommand(e.command));
         const QString cmd = e.command;
-        connect(a, &QAction::triggered, this, [this, cmd] { shell::runCommand(cmd, this); });
+        connect(a, &QAction::triggered, this, [this, cmd] { ui::runCommand(cmd, this); });
         menuActions_.insert(e.path, a);
         commandActions_.insert(e.command, a);
     }
@@ -175,9 +176,9 @@ void TForm1::buildToolbar(QWidget* host) {
         auto* b = new QPushButton(t.caption, host);
         b->setMinimumSize(120, 54);
         b->setFocusPolicy(Qt::TabFocus);
-        b->setEnabled(shell::hasCommand(t.command));
+        b->setEnabled(ui::hasCommand(t.command));
         const QString cmd = t.command;
-        connect(b, &QPushButton::clicked, this, [this, cmd] { shell::runCommand(cmd, this); });
+        connect(b, &QPushButton::clicked, this, [this, cmd] { ui::runCommand(cmd, this); });
         if (!t.key.isEmpty()) ui::bindKey(this, b, t.key);
         row->addWidget(b);
         toolButtons_.append({t.command, b});
@@ -208,9 +209,9 @@ void TForm1::buildShopPanel(QWidget* host) {
             a->setShortcutContext(Qt::WidgetShortcut);
             a->setShortcutVisibleInContextMenu(true);
         }
-        a->setEnabled(!d.command.isEmpty() && shell::hasCommand(d.command));
+        a->setEnabled(!d.command.isEmpty() && ui::hasCommand(d.command));
         const QString cmd = d.command;
-        if (!cmd.isEmpty()) connect(a, &QAction::triggered, this, [this, cmd] { shell::runCommand(cmd, this); });
+        if (!cmd.isEmpty()) connect(a, &QAction::triggered, this, [this, cmd] { ui::runCommand(cmd, this); });
         if (!d.right.isEmpty()) dropDownActions_.insert(d.right, a);
         a->setProperty("command", cmd);
         a->setProperty("governsEnabled", d.governs == shell::Governs::Enabled);
@@ -232,19 +233,19 @@ void TForm1::buildShopPanel(QWidget* host) {
     weekdayPanel_->setFrameShape(QFrame::Panel);
     weekdayPanel_->setMinimumWidth(110);
     connect(static_cast<ui::ClickableLabel*>(weekdayPanel_), &ui::ClickableLabel::clicked, this,
-            [this] { shell::runCommand(QStringLiteral("zamowienia_dzien"), this); });
+            [this] { ui::runCommand(QStringLiteral("zamowienia_dzien"), this); });
     bl->addWidget(weekdayPanel_);
     zamowieniaPanel_ = new ui::ClickableLabel(QStringLiteral("Zamówienia"), box);
     zamowieniaPanel_->setFrameShape(QFrame::Panel);
     connect(static_cast<ui::ClickableLabel*>(zamowieniaPanel_), &ui::ClickableLabel::clicked, this, [this] {
-        shell::runCommand(radios_[0]->isChecked() ? QStringLiteral("zamowienia_tyg") : QStringLiteral("zamowienia_week"), this);
+        ui::runCommand(radios_[0]->isChecked() ? QStringLiteral("zamowienia_tyg") : QStringLiteral("zamowienia_week"), this);
     });
     bl->addWidget(zamowieniaPanel_);
     bl->addWidget(new QLabel(QStringLiteral("Kurs:"), box));
     kurs_ = new QSpinBox(box);
     kurs_->setRange(1, 6);
     kurs_->setValue(1);
-    connect(kurs_, &QSpinBox::valueChanged, this, [](int v) { shell::run().kurs = v; });
+    connect(kurs_, &QSpinBox::valueChanged, this, [](int v) { base::run().kurs = v; });
     bl->addWidget(kurs_);
     row->addWidget(box);
     row->addStretch();
@@ -262,7 +263,7 @@ void TForm1::WczytajUprawnienia(const std::function<bool(const QString& column)>
     for (const shell::MenuEntry& e : shell::mainMenu()) {
         QAction* a = menuActions_.value(e.path);
         bool visible = has(e.right);
-        if (e.adminOnly) visible = shell::run().uzytkownik.trimmed() == QLatin1String("ADMINISTRATOR");
+        if (e.adminOnly) visible = base::run().uzytkownik.trimmed() == QLatin1String("ADMINISTRATOR");
         a->setVisible(visible);
     }
     // A submenu whose entries are all hidden is hidden too.
@@ -282,7 +283,7 @@ void TForm1::WczytajUprawnienia(const std::function<bool(const QString& column)>
     for (auto it = dropDownActions_.cbegin(); it != dropDownActions_.cend(); ++it) {
         QAction* a = it.value();
         if (a->property("governsEnabled").toBool())
-            a->setEnabled(has(it.key()) && shell::hasCommand(a->property("command").toString()));
+            a->setEnabled(has(it.key()) && ui::hasCommand(a->property("command").toString()));
         else
             a->setVisible(has(it.key()));
     }
@@ -292,17 +293,17 @@ void TForm1::WczytajUprawnienia(const std::function<bool(const QString& column)>
 
 void TForm1::SprawdzWtyczki() {
     pluginMenu_->clear();
-    for (const shell::Wtyczka& w : shell::run().wtyczki) {
+    for (const base::Wtyczka& w : base::run().wtyczki) {
         QAction* a = pluginMenu_->addAction(w.caption);
         connect(a, &QAction::triggered, this, [this, a] {
-            if (shell::UruchomWtyczke(shell::run().wtyczki, a->text()) == shell::PluginRun::NoCommand)
+            if (shell::UruchomWtyczke(base::run().wtyczki, a->text()) == shell::PluginRun::NoCommand)
                 ui::error(this, QStringLiteral("Błąd uruchomienia wtyczki !!!"));
         });
     }
 }
 
 void TForm1::odswiez() {
-    const shell::RunState& s = shell::run();
+    const base::RunState& s = base::run();
     const QString d = dateText(s.dataPracy);
     const QString t = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     status_[0]->setText(QStringLiteral("Data: ") + d);
@@ -315,19 +316,19 @@ void TForm1::odswiez() {
     shopPanel_->setVisible(s.panelSklepu);
     const int id = static_cast<int>(s.system);
     if (!radios_[id]->isChecked()) radios_[id]->setChecked(true);
-    const bool daily = s.system == shell::SystemPracy::Dzien;
+    const bool daily = s.system == base::SystemPracy::Dzien;
     weekdayPanel_->setVisible(daily);
-    weekdayPanel_->setText(shell::weekdayOf(s.dataPracy).name);
+    weekdayPanel_->setText(base::weekdayOf(s.dataPracy).name);
     if (QAction* a = menuActions_.value(QStringLiteral("&Słowniki|Zamówienia stałe|Dzienne")))
-        a->setEnabled(daily && shell::hasCommand(QStringLiteral("zamowienia_dzien")));
+        a->setEnabled(daily && ui::hasCommand(QStringLiteral("zamowienia_dzien")));
     if (kurs_->value() != s.kurs) kurs_->setValue(s.kurs);
 }
 
 void TForm1::onSystemChosen(int id) {
-    shell::RunState& s = shell::run();
-    s.system = static_cast<shell::SystemPracy>(id);
-    shell::DzienTygodnia(s);
-    shell::ZmienSystemPracy(s);
+    base::RunState& s = base::run();
+    s.system = static_cast<base::SystemPracy>(id);
+    base::DzienTygodnia(s);
+    base::ZmienSystemPracy(s);
     odswiez();
 }
 
@@ -341,7 +342,7 @@ bool TForm1::rozpocznijPrace() {
     showMaximized();
     ProgressWindow progress(this);
     progress.show();
-    shell::StartupHost host;
+    base::StartupHost host;
     host.progress = [&](int v) { progress.set(v); };
     host.ask = [this](const QString& title, const QString& text) { return ui::question(this, text, title); };
     host.setCaption = [&](const QString& c) { progress.caption(c); };
@@ -369,7 +370,7 @@ void TForm1::zmienFirme() {
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_P && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        shell::run().panelSklepu = !shell::run().panelSklepu;
+        base::run().panelSklepu = !base::run().panelSklepu;
         odswiez();
         e->accept();
         return;

@@ -1,15 +1,15 @@
 #include "shell/forms/numbering_commands.h"
 
-#include "shell/forms/actions.h"
+#include "ui/commands.h"
 #include "shell/forms/gap_check.h"
 #include "shell/forms/numbering_form.h"
 
 namespace shell {
 
 void registerNumberingCommands() {
-    registerCommand(QStringLiteral("numerologia"), [](QWidget* w) { ui::openModal(new TForm4(w)); });
-    registerCommand(QStringLiteral("braki_fa"), [](QWidget* w) { ui::openModal(new TForma150(w, QStringLiteral("FA"))); });
-    registerCommand(QStringLiteral("braki_kor"), [](QWidget* w) { ui::openModal(new TForma150(w, QStringLiteral("KOR"))); });
+    ui::registerCommand(QStringLiteral("numerologia"), [](QWidget* w) { ui::openModal(new TForm4(w)); });
+    ui::registerCommand(QStringLiteral("braki_fa"), [](QWidget* w) { ui::openModal(new TForma150(w, QStringLiteral("FA"))); });
+    ui::registerCommand(QStringLiteral("braki_kor"), [](QWidget* w) { ui::openModal(new TForma150(w, QStringLiteral("KOR"))); });
 }
 
 }  // namespace shell

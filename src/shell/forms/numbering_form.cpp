@@ -3,7 +3,7 @@
 #include "shell/forms/numbering_form.h"
 
 #include "shell/forms/series_list.h"
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "ui/messages.h"
 
 #include <QGridLayout>
@@ -37,7 +37,7 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
     setObjectName(QStringLiteral("TForm4"));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    const int perColumn = static_cast<int>((shell::kCounters.size() + 2) / 2);  // the year closes the list
+    const int perColumn = static_cast<int>((base::kCounters.size() + 2) / 2);  // the year closes the list
     int i = 0;
     std::vector<QLineEdit*> order;
     auto place = [&](const QString& caption, QLineEdit* e) {
@@ -50,7 +50,7 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
         ++i;
         order.push_back(e);
     };
-    for (const shell::Counter& c : shell::kCounters) {
+    for (const base::Counter& c : base::kCounters) {
         const QString column = QString::fromLatin1(c.column);
         QLineEdit* e = numberField(this, column, 10);
         e->setEnabled(c.editable);
@@ -59,8 +59,8 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
     }
     QLineEdit* rok = numberField(this, QStringLiteral("rok"), 4);
     fields_[QStringLiteral("rok")] = rok;
-    place(QString::fromUtf8(shell::kRokCaption), rok);
-    if (!shell::canChangeYear(shell::run().uzytkownik)) {
+    place(QString::fromUtf8(base::kRokCaption), rok);
+    if (!base::canChangeYear(base::run().uzytkownik)) {
         rok->setReadOnly(true);
         rok->setFocusPolicy(Qt::NoFocus);
     }
@@ -86,25 +86,25 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
     setTabOrder(seriesFa_, seriesKor_);
 
     // The row of numery; an empty table shows empty fields and gets its row on saving.
-    if (const std::optional<shell::NumeryValues> row = shell::loadNumery()) {
+    if (const std::optional<base::NumeryValues> row = base::loadNumery()) {
         original_ = *row;
         for (auto it = row->cbegin(); it != row->cend(); ++it)
             if (QLineEdit* e = fields_.value(it.key())) e->setText(it.value().isNull() ? QString() : it.value().toString());
-    } else if (shell::run().rok > 0) {
-        rok->setText(QString::number(shell::run().rok));  // the year of the open company database
+    } else if (base::run().rok > 0) {
+        rok->setText(QString::number(base::run().rok));  // the year of the open company database
     }
     fields_.value(QStringLiteral("kontr"))->setFocus();
 }
 
 bool TForm4::save() {
-    shell::NumeryValues values;
+    base::NumeryValues values;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) values[it.key()] = it.value()->text();
-    shell::NumeryValues before;
+    base::NumeryValues before;
     for (auto it = original_.cbegin(); it != original_.cend(); ++it)
         before[it.key()] = it.value().isNull() ? QString() : it.value().toString();
     try {
-        shell::saveNumery(values, before);
-    } catch (const shell::NumberingRefused& e) {
+        base::saveNumery(values, before);
+    } catch (const base::NumberingRefused& e) {
         ui::warning(this, e.message());
         QLineEdit* rok = fields_.value(QStringLiteral("rok"));
         rok->setFocus();

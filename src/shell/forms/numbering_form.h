@@ -1,7 +1,7 @@
 #pragma once
 // TForm4, "Numery:": the counters of `numery` with the accounting year, and the two buttons that
 // open the invoice series of FA and KOR.
-#include "shell/numbering.h"
+#include "base/numbering.h"
 #include "ui/editor_form.h"
 
 #include <QMap>
@@ -26,7 +26,7 @@ private:
     void openSeries(const QString& typ);
 
     QMap<QString, QLineEdit*> fields_;
-    shell::NumeryValues original_;
+    base::NumeryValues original_;
     QPushButton* seriesFa_ = nullptr;
     QPushButton* seriesKor_ = nullptr;
 };

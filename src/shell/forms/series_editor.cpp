@@ -17,7 +17,7 @@ int separatorWidth() {
 }
 }  // namespace
 
-TForma148::TForma148(QWidget* parent, const std::optional<shell::SeriesRow>& row)
+TForma148::TForma148(QWidget* parent, const std::optional<base::SeriesRow>& row)
     : ui::EditorForm(parent, QStringLiteral("Dodanie / Modyfikacja danych")), change_(row.has_value()) {
     setObjectName(QStringLiteral("TForma148"));
     typ_ = new QComboBox(this);
@@ -60,16 +60,16 @@ bool TForma148::save() {
     const qint64 numer = numer_->text().toLongLong();
     try {
         if (change_)
-            shell::changeSeries(typ, separator_->text(), numer);
+            base::changeSeries(typ, separator_->text(), numer);
         else
-            shell::addSeries(typ, numer, separator_->text());
-    } catch (const shell::SeriesRefused& e) {
+            base::addSeries(typ, numer, separator_->text());
+    } catch (const base::SeriesRefused& e) {
         ui::warning(this, e.message());
         switch (e.field) {
-        case shell::SeriesRefused::Field::Typ: typ_->setFocus(); break;
-        case shell::SeriesRefused::Field::Numer: numer_->setFocus(); numer_->selectAll(); break;
-        case shell::SeriesRefused::Field::Separator: separator_->setFocus(); separator_->selectAll(); break;
-        case shell::SeriesRefused::Field::None: break;
+        case base::SeriesRefused::Field::Typ: typ_->setFocus(); break;
+        case base::SeriesRefused::Field::Numer: numer_->setFocus(); numer_->selectAll(); break;
+        case base::SeriesRefused::Field::Separator: separator_->setFocus(); separator_->selectAll(); break;
+        case base::SeriesRefused::Field::None: break;
         }
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // TForma148, "Dodanie / Modyfikacja danych": the editor of one invoice numbering series.
-#include "shell/numbering.h"
+#include "base/numbering.h"
 #include "ui/editor_form.h"
 
 #include <optional>
@@ -12,7 +12,7 @@ class TForma148 : public ui::EditorForm {
     Q_OBJECT
 public:
     // A new series without a row; a change of the row's number otherwise (type and separator fixed).
-    TForma148(QWidget* parent, const std::optional<shell::SeriesRow>& row);
+    TForma148(QWidget* parent, const std::optional<base::SeriesRow>& row);
 
     QComboBox* typ() const { return typ_; }
     QLineEdit* numer() const { return numer_; }

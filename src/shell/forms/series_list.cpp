@@ -2,7 +2,7 @@
 #include "shell/forms/series_list.h"
 
 #include "shell/forms/series_editor.h"
-#include "shell/numbering.h"
+#include "base/numbering.h"
 #include "ui/messages.h"
 
 #include <QTableView>
@@ -10,7 +10,7 @@
 TForma147::TForma147(QWidget* parent, const QString& typ)
     : ui::ListForm(parent, QStringLiteral("Specyfikacja numeracji dokumentów FA-VAT")), typ_(typ.trimmed()) {
     setObjectName(QStringLiteral("TForma147"));
-    setQuery(shell::seriesListSql(), {{QStringLiteral(":typ"), typ_}},
+    setQuery(base::seriesListSql(), {{QStringLiteral(":typ"), typ_}},
              {{QStringLiteral("typ"), QStringLiteral("Typ [dokum.]"), 110},
               {QStringLiteral("numer"), QStringLiteral("Kolejny numer [dokum.]"), 170},
               {QStringLiteral("separator"), QStringLiteral("Separator dzielący [dokum.]"), 0}});
@@ -23,21 +23,21 @@ void TForma147::onAdd() { openEditor(false); }
 void TForma147::onChange() { openEditor(true); }
 
 bool TForma147::confirmDelete() {
-    if (shell::isSystemSeries(current(QStringLiteral("separator")).toString())) {
-        ui::warning(this, QString::fromUtf8(shell::kMsgSeriesSystem));
+    if (base::isSystemSeries(current(QStringLiteral("separator")).toString())) {
+        ui::warning(this, QString::fromUtf8(base::kMsgSeriesSystem));
         return false;
     }
-    return ui::question(this, QString::fromUtf8(shell::kMsgSeriesDeleteQuestion), QString::fromUtf8(shell::kMsgSeriesDeleteTitle));
+    return ui::question(this, QString::fromUtf8(base::kMsgSeriesDeleteQuestion), QString::fromUtf8(base::kMsgSeriesDeleteTitle));
 }
 
 void TForma147::onDelete(const QSqlRecord& rec) {
-    shell::deleteSeries(rec.value(QStringLiteral("typ")).toString(), rec.value(QStringLiteral("separator")).toString());
+    base::deleteSeries(rec.value(QStringLiteral("typ")).toString(), rec.value(QStringLiteral("separator")).toString());
 }
 
 void TForma147::openEditor(bool change) {
-    std::optional<shell::SeriesRow> row;
+    std::optional<base::SeriesRow> row;
     if (change)
-        row = shell::SeriesRow{current(QStringLiteral("typ")).toString().trimmed(), current(QStringLiteral("numer")).toLongLong(),
+        row = base::SeriesRow{current(QStringLiteral("typ")).toString().trimmed(), current(QStringLiteral("numer")).toLongLong(),
                                current(QStringLiteral("separator")).toString().trimmed()};
     auto* editor = new TForma148(this, row);
     connect(editor, &QDialog::finished, this, [this, editor](int result) {

@@ -1,7 +1,7 @@
 // TForm33, "Data pracy:": the working date chosen on a month calendar.
 #include "shell/forms/working_date.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/startup.h"
 #include "shell/years.h"
 #include "ui/messages.h"
@@ -20,7 +20,7 @@ TForm33::TForm33(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Data 
     kalendarz_->setMinimumWidth(kalendarz_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
     kalendarz_->setGridVisible(true);
     kalendarz_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    const QDate d = shell::run().dataPracy.isValid() ? shell::run().dataPracy : QDate::currentDate();
+    const QDate d = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
     kalendarz_->setSelectedDate(d);
     body()->addWidget(kalendarz_);
     // A double click (or Enter) on a day saves like F6.
@@ -29,7 +29,7 @@ TForm33::TForm33(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Data 
 }
 
 bool TForm33::save() {
-    shell::StartupHost host;
+    base::StartupHost host;
     host.ask = [this](const QString& title, const QString& text) { return ui::question(this, text, title); };
     host.warn = [this](const QString& text) { ui::warning(this, text); };
     host.setCaption = [](const QString&) {};

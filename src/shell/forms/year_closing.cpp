@@ -1,7 +1,7 @@
 // TForma96, "Zamknięcie roku": closes the accounting year and opens the next one.
 #include "shell/forms/year_closing.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/years.h"
 #include "ui/messages.h"
 
@@ -27,7 +27,7 @@ QLabel* bold(const QString& text, QWidget* parent, qreal scale = 1.0) {
 
 TForma96::TForma96(QWidget* parent) : ui::Form(parent, kCaption) {
     setObjectName(QStringLiteral("TForma96"));
-    const shell::RunState& s = shell::run();
+    const base::RunState& s = base::run();
     auto* uwaga = bold(QStringLiteral("U W A G A  !!!"), this, 1.5);
     uwaga->setAlignment(Qt::AlignCenter);
     uwaga->setStyleSheet(QStringLiteral("color: #b00000;"));

@@ -1,7 +1,7 @@
 // TForma97, "Otwarcie roku poprzedniego": switches to another accounting year of the company.
 #include "shell/forms/year_opening.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "shell/years.h"
 #include "ui/messages.h"
 
@@ -25,7 +25,7 @@ QLabel* bold(const QString& text, QWidget* parent, qreal scale = 1.0) {
 
 TForma97::TForma97(QWidget* parent) : ui::Form(parent, QStringLiteral("Otwarcie roku poprzedniego")) {
     setObjectName(QStringLiteral("TForma97"));
-    const shell::RunState& s = shell::run();
+    const base::RunState& s = base::run();
     auto* uwaga = bold(QStringLiteral("U W A G A  !!!"), this, 1.5);
     uwaga->setAlignment(Qt::AlignCenter);
     uwaga->setStyleSheet(QStringLiteral("color: #b00000;"));

@@ -1,7 +1,7 @@
 // TForma122 "Uzgadnianie rozchodu dla surowca": the lot agreement of a raw-material position.
 #include "warehouse/forms/lot_agreement.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "warehouse/forms/lot_list.h"
 #include "warehouse/ledger.h"
 #include "ui/messages.h"
@@ -15,7 +15,7 @@
 namespace warehouse {
 namespace {
 
-QString quantityText(double v) { return shell::formatFixed(roundQuantity(v), 4); }
+QString quantityText(double v) { return base::formatFixed(roundQuantity(v), 4); }
 
 QLabel* value(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);

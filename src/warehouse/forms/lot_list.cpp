@@ -1,7 +1,7 @@
 // TForm77 "Stan magazynowy według numerów partii" and TForm73 "Stan surowca według numerów partii".
 #include "warehouse/forms/lot_list.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "store/connection.h"
 #include "warehouse/ledger.h"
 
@@ -16,7 +16,7 @@
 namespace warehouse {
 namespace {
 
-QString quantityText(double v) { return shell::formatFixed(roundQuantity(v), 4); }
+QString quantityText(double v) { return base::formatFixed(roundQuantity(v), 4); }
 
 // The lot list hands back the lot and its balance; every lot on the list may be taken.
 ui::ChooserCallback wrap(LotChosen onChosen) {

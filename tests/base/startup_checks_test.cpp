@@ -1,16 +1,17 @@
 // The start-up checks: each on a database that needs it and on one that does not, their
 // done-flags, their failure messages, and the transaction that keeps an interrupted upgrade
 // from leaving a half-upgraded table.
-#include "shell/run_state.h"
-#include "store/config.h"
+#include "base/run_state.h"
+#include "base/config.h"
 #include "store/connection.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "support/fixture.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace store;
+using namespace base;
 
 namespace {
 
@@ -63,8 +64,8 @@ QStringList column(const char* table, const char* col) {
 class StartupChecksTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
-        shell::run() = shell::RunState{};
-        shell::run().rok = 2026;
+        base::run() = base::RunState{};
+        base::run().rok = 2026;
         setWorkSystemApplier({});
     }
     // A company database after the configuration check: the row of defaults, no upgrade done.
@@ -79,7 +80,7 @@ TEST_F(StartupChecksTest, NumberingRowIsCreatedOnlyWhenMissing) {
     EXPECT_EQ(dump("numery"),
               QStringLiteral("10001|20001|30001|40001|50001|60001|70001|80001|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|∅|2026|∅|\n"));
     exec(QStringLiteral("UPDATE tarn.numery SET kontr = 10077, rok = '2025'"));
-    shell::run().rok = 2027;
+    base::run().rok = 2027;
     SprawdzNumerologie(w.host());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT kontr || '/' || rok FROM tarn.numery")).toString(), QStringLiteral("10077/2025"));
@@ -351,8 +352,8 @@ TEST_F(StartupChecksTest, MonthlySeriesResetFollowsTheMonthOfTheWorkingDate) {
         exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES "
                             "('FA', 7, 'SYSTEM'), ('FA', 5, 'MC'), ('KOR', 6, 'MC'), ('FA', 9, 'SKL')"));
         exec(QStringLiteral("UPDATE tarn.konfig SET rlicznikaf = :r"), {{QStringLiteral(":r"), c.rlicznikaf ? 1 : 0}});
-        shell::run().ostatnieUruchomienie = c.last;
-        shell::run().dataPracy = c.work;
+        base::run().ostatnieUruchomienie = c.last;
+        base::run().dataPracy = c.work;
         w.questions.clear();
         w.answer = c.answer;
         SprawdzLicznikFA(w.host());

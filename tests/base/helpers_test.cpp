@@ -1,13 +1,13 @@
 // The shared rounding and column helpers: Zaokraglij with its nudge, the two-decimal text
 // rounding (halves away from zero on the exact value, no nudge), the cases where the two
 // disagree, and Wypelnij / Centruj.
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
-using namespace shell;
+using namespace base;
 
 namespace {
 

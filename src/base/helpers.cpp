@@ -1,11 +1,11 @@
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-namespace shell {
+namespace base {
 namespace {
 
 // Correctly rounded fixed notation of the C locale (ties to even on exact halves), whatever
@@ -93,4 +93,4 @@ QString Centruj(const QString& text, int width) {
     return blanks > 0 ? QString(blanks, QLatin1Char(' ')) + text : text;
 }
 
-}  // namespace shell
+}  // namespace base

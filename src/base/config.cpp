@@ -1,6 +1,6 @@
-#include "store/config.h"
+#include "base/config.h"
 
-#include "shell/run_state.h"
+#include "base/run_state.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -13,7 +13,9 @@
 #include <QSqlRecord>
 #include <cmath>
 
-namespace store {
+namespace base {
+
+using namespace store;
 namespace {
 
 const Table& declared(Alias a, const char* name) {
@@ -120,7 +122,7 @@ Konfig readKonfig() {
 Konfig defaultKonfig() {
     Konfig k;
     const auto set = [&k](const char* c, const QVariant& v) { k.set(QString::fromLatin1(c), v); };
-    set("v_bazy", shell::run().wersja);
+    set("v_bazy", run().wersja);
     set("reklama", QStringLiteral("Dziękujemy i zapraszamy ponownie"));
     for (const char* c : {"ceny", "ddpl", "pozminfa", "opak", "cenyp", "trasy", "przerwa", "tylkoplik", "okopia", "logo",
                           "czydekret"})
@@ -258,7 +260,7 @@ void applyWorkSystem() {
 }
 
 void applyToRunState(const Konfig& k) {
-    shell::RunState& r = shell::run();
+    RunState& r = run();
     const QString s = k.szukaj().trimmed();
     if (s == QLatin1String("N"))
         r.szukaj = QLatin1Char('N');
@@ -268,11 +270,11 @@ void applyToRunState(const Konfig& k) {
         r.szukaj = QLatin1Char('K');
     const QString sys = k.system().trimmed();
     if (sys == QLatin1String("T"))
-        r.system = shell::SystemPracy::Tydzien;
+        r.system = SystemPracy::Tydzien;
     else if (sys == QLatin1String("W"))
-        r.system = shell::SystemPracy::Weekend;
+        r.system = SystemPracy::Weekend;
     else if (sys == QLatin1String("D"))
-        r.system = shell::SystemPracy::Dzien;
+        r.system = SystemPracy::Dzien;
     r.operatorName = k.osoba();
     r.czyfraza = k.czyfraza();
     r.vvat = k.vvat();
@@ -357,4 +359,4 @@ QString shiftCaption(int shift) {
     }
 }
 
-}  // namespace store
+}  // namespace base

@@ -1,6 +1,6 @@
 #pragma once
 // TForm21, "Konfiguracja programu": the configuration form of the company database and the installation.
-#include "store/config.h"
+#include "base/config.h"
 #include "ui/editor_form.h"
 
 #include <map>
@@ -70,7 +70,7 @@ private:
     void takePolishCodes();
     void addPolishCode();
 
-    store::ConfigEdit edit_;
+    base::ConfigEdit edit_;
     QTabWidget* pages_ = nullptr;
     std::map<QString, QCheckBox*> checks_;
     std::map<QString, QLineEdit*> texts_;

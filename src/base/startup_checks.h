@@ -10,7 +10,7 @@
 #include <QString>
 #include <functional>
 
-namespace store {
+namespace base {
 
 // What a check may ask of the start-up window.
 struct CheckHost {
@@ -24,7 +24,7 @@ struct CheckHost {
 
 // A check failed in a way that leaves the program unable to work: the caller shows message()
 // and ends the program.
-class FatalCheckError : public DbError {
+class FatalCheckError : public store::DbError {
 public:
     explicit FatalCheckError(const QString& errorText);
 };
@@ -67,4 +67,4 @@ QString licznikFaQuestionTitle();
 QString licznikFaQuestionText();
 QString invoiceUpgradeErrorPrefix();
 
-}  // namespace store
+}  // namespace base

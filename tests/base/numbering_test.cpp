@@ -2,8 +2,9 @@
 // the old lock flag that blocks nobody, printed invoice numbers and their series, the series
 // checks, the next delivery-note line, the numbering form's save, and the gap check with its
 // printout.
-#include "shell/numbering.h"
-#include "shell/run_state.h"
+#include "base/numbering.h"
+#include "base/run_state.h"
+#include "print/main_printouts.h"
 #include "store/codepages.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -18,7 +19,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-using namespace shell;
+using namespace base;
 using store::exec;
 using store::scalar;
 
@@ -440,15 +441,15 @@ TEST_F(GapCheckTest, DocumentsThreeFourSevenGiveTheGapsWithTheirDates) {
 }
 
 TEST_F(GapCheckTest, ThePrintoutMatchesTheExpectedFileLineByLine) {
-    run().dataPracy = QDate(2024, 4, 15);
+    const QDate workingDate(2024, 4, 15);
     SzukajBrakow(QStringLiteral("FA"), QStringLiteral("SYSTEM"), true);
     QTemporaryDir dir;
     print::PrintJob job;
     job.scheme.nazwa = QStringLiteral("IGŁOWA - OKI");
     job.scheme.n = {18, 0, 0, 0, 0, 0};
-    job.kind = kBrakiNrKind;
+    job.kind = print::kBrakiNrKind;
     job.path = dir.filePath(QStringLiteral("brakinr.txt"));
-    brakiNrProducer(QStringLiteral("FA"))(job);
+    print::brakiNrProducer(QStringLiteral("FA"), workingDate)(job);
 
     QFile out(job.path);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
@@ -467,7 +468,7 @@ TEST_F(GapCheckTest, ThePrintoutMatchesTheExpectedFileLineByLine) {
 
     // The corrections' title.
     out.close();
-    brakiNrProducer(QStringLiteral("KOR"))(job);
+    print::brakiNrProducer(QStringLiteral("KOR"), workingDate)(job);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_TRUE(out.readLine().contains("(baza FaVAT-KOR) na dzien: 15-04-2024"));
 }

@@ -1,9 +1,9 @@
 // The system of work and the weekday choose the order table and the order-list kind.
-#include "shell/system_of_work.h"
+#include "base/system_of_work.h"
 
 #include <gtest/gtest.h>
 
-using namespace shell;
+using namespace base;
 
 namespace {
 

@@ -1,23 +1,24 @@
 // The configuration row, the installation-wide settings, konfig.ini and the save of the
 // configuration form (without the window).
-#include "shell/run_state.h"
-#include "store/config.h"
+#include "base/run_state.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 #include "support/fixture.h"
 
 #include <QFile>
 #include <QSqlQuery>
 
 using namespace store;
+using namespace base;
 
 namespace {
 
 class ConfigTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
-        shell::run() = shell::RunState{};
+        base::run() = base::RunState{};
         setWorkSystemApplier({});
     }
     void TearDown() override { setWorkSystemApplier({}); }
@@ -39,8 +40,8 @@ protected:
 };
 
 TEST_F(ConfigTest, EmptyConfigurationGetsTheDocumentedDefaults) {
-    shell::run().szukaj = QLatin1Char('N');
-    shell::run().system = shell::SystemPracy::Tydzien;
+    base::run().szukaj = QLatin1Char('N');
+    base::run().system = base::SystemPracy::Tydzien;
     int applied = 0;
     setWorkSystemApplier([&] { ++applied; });
     SprawdzKonfiguracje({});
@@ -68,8 +69,8 @@ TEST_F(ConfigTest, EmptyConfigurationGetsTheDocumentedDefaults) {
             EXPECT_EQ(got.toString(), want.toString()) << col;
         }
     }
-    EXPECT_EQ(shell::run().szukaj, QLatin1Char('K'));
-    EXPECT_EQ(shell::run().system, shell::SystemPracy::Dzien);
+    EXPECT_EQ(base::run().szukaj, QLatin1Char('K'));
+    EXPECT_EQ(base::run().system, base::SystemPracy::Dzien);
     EXPECT_EQ(applied, 1);
     const InstallationSettings s = loadInstallationSettings();
     EXPECT_EQ(s.archiwum, Paths::archiwum());
@@ -81,7 +82,7 @@ TEST_F(ConfigTest, ExistingConfigurationIsKeptAndOnlyVatVersionIsRead) {
     exec(QStringLiteral("INSERT INTO tarn.konfig (szukaj, system, vvat, reklama) VALUES ('N', 'T', 1, 'x')"));
     exec(QStringLiteral("INSERT INTO tarn.konfigprn (nazwa) VALUES ('WŁASNA')"));
     saveInstallationSettings({QStringLiteral("/arch"), QStringLiteral("/usr/bin/kate"), true});
-    shell::run().szukaj = QLatin1Char('I');
+    base::run().szukaj = QLatin1Char('I');
     int applied = 0;
     setWorkSystemApplier([&] { ++applied; });
     SprawdzKonfiguracje({});
@@ -89,8 +90,8 @@ TEST_F(ConfigTest, ExistingConfigurationIsKeptAndOnlyVatVersionIsRead) {
     EXPECT_EQ(konfigValue("reklama").toString(), QStringLiteral("x"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfigprn")).toInt(), 1);
     EXPECT_EQ(loadInstallationSettings().edytor, QStringLiteral("/usr/bin/kate"));
-    EXPECT_EQ(shell::run().szukaj, QLatin1Char('I'));  // untouched
-    EXPECT_EQ(shell::run().vvat, 1);
+    EXPECT_EQ(base::run().szukaj, QLatin1Char('I'));  // untouched
+    EXPECT_EQ(base::run().vvat, 1);
     EXPECT_EQ(applied, 0);
 }
 
@@ -107,9 +108,9 @@ TEST_F(ConfigTest, RunStateFollowsTheConfigurationRules) {
     struct Case {
         QVariant szukaj, system;
         QChar wantSzukaj;
-        shell::SystemPracy wantSystem;
+        base::SystemPracy wantSystem;
     };
-    using S = shell::SystemPracy;
+    using S = base::SystemPracy;
     // The run state starts at I / weekend: values outside the documented ones leave it.
     const Case cases[] = {
         {QStringLiteral("N"), QStringLiteral("T"), QLatin1Char('N'), S::Tydzien},
@@ -120,8 +121,8 @@ TEST_F(ConfigTest, RunStateFollowsTheConfigurationRules) {
         {QStringLiteral("X"), QStringLiteral("d"), QLatin1Char('I'), S::Weekend},
     };
     for (const Case& c : cases) {
-        shell::run().szukaj = QLatin1Char('I');
-        shell::run().system = S::Weekend;
+        base::run().szukaj = QLatin1Char('I');
+        base::run().system = S::Weekend;
         Konfig k;
         k.set(QStringLiteral("szukaj"), c.szukaj);
         k.set(QStringLiteral("system"), c.system);
@@ -129,11 +130,11 @@ TEST_F(ConfigTest, RunStateFollowsTheConfigurationRules) {
         k.set(QStringLiteral("czyfraza"), 1);
         k.set(QStringLiteral("vvat"), 1);
         applyToRunState(k);
-        EXPECT_EQ(shell::run().szukaj, c.wantSzukaj) << c.szukaj.toString().toStdString();
-        EXPECT_EQ(shell::run().system, c.wantSystem) << c.system.toString().toStdString();
-        EXPECT_EQ(shell::run().operatorName, QStringLiteral("Jan Kowalski"));
-        EXPECT_TRUE(shell::run().czyfraza);
-        EXPECT_EQ(shell::run().vvat, 1);
+        EXPECT_EQ(base::run().szukaj, c.wantSzukaj) << c.szukaj.toString().toStdString();
+        EXPECT_EQ(base::run().system, c.wantSystem) << c.system.toString().toStdString();
+        EXPECT_EQ(base::run().operatorName, QStringLiteral("Jan Kowalski"));
+        EXPECT_TRUE(base::run().czyfraza);
+        EXPECT_EQ(base::run().vvat, 1);
     }
 }
 
@@ -143,9 +144,9 @@ TEST_F(ConfigTest, StartOverwritesTheOperatorName) {
     exec(QStringLiteral("UPDATE tarn.konfig SET osoba = 'Stary', szukaj = 'N', czyfraza = 1"));
     EXPECT_TRUE(WczytajKonfiguracje(QStringLiteral("Anna Nowak")));
     EXPECT_EQ(konfigValue("osoba").toString(), QStringLiteral("Anna Nowak"));
-    EXPECT_EQ(shell::run().operatorName, QStringLiteral("Anna Nowak"));
-    EXPECT_EQ(shell::run().szukaj, QLatin1Char('N'));
-    EXPECT_TRUE(shell::run().czyfraza);
+    EXPECT_EQ(base::run().operatorName, QStringLiteral("Anna Nowak"));
+    EXPECT_EQ(base::run().szukaj, QLatin1Char('N'));
+    EXPECT_TRUE(base::run().czyfraza);
 }
 
 TEST_F(ConfigTest, InstallationSettingsAndKonfigIni) {

@@ -1,8 +1,8 @@
-#include "shell/system_of_work.h"
+#include "base/system_of_work.h"
 
 #include <array>
 
-namespace shell {
+namespace base {
 
 Weekday weekdayOf(const QDate& date) {
     // Qt counts Monday 1 ... Sunday 7; the program counts Sunday 1 ... Saturday 7.
@@ -51,4 +51,4 @@ int orderListKind(const RunState& state) {
     return 0;
 }
 
-}  // namespace shell
+}  // namespace base

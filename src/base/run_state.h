@@ -5,7 +5,10 @@
 #include <QString>
 #include <vector>
 
-namespace shell {
+namespace base {
+
+// The built-in administrator's user name.
+inline constexpr char kAdminName[] = "ADMINISTRATOR";
 
 enum class SystemPracy { Tydzien, Weekend, Dzien };
 
@@ -40,4 +43,7 @@ struct RunState {
 // The process-wide run state.
 RunState& run();
 
-}  // namespace shell
+// The working date of the run state; today when none is set (before the first login).
+QDate workingDate();
+
+}  // namespace base

@@ -1,14 +1,16 @@
-#include "store/startup_checks.h"
+#include "base/startup_checks.h"
 
-#include "shell/run_state.h"
-#include "store/config.h"
+#include "base/run_state.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QSqlQuery>
 #include <vector>
 
-namespace store {
+namespace base {
+
+using namespace store;
 namespace {
 
 const QString kFatal = QStringLiteral(
@@ -79,7 +81,7 @@ void SprawdzNumerologie(const CheckHost&) {
                  "receptura, ciasto, dowod, sygnatura, fa, korekta, prd, ww, protokol, zakup, kp, kw, bp, bw, "
                  "transakcja, rok) VALUES (10001, 20001, 30001, 40001, 50001, 60001, 70001, 80001, "
                  "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, :rok)"),
-             {{QStringLiteral(":rok"), QString::number(shell::run().rok)}});
+             {{QStringLiteral(":rok"), QString::number(run().rok)}});
     }
     tx.commit();
 }
@@ -100,10 +102,10 @@ void SprawdzKonfiguracje(const CheckHost&) {
         if (count("konfigprn") == 0) insertDefaultPrinterSchemes();
         tx.commit();
     }
-    shell::RunState& r = shell::run();
+    RunState& r = run();
     if (created) {
         r.szukaj = QLatin1Char('K');
-        r.system = shell::SystemPracy::Dzien;
+        r.system = SystemPracy::Dzien;
         applyWorkSystem();
     }
     r.vvat = readKonfig().vvat();
@@ -164,7 +166,7 @@ void SprawdzNrDlaSEP(const CheckHost& host) {
     int i = 0;
     for (const Row& row : rows) {
         caption(host, QStringLiteral("Kontrola systemu....modyfikacja bazy faktur: %1/%2").arg(++i).arg(total));
-        run(upd, {{QStringLiteral(":n"), numberForSeries(row.nrStr, row.numer)}, {QStringLiteral(":r"), row.rowid}});
+        store::run(upd, {{QStringLiteral(":n"), numberForSeries(row.nrStr, row.numer)}, {QStringLiteral(":r"), row.rowid}});
     }
     setDoneFlag("sprnrsep");
     tx.commit();
@@ -209,7 +211,7 @@ void AktualizujKorektyFA(const CheckHost& host) {
         for (const QString& o : originals) {
             caption(host, QStringLiteral("Aktualizacja bazy faktur: ") + o);
             captionChanged = true;
-            run(mark, {{QStringLiteral(":o"), o}});
+            store::run(mark, {{QStringLiteral(":o"), o}});
         }
         exec(QStringLiteral("DELETE FROM tarn.dok_fakt WHERE numer IS NULL"));
         setDoneFlag("up285", 1);
@@ -238,8 +240,8 @@ void SprawdzTYPDZ(const CheckHost&) {
 
 void SprawdzLicznikFA(const CheckHost& host) {
     if (!readKonfig().rlicznikaf()) return;
-    const QDate work = shell::run().dataPracy;
-    const QDate last = shell::run().ostatnieUruchomienie;
+    const QDate work = run().dataPracy;
+    const QDate last = run().ostatnieUruchomienie;
     if (!work.isValid() || !last.isValid()) return;
     if (work.month() == last.month()) return;  // months alone: the years are not compared
     if (!host.ask || !host.ask(licznikFaQuestionTitle(), licznikFaQuestionText())) return;
@@ -258,4 +260,4 @@ void SprawdzAktualizacjeKontrahentow(const CheckHost&) {
     });
 }
 
-}  // namespace store
+}  // namespace base

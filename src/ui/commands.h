@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace ui {
 
 using Command = std::function<void(QWidget* mainWindow)>;
 
@@ -15,7 +15,5 @@ void registerCommand(const QString& id, Command command);
 bool hasCommand(const QString& id);
 // Runs a registered command; a DbError shows the general error box.
 void runCommand(const QString& id, QWidget* mainWindow);
-// Registers the commands of every form the program has (called once by the main window).
-void registerAllCommands();
 
-}  // namespace shell
+}  // namespace ui

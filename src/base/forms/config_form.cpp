@@ -1,6 +1,6 @@
 // TForm21, "Konfiguracja programu": six pages over the configuration row, the print schemes and
 // letter conversion rules, konfig.ini and the installation-wide settings; F6 saves, F7 discards.
-#include "store/forms/config_form.h"
+#include "base/forms/config_form.h"
 
 #include "store/catalogue.h"
 #include "ui/messages.h"
@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 
 using store::Alias;
-using store::Record;
+using base::Record;
 
 namespace {
 
@@ -86,7 +86,7 @@ const char* const kPolishCodeColumns[] = {"zz", "nz1", "kod", "nz2"};
 
 TForm21::TForm21(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Konfiguracja programu")) {
     setObjectName(QStringLiteral("TForm21"));
-    edit_ = store::loadConfigEdit();
+    edit_ = base::loadConfigEdit();
     pages_ = new QTabWidget(this);
     pages_->addTab(generalPage(), QStringLiteral("&1"));
     pages_->addTab(documentsPage(), QStringLiteral("&2"));
@@ -177,7 +177,7 @@ QWidget* TForm21::generalPage() {
         lbl->setBuddy(spin);
         auto* name = new QLabel(kursy);
         name->setMinimumWidth(110);
-        connect(spin, &QSpinBox::valueChanged, name, [name](int v) { name->setText(store::shiftCaption(v)); });
+        connect(spin, &QSpinBox::valueChanged, name, [name](int v) { name->setText(base::shiftCaption(v)); });
         const int r = i % 3, c = (i / 3) * 3;
         kl->addWidget(lbl, r, c);
         kl->addWidget(spin, r, c + 1);
@@ -508,7 +508,7 @@ QWidget* TForm21::accountsPage() {
 // ---- loading and collecting ---------------------------------------------------------------
 
 void TForm21::load() {
-    const store::Konfig& k = edit_.konfig;
+    const base::Konfig& k = edit_.konfig;
     for (const auto& [col, cb] : checks_) cb->setChecked(k.flag(col));
     for (const auto& [col, e] : texts_) e->setText(k.text(col));
     for (const auto& [col, e] : numbers_) e->setText(numberText(k.value(col)));
@@ -522,7 +522,7 @@ void TForm21::load() {
     for (int i = 0; i < 6; ++i) {
         const int v = k.number(QStringLiteral("kz%1").arg(i + 1));
         shifts_[static_cast<size_t>(i)]->setValue(v);
-        shiftLabels_[static_cast<size_t>(i)]->setText(store::shiftCaption(shifts_[static_cast<size_t>(i)]->value()));
+        shiftLabels_[static_cast<size_t>(i)]->setText(base::shiftCaption(shifts_[static_cast<size_t>(i)]->value()));
     }
     if (QAbstractButton* b = indeksTow_->button(k.number(QStringLiteral("indeks_tow")))) b->setChecked(true);
     ddDrukZam_->setChecked(edit_.ddDrukZam);
@@ -546,7 +546,7 @@ void TForm21::load() {
 }
 
 void TForm21::collect() {
-    store::Konfig& k = edit_.konfig;
+    base::Konfig& k = edit_.konfig;
     for (const auto& [col, cb] : checks_) k.set(col, cb->isChecked() ? 1 : 0);
     for (const auto& [col, e] : texts_) k.set(col, e->text());
     for (const auto& [col, e] : numbers_) {
@@ -571,7 +571,7 @@ void TForm21::collect() {
 
 bool TForm21::save() {
     collect();
-    store::ZapiszKonfiguracje(edit_, [this](const QString& title, const QString& question) {
+    base::ZapiszKonfiguracje(edit_, [this](const QString& title, const QString& question) {
         return ui::question(this, question, title);
     });
     return true;

@@ -2,6 +2,6 @@
 // Declarations of the tables this subsystem owns.
 #include "store/schema.h"
 
-namespace store {
+namespace base {
 store::TableList tables();
 }

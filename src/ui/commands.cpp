@@ -1,10 +1,10 @@
-#include "shell/forms/actions.h"
+#include "ui/commands.h"
 
 #include "ui/form.h"
 
 #include <QHash>
 
-namespace shell {
+namespace ui {
 namespace {
 QHash<QString, Command>& commands() {
     static QHash<QString, Command> c;
@@ -23,4 +23,4 @@ void runCommand(const QString& id, QWidget* mainWindow) {
     ui::guarded(mainWindow, [&] { c(mainWindow); });
 }
 
-}  // namespace shell
+}  // namespace ui

@@ -6,7 +6,7 @@
 #include <QChar>
 #include <QString>
 
-namespace shell {
+namespace base {
 
 // Rounds to `decimals` places (0..255; values outside are clamped), halves away from zero, with
 // a nudge of 10^-9 away from zero after scaling that absorbs the representation error of
@@ -37,4 +37,4 @@ QString Wypelnij(const QString& side, const QString& text, int width, QChar fill
 // trimmed text is as wide as the width or wider.
 QString Centruj(const QString& text, int width);
 
-}  // namespace shell
+}  // namespace base

@@ -1,5 +1,5 @@
 // TForm48, "Czyszczenie zbiorów": tick groups of tables and empty them.
-#include "store/forms/table_cleaning_form.h"
+#include "shell/forms/table_cleaning_form.h"
 
 #include "store/errors.h"
 #include "ui/messages.h"

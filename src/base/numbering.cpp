@@ -1,15 +1,14 @@
-#include "shell/numbering.h"
+#include "base/numbering.h"
 
-#include "shell/helpers.h"
-#include "shell/run_state.h"
-#include "shell/users.h"
+#include "base/helpers.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-namespace shell {
+namespace base {
 
 using store::DbError;
 using store::exec;
@@ -49,7 +48,6 @@ QString key(const QString& s) { return s.trimmed().isNull() ? QStringLiteral("")
 
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 QDate fromIso(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
-QString shown(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
 
 bool seriesExists(const QString& typ, const QString& separator) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND "
@@ -366,31 +364,4 @@ std::vector<Gap> readGaps() {
     return out;
 }
 
-void DrukujBrakiNR(const print::PrintJob& job, const QString& typ) {
-    const std::vector<Gap> gaps = readGaps();
-    const QString rule = QStringLiteral("+=======================================================+");
-    print::TextFile f(job.path);
-    f.line(job.scheme.normal() + QStringLiteral(" WYKAZ BRAKUJĄCYCH NUMERÓW (baza ") + invoiceBaseName(typ) +
-           QStringLiteral(") na dzien: ") + shown(run().dataPracy));
-    f.line(QStringLiteral("====================================================="));
-    f.line();
-    f.line(rule);
-    f.line(QStringLiteral("|Brakujący|   Data wystawienia   |   Data wystawienia   |"));
-    f.line(QStringLiteral("|  numer  |dokum. wcześniejszego | dokumentu następnego |"));
-    f.line(rule);
-    const QString p6(6, QLatin1Char(' '));
-    for (const Gap& g : gaps)
-        f.line(QStringLiteral("| ") + Wypelnij(QStringLiteral("P"), QString::asprintf("%5lld", static_cast<long long>(g.nr)), 8) +
-               QLatin1Char('|') + p6 + Wypelnij(QStringLiteral("P"), shown(g.dt1), 16) + QLatin1Char('|') + p6 +
-               Wypelnij(QStringLiteral("P"), shown(g.dt2), 16) + QLatin1Char('|'));
-    f.line(rule);
-    f.line();
-    f.line(QStringLiteral("Koniec wydruku !"));
-    f.close();
-}
-
-print::Producer brakiNrProducer(const QString& typ) {
-    return [typ](const print::PrintJob& job) { DrukujBrakiNR(job, typ); };
-}
-
-}  // namespace shell
+}  // namespace base

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace store {
+namespace base {
 
 // One row of a table read column by column: the SQLite rowid (0 for a row not yet stored) and
 // the values by column name. Empty columns are null; the accessors give the documented
@@ -148,4 +148,4 @@ void setStockControlOfAllProducts(const QString& stany);
 // The shift caption of a course: 1 "Poranna", 2 "Popołudniowa", 3 "Nocna", else empty.
 QString shiftCaption(int shift);
 
-}  // namespace store
+}  // namespace base

@@ -1,11 +1,11 @@
 #pragma once
 // The system of work and the weekday of the working date choose the standing-order table in use.
-#include "shell/run_state.h"
+#include "base/run_state.h"
 
 #include <QDate>
 #include <QString>
 
-namespace shell {
+namespace base {
 
 struct Weekday {
     int number;        // 1 Sunday ... 7 Saturday
@@ -24,4 +24,4 @@ bool systemFromCode(const QString& code, SystemPracy* out);
 // The order-list kind and title of the weekly (0), weekend (1) and daily lists.
 int orderListKind(const RunState& state);
 
-}  // namespace shell
+}  // namespace base

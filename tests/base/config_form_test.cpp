@@ -1,12 +1,12 @@
 // TForm21 driven with keys: pages by Alt+1..Alt+6, a field changed and saved with F6,
 // F7 discarding, the stock-control question, the printer rows with their own buttons, and
 // every control of every page reachable with Tab.
-#include "shell/run_state.h"
-#include "store/config.h"
+#include "base/run_state.h"
+#include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
-#include "store/forms/config_form.h"
-#include "store/startup_checks.h"
+#include "base/forms/config_form.h"
+#include "base/startup_checks.h"
 #include "support/fixture.h"
 #include "ui/messages.h"
 
@@ -26,13 +26,14 @@
 #include <QTest>
 
 using namespace store;
+using namespace base;
 
 namespace {
 
 class ConfigFormTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
-        shell::run() = shell::RunState{};
+        base::run() = base::RunState{};
         setWorkSystemApplier({});
         SprawdzKonfiguracje({});
         ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
@@ -93,7 +94,7 @@ TEST_F(ConfigFormTest, F6SavesTheChangedFieldsAndKeepsTheRest) {
     EXPECT_EQ(konfigValue("system").toString(), QStringLiteral("D"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
     EXPECT_FALSE(readDdDrukZam());
-    EXPECT_EQ(shell::run().system, shell::SystemPracy::Dzien);
+    EXPECT_EQ(base::run().system, base::SystemPracy::Dzien);
 }
 
 TEST_F(ConfigFormTest, F7DiscardsEverything) {

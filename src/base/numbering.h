@@ -9,7 +9,6 @@
 //
 // The `blokada` column of `numery` is kept for compatibility (CzyBlokada, UstawBlokade); it does
 // not serialise anything, so a flag left set by a stopped workstation blocks no one.
-#include "print/printing.h"
 #include "store/errors.h"
 
 #include <QDate>
@@ -22,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-namespace shell {
+namespace base {
 
 // ---- counters of numery ------------------------------------------------------------------
 
@@ -220,10 +219,4 @@ int SzukajBrakow(const QString& typ, const QString& separator, bool odJedynki,
 // The rows of `brakinr` in order.
 std::vector<Gap> readGaps();
 
-// The gap printout (kind 29, brakinr.txt) of the rows of `brakinr`, for the base of `typ`.
-void DrukujBrakiNR(const print::PrintJob& job, const QString& typ);
-inline constexpr int kBrakiNrKind = 29;
-// The producer of kind 29 for the print dialog.
-print::Producer brakiNrProducer(const QString& typ);
-
-}  // namespace shell
+}  // namespace base

@@ -1,0 +1,34 @@
+// The contents of the schema catalogue: the tables of every subsystem in one list. Only the
+// program's top knows every subsystem, so the list is put together here; store/ holds the
+// mechanism that builds, upgrades, imports and exports from it and names no subsystem.
+#include "store/catalogue.h"
+
+#include "base/tables.h"
+#include "catalog/tables.h"
+#include "delivery/tables.h"
+#include "invoices/tables.h"
+#include "orders/tables.h"
+#include "payments/tables.h"
+#include "pos_link/tables.h"
+#include "print/tables.h"
+#include "production/tables.h"
+#include "recipes/tables.h"
+#include "reports/tables.h"
+#include "shell/tables.h"
+#include "warehouse/tables.h"
+
+namespace store {
+
+const TableList& catalogue() {
+    static const TableList all = [] {
+        TableList list;
+        for (TableList part : {base::tables(), shell::tables(), print::tables(), catalog::tables(), recipes::tables(),
+                               production::tables(), orders::tables(), delivery::tables(), invoices::tables(),
+                               warehouse::tables(), payments::tables(), reports::tables(), pos_link::tables()})
+            for (Table& t : part) list.push_back(std::move(t));
+        return list;
+    }();
+    return all;
+}
+
+}  // namespace store
