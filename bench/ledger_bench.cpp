@@ -3,7 +3,6 @@
 // posting must not grow with the ledger (last block / first block at most 1.5); (b) FIFO
 // consumption of a raw material with 1,000 open lots (target: under 10 ms). Prints the query
 // plans of the posting look-ups first: every one must be an index search.
-#include "base/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -22,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+// The working date of the documents posted.
+const QDate kDay(2026, 3, 2);
 
 constexpr int kProducts = 2000;
 constexpr int kLotsPerProduct = 10;
@@ -85,7 +87,6 @@ int main(int argc, char** argv) {
     store::Db::open(true, false);
     store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("BENCH"), 2026));
     store::Db::attach(store::Alias::Tarn, true);
-    base::run().dataPracy = QDate(2026, 3, 2);
     makeProducts();
     printPlans();
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         warehouse::Movement m;
         m.indeks = indeksOf(p);
         m.nrdok = QString::number(docNo);
+        m.data = kDay;
         const unsigned roll = rng() % 100;
         if (roll < 8) {
             m.typ = warehouse::typ::PR;
@@ -184,7 +186,8 @@ int main(int argc, char** argv) {
                                          .indeks = indeks,
                                          .nrdok = QStringLiteral("Z%1").arg(l),
                                          .partia = QStringLiteral("M%1").arg(l, 4, 10, QLatin1Char('0')),
-                                         .ilosc = 25});
+                                         .ilosc = 25,
+                                         .data = kDay});
             tx.commit();
         }
         {
@@ -204,7 +207,7 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             store::Transaction tx;
-            *written = static_cast<int>(warehouse::aktualizacja_stanow_surowca(indeks, need, nr).size());
+            *written = static_cast<int>(warehouse::aktualizacja_stanow_surowca(indeks, need, nr, kDay).size());
             in.push_back(ms(t));
             tx.commit();
             all.push_back(ms(t));

@@ -238,10 +238,8 @@ void SprawdzTYPDZ(const CheckHost&) {
 
 // ---- 10 ------------------------------------------------------------------------------------
 
-void SprawdzLicznikFA(const CheckHost& host) {
+void SprawdzLicznikFA(const CheckHost& host, const QDate& work, const QDate& last) {
     if (!readKonfig().rlicznikaf()) return;
-    const QDate work = run().dataPracy;
-    const QDate last = run().ostatnieUruchomienie;
     if (!work.isValid() || !last.isValid()) return;
     if (work.month() == last.month()) return;  // months alone: the years are not compared
     if (!host.ask || !host.ask(licznikFaQuestionTitle(), licznikFaQuestionText())) return;

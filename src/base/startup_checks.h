@@ -7,6 +7,7 @@
 // so an interrupted upgrade leaves the tables as they were and runs again at the next start.
 #include "store/errors.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -57,8 +58,7 @@ void AktualizujKorektyFA(const CheckHost& host);
 void SprawdzTYPDZ(const CheckHost& host);
 // 10. With `rlicznikaf`, when the working date's month differs from the last start's month,
 // asks whether to reset the monthly ("MC") invoice series; OK sets their `numer` to 1.
-// Reads the working date and the last start date from the run state.
-void SprawdzLicznikFA(const CheckHost& host);
+void SprawdzLicznikFA(const CheckHost& host, const QDate& workingDate, const QDate& lastStart);
 // 11. Once: every contractor active. Any error is fatal.
 void SprawdzAktualizacjeKontrahentow(const CheckHost& host);
 

@@ -2,7 +2,6 @@
 
 #include "catalog/products.h"
 #include "base/helpers.h"
-#include "base/run_state.h"
 #include "store/connection.h"
 
 #include <QSqlQuery>
@@ -22,7 +21,7 @@ QString cell(const QString& text, bool number = false) {
 
 }  // namespace
 
-Report productExtract(QChar kind) {
+Report productExtract(QChar kind, const QDate& workingDate) {
     const bool finished = kind == QLatin1Char('G');
     Report r;
     r.title = finished ? QStringLiteral("Wyciąg z bazy wyrobów gotowych") : QStringLiteral("Wyciąg z bazy surowców");
@@ -43,8 +42,7 @@ Report productExtract(QChar kind) {
     QString html;
     html += QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>").arg(r.title.toHtmlEscaped());
     html += QStringLiteral("<h2 align=\"center\">%1</h2>").arg(r.title.toHtmlEscaped());
-    const QDate date = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
-    html += QStringLiteral("<p align=\"right\">Data: %1</p>").arg(date.toString(QStringLiteral("dd-MM-yyyy")));
+    html += QStringLiteral("<p align=\"right\">Data: %1</p>").arg(workingDate.toString(QStringLiteral("dd-MM-yyyy")));
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
     for (const QString& h : headers) html += QStringLiteral("<th bgcolor=\"#e0e0e0\">%1</th>").arg(h.toHtmlEscaped());
     html += QStringLiteral("</tr></thead><tbody>");

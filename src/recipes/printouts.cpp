@@ -3,7 +3,6 @@
 #include "recipes/recipes.h"
 #include "recipes/rules.h"
 #include "base/helpers.h"
-#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -46,8 +45,6 @@ QString yesNo(bool v) { return v ? QStringLiteral("TAK") : QString(); }
 QString htmlHead(const QString& title) {
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>").arg(esc(title));
 }
-
-QDate printDate() { return base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate(); }
 
 }  // namespace
 
@@ -146,7 +143,8 @@ std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks
     return out;
 }
 
-QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity, const std::function<void(int)>& progress) {
+QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity, const QDate& workingDate,
+                           const std::function<void(int)>& progress) {
     const std::vector<PrintoutLine> lines = fillRecipePrintout(numer, indeks, quantity, progress);
     const Recipe r = *readRecipe(numer);
     QString jm, zdjecie;
@@ -166,7 +164,7 @@ QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
                         "<td align=\"right\">Nr rec.: %3<br>%4</td></tr></table>")
              .arg(esc(title), esc(r.nazwa))
              .arg(r.numer)
-             .arg(printDate().toString(QStringLiteral("dd-MM-yyyy")));
+             .arg(workingDate.toString(QStringLiteral("dd-MM-yyyy")));
     h += QStringLiteral("<hr>");
     h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><td valign=\"top\">");
     h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
@@ -223,11 +221,11 @@ QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
     return h;
 }
 
-QString recipeListHtml() {
+QString recipeListHtml(const QDate& workingDate) {
     const QString title = s(kTitleListaReceptur);
     QString h = htmlHead(title);
     h += QStringLiteral("<h2 align=\"center\">%1</h2>").arg(esc(title));
-    h += QStringLiteral("<p align=\"right\">Data: %1</p>").arg(printDate().toString(QStringLiteral("dd-MM-yyyy")));
+    h += QStringLiteral("<p align=\"right\">Data: %1</p>").arg(workingDate.toString(QStringLiteral("dd-MM-yyyy")));
     h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>"
                         "<th bgcolor=\"#e0e0e0\">Nr rec.</th><th bgcolor=\"#e0e0e0\">Nazwa receptury</th>"
                         "<th bgcolor=\"#e0e0e0\">Wskaźnik</th></tr></thead><tbody>");

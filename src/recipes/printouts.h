@@ -3,6 +3,7 @@
 // line's requirement for a quantity of the product through the scratch tables pozycje_tmp,
 // pozycje_tmp_1 and pozycje_tmp_3, and the list of recipes ("Wyciąg z bazy receptur:"). Both
 // are HTML documents that the report preview shows, prints and saves as PDF.
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -47,11 +48,13 @@ std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks
 
 // The printout of recipe `numer` for `quantity` pieces of product `indeks`: fills the scratch
 // tables and lays the document out (recipe name, dough, kind, the quantity with the product's
-// unit, the product's picture when its file exists, the description, the lines).
-QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
+// unit, the product's picture when its file exists, the description, the lines), dated with the
+// working date.
+QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity, const QDate& workingDate,
                            const std::function<void(int percent)>& progress = {});
 
-// The list of recipes: numer, nazwa and wskaznik ("Wskaźnik") of every recipe, by number.
-QString recipeListHtml();
+// The list of recipes: numer, nazwa and wskaznik ("Wskaźnik") of every recipe, by number, dated
+// with the working date.
+QString recipeListHtml(const QDate& workingDate);
 
 }  // namespace recipes

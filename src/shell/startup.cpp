@@ -98,7 +98,7 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     progress(93);
     s.ostatnieUruchomienie = readLastStart();
     progress(94);
-    base::SprawdzLicznikFA(checks);
+    base::SprawdzLicznikFA(checks, s.dataPracy, s.ostatnieUruchomienie);
     progress(95);
     writeLastStart(QDate::currentDate());
     progress(96);

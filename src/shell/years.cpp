@@ -262,7 +262,7 @@ void ZmienDatePracy(const QDate& data, base::StartupHost& host) {
     base::ZmienSystemPracy(s);
     if (base::startupExtensions().trasy) base::startupExtensions().trasy(host);
     const base::CheckHost checks{host.ask, host.setCaption, host.warn};
-    base::SprawdzLicznikFA(checks);
+    base::SprawdzLicznikFA(checks, s.dataPracy, s.ostatnieUruchomienie);
 }
 
 }  // namespace shell

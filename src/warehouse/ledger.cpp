@@ -1,7 +1,6 @@
 #include "warehouse/ledger.h"
 
 #include "base/helpers.h"
-#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -169,11 +168,6 @@ void writeStock(const QString& indeks, double stan, double zwrot, const std::opt
     execute(q);
 }
 
-QDate workingDate() {
-    const QDate d = base::run().dataPracy;
-    return d.isValid() ? d : QDate::currentDate();
-}
-
 qint64 nextId() {
     QSqlQuery& q = statement(Sql::MaxId);
     execute(q);
@@ -199,6 +193,12 @@ void insertRow(const LedgerRow& r) {
     execute(q);
 }
 
+// Every ledger row carries the working date of its document.
+void requireDate(const QDate& data, const QString& t, const QString& nrdok, const QString& indeks) {
+    if (!data.isValid())
+        throw store::DbError(QStringLiteral("Ruch magazynowy bez daty (%1 %2, %3) !!!").arg(t, nrdok, indeks));
+}
+
 // The posting itself; the caller holds the transaction.
 LedgerRow writeRow(const LedgerEntry& e) {
     LedgerRow r;
@@ -207,7 +207,7 @@ LedgerRow writeRow(const LedgerEntry& e) {
     r.ilosc = roundQuantity(e.ilosc);
     r.stanprzed = roundQuantity(e.stanprzed);
     r.stanpo = roundQuantity(e.stanpo);
-    r.data = workingDate();
+    requireDate(e.data, e.typ, e.nrdok, e.indeks);
     r.id = nextId();
 
     double previous = 0;
@@ -267,6 +267,7 @@ Posting postWithProduct(const Movement& m, const Product& p, double stockChange)
         e.ilosc = m.ilosc;
         e.stanprzed = m.stanprzed.value_or(p.stan);
         e.stanpo = roundQuantity(e.stanprzed) + roundQuantity(m.ilosc);
+        e.data = m.data;
         out.row = writeRow(e);
         out.written = true;
     }
@@ -424,7 +425,8 @@ double stanPartii(const QString& indeks, const QString& partia) {
 }
 
 std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double zapotrzebowanie,
-                                                   const QString& nrdok) {
+                                                   const QString& nrdok, const QDate& data) {
+    requireDate(data, typ::ZP, nrdok, indeks);
     std::vector<LedgerRow> rows;
     store::Transaction tx;
     const Product p = readProduct(indeks);
@@ -456,7 +458,6 @@ std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double
     // Inside this transaction nobody else writes the ledger, and the lots' balances and numbers
     // are those just copied: the rows are written straight, one key after another.
     qint64 id = nextId();
-    const QDate data = workingDate();
     double stan = p.stan;
     auto post = [&](Lot& lot, double take) {
         LedgerRow r;

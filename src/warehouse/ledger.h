@@ -48,17 +48,17 @@ struct LedgerEntry {
     double ilosc = 0;
     double stanprzed = 0;
     double stanpo = 0;
+    QDate data{};  // the working date of the document; a movement without it is refused
 };
 
 // A row of the ledger as written.
 struct LedgerRow : LedgerEntry {
     qint64 id = 0;
     double stanpartii = 0;
-    QDate data;
     qint64 fifo = 0;
 };
 
-// Appends one row dated with the working date: the key is the highest id + 1, the lot balance
+// Appends one row dated with the entry's date: the key is the highest id + 1, the lot balance
 // continues from the lot's newest row (for an empty lot: from the product's newest row), the
 // lot keeps its number or a new lot gets the product's highest number + 1. The quantities are
 // rounded by roundQuantity. Does not touch `towary`. Runs in its own transaction (a savepoint
@@ -79,6 +79,7 @@ struct Movement {
     std::optional<double> zmianaStanu{};  // change of towary.stan when it differs from ilosc (ZA re-saved)
     double zwrot = 0;                   // added to towary.zwrot (DD, WW)
     std::optional<double> cenaZak{};      // ZA: the position's price becomes towary.cena_zak
+    QDate data{};                       // the working date of the document (the ledger row's date)
 };
 
 struct Posting {
@@ -133,7 +134,9 @@ double stanPartii(const QString& indeks, const QString& partia);
 // one ZP row per lot touched, and what the lots do not cover goes as one more row against the
 // newest open lot. The stock falls by the whole need. Without an open lot, or for a product
 // without stock control, nothing is posted and the stock stays. Returns the rows written.
-std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double zapotrzebowanie, const QString& nrdok);
+// The rows are dated `data`, the production order's working date.
+std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double zapotrzebowanie, const QString& nrdok,
+                                                   const QDate& data);
 
 // ---------------------------------------------------------------------------------------------
 // The last-movement rule: a posted document may be changed or deleted only while each of its

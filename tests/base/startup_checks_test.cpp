@@ -352,11 +352,9 @@ TEST_F(StartupChecksTest, MonthlySeriesResetFollowsTheMonthOfTheWorkingDate) {
         exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES "
                             "('FA', 7, 'SYSTEM'), ('FA', 5, 'MC'), ('KOR', 6, 'MC'), ('FA', 9, 'SKL')"));
         exec(QStringLiteral("UPDATE tarn.konfig SET rlicznikaf = :r"), {{QStringLiteral(":r"), c.rlicznikaf ? 1 : 0}});
-        base::run().ostatnieUruchomienie = c.last;
-        base::run().dataPracy = c.work;
         w.questions.clear();
         w.answer = c.answer;
-        SprawdzLicznikFA(w.host());
+        SprawdzLicznikFA(w.host(), c.work, c.last);
         SCOPED_TRACE((c.last.toString(Qt::ISODate) + QStringLiteral(" -> ") + c.work.toString(Qt::ISODate)).toStdString());
         if (c.asked)
             EXPECT_EQ(w.questions,

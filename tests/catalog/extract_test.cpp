@@ -34,9 +34,10 @@ protected:
 };
 
 TEST_F(ExtractTest, FinishedGoodsAndRawMaterials) {
-    const catalog::Report g = catalog::productExtract(QLatin1Char('G'));
+    const catalog::Report g = catalog::productExtract(QLatin1Char('G'), QDate(2026, 3, 5));
     EXPECT_EQ(g.title, QStringLiteral("Wyciąg z bazy wyrobów gotowych"));
     const QString gt = plain(g.html);
+    EXPECT_TRUE(gt.contains(QStringLiteral("Data: 05-03-2026")));  // the working date given
     EXPECT_TRUE(gt.contains(QStringLiteral("Waga i przypiek")));
     EXPECT_TRUE(gt.contains(QStringLiteral("Chleb żytni <razowy>")));  // escaped, shown as typed
     EXPECT_TRUE(gt.contains(QStringLiteral("500 / 12.50")));
@@ -45,7 +46,7 @@ TEST_F(ExtractTest, FinishedGoodsAndRawMaterials) {
     EXPECT_LT(gt.indexOf(QStringLiteral("Bułka")), gt.indexOf(QStringLiteral("Chleb")));  // by name
     EXPECT_FALSE(gt.contains(QStringLiteral("Cena zak.")));
 
-    const catalog::Report s = catalog::productExtract(QLatin1Char('S'));
+    const catalog::Report s = catalog::productExtract(QLatin1Char('S'), QDate(2026, 3, 5));
     EXPECT_EQ(s.title, QStringLiteral("Wyciąg z bazy surowców"));
     const QString st = plain(s.html);
     EXPECT_TRUE(st.contains(QStringLiteral("Nazwa surowca")));
@@ -55,7 +56,7 @@ TEST_F(ExtractTest, FinishedGoodsAndRawMaterials) {
 }
 
 TEST_F(ExtractTest, PreviewPaginatesAndSavesPdf) {
-    const catalog::Report g = catalog::productExtract(QLatin1Char('G'));
+    const catalog::Report g = catalog::productExtract(QLatin1Char('G'), QDate(2026, 3, 5));
     ui::ReportPreview* preview = ui::showReport(nullptr, g.title, g.html, QPageLayout::Landscape);
     EXPECT_EQ(preview->windowTitle(), g.title);
     EXPECT_GE(preview->pageCount(), 1);

@@ -58,9 +58,9 @@ TEST_F(PrintoutTest, DoughnutFor250PiecesThroughTheScratchTables) {
     EXPECT_DOUBLE_EQ(store::scalar(u("SELECT ilosc1 FROM tarntmp.pozycje_tmp_3 WHERE indeks_s = '50002'")).toDouble(), 3.75);
     EXPECT_EQ(store::scalar(u("SELECT COUNT(*) FROM tarntmp.pozycje_tmp_3 WHERE indeks_s = 'stale'")).toInt(), 0);
 
-    const QString html = recipePrintoutHtml(b.doughnut, u("20003"), 250);
+    const QString html = recipePrintoutHtml(b.doughnut, u("20003"), 250, QDate(2026, 3, 5));
     for (const char* text : {"Receptura:", "PĄCZEK Z NADZIENIEM RÓŻANYM", "...wytwarzane z ciasta:", "DROŻDŻOWE SŁODKIE",
-                             "Gatunek:", "WYRÓB GOTOWY", "...obliczona na: ", "250 szt", "NADZIENIE RÓŻANE", ">417<"})
+                             "Gatunek:", "WYRÓB GOTOWY", "...obliczona na: ", "250 szt", "NADZIENIE RÓŻANE", ">417<", "05-03-2026"})
         EXPECT_TRUE(html.contains(u(text))) << text;
     EXPECT_FALSE(html.contains(u("OLEJ")));
 }
@@ -88,9 +88,9 @@ TEST_F(PrintoutTest, ARecipeNoProductNamesIsPrintedForThePieces) {
 
 TEST_F(PrintoutTest, ListOfRecipes) {
     buildBakery();
-    const QString html = recipeListHtml();
+    const QString html = recipeListHtml(QDate(2026, 3, 5));
     for (const char* text : {"Wyciąg z bazy receptur:", "Wskaźnik", "CHLEB ŻYTNI NA ZAKWASIE 0,7 KG", "BUŁKA PSZENNA Z MAKIEM",
-                             "NADZIENIE RÓŻANE", "830"})
+                             "NADZIENIE RÓŻANE", "830", "Data: 05-03-2026"})
         EXPECT_TRUE(html.contains(u(text))) << text;
     EXPECT_LT(html.indexOf(u("CHLEB")), html.indexOf(u("PĄCZEK")));  // by number
 }

@@ -25,7 +25,6 @@ constexpr int kPostings = 300;
 // documents as a user makes. Starts when the file "go" appears; prints how many rows it wrote.
 [[maybe_unused]] test_support::ChildMode poster("ledger-poster", [](const QStringList& args) {
     test_support::openRootInChild(args.value(0));
-    base::run().dataPracy = QDate(2026, 3, 2);
     const QString tag = args.value(1);
     std::printf("READY\n");
     std::fflush(stdout);
@@ -35,11 +34,11 @@ constexpr int kPostings = 300;
     for (int i = 0; i < kPostings; ++i) {
         std::this_thread::sleep_for(std::chrono::microseconds(500));
         if (i % 25 == 24) {
-            written += static_cast<int>(aktualizacja_stanow_surowca(kIndeks, 1.5, tag + QStringLiteral("-ZP")).size());
+            written += static_cast<int>(aktualizacja_stanow_surowca(kIndeks, 1.5, tag + QStringLiteral("-ZP"), kDay).size());
             continue;
         }
         const QString partia = i % 3 == 0 ? QStringLiteral("A") : i % 3 == 1 ? QStringLiteral("B") : QString();
-        Movement m{.typ = typ::ZA, .indeks = kIndeks, .nrdok = tag, .partia = partia, .ilosc = 2};
+        Movement m{.typ = typ::ZA, .indeks = kIndeks, .nrdok = tag, .partia = partia, .ilosc = 2, .data = kDay};
         if (i % 4 == 3) {
             m.typ = partia.isEmpty() ? typ::PR : typ::DD;
             m.ilosc = -0.5;

@@ -16,7 +16,7 @@ TEST_F(FifoTest, ReceiptConsumedUntilTheLotIsGone) {
     addProduct(maka, QStringLiteral("S"), QStringLiteral("TAK"));
     EXPECT_EQ(receive(maka, QStringLiteral("L1"), 10).row.stanpartii, 10);
 
-    const auto first = aktualizacja_stanow_surowca(maka, 4, QStringLiteral("101"));
+    const auto first = aktualizacja_stanow_surowca(maka, 4, QStringLiteral("101"), kDay);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].typ, typ::ZP);
     EXPECT_EQ(first[0].nrdok, QStringLiteral("101"));
@@ -28,7 +28,7 @@ TEST_F(FifoTest, ReceiptConsumedUntilTheLotIsGone) {
     EXPECT_EQ(lots[0].partia, QStringLiteral("L1"));
     EXPECT_EQ(lots[0].stanpartii, 6);
 
-    aktualizacja_stanow_surowca(maka, 6, QStringLiteral("102"));
+    aktualizacja_stanow_surowca(maka, 6, QStringLiteral("102"), kDay);
     EXPECT_TRUE(openLots(maka).empty());
     EXPECT_EQ(WyodrebnijPartie(maka), 0);
     EXPECT_EQ(stan(maka), 0);
@@ -65,10 +65,10 @@ TEST_F(FifoTest, OldestLotFirstAndTheRestAgainstTheNewest) {
         receive(indeks, QStringLiteral("STARA"), 5, QStringLiteral("1"));
         receive(indeks, QStringLiteral("NOWA"), 3, QStringLiteral("2"));
         if (c.stockWithoutLot > 0)
-            postMovement({.typ = typ::PR, .indeks = indeks, .nrdok = QStringLiteral("1"), .ilosc = c.stockWithoutLot});
+            postMovement({.typ = typ::PR, .indeks = indeks, .nrdok = QStringLiteral("1"), .ilosc = c.stockWithoutLot, .data = kDay});
         const double before = stan(indeks);
 
-        const auto rows = aktualizacja_stanow_surowca(indeks, c.need, QStringLiteral("77"));
+        const auto rows = aktualizacja_stanow_surowca(indeks, c.need, QStringLiteral("77"), kDay);
         ASSERT_EQ(rows.size(), c.rows.size()) << c.what;
         double running = before;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -97,11 +97,11 @@ TEST_F(FifoTest, OldestLotFirstAndTheRestAgainstTheNewest) {
 TEST_F(FifoTest, NothingPostedWithoutOpenLotsOrStockControl) {
     // Stock raised without a lot only.
     addProduct(QStringLiteral("00001"), QStringLiteral("S"), QStringLiteral("TAK"));
-    postMovement({.typ = typ::PR, .indeks = QStringLiteral("00001"), .nrdok = QStringLiteral("1"), .ilosc = 10});
+    postMovement({.typ = typ::PR, .indeks = QStringLiteral("00001"), .nrdok = QStringLiteral("1"), .ilosc = 10, .data = kDay});
     // A lot that is used up.
     addProduct(QStringLiteral("00002"), QStringLiteral("S"), QStringLiteral("TAK"));
     receive(QStringLiteral("00002"), QStringLiteral("A"), 2);
-    aktualizacja_stanow_surowca(QStringLiteral("00002"), 2, QStringLiteral("1"));
+    aktualizacja_stanow_surowca(QStringLiteral("00002"), 2, QStringLiteral("1"), kDay);
     // Lots, but no stock control.
     addProduct(QStringLiteral("00003"), QStringLiteral("S"), QStringLiteral("NIE"));
     receive(QStringLiteral("00003"), QStringLiteral("A"), 2);
@@ -109,7 +109,7 @@ TEST_F(FifoTest, NothingPostedWithoutOpenLotsOrStockControl) {
     for (const char* indeks : {"00001", "00002", "00003"}) {
         const int rows = ledgerRows();
         const double before = stan(QLatin1String(indeks));
-        EXPECT_TRUE(aktualizacja_stanow_surowca(QLatin1String(indeks), 1, QStringLiteral("9")).empty()) << indeks;
+        EXPECT_TRUE(aktualizacja_stanow_surowca(QLatin1String(indeks), 1, QStringLiteral("9"), kDay).empty()) << indeks;
         EXPECT_EQ(ledgerRows(), rows) << indeks;
         EXPECT_EQ(stan(QLatin1String(indeks)), before) << indeks;
     }
@@ -122,9 +122,9 @@ TEST_F(FifoTest, OpenLotsFromEachLotsNewestRow) {
     receive(maka, QStringLiteral("B"), 3);
     receive(QStringLiteral("00200"), QStringLiteral("A"), 9);  // the same lot number, another product
     // Lot A goes to 0 and then below, B stays; the older positive rows of A must not make it open.
-    postMovement({.typ = typ::DD, .indeks = maka, .nrdok = QStringLiteral("1"), .partia = QStringLiteral("A"), .ilosc = -5});
+    postMovement({.typ = typ::DD, .indeks = maka, .nrdok = QStringLiteral("1"), .partia = QStringLiteral("A"), .ilosc = -5, .data = kDay});
     receive(maka, QStringLiteral("C"), 1);
-    postMovement({.typ = typ::PR, .indeks = maka, .nrdok = QStringLiteral("1"), .ilosc = 4});  // no lot
+    postMovement({.typ = typ::PR, .indeks = maka, .nrdok = QStringLiteral("1"), .ilosc = 4, .data = kDay});  // no lot
 
     const auto lots = openLots(maka);
     ASSERT_EQ(lots.size(), 2u);

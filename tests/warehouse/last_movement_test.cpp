@@ -23,7 +23,7 @@ protected:
     // Invoice 1/2026 selling yeast from the purchased lot.
     Posting postInvoice(double quantity) {
         return *repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = QStringLiteral("D-1"),
-                                .ilosc = -quantity});
+                                .ilosc = -quantity, .data = kDay});
     }
     QString dump() const {
         QString s;
@@ -66,7 +66,7 @@ TEST_F(LastMovementTest, InvoiceDeletionTakesItsOwnRowsOnlyAndIsRefusedAfterLate
     postPurchase();
     postInvoice(4);
     // A correction numbered 1/2026 in its own series.
-    postMovement({.typ = typ::FK, .indeks = cukier, .nrdok = faktura, .partia = QStringLiteral("C-1"), .ilosc = 1});
+    postMovement({.typ = typ::FK, .indeks = cukier, .nrdok = faktura, .partia = QStringLiteral("C-1"), .ilosc = 1, .data = kDay});
     EXPECT_TRUE(reverseDocument(typ::FA, faktura));
     EXPECT_EQ(stan(drozdze), 10);
     EXPECT_EQ(stan(cukier), 26) << "the correction's row with the same number stays";
@@ -74,7 +74,7 @@ TEST_F(LastMovementTest, InvoiceDeletionTakesItsOwnRowsOnlyAndIsRefusedAfterLate
 
     postInvoice(2);
     postMovement({.typ = typ::DD, .indeks = drozdze, .nrdok = QStringLiteral("88"), .partia = QStringLiteral("D-1"),
-                  .ilosc = -1});
+                  .ilosc = -1, .data = kDay});
     EXPECT_EQ(checkSalesDocumentDeletion(typ::FA, faktura), kOdmowaDokumentuSprzedazy);
     const QString before = dump();
     EXPECT_FALSE(reverseDocument(typ::FA, faktura));
@@ -101,10 +101,10 @@ TEST_F(LastMovementTest, InvoiceLineRepostedInPlace) {
     // Once something else moved the product the line is refused and nothing changes.
     postInvoice(2);
     postMovement({.typ = typ::WW, .indeks = drozdze, .nrdok = QStringLiteral("4"), .partia = QStringLiteral("D-1"),
-                  .ilosc = -1});
+                  .ilosc = -1, .data = kDay});
     const QString before = dump();
     EXPECT_FALSE(repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = QStringLiteral("D-1"),
-                                 .ilosc = -3}));
+                                 .ilosc = -3, .data = kDay}));
     EXPECT_FALSE(reversePosition(typ::FA, faktura, drozdze));
     EXPECT_EQ(dump(), before);
 }

@@ -58,16 +58,18 @@ inline std::vector<warehouse::LedgerRow> ledger() {
     return out;
 }
 
+// The working date of the documents the tests post.
+inline const QDate kDay{2026, 3, 2};
+
 // A receipt into a lot as a purchase posts it.
 inline warehouse::Posting receive(const QString& indeks, const QString& partia, double ilosc,
                                   const QString& nrdok = QStringLiteral("1")) {
     return warehouse::postMovement(
-        {.typ = warehouse::typ::ZA, .indeks = indeks, .nrdok = nrdok, .partia = partia, .ilosc = ilosc});
+        {.typ = warehouse::typ::ZA, .indeks = indeks, .nrdok = nrdok, .partia = partia, .ilosc = ilosc, .data = kDay});
 }
 
 class LedgerTest : public test_support::StoreTest {
 protected:
-    void SetUp() override { base::run().dataPracy = QDate(2026, 3, 2); }
     void TearDown() override { base::run().dataPracy = QDate(); }
 };
 

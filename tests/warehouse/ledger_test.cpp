@@ -15,16 +15,17 @@ class PostingTest : public LedgerTest {};
 TEST_F(PostingTest, KeysAndLotNumbersOfFirstRowsAndSecondReceipt) {
     addProduct(QStringLiteral("00010"), QStringLiteral("S"), QStringLiteral("TAK"));
     addProduct(QStringLiteral("00020"), QStringLiteral("S"), QStringLiteral("TAK"));
-    base::run().dataPracy = QDate(2026, 3, 5);
+    base::run().dataPracy = QDate(2026, 3, 5);  // the run state plays no part
 
     const LedgerRow first = ZapiszDoHistorii({.typ = typ::ZA, .indeks = QStringLiteral("00010"),
                                               .tkod = QStringLiteral("MAKA"), .nazwa = QStringLiteral("Mąka"),
                                               .nrdok = QStringLiteral("7"), .partia = QStringLiteral("A1"),
-                                              .ilosc = 10, .stanprzed = 0, .stanpo = 10});
+                                              .ilosc = 10, .stanprzed = 0, .stanpo = 10, .data = kDay});
     EXPECT_EQ(first.id, 1);
     EXPECT_EQ(first.fifo, 1);
     EXPECT_EQ(first.stanpartii, 10);
-    EXPECT_EQ(first.data, QDate(2026, 3, 5));  // the working date, not the document's
+    EXPECT_EQ(first.data, kDay);  // the date the document hands over
+    EXPECT_EQ(ledger().front().data, kDay);
 
     receive(QStringLiteral("00010"), QStringLiteral("B7"), 4);   // the product's next lot
     receive(QStringLiteral("00020"), QStringLiteral("A1"), 2);   // another product's first lot
@@ -49,9 +50,9 @@ TEST_F(PostingTest, RowWithoutLotAfterRowsWithLots) {
     receive(QStringLiteral("00010"), QStringLiteral("B"), 3);   // fifo 2
     // The product's newest row now belongs to the older lot A (balance 8, fifo 1).
     postMovement({.typ = typ::DD, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("55"),
-                  .partia = QStringLiteral("A"), .ilosc = -2});
+                  .partia = QStringLiteral("A"), .ilosc = -2, .data = kDay});
     const Posting p = postMovement({.typ = typ::PR, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("3"),
-                                    .ilosc = 1.5});
+                                    .ilosc = 1.5, .data = kDay});
     EXPECT_TRUE(p.row.partia.isEmpty());
     EXPECT_EQ(p.row.stanpartii, 9.5) << "continues from the product's newest row, whatever its lot";
     EXPECT_EQ(p.row.fifo, 2) << "carries the product's highest number, not the newest row's";
@@ -61,7 +62,7 @@ TEST_F(PostingTest, RowWithoutLotAfterRowsWithLots) {
     // A new lot after it still gets the next number, and the rows without a lot keep counting.
     EXPECT_EQ(receive(QStringLiteral("00010"), QStringLiteral("C"), 1).row.fifo, 3);
     const Posting again = postMovement({.typ = typ::PR, .indeks = QStringLiteral("00010"),
-                                        .nrdok = QStringLiteral("4"), .ilosc = -0.5});
+                                        .nrdok = QStringLiteral("4"), .ilosc = -0.5, .data = kDay});
     EXPECT_EQ(again.row.fifo, 3);
     EXPECT_EQ(again.row.stanpartii, 0.5) << "the newest row was lot C's, balance 1";
 }
@@ -84,7 +85,7 @@ TEST_F(PostingTest, QuantitiesRoundedToTenThousandthsHalfToEven) {
     addProduct(QStringLiteral("00010"), QStringLiteral("S"), QStringLiteral("TAK"));
     const LedgerRow r = ZapiszDoHistorii({.typ = typ::PR, .indeks = QStringLiteral("00010"),
                                           .nrdok = QStringLiteral("1"), .ilosc = 0.1 + 0.2,
-                                          .stanprzed = 1.00015, .stanpo = 1.30015});
+                                          .stanprzed = 1.00015, .stanpo = 1.30015, .data = kDay});
     EXPECT_EQ(r.ilosc, 0.3);
     EXPECT_EQ(r.stanprzed, 1.0002);
     EXPECT_EQ(r.stanpo, 1.3002);
@@ -122,7 +123,7 @@ TEST_F(PostingTest, StockKeptInStepByEachDocumentsRule) {
         addProduct(indeks, c.rodzaj, c.stany, 20);
         const int before = ledgerRows();
         const Posting p = postMovement({.typ = c.typ, .indeks = indeks, .nrdok = QStringLiteral("9"),
-                                        .ilosc = c.ilosc, .zwrot = 1, .cenaZak = 3.25});
+                                        .ilosc = c.ilosc, .zwrot = 1, .cenaZak = 3.25, .data = kDay});
         EXPECT_EQ(p.written, c.row) << c.what;
         EXPECT_EQ(ledgerRows() - before, c.row ? 1 : 0) << c.what;
         EXPECT_EQ(stan(indeks), c.stock ? 20 + c.ilosc : 20) << c.what;
@@ -142,10 +143,20 @@ TEST_F(PostingTest, DocumentSuppliedFiguresAndStockChange) {
     // own stock figure, the stock moves only by what was not posted before.
     addProduct(QStringLiteral("00010"), QStringLiteral("S"), QStringLiteral("TAK"), 14);
     const Posting p = postMovement({.typ = typ::ZA, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("7"),
-                                    .partia = QStringLiteral("A"), .ilosc = 6, .stanprzed = 10, .zmianaStanu = 2});
+                                    .partia = QStringLiteral("A"), .ilosc = 6, .stanprzed = 10, .zmianaStanu = 2, .data = kDay});
     EXPECT_EQ(p.row.stanprzed, 10);
     EXPECT_EQ(p.row.stanpo, 16);
     EXPECT_EQ(stan(QStringLiteral("00010")), 16);
+}
+
+TEST_F(PostingTest, AMovementWithoutItsDateIsRefusedAndWritesNothing) {
+    addProduct(QStringLiteral("00010"), QStringLiteral("S"), QStringLiteral("TAK"), 5);
+    base::run().dataPracy = QDate(2026, 3, 5);  // a working date in the run state does not stand in
+    EXPECT_THROW(postMovement({.typ = typ::DD, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("1"), .ilosc = -1}),
+                 store::DbError);
+    EXPECT_THROW(aktualizacja_stanow_surowca(QStringLiteral("00010"), 1, QStringLiteral("2"), QDate()), store::DbError);
+    EXPECT_EQ(ledgerRows(), 0);
+    EXPECT_EQ(stan(QStringLiteral("00010")), 5);
 }
 
 TEST_F(PostingTest, RowAndStockChangeTogetherOrNotAtAll) {
@@ -154,7 +165,7 @@ TEST_F(PostingTest, RowAndStockChangeTogetherOrNotAtAll) {
     store::exec(QStringLiteral("CREATE TEMP TRIGGER odmowa BEFORE UPDATE OF stan ON tarn.towary "
                                "BEGIN SELECT RAISE(ABORT, 'zapis stanu odrzucony'); END"));
     EXPECT_THROW(postMovement({.typ = typ::DD, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("1"),
-                               .partia = QStringLiteral("A"), .ilosc = -1}),
+                               .partia = QStringLiteral("A"), .ilosc = -1, .data = kDay}),
                  store::DbError);
     EXPECT_EQ(ledgerRows(), 0);
     store::exec(QStringLiteral("DROP TRIGGER temp.odmowa"));
@@ -162,8 +173,8 @@ TEST_F(PostingTest, RowAndStockChangeTogetherOrNotAtAll) {
     // Inside a document's transaction that fails later, both go back with the document.
     try {
         store::Transaction doc;
-        postMovement({.typ = typ::DD, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("1"), .ilosc = -1});
-        postMovement({.typ = typ::DD, .indeks = QStringLiteral("99999"), .nrdok = QStringLiteral("1"), .ilosc = -1});
+        postMovement({.typ = typ::DD, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("1"), .ilosc = -1, .data = kDay});
+        postMovement({.typ = typ::DD, .indeks = QStringLiteral("99999"), .nrdok = QStringLiteral("1"), .ilosc = -1, .data = kDay});
         doc.commit();
         FAIL() << "an unknown product must stop the document";
     } catch (const store::DbError& e) {
@@ -199,8 +210,8 @@ TEST_F(PostingTest, AdministratorFunctionSetsLotBalancesToStockAfter) {
     receive(QStringLiteral("00010"), QStringLiteral("A"), 10);
     receive(QStringLiteral("00010"), QStringLiteral("B"), 4);
     postMovement({.typ = typ::DD, .indeks = QStringLiteral("00010"), .nrdok = QStringLiteral("2"),
-                  .partia = QStringLiteral("A"), .ilosc = -3});
-    postMovement({.typ = typ::ZP, .indeks = QStringLiteral("00020"), .nrdok = QStringLiteral("1"), .ilosc = 40});
+                  .partia = QStringLiteral("A"), .ilosc = -3, .data = kDay});
+    postMovement({.typ = typ::ZP, .indeks = QStringLiteral("00020"), .nrdok = QStringLiteral("1"), .ilosc = 40, .data = kDay});
     ASSERT_NE(ledger()[1].stanpartii, ledger()[1].stanpo);
 
     alignLotBalancesWithStock();

@@ -59,11 +59,11 @@ protected:
         receive(maka, QStringLiteral("A-2026/01"), 10, QStringLiteral("1"));
         receive(maka, QStringLiteral("B-2026/02"), 3, QStringLiteral("2"));
         postMovement({.typ = typ::DD, .indeks = maka, .nrdok = QStringLiteral("9"),
-                      .partia = QStringLiteral("A-2026/01"), .ilosc = -4});
+                      .partia = QStringLiteral("A-2026/01"), .ilosc = -4, .data = kDay});
         // A lot used up: not listed.
         receive(maka, QStringLiteral("C"), 1, QStringLiteral("3"));
         postMovement({.typ = typ::DD, .indeks = maka, .nrdok = QStringLiteral("9"), .partia = QStringLiteral("C"),
-                      .ilosc = -1});
+                      .ilosc = -1, .data = kDay});
         // Release no. 5 and delivery note no. 5, each with a line of 4 of the flour.
         store::exec(QStringLiteral("INSERT INTO tarn.poz_ww (numer_d, indeks_w, suma) VALUES (5, :i, 4)"),
                     {{QStringLiteral("i"), maka}});
@@ -234,7 +234,7 @@ TEST_F(LotFormsTest, PickedLotThatRanShortIsRefusedAndCancelStoresNothing) {
     pickFromList(form, QStringLiteral("A-2026/01"));
     // Another workstation releases 3 of lot A meanwhile: 3 left, 4 needed.
     postMovement({.typ = typ::DD, .indeks = maka, .nrdok = QStringLiteral("10"), .partia = QStringLiteral("A-2026/01"),
-                  .ilosc = -3});
+                  .ilosc = -3, .data = kDay});
     QTest::keyClick(form->lotEdit(), Qt::Key_F6);
     EXPECT_EQ(boxes_.back().text, kZaMalyStanPartii);
     EXPECT_EQ(label(form, "stanpartii"), QStringLiteral("3.0000"));
@@ -251,7 +251,7 @@ TEST_F(LotFormsTest, PickedLotThatRanShortIsRefusedAndCancelStoresNothing) {
     QPointer<TForma122> note = openAgreement(LotAgreementDocument::DeliveryNote);
     pickFromList(note, QStringLiteral("B-2026/02"));
     postMovement({.typ = typ::ZA, .indeks = maka, .nrdok = QStringLiteral("11"), .partia = QStringLiteral("B-2026/02"),
-                  .ilosc = 5});  // now 8
+                  .ilosc = 5, .data = kDay});  // now 8
     QTest::keyClick(note->lotEdit(), Qt::Key_F6);
     EXPECT_TRUE(agreedOnClose_);
     ASSERT_TRUE(QTest::qWaitFor([&] { return note.isNull(); }, 2000));

@@ -9,6 +9,7 @@
 #include "catalog/forms/contractor_salesman_list.h"
 #include "catalog/forms/pkwiu_list.h"
 #include "catalog/forms/product_list.h"
+#include "base/run_state.h"
 #include "ui/commands.h"
 #include "ui/report_preview.h"
 
@@ -27,7 +28,7 @@ void registerCommands() {
     ui::registerCommand(QStringLiteral("banki"), [](QWidget* w) { ui::openModal(new TfBankiLista(w)); });
     const auto report = [](QChar kind) {
         return [kind](QWidget* w) {
-            const Report r = productExtract(kind);
+            const Report r = productExtract(kind, base::workingDate());
             ui::showReport(w, r.title, r.html, QPageLayout::Landscape);
         };
     };

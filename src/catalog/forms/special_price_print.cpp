@@ -75,7 +75,7 @@ catalog::PriceListOptions TForma139::options() const {
     o.kinds.clear();
     for (int i = 0; i < 5; ++i)
         if (kinds_[static_cast<size_t>(i)]->isChecked()) o.kinds += QLatin1Char(kKinds[i]);
-    o.date = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
+    o.date = base::workingDate();
     return o;
 }
 

@@ -182,7 +182,7 @@ void TForma86::updateRecipes() {
     if (!hasRows() || isChooser()) return;
     if (!ui::question(this, u(recipes::kMsgPytanieAktualizacja), u(recipes::kTitleAktualizacja))) return;
     const qint64 id = current(p("id")).toLongLong();
-    const QDate date = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
+    const QDate date = base::workingDate();
     try {
         const int n = recipes::updateRecipesFromDough(id, date);
         if (n == 0) {

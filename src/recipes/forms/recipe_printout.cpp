@@ -1,6 +1,7 @@
 // TForma95, "Drukowanie receptury:": the recipe printout for a quantity of a product.
 #include "recipes/forms/recipe_printout.h"
 
+#include "base/run_state.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
@@ -98,7 +99,7 @@ ui::ReportPreview* TForma95::print() {
     const QString indeks = model_->rowCount() > 0 ? model_->value(row, p("indeks")).toString() : QString();
     QString html;
     try {
-        html = recipes::recipePrintoutHtml(numer_, indeks, quantity, [this](int percent) {
+        html = recipes::recipePrintoutHtml(numer_, indeks, quantity, base::workingDate(), [this](int percent) {
             progress_->setValue(percent);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

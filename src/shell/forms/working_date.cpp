@@ -20,7 +20,7 @@ TForm33::TForm33(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Data 
     kalendarz_->setMinimumWidth(kalendarz_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
     kalendarz_->setGridVisible(true);
     kalendarz_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    const QDate d = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
+    const QDate d = base::workingDate();
     kalendarz_->setSelectedDate(d);
     body()->addWidget(kalendarz_);
     // A double click (or Enter) on a day saves like F6.
