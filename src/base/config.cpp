@@ -1,6 +1,7 @@
 #include "base/config.h"
 
 #include "base/run_state.h"
+#include "base/system_of_work.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -99,11 +100,6 @@ QVariant roundedWhole(const QVariant& v) {
     const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (!ok) throw DbError(QStringLiteral("Niepoprawna liczba: %1").arg(v.toString()));
     return QVariant::fromValue<qlonglong>(std::llround(d));  // halves away from zero
-}
-
-std::function<void()>& workSystemApplier() {
-    static std::function<void()> f;
-    return f;
 }
 
 }  // namespace
@@ -253,12 +249,6 @@ QStringList separatorsFa() {
 
 // ---- run state ---------------------------------------------------------------------------
 
-void setWorkSystemApplier(std::function<void()> apply) { workSystemApplier() = std::move(apply); }
-
-void applyWorkSystem() {
-    if (workSystemApplier()) workSystemApplier()();
-}
-
 void applyToRunState(const Konfig& k) {
     RunState& r = run();
     const QString s = k.szukaj().trimmed();
@@ -278,7 +268,7 @@ void applyToRunState(const Konfig& k) {
     r.operatorName = k.osoba();
     r.czyfraza = k.czyfraza();
     r.vvat = k.vvat();
-    applyWorkSystem();
+    applyWorkSystem(r);
 }
 
 bool WczytajKonfiguracje(const QString& userFullName) {

@@ -100,14 +100,10 @@ QStringList separatorsFa();
 
 // ---- run state ---------------------------------------------------------------------------
 
-// The shell applies a changed system of work at once (order table, weekday panel, radio
-// buttons); it registers that here, and applyToRunState calls it after setting the system.
-void setWorkSystemApplier(std::function<void()> apply);
-void applyWorkSystem();
-
 // Carries the configuration into the run state: search mode from `szukaj` ("N", "I"; "K" or
 // empty gives K, anything else leaves it), system of work from `system` (T, W, D; anything else
-// leaves it) and applies it, operator name from `osoba`, `czyfraza`, `vvat`.
+// leaves it) and applies it at once (weekday and order table, applyWorkSystem), operator name
+// from `osoba`, `czyfraza`, `vvat`.
 void applyToRunState(const Konfig& k);
 
 // At each start (before the checks): when the configuration row exists, `osoba` is overwritten

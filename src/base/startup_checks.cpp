@@ -1,6 +1,7 @@
 #include "base/startup_checks.h"
 
 #include "base/run_state.h"
+#include "base/system_of_work.h"
 #include "base/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -106,7 +107,7 @@ void SprawdzKonfiguracje(const CheckHost&) {
     if (created) {
         r.szukaj = QLatin1Char('K');
         r.system = SystemPracy::Dzien;
-        applyWorkSystem();
+        applyWorkSystem(r);
     }
     r.vvat = readKonfig().vvat();
 }

@@ -33,6 +33,11 @@ void ZmienSystemPracy(RunState& state) {
     }
 }
 
+void applyWorkSystem(RunState& state) {
+    DzienTygodnia(state);
+    ZmienSystemPracy(state);
+}
+
 bool systemFromCode(const QString& code, SystemPracy* out) {
     const QString c = code.trimmed().toUpper();
     if (c == QLatin1String("T")) *out = SystemPracy::Tydzien;

@@ -19,6 +19,9 @@ Weekday weekdayOf(const QDate& date);
 Weekday DzienTygodnia(RunState& state);
 // Sets the order table in use from the system of work (and, for the daily system, the weekday).
 void ZmienSystemPracy(RunState& state);
+// Applies the system of work of the run state at once: the weekday of the working date and the
+// order table in use.
+void applyWorkSystem(RunState& state);
 // "T" weekly, "W" weekend, "D" daily; anything else leaves the system as it was.
 bool systemFromCode(const QString& code, SystemPracy* out);
 // The order-list kind and title of the weekly (0), weekend (1) and daily lists.

@@ -42,10 +42,6 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     s.system = base::SystemPracy::Tydzien;
     progress(0);
     // 2. The configuration (with the operator name of this start) into the run state.
-    base::setWorkSystemApplier([] {
-        base::DzienTygodnia(base::run());
-        base::ZmienSystemPracy(base::run());
-    });
     base::WczytajKonfiguracje(s.uzytkownikOpis);
     progress(15);
     // 3. Weekday and order table.

@@ -34,7 +34,6 @@ class ConfigFormTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
         base::run() = base::RunState{};
-        setWorkSystemApplier({});
         SprawdzKonfiguracje({});
         ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
             boxes << title + QLatin1Char('|') + text;

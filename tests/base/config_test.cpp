@@ -17,11 +17,8 @@ namespace {
 
 class ConfigTest : public test_support::StoreTest {
 protected:
-    void SetUp() override {
-        base::run() = base::RunState{};
-        setWorkSystemApplier({});
-    }
-    void TearDown() override { setWorkSystemApplier({}); }
+    void SetUp() override { base::run() = base::RunState{}; }
+    void TearDown() override { base::run() = base::RunState{}; }
 
     static void addProducts() {
         for (const char* i : {"20001", "30001", "40001"})
@@ -42,8 +39,7 @@ protected:
 TEST_F(ConfigTest, EmptyConfigurationGetsTheDocumentedDefaults) {
     base::run().szukaj = QLatin1Char('N');
     base::run().system = base::SystemPracy::Tydzien;
-    int applied = 0;
-    setWorkSystemApplier([&] { ++applied; });
+    base::run().dataPracy = QDate(2026, 3, 4);  // a Wednesday
     SprawdzKonfiguracje({});
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
@@ -71,7 +67,8 @@ TEST_F(ConfigTest, EmptyConfigurationGetsTheDocumentedDefaults) {
     }
     EXPECT_EQ(base::run().szukaj, QLatin1Char('K'));
     EXPECT_EQ(base::run().system, base::SystemPracy::Dzien);
-    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(base::run().tabelaZamowien, QStringLiteral("zamowienia3"));  // the daily system applied at once
+    EXPECT_EQ(base::run().dzienTygodnia, 4);
     const InstallationSettings s = loadInstallationSettings();
     EXPECT_EQ(s.archiwum, Paths::archiwum());
     EXPECT_TRUE(s.edytor.isEmpty());
@@ -83,8 +80,7 @@ TEST_F(ConfigTest, ExistingConfigurationIsKeptAndOnlyVatVersionIsRead) {
     exec(QStringLiteral("INSERT INTO tarn.konfigprn (nazwa) VALUES ('WŁASNA')"));
     saveInstallationSettings({QStringLiteral("/arch"), QStringLiteral("/usr/bin/kate"), true});
     base::run().szukaj = QLatin1Char('I');
-    int applied = 0;
-    setWorkSystemApplier([&] { ++applied; });
+    base::run().dataPracy = QDate(2026, 3, 4);
     SprawdzKonfiguracje({});
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
     EXPECT_EQ(konfigValue("reklama").toString(), QStringLiteral("x"));
@@ -92,7 +88,7 @@ TEST_F(ConfigTest, ExistingConfigurationIsKeptAndOnlyVatVersionIsRead) {
     EXPECT_EQ(loadInstallationSettings().edytor, QStringLiteral("/usr/bin/kate"));
     EXPECT_EQ(base::run().szukaj, QLatin1Char('I'));  // untouched
     EXPECT_EQ(base::run().vvat, 1);
-    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(base::run().tabelaZamowien, QStringLiteral("zamowienia"));  // the system of work untouched
 }
 
 TEST_F(ConfigTest, EmptyConfigurationResetsSettingsButKeepsTheF8Setting) {

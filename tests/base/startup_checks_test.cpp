@@ -66,7 +66,6 @@ protected:
     void SetUp() override {
         base::run() = base::RunState{};
         base::run().rok = 2026;
-        setWorkSystemApplier({});
     }
     // A company database after the configuration check: the row of defaults, no upgrade done.
     static void configured() { SprawdzKonfiguracje({}); }

@@ -64,7 +64,6 @@ class MainPrintoutsTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
         base::run() = base::RunState{};
-        base::setWorkSystemApplier({});
         base::SprawdzKonfiguracje({});
         for (const Scheme& s : readSchemes())
             if (s.nazwa == QStringLiteral("IGŁOWA - OKI")) oki = s;

@@ -39,7 +39,6 @@ protected:
     void SetUp() override {
         base::run() = base::RunState{};
         base::run().dataPracy = QDate(2026, 3, 15);
-        base::setWorkSystemApplier({});
         base::SprawdzKonfiguracje({});
         SprawdzPolish();
         SprawdzPolishCode();

@@ -48,7 +48,6 @@ class PrintingTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
         base::run() = base::RunState{};
-        base::setWorkSystemApplier({});
         base::SprawdzKonfiguracje({});  // the configuration row and the three print schemes
         SprawdzPolish();
         SprawdzPolishCode();
