@@ -19,11 +19,7 @@ namespace base {
 using namespace store;
 namespace {
 
-const Table& declared(Alias a, const char* name) {
-    const Table* t = findTable(a, QString::fromLatin1(name));
-    if (!t) throw DbError(QStringLiteral("Brak tabeli %1 w katalogu").arg(QLatin1String(name)));
-    return *t;
-}
+const Table& declared(Alias a, const char* name) { return declaredTable(a, QString::fromLatin1(name)); }
 
 QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
 

@@ -57,8 +57,8 @@ bool seriesExists(const QString& typ, const QString& separator) {
 }
 
 void checkTypeAndNumber(const QString& typ, qint64 numer) {
-    if (typ.trimmed().isEmpty()) throw SeriesRefused(QString::fromUtf8(kMsgSeriesTyp), SeriesRefused::Field::Typ);
-    if (numer == 0) throw SeriesRefused(QString::fromUtf8(kMsgSeriesZero), SeriesRefused::Field::Numer);
+    if (typ.trimmed().isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgSeriesTyp), QStringLiteral("typ"));
+    if (numer == 0) throw store::Refusal(QString::fromUtf8(kMsgSeriesZero), QStringLiteral("numer"));
 }
 
 // The number of a document: the digits of nr_str before the first "/"; nrdlasep when nr_str
@@ -157,7 +157,7 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
         if (v.isNull() || v.toString().trimmed().isEmpty()) return QVariant(QMetaType::fromType<qint64>());
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok || n < 0) throw NumberingRefused(QStringLiteral("Błędny numer w polu %1 !!!").arg(col));
+        if (!ok || n < 0) throw store::Refusal(QStringLiteral("Błędny numer w polu %1 !!!").arg(col));
         return n;
     };
     auto same = [&](const QString& col) {
@@ -168,7 +168,7 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
     static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
     const QString rok = values.value(kRok).toString().trimmed();
     if (values.contains(kRok) && !same(kRok) && !fourDigits.match(rok).hasMatch())
-        throw NumberingRefused(QStringLiteral("Rok obrachunkowy musi mieć cztery cyfry !!!"));
+        throw store::Refusal(QStringLiteral("Rok obrachunkowy musi mieć cztery cyfry !!!"));
 
     store::Transaction tx;
     const QVariant row = scalar(QStringLiteral("SELECT MIN(rowid) FROM tarn.numery"));
@@ -282,7 +282,7 @@ void addSeries(const QString& typ, qint64 numer, const QString& separator) {
                                     {{p(":typ"), t}})
                                      .toInt() > 0
                            : seriesExists(t, sep);
-    if (taken) throw SeriesRefused(QString::fromUtf8(kMsgSeriesExists), SeriesRefused::Field::Separator);
+    if (taken) throw store::Refusal(QString::fromUtf8(kMsgSeriesExists), QStringLiteral("separator"));
     exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES (:typ, :n, :sep)"),
          {{p(":typ"), t}, {p(":n"), numer}, {p(":sep"), sep}});
     tx.commit();
@@ -300,7 +300,7 @@ void changeSeries(const QString& typ, const QString& separator, qint64 numer) {
 bool isSystemSeries(const QString& separator) { return separator.trimmed() == QLatin1String(kSeriesSystem); }
 
 void deleteSeries(const QString& typ, const QString& separator) {
-    if (isSystemSeries(separator)) throw SeriesRefused(QString::fromUtf8(kMsgSeriesSystem), SeriesRefused::Field::None);
+    if (isSystemSeries(separator)) throw store::Refusal(QString::fromUtf8(kMsgSeriesSystem), QString());
     store::Transaction tx;
     exec(QStringLiteral("DELETE FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND TRIM(COALESCE(separator, '')) = :sep"),
          {{p(":typ"), key(typ)}, {p(":sep"), key(separator)}});

@@ -103,11 +103,6 @@ int NrPozycjiDD(qint64 numer);
 // The row of `numery`: every counter of kCounters and `rok` (text), by column name.
 using NumeryValues = QMap<QString, QVariant>;
 
-// A numbering-form input refused by a rule; message() is the text to show.
-class NumberingRefused : public store::DbError {
-public:
-    using store::DbError::DbError;
-};
 
 // The row of `numery`; nullopt when the table has no row (the form appends one on saving).
 std::optional<NumeryValues> loadNumery();
@@ -116,7 +111,7 @@ bool canChangeYear(const QString& uzytkownik);
 // Saves the numbering form in one transaction: only the columns whose value differs from
 // `original` are written, so a number drawn meanwhile by another workstation is not set back
 // (the whole row is inserted when the table is empty). An empty field stores an empty counter.
-// A changed `rok` must be four digits (NumberingRefused). Afterwards the run state's accounting
+// A changed `rok` must be four digits (Refusal). Afterwards the run state's accounting
 // year is `rok` (when it is a year).
 void saveNumery(const NumeryValues& values, const NumeryValues& original);
 
@@ -172,13 +167,6 @@ struct SeriesRow {
     QString separator;
 };
 
-// A series editor input refused by a rule: message() is the text, field where the cursor goes.
-class SeriesRefused : public store::DbError {
-public:
-    enum class Field { None, Typ, Numer, Separator };
-    SeriesRefused(const QString& text, Field f) : store::DbError(text), field(f) {}
-    Field field;
-};
 
 inline constexpr char kMsgSeriesTyp[] = "Określ typ dokumentu !!!";
 inline constexpr char kMsgSeriesZero[] = "Numer dokumentu nie może być równy ZERO !!!";
@@ -195,7 +183,7 @@ void addSeries(const QString& typ, qint64 numer, const QString& separator);
 void changeSeries(const QString& typ, const QString& separator, qint64 numer);
 // True for the basic series, which cannot be deleted.
 bool isSystemSeries(const QString& separator);
-// Deletes the series; the basic series "SYSTEM" is refused (SeriesRefused).
+// Deletes the series; the basic series "SYSTEM" is refused (Refusal).
 void deleteSeries(const QString& typ, const QString& separator);
 
 // ---- gap check TForma150 -----------------------------------------------------------------

@@ -7,20 +7,15 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 namespace {
 
 [[noreturn]] void fail(const char* prefix, const store::DbError& e) {
-    throw BankError(QString::fromUtf8(prefix) + e.message(), e.sql());
+    throw store::DbError(QString::fromUtf8(prefix) + e.message(), e.sql());
 }
 
-void checkWidth(const QString& value, const char* column, const char* caption) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("banki"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    if (c && value.size() > c->width)
-        throw Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(QString::fromUtf8(caption)).arg(c->width),
-                      QString::fromLatin1(column));
-}
 
 }  // namespace
 
@@ -38,9 +33,9 @@ std::optional<Bank> readBank(qint64 id) {
 }
 
 qint64 saveBank(Bank& b) {
-    checkWidth(b.bkod, "bkod", "kod (skrót)");
-    checkWidth(b.bnazwa, "bnazwa", "nazwa");
-    checkWidth(b.bkonto, "bkonto", "konto");
+    store::checkWidth(store::Alias::Tarn, u"banki"_s, u"bkod"_s, b.bkod, u"kod (skrót)"_s);
+    store::checkWidth(store::Alias::Tarn, u"banki"_s, u"bnazwa"_s, b.bnazwa, u"nazwa"_s);
+    store::checkWidth(store::Alias::Tarn, u"banki"_s, u"bkonto"_s, b.bkonto, u"konto"_s);
     const bool isNew = b.id == 0;
     std::optional<store::Transaction> tx;
     try {

@@ -17,14 +17,8 @@ struct Bank {
     QString bkonto;  // "Konto:"
 };
 
-// A failed operation on `banki`: message() is the whole text to show, the documented prefix
-// ("Nie można pobrać danych z tabeli banki: ", "Błąd dodawania rekordu: ", "Błąd aktualizacji
-// rekordu: ", "Błąd pobierania ID: ") followed by the engine's error text.
-class BankError : public store::DbError {
-public:
-    using store::DbError::DbError;
-};
-
+// A failed operation on `banki` throws store::DbError whose message() is the whole text to show:
+// the documented prefix below followed by the engine's error text.
 inline constexpr char kMsgBankRead[] = "Nie można pobrać danych z tabeli banki: ";
 inline constexpr char kMsgBankInsert[] = "Błąd dodawania rekordu: ";
 inline constexpr char kMsgBankUpdate[] = "Błąd aktualizacji rekordu: ";
@@ -32,11 +26,11 @@ inline constexpr char kMsgBankId[] = "Błąd pobierania ID: ";
 
 // The bank list: id, bkod, bnazwa, bkonto of every account, ordered by id.
 QString bankListSql();
-// The account with this id; nullopt when there is none. A failed read throws BankError.
+// The account with this id; nullopt when there is none. A failed read throws DbError with kMsgBankRead.
 std::optional<Bank> readBank(qint64 id);
 // Saves the account: a new one (id 0) gets the highest id + 1 and is inserted, otherwise its row
 // is updated by id. A text longer than its column is refused (store::DbError with the message of
-// the field); a failed step throws BankError with its prefix. Returns the id (written into b).
+// the field); a failed step throws store::DbError with its prefix. Returns the id (written into b).
 qint64 saveBank(Bank& b);
 
 }  // namespace catalog

@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 
 QString contractorPrompt(SearchField f) {
@@ -43,20 +45,9 @@ ListQuery productCodesQuery(qint64 kontrahent) {
 }
 
 void saveProductCode(const ProductCode& c) {
-    if (c.indeks.trimmed().isEmpty()) throw Refused(QString::fromUtf8(kMsgWybierzWyrob));
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("kontrtow"));
-    if (!t) throw store::DbError(QStringLiteral("Brak tabeli kontrtow w katalogu"));
-    const struct {
-        const char* column;
-        const QString& value;
-        const char* caption;
-    } texts[] = {{"n_tkod", c.kod, "nowy kod"}, {"n_tnazwa", c.nazwa, "nowa nazwa"}};
-    for (const auto& x : texts) {
-        const store::Column* col = t->column(QString::fromLatin1(x.column));
-        if (col && x.value.size() > col->width)
-            throw Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(QString::fromUtf8(x.caption)).arg(col->width),
-                          QString::fromLatin1(x.column));
-    }
+    if (c.indeks.trimmed().isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgWybierzWyrob));
+    store::checkWidth(store::Alias::Tarn, u"kontrtow"_s, u"n_tkod"_s, c.kod, u"nowy kod"_s);
+    store::checkWidth(store::Alias::Tarn, u"kontrtow"_s, u"n_tnazwa"_s, c.nazwa, u"nowa nazwa"_s);
     const QVariantMap p{{QStringLiteral(":k"), c.kontrahent},
                         {QStringLiteral(":t"), c.indeks},
                         {QStringLiteral(":kod"), c.kod},

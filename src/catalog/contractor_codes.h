@@ -32,7 +32,7 @@ struct ProductCode {
 };
 
 // Stores the code: updates n_tkod and n_tnazwa of the contractor's row of that product, or inserts
-// the row when there is none (so there is never more than one). Refused when no product is
+// the row when there is none (so there is never more than one). Refusal when no product is
 // chosen or a text is longer than its column.
 void saveProductCode(const ProductCode& c);
 void deleteProductCode(qint64 kontrahent, const QString& indeks);

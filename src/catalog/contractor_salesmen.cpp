@@ -35,17 +35,14 @@ bool salesmanHasContractor(qint64 khandl, qint64 kindeks) {
 }
 
 void saveSalesmanContractor(qint64 khandl, qint64 kindeks, double procent, bool isNew) {
-    if (kindeks == 0) throw Refused(QString::fromUtf8(kMsgWybierzKontrahenta));
-    if (!(procent > 0)) throw Refused(QString::fromUtf8(kMsgProcentZero), QStringLiteral("procent"));
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("kontrhand"));
-    const store::Column* c = t ? t->column(QStringLiteral("procent")) : nullptr;
-    if (c && base::formatFixed(procent, c->decimals).size() > c->width)
-        throw Refused(QStringLiteral("Pole: udział - wartość %1 jest za duża !!!").arg(base::formatFixed(procent, c->decimals)),
-                      QStringLiteral("procent"));
+    if (kindeks == 0) throw store::Refusal(QString::fromUtf8(kMsgWybierzKontrahenta));
+    if (!(procent > 0)) throw store::Refusal(QString::fromUtf8(kMsgProcentZero), QStringLiteral("procent"));
+    store::checkWidth(store::Alias::Tarn, QStringLiteral("kontrhand"), QStringLiteral("procent"), procent,
+                      QStringLiteral("udział"));
     const QVariantMap p{{QStringLiteral(":h"), khandl}, {QStringLiteral(":k"), kindeks}, {QStringLiteral(":p"), procent}};
     store::Transaction tx;
     const bool exists = salesmanHasContractor(khandl, kindeks);
-    if (isNew && exists) throw Refused(QString::fromUtf8(kMsgKontrahentNaLiscie));
+    if (isNew && exists) throw store::Refusal(QString::fromUtf8(kMsgKontrahentNaLiscie));
     // A changed row that another workstation deleted meanwhile is stored again, not lost.
     if (exists)
         store::exec(QStringLiteral("UPDATE tarn.kontrhand SET procent = :p WHERE khandl = :h AND kindeks = :k"), p);

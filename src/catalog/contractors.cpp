@@ -16,11 +16,7 @@ namespace {
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
 
-const store::Table& kontrah() {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("kontrah"));
-    if (!t) throw store::DbError(QStringLiteral("Brak tabeli kontrah w katalogu"));
-    return *t;
-}
+const store::Table& kontrah() { return store::declaredTable(store::Alias::Tarn, QStringLiteral("kontrah")); }
 
 Contractor recordFrom(const QSqlQuery& q) {
     Contractor k;
@@ -69,25 +65,12 @@ QString captionOf(const QString& column) {
     return captions.value(column.toLower(), column);
 }
 
-std::optional<Refused> checkContractorWidths(const Contractor& k, const QStringList& columns) {
+std::optional<store::Refusal> checkContractorWidths(const Contractor& k, const QStringList& columns) {
     const store::Table& t = kontrah();
     for (const QString& name : columns) {
         const store::Column* c = t.column(name);
-        const QVariant v = k.value(name);
-        if (!c || v.isNull()) continue;
-        if (c->kind == store::Kind::Char) {
-            if (v.toString().size() > c->width)
-                return Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(captionOf(c->name)).arg(c->width),
-                               c->name);
-        } else if (c->kind == store::Kind::Numeric) {
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            if (!ok) return Refused(QStringLiteral("Pole: %1 - niepoprawna liczba !!!").arg(captionOf(c->name)), c->name);
-            if (base::formatFixed(d, c->decimals).size() > c->width)
-                return Refused(QStringLiteral("Pole: %1 - wartość %2 jest za duża !!!")
-                                   .arg(captionOf(c->name), base::formatFixed(d, c->decimals)),
-                               c->name);
-        }
+        if (!c) continue;
+        if (std::optional<store::Refusal> r = store::widthRefusal(*c, k.value(name), captionOf(c->name))) return r;
     }
     return std::nullopt;
 }
@@ -119,7 +102,7 @@ qint64 writeColumns(const Contractor& k, const QStringList& columns) {
     QSqlQuery q = store::exec(
         QStringLiteral("UPDATE tarn.kontrah SET %1 WHERE rowid = :rid AND numer = :numer").arg(sets.join(QStringLiteral(", "))),
         params);
-    if (q.numRowsAffected() < 1) throw Refused(s(kMsgKontrahentUsuniety));
+    if (q.numRowsAffected() < 1) throw store::Refusal(s(kMsgKontrahentUsuniety));
     return k.rowid;
 }
 
@@ -197,7 +180,7 @@ QStringList transportMeans() { return {QStringLiteral("WŁASNY"), QStringLiteral
 
 Contractor newContractor(int which) {
     const qint64 numer = base::proposeNumber(QStringLiteral("kontr"));
-    if (contractorExists(numer)) throw Refused(s(kMsgNumeracjaKontr));
+    if (contractorExists(numer)) throw store::Refusal(s(kMsgNumeracjaKontr));
     Contractor k;
     k.set(QStringLiteral("numer"), numer);
     k.set(QStringLiteral("wlasny"), which == kContractorsOwn ? kContractorsOwn : kContractorsOrdinary);
@@ -214,12 +197,12 @@ Contractor newContractor(int which) {
     return k;
 }
 
-std::optional<Refused> checkContractor(const Contractor& k) {
-    if (k.text(QStringLiteral("kkod")).trimmed().isEmpty()) return Refused(s(kMsgBrakSkrotu), QStringLiteral("kkod"));
-    if (k.text(QStringLiteral("nazwa1")).trimmed().isEmpty()) return Refused(s(kMsgBrakNazwy), QStringLiteral("nazwa1"));
+std::optional<store::Refusal> checkContractor(const Contractor& k) {
+    if (k.text(QStringLiteral("kkod")).trimmed().isEmpty()) return store::Refusal(s(kMsgBrakSkrotu), QStringLiteral("kkod"));
+    if (k.text(QStringLiteral("nazwa1")).trimmed().isEmpty()) return store::Refusal(s(kMsgBrakNazwy), QStringLiteral("nazwa1"));
     // A discount outside 0-100 % would give negative or raised prices on every document.
     const double rabat = k.value(QStringLiteral("rabat")).toDouble();
-    if (rabat < 0 || rabat > 100) return Refused(s(kMsgRabat), QStringLiteral("rabat"));
+    if (rabat < 0 || rabat > 100) return store::Refusal(s(kMsgRabat), QStringLiteral("rabat"));
     return checkContractorWidths(k, contractorEditedColumns());
 }
 
@@ -231,14 +214,14 @@ QStringList contractorEditedColumns() {
 }
 
 qint64 saveContractor(Contractor& k) {
-    if (std::optional<Refused> r = checkContractor(k)) throw *r;
+    if (std::optional<store::Refusal> r = checkContractor(k)) throw *r;
     QStringList columns = contractorEditedColumns();
     for (const QString& c : columns)
         if (!k.has(c)) k.set(c, QVariant());  // a column the editor left out is stored empty, never stale
     store::Transaction tx;
     if (k.isNew()) {
         const base::DrawnNumber d = base::redrawNumber(QStringLiteral("kontr"), k.value(QStringLiteral("numer")).toLongLong());
-        if (contractorExists(d.number)) throw Refused(s(kMsgNumeracjaKontr));
+        if (contractorExists(d.number)) throw store::Refusal(s(kMsgNumeracjaKontr));
         k.set(QStringLiteral("numer"), d.number);
         const int wlasny = k.value(QStringLiteral("wlasny")).toInt() == kContractorsOwn ? kContractorsOwn : kContractorsOrdinary;
         k.set(QStringLiteral("wlasny"), wlasny);
@@ -283,7 +266,7 @@ void deleteContractor(qint64 numer) {
     store::Transaction tx;
     const QStringList refs = contractorReferences(numer);
     if (!refs.isEmpty())
-        throw Refused(QStringLiteral("Tego kontrahenta nie można usunąć - występuje w danych: %1 !!! - Zamiast usuwać, "
+        throw store::Refusal(QStringLiteral("Tego kontrahenta nie można usunąć - występuje w danych: %1 !!! - Zamiast usuwać, "
                                      "oznacz go jako nieaktywnego.")
                           .arg(refs.join(QStringLiteral(", "))),
                       {}, QStringLiteral("UWAGA !!!"));

@@ -86,13 +86,13 @@ QStringList transportMeans();
 // F4: a new contractor with the number the counter `kontr` proposes, `wlasny` from the list it
 // is added in (an ordinary contractor for the list of all), `osoba` empty, prices printed on
 // delivery notes, no packaging settlement, no payments from delivery notes, not a supplier,
-// active, payment method and transport 0. Nothing is written. Refused with kMsgNumeracjaKontr
+// active, payment method and transport 0. Nothing is written. Refusal with kMsgNumeracjaKontr
 // when a contractor with that number exists.
 Contractor newContractor(int which);
 
 // The editor's checks: the code, then the first name line, then the discount, then every text
 // within its column's width and every number within its digits. The first failure.
-std::optional<Refused> checkContractor(const Contractor& k);
+std::optional<store::Refusal> checkContractor(const Contractor& k);
 
 // The columns the editor writes: every column except `numer` and `wlasny` (the point-of-sale
 // settings edited from the editor are stored with it).
@@ -126,7 +126,7 @@ QStringList contractorReferences(qint64 numer);
 
 // Deletes the contractor with its special prices, its standing orders (every order table), its
 // product codes, its salesmen assignments and its zero advance and packaging balances, in one
-// transaction. Refused (nothing deleted) while contractorReferences() names anything: documents
+// transaction. Refusal (nothing deleted) while contractorReferences() names anything: documents
 // print and export the contractor's data from its row, so a contractor with documents is made
 // inactive instead.
 void deleteContractor(qint64 numer);

@@ -6,23 +6,9 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
-namespace {
-
-int widthOf(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("pkwiu"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 0;
-}
-
-void checkWidth(const QString& value, const char* column, const QString& caption) {
-    const int w = widthOf(column);
-    if (w > 0 && value.size() > w)
-        throw Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(caption).arg(w),
-                      QString::fromLatin1(column));
-}
-
-}  // namespace
 
 QString pkwiuListSql() { return QStringLiteral("SELECT pkwiu, vat, opis, rowid AS id FROM tarn.pkwiu ORDER BY pkwiu, rowid"); }
 
@@ -35,18 +21,18 @@ std::optional<PkwiuRow> readPkwiu(qint64 id) {
 
 qint64 savePkwiu(const PkwiuRow& row) {
     const QString symbol = row.pkwiu.trimmed();
-    if (symbol.isEmpty()) throw Refused(QStringLiteral("Pole: Symbol PKWiU - musi być wypełnione !!!"), QStringLiteral("pkwiu"));
-    if (row.vat.trimmed().isEmpty()) throw Refused(QStringLiteral("Pole: Stawka VAT - musi być wypełnione !!!"), QStringLiteral("vat"));
-    if (row.opis.trimmed().isEmpty()) throw Refused(QStringLiteral("Pole: Opis - musi być wypełnione !!!"), QStringLiteral("opis"));
-    checkWidth(symbol, "pkwiu", QStringLiteral("Symbol PKWiU"));
-    checkWidth(row.vat.trimmed(), "vat", QStringLiteral("Stawka VAT"));
-    checkWidth(row.opis, "opis", QStringLiteral("Opis"));
+    if (symbol.isEmpty()) throw store::Refusal(QStringLiteral("Pole: Symbol PKWiU - musi być wypełnione !!!"), QStringLiteral("pkwiu"));
+    if (row.vat.trimmed().isEmpty()) throw store::Refusal(QStringLiteral("Pole: Stawka VAT - musi być wypełnione !!!"), QStringLiteral("vat"));
+    if (row.opis.trimmed().isEmpty()) throw store::Refusal(QStringLiteral("Pole: Opis - musi być wypełnione !!!"), QStringLiteral("opis"));
+    store::checkWidth(store::Alias::Tarn, u"pkwiu"_s, u"pkwiu"_s, symbol, u"Symbol PKWiU"_s);
+    store::checkWidth(store::Alias::Tarn, u"pkwiu"_s, u"vat"_s, row.vat.trimmed(), u"Stawka VAT"_s);
+    store::checkWidth(store::Alias::Tarn, u"pkwiu"_s, u"opis"_s, row.opis, u"Opis"_s);
     store::Transaction tx;
     qint64 id = row.id;
     if (id == 0) {
         if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.pkwiu WHERE pkwiu = :s"), {{QStringLiteral(":s"), symbol}})
                 .toInt() > 0)
-            throw Refused(QString::fromUtf8(kMsgPkwiuExists), QStringLiteral("pkwiu"));
+            throw store::Refusal(QString::fromUtf8(kMsgPkwiuExists), QStringLiteral("pkwiu"));
         QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu, vat, opis) VALUES (:s, :v, :o)"),
                                   {{QStringLiteral(":s"), symbol},
                                    {QStringLiteral(":v"), row.vat.trimmed()},

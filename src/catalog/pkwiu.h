@@ -22,7 +22,7 @@ std::optional<PkwiuRow> readPkwiu(qint64 id);
 inline constexpr char kMsgPkwiuExists[] = "Przykro mi - taki symbol PKWiU jest już zarejestrowany !!!";
 
 // Checks and saves (a new row when id is 0; a change keeps the symbol): an empty symbol, rate or
-// description, a width exceeded and a new symbol that exists are refused (Refused, field
+// description, a width exceeded and a new symbol that exists are refused (Refusal, field
 // "pkwiu", "vat" or "opis"). Returns the rowid.
 qint64 savePkwiu(const PkwiuRow& row);
 void deletePkwiu(qint64 id);

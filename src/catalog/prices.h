@@ -24,7 +24,7 @@ double shopGross(double cenaB, double marzaS);
 double shopNet(double cenaBs, const QString& grPod);
 
 // The shop margin (cena_bs / cena_b - 1) * 100 written with at most 5 significant digits and
-// at most 2 decimals and read back. Refused when a price is missing: `error` holds the message
+// at most 2 decimals and read back. Refusal when a price is missing: `error` holds the message
 // and `field` the column to focus ("cena_b" or "cena_bs").
 struct ShopMargin {
     std::optional<double> value;

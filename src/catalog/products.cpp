@@ -15,11 +15,7 @@ namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const store::Table& towary() {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("towary"));
-    if (!t) throw store::DbError(QStringLiteral("Brak tabeli towary w katalogu"));
-    return *t;
-}
+const store::Table& towary() { return store::declaredTable(store::Alias::Tarn, QStringLiteral("towary")); }
 
 Product recordFrom(const QSqlQuery& q) {
     Product p;
@@ -161,7 +157,7 @@ bool productExists(const QString& indeks) {
 
 QString formatIndeks(qint64 counter) {
     if (counter < 1 || counter > 99999)
-        throw Refused(QStringLiteral("Licznik numeracji (%1) nie mieści się w pięciu cyfrach indeksu !!! - Sprawdź "
+        throw store::Refusal(QStringLiteral("Licznik numeracji (%1) nie mieści się w pięciu cyfrach indeksu !!! - Sprawdź "
                                      "numerologię !")
                           .arg(counter));
     return QString::number(counter).rightJustified(5, QLatin1Char('0'));
@@ -171,7 +167,7 @@ Product newProduct(QChar kind) {
     const KindInfo* k = kindInfo(kind);
     if (!k) throw store::DbError(QStringLiteral("Nieznany rodzaj asortymentu: %1").arg(kind));
     const QString indeks = formatIndeks(base::proposeNumber(QString::fromLatin1(k->counter)));
-    if (productExists(indeks)) throw Refused(s(kMsgNumeracja));
+    if (productExists(indeks)) throw store::Refusal(s(kMsgNumeracja));
     Product p;
     p.set(QStringLiteral("indeks"), indeks);
     p.set(QStringLiteral("rodzaj"), QString(kind));
@@ -187,52 +183,40 @@ Product newProduct(QChar kind) {
 
 // ---- checks and saving ---------------------------------------------------------------------
 
-std::optional<Refused> checkProduct(const Product& p) {
+std::optional<store::Refusal> checkProduct(const Product& p) {
     const KindInfo* k = kindInfo(txt(p, "rodzaj").isEmpty() ? QChar() : txt(p, "rodzaj").at(0));
-    if (!k) return Refused(QStringLiteral("Nieznany rodzaj asortymentu !!!"));
+    if (!k) return store::Refusal(QStringLiteral("Nieznany rodzaj asortymentu !!!"));
     const QString tkod = QStringLiteral("tkod"), nazwa = QStringLiteral("nazwa"), grPod = QStringLiteral("gr_pod");
     const QString bladTitle = s(kTitleBlad);
     const QString grMsg = QStringLiteral("Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!");
     switch (k->editor) {
     case EditorKind::FinishedGood:
     case EditorKind::SemiProduct:
-        if (blank(p, "tkod")) return Refused(QStringLiteral("Pole skrót towaru - musi być wypełnione !!!"), tkod);
-        if (blank(p, "nazwa")) return Refused(QStringLiteral("Pole nazwa towaru - musi być wypełnione !!!"), nazwa);
+        if (blank(p, "tkod")) return store::Refusal(QStringLiteral("Pole skrót towaru - musi być wypełnione !!!"), tkod);
+        if (blank(p, "nazwa")) return store::Refusal(QStringLiteral("Pole nazwa towaru - musi być wypełnione !!!"), nazwa);
         // Every product keeps a VAT rate, the semi-product too: documents take it from here.
-        if (blank(p, "gr_pod")) return Refused(grMsg, grPod, bladTitle);
+        if (blank(p, "gr_pod")) return store::Refusal(grMsg, grPod, bladTitle);
         if (k->editor == EditorKind::SemiProduct) break;
         if (num(p, "cena_sp") == 0)
-            return Refused(QStringLiteral("Brak wprowadzonej ceny sprzedaży !!! - Uzupełnij dane !!!"),
+            return store::Refusal(QStringLiteral("Brak wprowadzonej ceny sprzedaży !!! - Uzupełnij dane !!!"),
                            QStringLiteral("cena_sp"), bladTitle);
         break;
     case EditorKind::Material:
-        if (blank(p, "tkod")) return Refused(QStringLiteral("Pole skrót - musi być wypełnione !!!"), tkod);
-        if (blank(p, "nazwa")) return Refused(QStringLiteral("Pole nazwa - musi być wypełnione !!!"), nazwa);
-        if (blank(p, "gr_pod")) return Refused(grMsg, grPod, bladTitle);
+        if (blank(p, "tkod")) return store::Refusal(QStringLiteral("Pole skrót - musi być wypełnione !!!"), tkod);
+        if (blank(p, "nazwa")) return store::Refusal(QStringLiteral("Pole nazwa - musi być wypełnione !!!"), nazwa);
+        if (blank(p, "gr_pod")) return store::Refusal(grMsg, grPod, bladTitle);
         break;
     }
     return std::nullopt;
 }
 
-std::optional<Refused> checkWidths(const Product& p, const QStringList& columns) {
+std::optional<store::Refusal> checkWidths(const Product& p, const QStringList& columns) {
     const store::Table& t = towary();
     for (auto it = p.values().cbegin(); it != p.values().cend(); ++it) {
         if (!columns.isEmpty() && !columns.contains(it.key(), Qt::CaseInsensitive)) continue;
         const store::Column* c = t.column(it.key());
-        if (!c || it.value().isNull()) continue;
-        if (c->kind == store::Kind::Char) {
-            if (it.value().toString().size() > c->width)
-                return Refused(QStringLiteral("Pole %1 - może mieć najwyżej %2 znaków !!!").arg(captionOf(c->name)).arg(c->width),
-                               c->name);
-        } else if (c->kind == store::Kind::Numeric) {
-            bool ok = false;
-            const double v = it.value().toDouble(&ok);
-            if (!ok) return Refused(QStringLiteral("Pole %1 - niepoprawna liczba !!!").arg(captionOf(c->name)), c->name);
-            if (base::formatFixed(v, c->decimals).size() > c->width)
-                return Refused(QStringLiteral("Pole %1 - wartość %2 jest za duża !!!")
-                                   .arg(captionOf(c->name), base::formatFixed(v, c->decimals)),
-                               c->name);
-        }
+        if (!c) continue;
+        if (std::optional<store::Refusal> r = store::widthRefusal(*c, it.value(), captionOf(c->name))) return r;
     }
     return std::nullopt;
 }
@@ -264,14 +248,14 @@ QStringList editedColumns(QChar kind) {
 }
 
 QString saveProduct(Product& p, bool assignShopPrices) {
-    if (std::optional<Refused> r = checkProduct(p)) throw *r;
+    if (std::optional<store::Refusal> r = checkProduct(p)) throw *r;
     const QChar kind = txt(p, "rodzaj").at(0);
     const KindInfo* k = kindInfo(kind);
     if (blank(p, "jm_z")) p.set(QStringLiteral("jm_z"), txt(p, "jm"));
     if (num(p, "ile_jm") == 0) p.set(QStringLiteral("ile_jm"), 1.0);
     QStringList columns = editedColumns(kind);
     // Only what the editor writes: a long value an import left in another column does not stop it.
-    if (std::optional<Refused> r = checkWidths(p, columns)) throw *r;
+    if (std::optional<store::Refusal> r = checkWidths(p, columns)) throw *r;
 
     for (const QString& c : columns)
         if (!p.has(c)) p.set(c, QVariant());  // a column the editor left out is stored empty, never stale
@@ -280,7 +264,7 @@ QString saveProduct(Product& p, bool assignShopPrices) {
         const QString counter = QString::fromLatin1(k->counter);
         const base::DrawnNumber d = base::redrawNumber(counter, txt(p, "indeks").toLongLong());
         const QString indeks = formatIndeks(d.number);
-        if (productExists(indeks)) throw Refused(s(kMsgNumeracja));
+        if (productExists(indeks)) throw store::Refusal(s(kMsgNumeracja));
         p.set(QStringLiteral("indeks"), indeks);
         p.set(QStringLiteral("rodzaj"), QString(kind));
         if (!p.has(QStringLiteral("gatunek")) || p.value(QStringLiteral("gatunek")).isNull()) p.set(QStringLiteral("gatunek"), 0);
@@ -373,13 +357,13 @@ Accounts defaultAccounts(QChar kind, const base::Konfig& k) {
 }
 
 double materialPrice(qint64 nrRec, bool withUnitFactor) {
-    if (nrRec == 0) throw Refused(s(kMsgBrakReceptury));
+    if (nrRec == 0) throw store::Refusal(s(kMsgBrakReceptury));
     const QVariant wsk =
         store::scalar(QStringLiteral("SELECT wskaznik FROM tarn.receptury WHERE numer = :n ORDER BY rowid LIMIT 1"),
                       {{QStringLiteral(":n"), nrRec}});
-    if (!wsk.isValid()) throw Refused(s(kMsgBrakReceptury));
+    if (!wsk.isValid()) throw store::Refusal(s(kMsgBrakReceptury));
     const double wskaznik = wsk.toDouble();
-    if (wskaznik == 0) throw Refused(s(kMsgBrakKesow));
+    if (wskaznik == 0) throw store::Refusal(s(kMsgBrakKesow));
     QSqlQuery q = store::exec(
         QStringLiteral("SELECT l.nr_sur, l.ilosc_tmp, l.ile_jm, l.sumuj, l.ile_dod, "
                        "(SELECT t.cena_zak FROM tarn.towary t WHERE t.indeks = l.nr_sur ORDER BY t.rowid LIMIT 1) "
@@ -390,7 +374,7 @@ double materialPrice(qint64 nrRec, bool withUnitFactor) {
     while (q.next()) {
         const double divisor = q.value(3).toInt() != 0 ? wskaznik : q.value(4).toDouble();
         if (divisor == 0)
-            throw Refused(QStringLiteral("W recepturze brak ilości wyrobu, na którą zużywa się składnik %1 - Sprawdź "
+            throw store::Refusal(QStringLiteral("W recepturze brak ilości wyrobu, na którą zużywa się składnik %1 - Sprawdź "
                                          "recepturę !!!")
                               .arg(q.value(0).toString()));
         const double quantity = withUnitFactor ? q.value(1).toDouble() * q.value(2).toDouble() : q.value(1).toDouble();

@@ -52,16 +52,6 @@ QString listCaption(QChar kind);
 
 // ---- refusals ------------------------------------------------------------------------------
 
-// An input refused by a rule of the catalogue: message() is the text to show, `title` the box
-// caption (empty: the ordinary warning), `field` the column whose field takes the cursor.
-// Nothing has been written.
-class Refused : public store::DbError {
-public:
-    Refused(const QString& text, const QString& fieldName = {}, const QString& boxTitle = {})
-        : store::DbError(text), field(fieldName), title(boxTitle) {}
-    QString field;
-    QString title;
-};
 
 inline constexpr char kMsgNumeracja[] =
     "Niezgodność numeracji !!! - Podany indeks w bazie asortymentowej - jest już zarejestrowany !!! - Sprawdź "
@@ -83,21 +73,21 @@ bool productExists(const QString& indeks);
 QString formatIndeks(qint64 counter);
 
 // F4: a new product of the kind with the index the kind's counter proposes, rodzaj, gatunek 0,
-// stan 0 (zwrot 0 for G), stany from the configuration, ile_jm 1. Nothing is written. Refused with
+// stan 0 (zwrot 0 for G), stany from the configuration, ile_jm 1. Nothing is written. Refusal with
 // kMsgNumeracja when a product with that index exists (of any kind: documents, recipes and the
 // stock ledger find a product by its index alone).
 Product newProduct(QChar kind);
 
 // ---- checks and saving ---------------------------------------------------------------------
 
-// The editor's checks in their documented order; the first failure as a Refused.
+// The editor's checks in their documented order; the first failure as a Refusal.
 // TForm6: tkod, nazwa, gr_pod, then cena_sp; TForma92: tkod, nazwa, gr_pod; TForm85: tkod, nazwa,
 // gr_pod (its own words).
-std::optional<Refused> checkProduct(const Product& p);
+std::optional<store::Refusal> checkProduct(const Product& p);
 // Every text column within its width in the catalogue and every number within its digits
-// (nothing is ever cut silently); the first offence as a Refused. Only the listed columns when
+// (nothing is ever cut silently); the first offence as a Refusal. Only the listed columns when
 // `columns` is not empty (what a save writes), else every column the product holds.
-std::optional<Refused> checkWidths(const Product& p, const QStringList& columns = {});
+std::optional<store::Refusal> checkWidths(const Product& p, const QStringList& columns = {});
 
 // The columns an editor of the kind writes (the stock, the returns counter, the point-of-sale
 // fields and the cost calculation are kept by others and never written back by an editor).
@@ -158,7 +148,7 @@ Accounts defaultAccounts(QChar kind, const base::Konfig& k);
 // "&Pobierz": the material price of a finished good (withUnitFactor: each line's quantity times
 // the line's ile_jm) or semi-product from the recipe `nrRec`: the sum over the lines of kind S or
 // P of quantity / divisor * the ingredient's cena_zak, divisor = wskaznik for a dough line, else
-// the line's ile_dod. Unrounded. Refused: no recipe, a recipe without pieces (wskaznik 0), a
+// the line's ile_dod. Unrounded. Refusal: no recipe, a recipe without pieces (wskaznik 0), a
 // line that is not a dough line without ile_dod.
 double materialPrice(qint64 nrRec, bool withUnitFactor);
 

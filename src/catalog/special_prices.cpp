@@ -17,9 +17,8 @@ QVariantMap k(qint64 nrKontrah) { return {{QStringLiteral(":k"), nrKontrah}}; }
 
 // The largest price the column holds: numeric 12 with 4 decimals leaves 7 whole digits.
 double largestPrice() {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("cennikspec"));
-    const store::Column* c = t ? t->column(QStringLiteral("cena")) : nullptr;
-    const int whole = c ? c->width - c->decimals - (c->decimals > 0 ? 1 : 0) : 7;
+    const store::Column& c = store::declaredColumn(store::Alias::Tarn, QStringLiteral("cennikspec"), QStringLiteral("cena"));
+    const int whole = c.width - c.decimals - (c.decimals > 0 ? 1 : 0);
     double limit = 1;
     for (int i = 0; i < whole; ++i) limit *= 10;
     return limit;
@@ -64,10 +63,10 @@ int specialPriceCount(qint64 nrKontrah) {
 
 void saveSpecialPrice(qint64 nrKontrah, const QString& indeks, double cena) {
     if (nrKontrah == 0 || !contractorExists(nrKontrah))
-        throw Refused(s("Wybierz kontrahenta !!!"));
-    if (indeks.trimmed().isEmpty() || !productExists(indeks)) throw Refused(s("Wybierz wyrób !!!"));
-    if (!(cena >= 0)) throw Refused(s("Cena specjalna nie może być ujemna !!!"), QStringLiteral("cena"));
-    if (cena >= largestPrice()) throw Refused(s("Cena specjalna jest zbyt duża !!!"), QStringLiteral("cena"));
+        throw store::Refusal(s("Wybierz kontrahenta !!!"));
+    if (indeks.trimmed().isEmpty() || !productExists(indeks)) throw store::Refusal(s("Wybierz wyrób !!!"));
+    if (!(cena >= 0)) throw store::Refusal(s("Cena specjalna nie może być ujemna !!!"), QStringLiteral("cena"));
+    if (cena >= largestPrice()) throw store::Refusal(s("Cena specjalna jest zbyt duża !!!"), QStringLiteral("cena"));
     const QVariantMap p{{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}, {QStringLiteral(":c"), cena}};
     store::Transaction tx;
     store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k AND nr_towaru = :i"),
@@ -83,7 +82,7 @@ void deleteSpecialPrice(qint64 nrKontrah, const QString& indeks) {
 
 std::optional<double> netFromGrossPrice(double gross, const QString& grPod) {
     if (!(gross > 0)) return std::nullopt;
-    if (grPod.trimmed().isEmpty()) throw Refused(s(kMsgBladStawki), QStringLiteral("gr_pod"));
+    if (grPod.trimmed().isEmpty()) throw store::Refusal(s(kMsgBladStawki), QStringLiteral("gr_pod"));
     const double factor = base::roundText(vatRate(grPod) / 100.0 + 1, 4);
     return base::roundText(gross / factor, 4);
 }
@@ -92,7 +91,7 @@ std::optional<double> netFromGrossPrice(double gross, const QString& grPod) {
 
 int copySpecialPrices(qint64 nrKontrah) {
     const int n = specialPriceCount(nrKontrah);
-    if (n == 0) throw Refused(s(kMsgBrakDoSkopiowania));
+    if (n == 0) throw store::Refusal(s(kMsgBrakDoSkopiowania));
     store::Transaction tx;
     store::exec(QStringLiteral("DELETE FROM tarntmp.cennikspectmp"));
     store::exec(QStringLiteral("INSERT INTO tarntmp.cennikspectmp (nr_kontrah, nr_towaru, cena) "
@@ -108,10 +107,10 @@ int rememberedCount() {
 }
 
 int pasteSpecialPrices(qint64 nrKontrah) {
-    if (nrKontrah == 0) throw Refused(s("Wybierz kontrahenta !!!"));
+    if (nrKontrah == 0) throw store::Refusal(s("Wybierz kontrahenta !!!"));
     store::Transaction tx;
     const int n = rememberedCount();
-    if (n == 0) throw Refused(s(kMsgBrakDoWklejenia));
+    if (n == 0) throw store::Refusal(s(kMsgBrakDoWklejenia));
     store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k"), k(nrKontrah));
     store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
                                "SELECT :k, nr_towaru, cena FROM tarntmp.cennikspectmp ORDER BY rowid"),

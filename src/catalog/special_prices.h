@@ -44,7 +44,7 @@ int specialPriceCount(qint64 nrKontrah);
 
 // Stores the special price of a product for a contractor in one transaction: the contractor's
 // rows of that product (one, or several in older data) are replaced by one row with the price,
-// so adding a product that already has a price changes that price. Refused: no contractor, no
+// so adding a product that already has a price changes that price. Refusal: no contractor, no
 // product, a product that does not exist, a negative price or one too wide for the column.
 void saveSpecialPrice(qint64 nrKontrah, const QString& indeks, double cena);
 void deleteSpecialPrice(qint64 nrKontrah, const QString& indeks);
@@ -63,11 +63,11 @@ inline constexpr char kMsgBrakDoWklejenia[] = "Brak pozycji do wklejenia !!!";
 inline constexpr char kMsgSkopiowany[] = "Cennik został skopiowany poprawnie !!!";
 
 // "&Kopiuj cennik": the memory is emptied and gets the contractor's rows, in one transaction.
-// Refused with kMsgBrakDoSkopiowania when the contractor has none. Returns the number of rows.
+// Refusal with kMsgBrakDoSkopiowania when the contractor has none. Returns the number of rows.
 int copySpecialPrices(qint64 nrKontrah);
 // "&Wklej cennik": every row of the contractor is deleted and every remembered row inserted
 // with this contractor's number, in one transaction (the list is replaced whole or not at all).
-// Refused with kMsgBrakDoWklejenia when the memory is empty. The memory stays. Returns the
+// Refusal with kMsgBrakDoWklejenia when the memory is empty. The memory stays. Returns the
 // number of rows.
 int pasteSpecialPrices(qint64 nrKontrah);
 int rememberedCount();

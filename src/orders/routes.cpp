@@ -48,17 +48,16 @@ struct ParsedRoute {
 
 // The blank checks of the route form, in its order.
 ParsedRoute checkRoute(const RouteFields& f) {
-    using F = RouteRefused::Field;
     bool ok = false;
     ParsedRoute r;
     r.numer = f.numer.trimmed().toInt(&ok);
-    if (f.numer.trimmed().isEmpty() || !ok) throw RouteRefused(QString::fromUtf8(kMsgBrakNumeru), F::Numer);
+    if (f.numer.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakNumeru), QStringLiteral("numer"));
     r.godzina = f.godzina.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (f.godzina.trimmed().isEmpty() || !ok) throw RouteRefused(QString::fromUtf8(kMsgBrakGodziny), F::Godzina);
+    if (f.godzina.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakGodziny), QStringLiteral("godzina"));
     r.nazwa = f.nazwa.trimmed();
-    if (r.nazwa.isEmpty()) throw RouteRefused(QString::fromUtf8(kMsgBrakNazwy), F::Nazwa);
+    if (r.nazwa.isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgBrakNazwy), QStringLiteral("nazwa"));
     r.kierowca = f.kierowca.trimmed().toLongLong(&ok);
-    if (f.kierowca.trimmed().isEmpty() || !ok) throw RouteRefused(QString::fromUtf8(kMsgBrakKierowcy), F::Kierowca);
+    if (f.kierowca.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakKierowcy), QStringLiteral("kierowca"));
     r.zmiana = f.zmiana.trimmed().toInt();
     return r;
 }
@@ -184,7 +183,7 @@ void addRoute(const QDate& data, const RouteFields& f) {
     const ParsedRoute r = checkRoute(f);
     store::Transaction tx;
     if (loadRoute(data, r.numer))
-        throw RouteRefused(QString::fromUtf8(kMsgNumerIstnieje), RouteRefused::Field::Numer);
+        throw store::Refusal(QString::fromUtf8(kMsgNumerIstnieje), QStringLiteral("numer"));
     exec(QStringLiteral("INSERT INTO tarn.trasy (%1) VALUES (:numer, :data, :nazwa, :godzina, :kierowca, :zmiana)")
              .arg(kRouteColumns),
          {{p(":numer"), r.numer},

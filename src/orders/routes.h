@@ -82,13 +82,6 @@ struct RouteFields {
     QString numer, godzina, nazwa, kierowca, zmiana;
 };
 
-// A route form input refused by a rule; message() is the text, field where the cursor goes.
-class RouteRefused : public store::DbError {
-public:
-    enum class Field { None, Numer, Godzina, Nazwa, Kierowca };
-    RouteRefused(const QString& text, Field f) : store::DbError(text), field(f) {}
-    Field field;
-};
 
 inline constexpr char kMsgBrakNumeru[] = "Brak numeru trasy !!!";
 inline constexpr char kMsgBrakGodziny[] = "Brak godziny wyjazdu !!!";
@@ -101,7 +94,7 @@ inline constexpr char kMsgUsunOsobe[] = "Czy usunąć ten rekord z bazy danych ?
 inline constexpr char kTitleUsunOsobe[] = "UWAGA - USUWANIE !!!";
 
 // Adds a route on the date after the blank checks (in the form's order) and the check that the
-// number is free on that date. Throws RouteRefused.
+// number is free on that date. Throws Refusal.
 void addRoute(const QDate& data, const RouteFields& f);
 // Changes name, hour, driver and shift of the route with that number on the date, after the
 // blank checks. Number and date never change.

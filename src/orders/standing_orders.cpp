@@ -218,7 +218,7 @@ std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const 
 void addLine(const OrderSet& set, qint64 contractor, const OrderLine& line) {
     const QString t = tableOf(set);
     store::Transaction tx;
-    if (loadLine(set, contractor, line.nrTowaru)) throw LineRefused(QString::fromUtf8(kMsgPozycjaIstnieje));
+    if (loadLine(set, contractor, line.nrTowaru)) throw store::Refusal(QString::fromUtf8(kMsgPozycjaIstnieje));
     const auto c = contractorOrder(set, contractor);
     QVariantMap v{{p(":k"), contractor},
                   {p(":t"), line.nrTowaru},
@@ -271,7 +271,7 @@ bool sameOrderSet(const QString& sourceLabel, const QString& targetLabel) {
 }
 
 void copyOrderSet(const OrderSet& source, const OrderSet& target, bool accept) {
-    if (sameOrderSet(source.label, target.label)) throw LineRefused(QString::fromUtf8(kMsgTakieSame));
+    if (sameOrderSet(source.label, target.label)) throw store::Refusal(QString::fromUtf8(kMsgTakieSame));
     const QString from = tableOf(source);
     const QString to = tableOf(target);
     store::Transaction tx;

@@ -120,14 +120,9 @@ QString productName(const QString& indeks);
 // The line of a contractor and product; nullopt when there is none.
 std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru);
 
-// A line refused by a rule; message() is the text.
-class LineRefused : public store::DbError {
-public:
-    using store::DbError::DbError;
-};
 
 // Adds a product line to a contractor's order. The same product twice is refused
-// (LineRefused, "Ta pozycja istnieje już na zamówieniu !!!"). The new row takes the
+// (Refusal, "Ta pozycja istnieje już na zamówieniu !!!"). The new row takes the
 // contractor-level values of the contractor's other rows (routes 0, not accepted and no
 // document kind for a contractor without rows), so the rows of a contractor always agree.
 void addLine(const OrderSet& set, qint64 contractor, const OrderLine& line);
@@ -153,7 +148,7 @@ bool sameOrderSet(const QString& sourceLabel, const QString& targetLabel);
 // Copies the source set over the target set in one transaction: the target's rows are replaced
 // by the source's rows, each with `akc` "T" (accept) or empty and `dd` emptied. A failure leaves
 // the target exactly as it was (throws DbError). The same set as source and target throws
-// LineRefused with kMsgTakieSame.
+// Refusal with kMsgTakieSame.
 void copyOrderSet(const OrderSet& source, const OrderSet& target, bool accept);
 
 }  // namespace orders

@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace recipes {
 namespace {
 
@@ -51,16 +53,6 @@ DoughLine doughLineFrom(const QSqlQuery& q) {
     return l;
 }
 
-void checkWidth(const char* table, const char* column, const QString& value) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QString::fromLatin1(table));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    if (!c || c->kind != store::Kind::Char || value.size() <= c->width) return;
-    throw Refused(QStringLiteral("Tekst pola >> %1 << jest za długi (najwyżej %2 znaków) !!!")
-                      .arg(QString::fromLatin1(column))
-                      .arg(c->width),
-                  QString::fromLatin1(column));
-}
-
 bool doughExists(qint64 id) {
     return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.ciasta WHERE id = :id"), {{p(":id"), id}}).toInt() > 0;
 }
@@ -91,14 +83,14 @@ Dough newDough() {
 
 qint64 saveDough(Dough& dough) {
     Dough d = dough;  // the caller's record changes only when the transaction commits
-    checkWidth("ciasta", "nazwa", d.nazwa);
+    store::checkWidth(store::Alias::Tarn, u"ciasta"_s, u"nazwa"_s, d.nazwa);
     const QVariantMap params{{p(":nazwa"), d.nazwa},           {p(":tem_woda"), d.tem_woda},
                              {p(":tem_ciasto"), d.tem_ciasto}, {p(":czas_mies1"), d.czas_mies1},
                              {p(":czas_mies2"), d.czas_mies2}};
     store::Transaction tx;
     if (d.isNew()) {
         const base::DrawnNumber n = base::redrawNumber(QStringLiteral("ciasto"), d.id);
-        if (doughExists(n.number)) throw Refused(s(kMsgNumeracjaCiasta));
+        if (doughExists(n.number)) throw store::Refusal(s(kMsgNumeracjaCiasta));
         d.id = n.number;
         d.waga = 0;
         QVariantMap insert = params;
@@ -115,7 +107,7 @@ qint64 saveDough(Dough& dough) {
                                                  ":tem_ciasto, czas_mies1 = :czas_mies1, czas_mies2 = :czas_mies2 "
                                                  "WHERE rowid = :rowid"),
                                   update);
-        if (q.numRowsAffected() == 0) throw Refused(s(kMsgCiastoUsuniete));
+        if (q.numRowsAffected() == 0) throw store::Refusal(s(kMsgCiastoUsuniete));
     }
     tx.commit();
     dough = d;
@@ -190,23 +182,23 @@ qint64 saveDoughLine(DoughLine& line) {
     DoughLine l = line;  // the caller's record changes only when the transaction commits
     if (l.jm_z.trimmed().isEmpty()) l.jm_z = l.jm_p;
     if (l.ile_jm == 0) l.ile_jm = 1;
-    if (l.nr_sur.trimmed().isEmpty()) throw Refused(s(kMsgWprowadzSkladnik), p("nr_sur"));
-    if (!(l.ilosc_tmp > 0)) throw Refused(s(kMsgIloscCiasta), p("ilosc_tmp"));
-    checkWidth("poz_rec_c", "nr_sur", l.nr_sur);
-    checkWidth("poz_rec_c", "nazw_sur", l.nazw_sur);
-    checkWidth("poz_rec_c", "jm_p", l.jm_p);
-    checkWidth("poz_rec_c", "jm_z", l.jm_z);
+    if (l.nr_sur.trimmed().isEmpty()) throw store::Refusal(s(kMsgWprowadzSkladnik), p("nr_sur"));
+    if (!(l.ilosc_tmp > 0)) throw store::Refusal(s(kMsgIloscCiasta), p("ilosc_tmp"));
+    store::checkWidth(store::Alias::Tarn, u"poz_rec_c"_s, u"nr_sur"_s, l.nr_sur);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec_c"_s, u"nazw_sur"_s, l.nazw_sur);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec_c"_s, u"jm_p"_s, l.jm_p);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec_c"_s, u"jm_z"_s, l.jm_z);
     l.ilosc = lineQuantity(l.ilosc_tmp, l.ile_jm, l.zaokragl);
     const QVariantMap values{{p(":ilosc"), l.ilosc}, {p(":jm_p"), l.jm_p},         {p(":jm_z"), l.jm_z},
                              {p(":ile_jm"), l.ile_jm}, {p(":zaokragl"), l.zaokragl}, {p(":ilosc_tmp"), l.ilosc_tmp}};
 
     store::Transaction tx;
-    if (!doughExists(l.nr_rec)) throw Refused(s(kMsgCiastoUsuniete));
+    if (!doughExists(l.nr_rec)) throw store::Refusal(s(kMsgCiastoUsuniete));
     if (l.isNew()) {
         if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_rec_c WHERE nr_rec = :id AND nr_sur = :s"),
                           {{p(":id"), l.nr_rec}, {p(":s"), l.nr_sur}})
                 .toInt() > 0)
-            throw Refused(s(kMsgSkladnikJest), p("nr_sur"));
+            throw store::Refusal(s(kMsgSkladnikJest), p("nr_sur"));
         l.druk = QStringLiteral("x");
         l.sumuj = true;
         QVariantMap insert = values;
@@ -226,7 +218,7 @@ qint64 saveDoughLine(DoughLine& line) {
                                                  "ile_jm = :ile_jm, zaokragl = :zaokragl, ilosc_tmp = :ilosc_tmp "
                                                  "WHERE rowid = :rowid"),
                                   update);
-        if (q.numRowsAffected() == 0) throw Refused(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+        if (q.numRowsAffected() == 0) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
     }
     storeWeight(l.nr_rec);
     tx.commit();
@@ -248,7 +240,7 @@ void deleteDoughLine(qint64 rowid) {
 int updateRecipesFromDough(qint64 id, const QDate& workingDate) {
     store::Transaction tx;
     std::optional<Dough> d = readDough(id);
-    if (!d) throw Refused(s(kMsgCiastoUsuniete));
+    if (!d) throw store::Refusal(s(kMsgCiastoUsuniete));
     // The weight of the ingredients as they are now (the stored weight follows every change).
     d->waga = storeWeight(id);
     QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nawazka FROM tarn.receptury WHERE id_c = :id ORDER BY rowid"),

@@ -64,10 +64,10 @@ QString recipeProductsSql() {
 
 std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks, double quantity,
                                              const std::function<void(int)>& progress) {
-    if (!(quantity > 0)) throw Refused(s(kMsgIloscProduktow), p("ilosc"));
+    if (!(quantity > 0)) throw store::Refusal(s(kMsgIloscProduktow), p("ilosc"));
     step(progress, 0);
     const std::optional<Recipe> r = readRecipe(numer);
-    if (!r) throw Refused(s(kMsgRecepturaUsunieta));
+    if (!r) throw store::Refusal(s(kMsgRecepturaUsunieta));
 
     store::Transaction tx;
     for (const char* t : {"pozycje_tmp", "pozycje_tmp_1", "pozycje_tmp_3"})

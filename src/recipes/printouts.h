@@ -41,7 +41,7 @@ struct PrintoutLine {
 // product with its recipe's values), pozycje_tmp_1 (one row per recipe line with the product's
 // and the ingredient's values) and pozycje_tmp_3 (one row per printed line, druk "x", with the
 // requirement rule's need as ilosc1). Semi-product lines stay lines. progress gets 0, 20, 40,
-// 60, 80, 90 and 100. Refused (recipes::Refused) for a quantity not above 0. Returns the printed
+// 60, 80, 90 and 100. Refusal for a quantity not above 0. Returns the printed
 // lines: dough lines first, then per-piece lines, then semi-products, each in recipe order.
 std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks, double quantity,
                                              const std::function<void(int percent)>& progress = {});

@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace recipes {
 namespace {
 
@@ -94,24 +96,13 @@ QVariantMap lineParams(const RecipeLine& l) {
             {p(":druk"), l.druk},           {p(":grupa"), l.grupa},           {p(":manual"), l.manual ? 1 : 0}};
 }
 
-// A text longer than its column is refused, never cut.
-void checkWidth(const char* table, const char* column, const QString& value, const QString& field = {}) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QString::fromLatin1(table));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    if (!c || c->kind != store::Kind::Char || value.size() <= c->width) return;
-    throw Refused(QStringLiteral("Tekst pola >> %1 << jest za długi (najwyżej %2 znaków) !!!")
-                      .arg(QString::fromLatin1(column))
-                      .arg(c->width),
-                  field.isEmpty() ? QString::fromLatin1(column) : field);
-}
-
 void checkLineWidths(const RecipeLine& l) {
-    checkWidth("poz_rec", "nr_sur", l.nr_sur);
-    checkWidth("poz_rec", "nazw_sur", l.nazw_sur);
-    checkWidth("poz_rec", "jm_p", l.jm_p);
-    checkWidth("poz_rec", "jm_z", l.jm_z);
-    checkWidth("poz_rec", "druk", l.druk);
-    checkWidth("poz_rec", "grupa", l.grupa);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec"_s, u"nr_sur"_s, l.nr_sur);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec"_s, u"nazw_sur"_s, l.nazw_sur);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec"_s, u"jm_p"_s, l.jm_p);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec"_s, u"jm_z"_s, l.jm_z);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec"_s, u"druk"_s, l.druk);
+    store::checkWidth(store::Alias::Tarn, u"poz_rec"_s, u"grupa"_s, l.grupa);
 }
 
 bool recipeExists(qint64 numer) {
@@ -143,7 +134,7 @@ Pieces refreshPiecesInTransaction(qint64 numer) {
     const QVariant nawazka =
         store::scalar(QStringLiteral("SELECT nawazka FROM tarn.receptury WHERE numer = :n ORDER BY rowid LIMIT 1"),
                       {{p(":n"), numer}});
-    if (!nawazka.isValid()) throw Refused(s(kMsgRecepturaUsunieta));
+    if (!nawazka.isValid()) throw store::Refusal(s(kMsgRecepturaUsunieta));
     Pieces pc;
     pc.waga_c = doughLinesWeight(numer);
     const double n = nawazka.toDouble();
@@ -190,18 +181,18 @@ void clearDough(Recipe& r) {
 SavedRecipe saveRecipe(Recipe& recipe) {
     // The caller's record changes only when the transaction commits.
     Recipe r = recipe;
-    if (r.gatunek.trimmed().isEmpty()) throw Refused(s(kMsgGatunek), p("gatunek"));
-    if (r.finishedGood() && !(r.nawazka > 0)) throw Refused(s(kMsgNawazka), p("nawazka"));
-    checkWidth("receptury", "nazwa", r.nazwa);
-    checkWidth("receptury", "gatunek", r.gatunek);
-    checkWidth("receptury", "ciasto", r.ciasto);
-    checkWidth("receptury", "sposob", r.sposob);
+    if (r.gatunek.trimmed().isEmpty()) throw store::Refusal(s(kMsgGatunek), p("gatunek"));
+    if (r.finishedGood() && !(r.nawazka > 0)) throw store::Refusal(s(kMsgNawazka), p("nawazka"));
+    store::checkWidth(store::Alias::Tarn, u"receptury"_s, u"nazwa"_s, r.nazwa);
+    store::checkWidth(store::Alias::Tarn, u"receptury"_s, u"gatunek"_s, r.gatunek);
+    store::checkWidth(store::Alias::Tarn, u"receptury"_s, u"ciasto"_s, r.ciasto);
+    store::checkWidth(store::Alias::Tarn, u"receptury"_s, u"sposob"_s, r.sposob);
 
     SavedRecipe saved;
     store::Transaction tx;
     if (r.isNew()) {
         const base::DrawnNumber d = base::redrawNumber(QStringLiteral("receptura"), r.numer);
-        if (recipeExists(d.number)) throw Refused(s(kMsgNumeracjaReceptury));
+        if (recipeExists(d.number)) throw store::Refusal(s(kMsgNumeracjaReceptury));
         saved.numberChanged = d.changed;
         r.numer = d.number;
         const QString cols = columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns));
@@ -221,7 +212,7 @@ SavedRecipe saveRecipe(Recipe& recipe) {
         QSqlQuery q = store::exec(
             QStringLiteral("UPDATE tarn.receptury SET %1 WHERE rowid = :_rowid").arg(sets.join(QStringLiteral(", "))),
             params);
-        if (q.numRowsAffected() == 0) throw Refused(s(kMsgRecepturaUsunieta));
+        if (q.numRowsAffected() == 0) throw store::Refusal(s(kMsgRecepturaUsunieta));
     }
     // The dough lines come from the dough as it is now. A dough deleted meanwhile leaves them as
     // they are (the recipe keeps its last copy of the ingredients).
@@ -262,13 +253,13 @@ qint64 copyRecipe(qint64 numer) {
                     .arg(cols),
                 {{p(":n"), numer}});
     if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.receptury_tmp")).toInt() == 0)
-        throw Refused(s(kMsgRecepturaUsunieta));
+        throw store::Refusal(s(kMsgRecepturaUsunieta));
     store::exec(QStringLiteral("INSERT INTO tarntmp.poz_rec_tmp (nr_rec, %1) SELECT nr_rec, %1 FROM tarn.poz_rec "
                                "WHERE nr_rec = :n ORDER BY rowid")
                     .arg(lineCols),
                 {{p(":n"), numer}});
     const qint64 copy = base::drawNumber(QStringLiteral("receptura"));
-    if (recipeExists(copy)) throw Refused(s(kMsgNumeracjaReceptury));
+    if (recipeExists(copy)) throw store::Refusal(s(kMsgNumeracjaReceptury));
     store::exec(QStringLiteral("INSERT INTO tarn.receptury (numer, %1) SELECT :c, %1 FROM tarntmp.receptury_tmp").arg(cols),
                 {{p(":c"), copy}});
     store::exec(
@@ -364,7 +355,7 @@ qint64 writeLine(RecipeLine& l) {
         params.insert(p(":_rowid"), l.rowid);
         QSqlQuery q = store::exec(
             QStringLiteral("UPDATE tarn.poz_rec SET %1 WHERE rowid = :_rowid").arg(sets.join(QStringLiteral(", "))), params);
-        if (q.numRowsAffected() == 0) throw Refused(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+        if (q.numRowsAffected() == 0) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
     }
     return l.rowid;
 }
@@ -373,12 +364,12 @@ qint64 writeLine(RecipeLine& l) {
 
 qint64 saveLine(RecipeLine& line) {
     RecipeLine l = line;
-    if (l.nr_sur.trimmed().isEmpty()) throw Refused(s(kMsgBrakSkladnika), p("nr_sur"));
+    if (l.nr_sur.trimmed().isEmpty()) throw store::Refusal(s(kMsgBrakSkladnika), p("nr_sur"));
     l.ilosc = lineQuantity(l.ilosc_tmp, l.ile_jm, l.zaokragl);
     l.manual = true;
     l.polprodukt = false;
     store::Transaction tx;
-    if (!recipeExists(l.nr_rec)) throw Refused(s(kMsgRecepturaUsunieta));
+    if (!recipeExists(l.nr_rec)) throw store::Refusal(s(kMsgRecepturaUsunieta));
     writeLine(l);
     refreshPiecesInTransaction(l.nr_rec);
     tx.commit();
@@ -404,16 +395,16 @@ void chooseSemiProduct(RecipeLine& l, const QSqlRecord& product) {
 }
 
 void checkSemiProductLineEditable(const RecipeLine& l, bool deleting) {
-    if (l.polprodukt && l.sumuj) throw Refused(s(deleting ? kMsgCiastoUsuniecie : kMsgCiastoEdycja));
+    if (l.polprodukt && l.sumuj) throw store::Refusal(s(deleting ? kMsgCiastoUsuniecie : kMsgCiastoEdycja));
 }
 
 qint64 saveSemiProductLine(RecipeLine& line) {
     RecipeLine l = line;
-    if (l.nr_sur.trimmed().isEmpty()) throw Refused(s(kMsgWybierzPolprodukt), p("nr_sur"));
+    if (l.nr_sur.trimmed().isEmpty()) throw store::Refusal(s(kMsgWybierzPolprodukt), p("nr_sur"));
     if (!l.isNew()) {
         // What is stored decides, not what the editor was opened with.
         const std::optional<RecipeLine> stored = readLine(l.rowid);
-        if (!stored) throw Refused(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+        if (!stored) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
         checkSemiProductLineEditable(*stored, false);
         RecipeLine changed = *stored;
         changed.ilosc_tmp = l.ilosc_tmp;
@@ -428,7 +419,7 @@ qint64 saveSemiProductLine(RecipeLine& line) {
     l.ilosc = l.ilosc_tmp;
     l.polprodukt = true;
     store::Transaction tx;
-    if (!recipeExists(l.nr_rec)) throw Refused(s(kMsgRecepturaUsunieta));
+    if (!recipeExists(l.nr_rec)) throw store::Refusal(s(kMsgRecepturaUsunieta));
     writeLine(l);
     refreshPiecesInTransaction(l.nr_rec);
     tx.commit();

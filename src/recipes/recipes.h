@@ -17,13 +17,6 @@ namespace recipes {
 inline constexpr char kWyrobGotowy[] = "WYRÓB GOTOWY";
 inline constexpr char kPolprodukt[] = "PÓŁPRODUKT";
 
-// An input refused by a rule of recipes or doughs: message() is the text to show, `field` the
-// column whose field takes the cursor. Nothing has been written.
-class Refused : public store::DbError {
-public:
-    explicit Refused(const QString& text, const QString& fieldName = {}) : store::DbError(text), field(fieldName) {}
-    QString field;
-};
 
 // A row of `receptury`; rowid 0 for a recipe not stored yet.
 struct Recipe {
@@ -100,7 +93,7 @@ struct SavedRecipe {
     bool numberChanged = false;   // another workstation used the proposed number meanwhile
     bool doughRefreshed = false;  // "Zaktualizowano specyfikację receptury !!!"
 };
-// F6 of the recipe editor, in one transaction. Refused: an empty kind; a finished good without
+// F6 of the recipe editor, in one transaction. Refusal: an empty kind; a finished good without
 // nawazka; a text longer than its column. A new recipe draws its number from `receptura`
 // (refused when a recipe with that number exists). When the recipe names a dough that exists,
 // its dough lines are replaced by the dough's ingredients. Then wskaznik (0 without nawazka) and

@@ -16,9 +16,7 @@ namespace shell {
 namespace {
 
 int columnWidth(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Konfig, QStringLiteral("firmy"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 0;
+    return store::columnWidth(store::Alias::Konfig, QStringLiteral("firmy"), QString::fromLatin1(column));
 }
 
 QString normalised(const QString& skrot) { return skrot.trimmed().toUpper(); }
@@ -95,17 +93,17 @@ Firma dodajFirme(const QString& skrot, const QString& nazwa, int rok, const Prog
     f.skrot = normalised(skrot);
     f.nazwa = nazwa.trimmed();
     const QString bad = sprawdzSkrot(f.skrot);
-    if (!bad.isEmpty()) throw FirmaRefused(bad);
+    if (!bad.isEmpty()) throw store::Refusal(bad);
     if (f.skrot.size() > columnWidth("skrot"))
-        throw FirmaRefused(QStringLiteral("Skrócona nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("skrot")));
+        throw store::Refusal(QStringLiteral("Skrócona nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("skrot")));
     if (f.nazwa.size() > columnWidth("nazwa"))
-        throw FirmaRefused(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
+        throw store::Refusal(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
     {
         store::Transaction tx;
         if (store::scalar(QStringLiteral("SELECT 1 FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
                           {{QStringLiteral("s"), f.skrot}})
                 .isValid())
-            throw FirmaRefused(kFirmaIstniejeMessage);
+            throw store::Refusal(kFirmaIstniejeMessage);
         f.id = nastepnyNumerFirmy();
         store::exec(QStringLiteral("INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (:id, :s, :n)"),
                     {{QStringLiteral("id"), f.id}, {QStringLiteral("s"), f.skrot}, {QStringLiteral("n"), f.nazwa}});
@@ -124,7 +122,7 @@ Firma dodajFirme(const QString& skrot, const QString& nazwa, int rok, const Prog
 void zmienNazweFirmy(qint64 id, const QString& nazwa) {
     const QString n = nazwa.trimmed();
     if (n.size() > columnWidth("nazwa"))
-        throw FirmaRefused(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
+        throw store::Refusal(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
     store::exec(QStringLiteral("UPDATE konfig.firmy SET nazwa = :n WHERE id = :id"),
                 {{QStringLiteral("n"), n}, {QStringLiteral("id"), id}});
 }
@@ -134,7 +132,7 @@ bool czyFirmaOtwarta(const QString& skrot) {
 }
 
 void usunFirme(const QString& skrot) {
-    if (czyFirmaOtwarta(skrot)) throw FirmaRefused(kFirmaOtwartaMessage);
+    if (czyFirmaOtwarta(skrot)) throw store::Refusal(kFirmaOtwartaMessage);
     // Only the register rows go: the databases stay in their directories (see the header).
     store::exec(QStringLiteral("DELETE FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
                 {{QStringLiteral("s"), normalised(skrot)}});

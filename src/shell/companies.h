@@ -40,12 +40,6 @@ struct Firma {
     QString nazwa;
 };
 
-// A company's data refused by a rule (a duplicate or unsafe short name, a name too long, the open
-// company deleted); message() is the text to show. Nothing has been saved.
-class FirmaRefused : public store::DbError {
-public:
-    using store::DbError::DbError;
-};
 
 // The query of the company list: `id`, `skrot`, `nazwa` of every company in `id` order.
 QString firmyListSql();
@@ -54,7 +48,7 @@ qint64 nastepnyNumerFirmy();
 std::optional<Firma> wczytajFirme(qint64 id);
 
 // Registers a company: the short name is trimmed and upper-cased and must be a safe directory
-// name not registered yet (FirmaRefused with kFirmaIstniejeMessage). The id (highest + 1) is drawn
+// name not registered yet (Refusal with kFirmaIstniejeMessage). The id (highest + 1) is drawn
 // and the row inserted in one transaction, so two workstations never register the same id or
 // short name; then the company database of the year is created (WgrajNowaFirme). When creating
 // it fails, the row is removed again. Returns the new row.
@@ -63,7 +57,7 @@ Firma dodajFirme(const QString& skrot, const QString& nazwa, int rok, const Prog
 void zmienNazweFirmy(qint64 id, const QString& nazwa);
 // True when the short name is the company currently open (the run state's company).
 bool czyFirmaOtwarta(const QString& skrot);
-// Removes the register rows of the short name; the open company is refused (FirmaRefused with
+// Removes the register rows of the short name; the open company is refused (Refusal with
 // kFirmaOtwartaMessage). The company's directory tree stays on disk: another workstation may
 // still have one of its databases open, and registering the short name again brings its data
 // back (the company creation copies nothing into a year that exists).

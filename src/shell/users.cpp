@@ -35,22 +35,11 @@ void bindRights(QVariantMap& p, const Rights& r) {
         p.insert(QString::fromLatin1(kRights[static_cast<size_t>(i)].column), r[static_cast<size_t>(i)] ? 1 : 0);
 }
 
-int widthOf(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("uzytkownicy"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 0;
-}
-
-void checkLength(const QString& value, const char* column, const QString& what) {
-    const int w = widthOf(column);
-    if (w > 0 && value.size() > w)
-        throw UserRefused(QStringLiteral("%1 może mieć najwyżej %2 znaków !!!").arg(what).arg(w));
-}
-
 // The first name and surname fit their columns (nothing is cut silently).
 void checkNames(const UserData& u) {
-    checkLength(u.imie.trimmed(), "imie", QStringLiteral("Imię"));
-    checkLength(u.nazwisko.trimmed(), "nazwisko", QStringLiteral("Nazwisko"));
+    const QString table = QStringLiteral("uzytkownicy");
+    store::checkWidth(store::Alias::Tarn, table, QStringLiteral("imie"), u.imie.trimmed(), QStringLiteral("imię"));
+    store::checkWidth(store::Alias::Tarn, table, QStringLiteral("nazwisko"), u.nazwisko.trimmed(), QStringLiteral("nazwisko"));
 }
 
 }  // namespace
@@ -141,16 +130,16 @@ Rights userRights(qint64 id) {
 
 qint64 addUser(const UserData& input) {
     const QString nazwa = input.nazwa.trimmed().toUpper();
-    if (nazwa.isEmpty()) throw UserRefused(QStringLiteral("Podaj nazwę użytkownika !!!"));
+    if (nazwa.isEmpty()) throw store::Refusal(QStringLiteral("Podaj nazwę użytkownika !!!"));
     if (nazwa.size() > kUserNameLength)
-        throw UserRefused(QStringLiteral("Nazwa użytkownika może mieć najwyżej %1 znaków !!!").arg(kUserNameLength));
+        throw store::Refusal(QStringLiteral("Nazwa użytkownika może mieć najwyżej %1 znaków !!!").arg(kUserNameLength));
     checkNames(input);
     const QString hash = hashPassword(input.haslo);  // before the write lock: it takes a while
 
     store::Transaction tx;
     if (store::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE nazwa = :nazwa").arg(kTable), {{QStringLiteral(":nazwa"), nazwa}})
             .isValid())
-        throw UserRefused(QStringLiteral("Podana nazwa użytkownika już istnieje !!!"));
+        throw store::Refusal(QStringLiteral("Podana nazwa użytkownika już istnieje !!!"));
     QVariantMap p{{QStringLiteral("nazwa"), nazwa},
                   {QStringLiteral("haslo"), hash},
                   {QStringLiteral("imie"), input.imie.trimmed()},

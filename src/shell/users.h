@@ -72,12 +72,6 @@ public:
     RightsError() : store::DbError(QStringLiteral("Błąd inicjowania uprawnień !!!")) {}
 };
 
-// A user editor's input refused by a rule (duplicate, empty or too long name); message() is the
-// text to show. Nothing has been saved.
-class UserRefused : public store::DbError {
-public:
-    using store::DbError::DbError;
-};
 
 // Passwords are stored as a salted argon2id hash of libsodium (crypto_pwhash_str, the
 // INTERACTIVE limits: about 50 ms per hash or check). A stored value that does not begin with
@@ -122,7 +116,7 @@ std::optional<UserData> loadUser(qint64 id);
 Rights userRights(qint64 id);
 
 // Adds a user: the name is trimmed and upper-cased; an empty name, a name over 15 characters and
-// a name that already exists are refused with UserRefused. The password is stored hashed.
+// a name that already exists are refused with Refusal. The password is stored hashed.
 // Returns the id of the new row.
 qint64 addUser(const UserData& u);
 // Changes the first name, surname and rights of the row (its name stays), and the password

@@ -42,6 +42,41 @@ const Table* findTable(Alias a, const QString& name) {
     return nullptr;
 }
 
+const Table& declaredTable(Alias a, const QString& name) {
+    const Table* t = findTable(a, name);
+    if (!t) throw DbError(QStringLiteral("Brak tabeli %1.%2 w katalogu").arg(aliasName(a), name));
+    return *t;
+}
+
+const Column& declaredColumn(Alias a, const QString& table, const QString& column) {
+    const Table& t = declaredTable(a, table);
+    const Column* c = t.column(column);
+    if (!c) throw DbError(QStringLiteral("Brak kolumny %1.%2 w katalogu").arg(t.qualified(), column));
+    return *c;
+}
+
+int columnWidth(Alias a, const QString& table, const QString& column) { return declaredColumn(a, table, column).width; }
+
+std::optional<Refusal> widthRefusal(const Column& c, const QVariant& value, const QString& caption) {
+    if (value.isNull()) return std::nullopt;
+    const QString name = caption.isEmpty() ? c.name : caption;
+    if (c.kind == Kind::Char) {
+        if (value.toString().size() <= c.width) return std::nullopt;
+        return Refusal(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(name).arg(c.width), c.name);
+    }
+    if (c.kind != Kind::Numeric) return std::nullopt;
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (!ok) return Refusal(QStringLiteral("Pole: %1 - niepoprawna liczba !!!").arg(name), c.name);
+    const QString figures = QString::number(v, 'f', c.decimals);
+    if (figures.size() <= c.width) return std::nullopt;
+    return Refusal(QStringLiteral("Pole: %1 - wartość %2 jest za duża !!!").arg(name, figures), c.name);
+}
+
+void checkWidth(Alias a, const QString& table, const QString& column, const QVariant& value, const QString& caption) {
+    if (std::optional<Refusal> r = widthRefusal(declaredColumn(a, table, column), value, caption)) throw *r;
+}
+
 QString createTableSql(const Table& t, const QString& schema) {
     QStringList cols;
     for (const Column& c : t.columns) cols << columnSql(c);

@@ -4,7 +4,11 @@
 //
 // store/ holds the mechanism and includes no subsystem: the list itself is defined at the top
 // of the program (shell/catalogue.cpp), which alone knows every subsystem.
+#include "store/errors.h"
 #include "store/schema.h"
+
+#include <QVariant>
+#include <optional>
 
 namespace store {
 
@@ -16,6 +20,24 @@ inline constexpr int kSchemaVersion = 1;
 const TableList& catalogue();
 std::vector<const Table*> tablesOf(Alias a);
 const Table* findTable(Alias a, const QString& name);  // case-insensitive
+
+// ---- what the catalogue declares: the one place every width check asks --------------------
+
+// The declared table, or the declared column of a table (case-insensitive); a name the catalogue
+// does not declare throws DbError naming it (a slip of the program, never a silent default).
+const Table& declaredTable(Alias a, const QString& name);
+const Column& declaredColumn(Alias a, const QString& table, const QString& column);
+// The declared width: characters of a text column, figures of a number (sign and point included).
+int columnWidth(Alias a, const QString& table, const QString& column);
+
+// A value that does not fit its column, as the refusal a form shows: a text longer than the width
+// ("Pole: <caption> - może mieć najwyżej N znaków !!!"), a number that is no number ("Pole:
+// <caption> - niepoprawna liczba !!!") or whose figures with the declared decimals exceed the width
+// ("Pole: <caption> - wartość V jest za duża !!!"). The field is the column; the caption defaults
+// to the column's name. Nothing for a value that fits, an empty value and a date or logical column.
+std::optional<Refusal> widthRefusal(const Column& c, const QVariant& value, const QString& caption = {});
+// The same for one column of a declared table, thrown.
+void checkWidth(Alias a, const QString& table, const QString& column, const QVariant& value, const QString& caption = {});
 
 // DDL of a table and of its indexes, schema-qualified when schema is not empty.
 QString createTableSql(const Table& t, const QString& schema = {});

@@ -1,5 +1,5 @@
 #pragma once
-// The one exception type of the domain: a failed database operation or a refused input.
+// The exception types of the domain: a failed database operation, and a refused input.
 #include <QString>
 #include <stdexcept>
 
@@ -19,6 +19,17 @@ public:
 private:
     QString message_;
     QString sql_;
+};
+
+// An input refused by a rule of the domain; nothing has been written. message() is the text to
+// show, `field` the column whose field takes the cursor (empty: none), `title` the caption of the
+// message box (empty: the ordinary warning).
+class Refusal : public DbError {
+public:
+    explicit Refusal(const QString& text, const QString& fieldName = {}, const QString& boxTitle = {})
+        : DbError(text), field(fieldName), title(boxTitle) {}
+    QString field;
+    QString title;
 };
 
 }  // namespace store

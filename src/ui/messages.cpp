@@ -30,6 +30,13 @@ void showException(QWidget* parent, const QString& text) {
     show(parent, MessageKind::Error, QStringLiteral("Błąd"), QStringLiteral("UWAGA - nastąpił wyjątek (błąd) !!!\n") + text);
 }
 
+void showRefusal(QWidget* parent, const store::Refusal& r) {
+    if (r.title.isEmpty())
+        warning(parent, r.message());
+    else
+        warning(parent, r.message(), r.title);
+}
+
 void info(QWidget* parent, const QString& text, const QString& title) { show(parent, MessageKind::Info, title, text); }
 void warning(QWidget* parent, const QString& text, const QString& title) { show(parent, MessageKind::Warning, title, text); }
 void error(QWidget* parent, const QString& text, const QString& title) { show(parent, MessageKind::Error, title, text); }

@@ -310,24 +310,24 @@ TEST_F(NumberingTest, ANumberThatExistsStopsTheSaveAndLeavesTheSeriesCounter) {
 }
 
 TEST_F(NumberingTest, SeriesEditorChecks) {
-    auto refusal = [](const std::function<void()>& f) -> std::pair<QString, SeriesRefused::Field> {
+    auto refusal = [](const std::function<void()>& f) -> std::pair<QString, QString> {
         try {
             f();
-        } catch (const SeriesRefused& e) {
+        } catch (const store::Refusal& e) {
             return {e.message(), e.field};
         }
-        return {QString(), SeriesRefused::Field::None};
+        return {QString(), QString()};
     };
     addSeries(QStringLiteral("FA"), 1, QStringLiteral("SKL"));
     EXPECT_EQ(refusal([] { addSeries(QStringLiteral("FA"), 5, QStringLiteral("SKL")); }),
-              std::make_pair(QStringLiteral("Taki separator dokumentu już istnieje !!!"), SeriesRefused::Field::Separator));
-    EXPECT_EQ(refusal([] { addSeries(QStringLiteral("FA"), 5, QStringLiteral(" SKL ")); }).second, SeriesRefused::Field::Separator);
+              std::make_pair(QStringLiteral("Taki separator dokumentu już istnieje !!!"), QStringLiteral("separator")));
+    EXPECT_EQ(refusal([] { addSeries(QStringLiteral("FA"), 5, QStringLiteral(" SKL ")); }).second, QStringLiteral("separator"));
     EXPECT_EQ(refusal([] { addSeries(QString(), 5, QStringLiteral("B")); }),
-              std::make_pair(QStringLiteral("Określ typ dokumentu !!!"), SeriesRefused::Field::Typ));
+              std::make_pair(QStringLiteral("Określ typ dokumentu !!!"), QStringLiteral("typ")));
     EXPECT_EQ(refusal([] { addSeries(QStringLiteral("FA"), 0, QStringLiteral("B")); }),
-              std::make_pair(QStringLiteral("Numer dokumentu nie może być równy ZERO !!!"), SeriesRefused::Field::Numer));
+              std::make_pair(QStringLiteral("Numer dokumentu nie może być równy ZERO !!!"), QStringLiteral("numer")));
     // An empty separator is refused while the type has any series.
-    EXPECT_EQ(refusal([] { addSeries(QStringLiteral("FA"), 5, QStringLiteral("  ")); }).second, SeriesRefused::Field::Separator);
+    EXPECT_EQ(refusal([] { addSeries(QStringLiteral("FA"), 5, QStringLiteral("  ")); }).second, QStringLiteral("separator"));
     // The same name under the other type is another series.
     addSeries(QStringLiteral("KOR"), 4, QStringLiteral("SKL"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery_fa WHERE separator = 'SKL'")).toInt(), 2);
@@ -337,7 +337,7 @@ TEST_F(NumberingTest, SeriesEditorChecks) {
     EXPECT_EQ(seriesValue(QStringLiteral("FA"), QStringLiteral("SKL")), 25);
     EXPECT_EQ(seriesValue(QStringLiteral("KOR"), QStringLiteral("SKL")), 4);
     EXPECT_EQ(seriesValue(QStringLiteral("FA"), QStringLiteral("SYSTEM")), 1);
-    EXPECT_EQ(refusal([] { changeSeries(QStringLiteral("FA"), QStringLiteral("SKL"), 0); }).second, SeriesRefused::Field::Numer);
+    EXPECT_EQ(refusal([] { changeSeries(QStringLiteral("FA"), QStringLiteral("SKL"), 0); }).second, QStringLiteral("numer"));
     // A legacy row with an empty separator: only that row changes, never every series of the type.
     exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 3, '')"));
     changeSeries(QStringLiteral("FA"), QString(), 9);
@@ -350,7 +350,7 @@ TEST_F(NumberingTest, TheBasicSeriesCannotBeDeletedAndADeletionTakesOnlyItsOwnRo
     try {
         deleteSeries(QStringLiteral("FA"), QStringLiteral("SYSTEM"));
         FAIL() << "SYSTEM must not be deleted";
-    } catch (const SeriesRefused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("To jest ustawienie systemowe ! - Nie można usunąć tej pozycji !!!"));
     }
     addSeries(QStringLiteral("FA"), 1, QStringLiteral("SKL"));
@@ -385,7 +385,7 @@ TEST_F(NumberingTest, TheNumberingFormWritesOnlyWhatWasChangedAndSetsTheYear) {
     NumeryValues badYear = *loadNumery();
     const NumeryValues now = badYear;
     badYear[QStringLiteral("rok")] = QStringLiteral("27");
-    EXPECT_THROW(saveNumery(badYear, now), NumberingRefused);
+    EXPECT_THROW(saveNumery(badYear, now), store::Refusal);
     EXPECT_EQ(run().rok, 2027);
 
     EXPECT_TRUE(canChangeYear(QStringLiteral("ADMINISTRATOR")));

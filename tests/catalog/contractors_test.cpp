@@ -76,7 +76,7 @@ TEST_F(ContractorsTest, EditorRefusesInTheDocumentedOrderAndWritesNothing) {
         k.set(QStringLiteral("kkod"), QStringLiteral("ZABKA"));
         k.set(QStringLiteral("nazwa1"), QStringLiteral("Sklep „Żabka”"));
         for (auto it = c.set.cbegin(); it != c.set.cend(); ++it) k.set(it.key(), it.value());
-        const std::optional<catalog::Refused> r = catalog::checkContractor(k);
+        const std::optional<store::Refusal> r = catalog::checkContractor(k);
         if (!c.message) {
             EXPECT_FALSE(r.has_value()) << (r ? r->message().toStdString() : std::string());
             continue;
@@ -85,7 +85,7 @@ TEST_F(ContractorsTest, EditorRefusesInTheDocumentedOrderAndWritesNothing) {
         EXPECT_EQ(r->message(), QString::fromUtf8(c.message));
         EXPECT_EQ(r->field, QString::fromLatin1(c.field));
         const qint64 before = counter("kontr");
-        EXPECT_THROW(catalog::saveContractor(k), catalog::Refused);
+        EXPECT_THROW(catalog::saveContractor(k), store::Refusal);
         EXPECT_EQ(count(QStringLiteral("kontrah")), 0);
         EXPECT_EQ(counter("kontr"), before);
     }
@@ -128,7 +128,7 @@ TEST_F(ContractorsTest, NumberClashRefusesAtF4AndAtSavingWithoutMovingTheCounter
     try {
         catalog::newContractor(catalog::kContractorsOrdinary);
         FAIL() << "no refusal";
-    } catch (const catalog::Refused& r) {
+    } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(catalog::kMsgNumeracjaKontr));
     }
     // Proposed 10002; meanwhile a row with 10002 appeared without the counter moving.
@@ -137,7 +137,7 @@ TEST_F(ContractorsTest, NumberClashRefusesAtF4AndAtSavingWithoutMovingTheCounter
     k.set(QStringLiteral("kkod"), QStringLiteral("B"));
     k.set(QStringLiteral("nazwa1"), QStringLiteral("Nowy"));
     addContractor(10002, QStringLiteral("C"), QStringLiteral("Obcy"));
-    EXPECT_THROW(catalog::saveContractor(k), catalog::Refused);
+    EXPECT_THROW(catalog::saveContractor(k), store::Refusal);
     EXPECT_EQ(counter("kontr"), 10002);
     EXPECT_EQ(count(QStringLiteral("kontrah")), 2);
 }
@@ -173,7 +173,7 @@ TEST_F(ContractorsTest, ChangeOfAContractorDeletedMeanwhileIsRefusedAndOverwrite
     try {
         catalog::saveContractor(edited);
         FAIL() << "saved";
-    } catch (const catalog::Refused& r) {
+    } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(catalog::kMsgKontrahentUsuniety));
     }
     EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("nazwa1")), QStringLiteral("Drugi"));
@@ -273,7 +273,7 @@ TEST_F(ContractorsTest, DeletingIsRefusedWhileDocumentsOrBalancesNameTheContract
         try {
             catalog::deleteContractor(1);
             ADD_FAILURE() << "deleted";
-        } catch (const catalog::Refused& r) {
+        } catch (const store::Refusal& r) {
             EXPECT_TRUE(r.message().contains(QString::fromUtf8(u.words))) << r.message().toStdString();
         }
         EXPECT_TRUE(catalog::contractorExists(1));
@@ -358,8 +358,8 @@ TEST_F(ContractorsTest, ProductCodeListFindsTheContractorAndKeepsOneCodePerProdu
     while (r.next()) shown << r.value(QStringLiteral("indeks")).toString() + QLatin1Char('=') + r.value(QStringLiteral("n_tkod")).toString();
     EXPECT_EQ(shown, QStringList{QStringLiteral("20001=5902")});  // raw materials left out
 
-    EXPECT_THROW(catalog::saveProductCode({1, QStringLiteral("20001"), QStringLiteral("123456789"), QString()}), catalog::Refused);
-    EXPECT_THROW(catalog::saveProductCode({1, QString(), QStringLiteral("1"), QString()}), catalog::Refused);
+    EXPECT_THROW(catalog::saveProductCode({1, QStringLiteral("20001"), QStringLiteral("123456789"), QString()}), store::Refusal);
+    EXPECT_THROW(catalog::saveProductCode({1, QString(), QStringLiteral("1"), QString()}), store::Refusal);
     catalog::deleteProductCode(1, QStringLiteral("20001"));
     EXPECT_EQ(catalog::contractorCode(1, QStringLiteral("20001")).kod, QString());
     EXPECT_EQ(count(QStringLiteral("kontrtow")), 1);
@@ -390,7 +390,7 @@ TEST_F(ContractorsTest, SalesmanAssignmentRefusalsAndOneRowPerSalesmanAndContrac
         try {
             catalog::saveSalesmanContractor(70002, c.kindeks, c.procent, c.isNew);
             ADD_FAILURE() << "accepted";
-        } catch (const catalog::Refused& r) {
+        } catch (const store::Refusal& r) {
             EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
         }
     }
@@ -401,7 +401,7 @@ TEST_F(ContractorsTest, SalesmanAssignmentRefusalsAndOneRowPerSalesmanAndContrac
     try {
         catalog::saveSalesmanContractor(70002, 1, 4, true);
         ADD_FAILURE() << "duplicate accepted";
-    } catch (const catalog::Refused& r) {
+    } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(catalog::kMsgKontrahentNaLiscie));
     }
     catalog::saveSalesmanContractor(70002, 1, 4.25, false);
@@ -436,7 +436,7 @@ TEST_F(ContractorsTest, BankAccountsGetTheHighestIdPlusOneAndAreUpdatedById) {
     EXPECT_EQ(catalog::readBank(1)->bnazwa, QStringLiteral("PKO Bank Polski S.A."));
     EXPECT_FALSE(catalog::readBank(2).has_value());
     catalog::Bank tooLong{0, QStringLiteral("ABCDEFGHIJK"), QString(), QString()};
-    EXPECT_THROW(catalog::saveBank(tooLong), catalog::Refused);
+    EXPECT_THROW(catalog::saveBank(tooLong), store::Refusal);
     EXPECT_EQ(count(QStringLiteral("banki")), 3);
 }
 
@@ -445,7 +445,7 @@ TEST_F(ContractorsTest, FailedBankOperationsCarryTheirDocumentedPrefix) {
     const auto messageOf = [](const std::function<void()>& f) {
         try {
             f();
-        } catch (const catalog::BankError& e) {
+        } catch (const store::DbError& e) {
             return e.message();
         }
         return QStringLiteral("(no error)");

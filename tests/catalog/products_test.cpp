@@ -66,14 +66,14 @@ TEST_F(ProductsTest, IndexTakenByAnyKindIsRefusedOnF4AndOnSave) {
     try {
         newProduct(QLatin1Char('S'));
         FAIL() << "the taken index must be refused";
-    } catch (const Refused& r) {
+    } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(kMsgNumeracja));
     }
     // Taken between F4 and F6 (a product typed in elsewhere): refused at save, nothing stored.
     setCounter("surowiec", 30002);
     Product p = filled(QLatin1Char('S'));
     addProduct({{QStringLiteral("indeks"), QStringLiteral("30002")}, {QStringLiteral("rodzaj"), QStringLiteral("T")}});
-    EXPECT_THROW(saveProduct(p), Refused);
+    EXPECT_THROW(saveProduct(p), store::Refusal);
     EXPECT_EQ(counter("surowiec"), 30002);
     EXPECT_EQ(count(QStringLiteral("towary")), 2);
 }
@@ -90,7 +90,7 @@ TEST_F(ProductsTest, SaveDrawsAgainWhenAnotherWorkstationUsedTheProposedIndex) {
 
 TEST_F(ProductsTest, CounterBeyondFiveDigitsIsRefused) {
     setCounter("towar", 100000);
-    EXPECT_THROW(newProduct(QLatin1Char('T')), Refused);
+    EXPECT_THROW(newProduct(QLatin1Char('T')), store::Refusal);
     EXPECT_EQ(formatIndeks(42), QStringLiteral("00042"));
 }
 
@@ -119,8 +119,8 @@ TEST_F(ProductsTest, EditorRefusalsInTheirOrder) {
         {'O', {{"nazwa", empty}}, "Pole nazwa - musi być wypełnione !!!", "nazwa", ""},
         {'T', {{"gr_pod", empty}}, "Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!", "gr_pod", "Błąd !!!"},
         // Widths of the catalogue are never exceeded.
-        {'S', {{"nazwa", QString(51, QLatin1Char('x'))}}, "Pole nazwa towaru - może mieć najwyżej 50 znaków !!!", "nazwa", ""},
-        {'G', {{"cena_sp", 12345678.0}}, "Pole cena sprzedaży - wartość 12345678.0000 jest za duża !!!", "cena_sp", ""},
+        {'S', {{"nazwa", QString(51, QLatin1Char('x'))}}, "Pole: nazwa towaru - może mieć najwyżej 50 znaków !!!", "nazwa", ""},
+        {'G', {{"cena_sp", 12345678.0}}, "Pole: cena sprzedaży - wartość 12345678.0000 jest za duża !!!", "cena_sp", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.message);
@@ -129,7 +129,7 @@ TEST_F(ProductsTest, EditorRefusalsInTheirOrder) {
         try {
             saveProduct(p);
             ADD_FAILURE() << "saved";
-        } catch (const Refused& r) {
+        } catch (const store::Refusal& r) {
             EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
             EXPECT_EQ(r.field, QString::fromLatin1(c.field));
             EXPECT_EQ(r.title, QString::fromUtf8(c.title));
@@ -252,7 +252,7 @@ protected:
     static QString refusal(qint64 rec, bool finished) {
         try {
             materialPrice(rec, finished);
-        } catch (const Refused& r) {
+        } catch (const store::Refusal& r) {
             return r.message();
         }
         return {};
@@ -355,7 +355,7 @@ TEST_F(ProductsTest, PkwiuChecksAndDuplicates) {
         try {
             savePkwiu(c.row);
             ADD_FAILURE() << c.message;
-        } catch (const Refused& r) {
+        } catch (const store::Refusal& r) {
             EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
         }
     }
@@ -363,7 +363,7 @@ TEST_F(ProductsTest, PkwiuChecksAndDuplicates) {
     try {
         savePkwiu({0, QStringLiteral("10.71.11"), QStringLiteral("8"), QStringLiteral("Inny")});
         ADD_FAILURE() << "duplicate saved";
-    } catch (const Refused& r) {
+    } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(kMsgPkwiuExists));
     }
     // A change keeps the symbol and may change the rest.

@@ -91,7 +91,7 @@ protected:
     static QString refusal(const std::function<void()>& f) {
         try {
             f();
-        } catch (const catalog::Refused& r) {
+        } catch (const store::Refusal& r) {
             return r.message();
         }
         return {};

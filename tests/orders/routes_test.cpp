@@ -137,20 +137,20 @@ TEST_F(RoutesTest, TheRouteFormChecksBlanksInOrderAndKeepsNumbersUniquePerDay) {
     const struct {
         RouteFields fields;
         const char* message;
-        RouteRefused::Field field;
+        const char* field;
     } refused[] = {
-        {{QStringLiteral("  "), QStringLiteral("5"), QString(), QString(), QString()}, kMsgBrakNumeru, RouteRefused::Field::Numer},
-        {{QStringLiteral("5"), QStringLiteral(" "), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgBrakGodziny, RouteRefused::Field::Godzina},
-        {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("   "), QString(), QString()}, kMsgBrakNazwy, RouteRefused::Field::Nazwa},
-        {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("A"), QString(), QString()}, kMsgBrakKierowcy, RouteRefused::Field::Kierowca},
+        {{QStringLiteral("  "), QStringLiteral("5"), QString(), QString(), QString()}, kMsgBrakNumeru, "numer"},
+        {{QStringLiteral("5"), QStringLiteral(" "), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgBrakGodziny, "godzina"},
+        {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("   "), QString(), QString()}, kMsgBrakNazwy, "nazwa"},
+        {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("A"), QString(), QString()}, kMsgBrakKierowcy, "kierowca"},
     };
     for (const auto& c : refused) {
         try {
             orders::addRoute(kTuesday, c.fields);
             ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const RouteRefused& r) {
+        } catch (const store::Refusal& r) {
             EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
-            EXPECT_EQ(r.field, c.field) << c.message;
+            EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << c.message;
         }
     }
     EXPECT_EQ(count(QStringLiteral("trasy")), 0);
@@ -161,7 +161,7 @@ TEST_F(RoutesTest, TheRouteFormChecksBlanksInOrderAndKeepsNumbersUniquePerDay) {
     try {
         orders::addRoute(kTuesday, five);
         ADD_FAILURE() << "the same number twice on one day";
-    } catch (const RouteRefused& r) {
+    } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(kMsgNumerIstnieje));
     }
     orders::addRoute(kMonday, five);  // the same number on another day

@@ -200,7 +200,7 @@ TEST_F(StandingOrdersTest, LinesOfAContractor) {
     try {
         addLine(set, 10001, {QStringLiteral("20001"), {1, 1, 1, 1, 1, 1}});
         ADD_FAILURE() << "the same product twice";
-    } catch (const LineRefused& r) {
+    } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(kMsgPozycjaIstnieje));
     }
     // A new line takes the contractor-level values of the contractor's rows.
@@ -230,7 +230,7 @@ TEST_F(StandingOrdersTest, CopyingReplacesTheTargetWholeInOneTransaction) {
     const OrderSet tuesday = *orderSetOfTable(QStringLiteral("zamowienia2"));
     const OrderSet wednesday = *orderSetOfTable(QStringLiteral("zamowienia3"));
     EXPECT_TRUE(sameOrderSet(QStringLiteral("Wtorek"), QStringLiteral("WTOREK")));
-    EXPECT_THROW(copyOrderSet(tuesday, tuesday, false), LineRefused);
+    EXPECT_THROW(copyOrderSet(tuesday, tuesday, false), store::Refusal);
 
     copyOrderSet(source, wednesday, false);
     EXPECT_EQ(count(QStringLiteral("zamowienia3")), 5);

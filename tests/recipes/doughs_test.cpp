@@ -38,7 +38,7 @@ TEST_F(DoughTest, NewDoughDrawsItsIdAndStartsWithoutWeight) {
     // A number in use is refused.
     setCounter("ciasto", 1);
     Dough again = newDough();
-    EXPECT_THROW(saveDough(again), Refused);
+    EXPECT_THROW(saveDough(again), store::Refusal);
     EXPECT_EQ(count(u("ciasta")), 1);
 }
 
@@ -51,7 +51,7 @@ TEST_F(DoughTest, IngredientEditorRefusalsAndUnits) {
     try {
         saveDoughLine(l);
         FAIL();
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgWprowadzSkladnik));
     }
     chooseDoughIngredient(l, catalog::productRow(u("30006")));
@@ -60,7 +60,7 @@ TEST_F(DoughTest, IngredientEditorRefusalsAndUnits) {
         try {
             saveDoughLine(l);
             FAIL() << quantity;
-        } catch (const Refused& e) {
+        } catch (const store::Refusal& e) {
             EXPECT_EQ(e.message(), u(kMsgIloscCiasta));
             EXPECT_EQ(e.field, u("ilosc_tmp"));
         }
@@ -72,7 +72,7 @@ TEST_F(DoughTest, IngredientEditorRefusalsAndUnits) {
     try {
         saveDoughLine(flour);
         FAIL();
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgSkladnikJest));
     }
     // An empty alternative unit is the base unit, a factor of 0 is 1.

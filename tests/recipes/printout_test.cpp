@@ -71,7 +71,7 @@ TEST_F(PrintoutTest, AQuantityOfZeroIsRefused) {
         try {
             fillRecipePrintout(b.rye, u("20001"), q);
             FAIL() << q;
-        } catch (const Refused& e) {
+        } catch (const store::Refusal& e) {
             EXPECT_EQ(e.message(), u(kMsgIloscProduktow));
         }
     }

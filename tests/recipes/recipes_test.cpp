@@ -39,7 +39,7 @@ TEST_F(RecipeDomainTest, EditorRefusalsLeaveNothingWritten) {
     try {
         saveRecipe(r);
         FAIL() << "an empty kind was accepted";
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgGatunek));
         EXPECT_EQ(e.field, u("gatunek"));
     }
@@ -48,13 +48,13 @@ TEST_F(RecipeDomainTest, EditorRefusalsLeaveNothingWritten) {
     try {
         saveRecipe(r);
         FAIL() << "a finished good without nawazka was accepted";
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgNawazka));
         EXPECT_EQ(e.field, u("nawazka"));
     }
     r.nawazka = 500;
     r.nazwa = QString(51, QLatin1Char('X'));
-    EXPECT_THROW(saveRecipe(r), Refused);  // never cut silently
+    EXPECT_THROW(saveRecipe(r), store::Refusal);  // never cut silently
     EXPECT_EQ(count(u("receptury")), 0);
     EXPECT_EQ(counter("receptura"), 0);  // the counter has not moved (empty counts as 1)
     EXPECT_TRUE(r.isNew());
@@ -78,7 +78,7 @@ TEST_F(RecipeDomainTest, ANumberInUseIsRefusedAndTheCounterStays) {
     try {
         saveRecipe(r);
         FAIL();
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgNumeracjaReceptury));
     }
     EXPECT_EQ(counter("receptura"), b.rye);
@@ -148,7 +148,7 @@ TEST_F(RecipeDomainTest, RawMaterialLineEditor) {
     try {
         saveLine(l);
         FAIL();
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgBrakSkladnika));
     }
     // The chooser copies the product as its editor stores it and makes a printed dough line.
@@ -186,7 +186,7 @@ TEST_F(RecipeDomainTest, SemiProductLineEditor) {
     try {
         saveSemiProductLine(l);
         FAIL();
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgWybierzPolprodukt));
     }
     chooseSemiProduct(l, catalog::productRow(u("50002")));
@@ -215,13 +215,13 @@ TEST_F(RecipeDomainTest, SemiProductLineEditor) {
     try {
         saveSemiProductLine(change);
         FAIL();
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgCiastoEdycja));
     }
     try {
         deleteLine(sourdough.rowid);
         FAIL();
-    } catch (const Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgCiastoUsuniecie));
     }
     EXPECT_DOUBLE_EQ(readLine(sourdough.rowid)->ilosc_tmp, 6);
@@ -265,7 +265,7 @@ TEST_F(RecipeDomainTest, CopyGivesANewNumberAndTheSameLines) {
 
     // A number in use stops the copy with nothing written.
     setCounter("receptura", b.rye);
-    EXPECT_THROW(copyRecipe(b.doughnut), Refused);
+    EXPECT_THROW(copyRecipe(b.doughnut), store::Refusal);
     EXPECT_EQ(count(u("receptury")), 5);
     EXPECT_EQ(counter("receptura"), b.rye);
 }
@@ -308,7 +308,7 @@ TEST_F(RecipeDomainTest, MaterialPriceOfProductsFromTheirRecipe) {
     try {
         catalog::materialPrice(b.filling, false);
         FAIL();
-    } catch (const catalog::Refused& e) {
+    } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(catalog::kMsgBrakKesow));
     }
 }

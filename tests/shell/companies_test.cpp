@@ -74,7 +74,7 @@ TEST_F(CompaniesTest, DuplicateOrUnsafeShortNamesAreRefused) {
         try {
             dodajFirme(QString::fromLatin1(c.skrot), QStringLiteral("Druga"), 2026);
             ADD_FAILURE() << c.skrot << " was registered";
-        } catch (const FirmaRefused& e) {
+        } catch (const store::Refusal& e) {
             if (c.duplicate)
                 EXPECT_EQ(e.message(), kFirmaIstniejeMessage) << c.skrot;
             else
@@ -126,7 +126,7 @@ TEST_F(CompaniesTest, TheOpenCompanyIsNeverDeleted) {
         try {
             usunFirme(QString::fromLatin1(skrot));
             ADD_FAILURE() << skrot << " was deleted";
-        } catch (const FirmaRefused& e) {
+        } catch (const store::Refusal& e) {
             EXPECT_EQ(e.message(), kFirmaOtwartaMessage);
         }
     }

@@ -201,7 +201,7 @@ TEST_F(UsersTest, TheEditorsRefusalsSaveNothing) {
         try {
             add(QString::fromUtf8(c.nazwa), QStringLiteral("Y"));
             ADD_FAILURE() << "accepted '" << c.nazwa << "'";
-        } catch (const UserRefused& e) {
+        } catch (const store::Refusal& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.nazwa;
         }
     }
@@ -210,7 +210,7 @@ TEST_F(UsersTest, TheEditorsRefusalsSaveNothing) {
     UserData u;
     u.nazwa = QStringLiteral("EWA");
     u.imie = QString(21, QLatin1Char('A'));
-    EXPECT_THROW(addUser(u), UserRefused);
+    EXPECT_THROW(addUser(u), store::Refusal);
     EXPECT_EQ(userCount(), 1);
     // Fifteen characters are allowed; the name is stored trimmed and upper case.
     add(QStringLiteral(" abcdefghijklmno "), QStringLiteral("Y"));

@@ -65,6 +65,57 @@ TEST(Catalogue, DeclarationsAreWellFormed) {
     }
 }
 
+TEST(Catalogue, AValueIsCheckedAgainstItsDeclaredColumn) {
+    const struct {
+        Column column;
+        QVariant value;
+        const char* caption;
+        const char* refusal;  // nullptr: fits
+    } cases[] = {
+        {C("kod", 5), QStringLiteral("ABCDE"), "", nullptr},
+        {C("kod", 5), QStringLiteral("ABCDEF"), "", "Pole: kod - może mieć najwyżej 5 znaków !!!"},
+        {C("kod", 5), QStringLiteral("ŻÓŁWIE"), "skrót", "Pole: skrót - może mieć najwyżej 5 znaków !!!"},
+        {N("cena", 8, 2), 99999.99, "", nullptr},
+        {N("cena", 8, 2), -9999.99, "", nullptr},  // the sign takes a place
+        {N("cena", 8, 2), -99999.99, "", "Pole: cena - wartość -99999.99 jest za duża !!!"},
+        {N("cena", 8, 2), 99999.999, "", "Pole: cena - wartość 100000.00 jest za duża !!!"},
+        {N("cena", 8, 2), QStringLiteral("dużo"), "cena", "Pole: cena - niepoprawna liczba !!!"},
+        {N("ilosc", 3), 999, "", nullptr},
+        {N("ilosc", 3), 1000, "", "Pole: ilosc - wartość 1000 jest za duża !!!"},
+        {C("kod", 5), QVariant(), "", nullptr},
+        {D("data"), QStringLiteral("2026-03-05"), "", nullptr},
+        {L("ceny"), 1, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Refusal> r = widthRefusal(c.column, c.value, QString::fromUtf8(c.caption));
+        SCOPED_TRACE(qPrintable(c.column.name + QLatin1Char(' ') + c.value.toString()));
+        ASSERT_EQ(r.has_value(), c.refusal != nullptr);
+        if (r) {
+            EXPECT_EQ(r->message(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(r->field, c.column.name);  // the cursor goes to the column's field
+        }
+    }
+}
+
+TEST(Catalogue, TheWidthCheckRefusesAndTheLookUpNamesWhatIsMissing) {
+    const int width = columnWidth(Alias::Tarn, QStringLiteral("towary"), QStringLiteral("nazwa"));
+    ASSERT_GT(width, 0);
+    EXPECT_NO_THROW(checkWidth(Alias::Tarn, QStringLiteral("towary"), QStringLiteral("nazwa"), QString(width, QLatin1Char('x'))));
+    EXPECT_THROW(checkWidth(Alias::Tarn, QStringLiteral("towary"), QStringLiteral("nazwa"), QString(width + 1, QLatin1Char('x'))),
+                 Refusal);
+    // A name the catalogue does not declare is a slip of the program: an error, not a refusal.
+    for (const auto& [table, column] : {std::pair{"towary", "brak"}, std::pair{"brak", "nazwa"}}) {
+        try {
+            columnWidth(Alias::Tarn, QString::fromLatin1(table), QString::fromLatin1(column));
+            ADD_FAILURE() << table << "." << column;
+        } catch (const Refusal&) {
+            ADD_FAILURE() << "a refusal for " << table << "." << column;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(table))) << qPrintable(e.message());
+        }
+    }
+}
+
 class SchemaTest : public test_support::StoreTest {};
 
 TEST_F(SchemaTest, BlankDatabasesHoldTheirAliasTables) {

@@ -33,9 +33,7 @@ using base::Record;
 namespace {
 
 int declaredWidth(Alias a, const char* table, const QString& column) {
-    const store::Table* t = store::findTable(a, QString::fromLatin1(table));
-    const store::Column* c = t ? t->column(column) : nullptr;
-    return c ? c->width : 0;
+    return store::columnWidth(a, QString::fromLatin1(table), column);
 }
 
 QPushButton* button(const QString& caption, QWidget* parent) {

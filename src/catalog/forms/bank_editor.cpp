@@ -1,7 +1,6 @@
 // TfBankiDane, "Banki [Dodaj / Zmień dane]": the editor of one bank account.
 #include "catalog/forms/bank_editor.h"
 
-#include "catalog/forms/refusal.h"
 #include "catalog/products.h"
 #include "ui/messages.h"
 
@@ -42,13 +41,13 @@ bool TfBankiDane::save() {
     b.bkonto = konto_->text();
     try {
         catalog::saveBank(b);
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         if (r.field == QLatin1String("bkod")) kod_->setFocus();
         if (r.field == QLatin1String("bnazwa")) nazwa_->setFocus();
         if (r.field == QLatin1String("bkonto")) konto_->setFocus();
         return false;
-    } catch (const catalog::BankError& e) {
+    } catch (const store::DbError& e) {
         ui::error(this, e.message());
         return false;
     }

@@ -70,7 +70,7 @@ void TfBankiLista::edit(qint64 id) {
                 return;
             }
             b = *found;
-        } catch (const catalog::BankError& e) {
+        } catch (const store::DbError& e) {
             ui::error(this, e.message());
             return;
         }

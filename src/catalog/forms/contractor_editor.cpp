@@ -4,9 +4,8 @@
 #include "catalog/banks.h"
 #include "catalog/forms/bank_list.h"
 #include "catalog/forms/contractor_payer_chooser.h"
-#include "catalog/forms/refusal.h"
-#include "catalog/tables.h"
 #include "base/config.h"
+#include "store/catalogue.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -24,16 +23,14 @@ namespace catalog {
 namespace {
 PosSettingsEditor g_posEditor;
 
-int widthOf(const char* column) {
-    for (const store::Column& c : contractorColumns())
-        if (c.name == QLatin1String(column)) return c.width;
-    return 0;
+const store::Column& columnOf(const char* column) {
+    return store::declaredColumn(store::Alias::Tarn, QStringLiteral("kontrah"), QString::fromLatin1(column));
 }
 
+int widthOf(const char* column) { return columnOf(column).width; }
+
 int decimalsOf(const char* column) {
-    for (const store::Column& c : contractorColumns())
-        if (c.name == QLatin1String(column)) return c.decimals;
-    return 0;
+    return columnOf(column).decimals;
 }
 
 }  // namespace
@@ -370,8 +367,8 @@ catalog::Contractor TForm3::current() const {
     return k;
 }
 
-void TForm3::refuse(const catalog::Refused& r) {
-    catalog::showRefused(this, r);
+void TForm3::refuse(const store::Refusal& r) {
+    ui::showRefusal(this, r);
     if (QWidget* w = fieldOf(r.field)) w->setFocus();
 }
 
@@ -379,7 +376,7 @@ bool TForm3::save() {
     catalog::Contractor k = current();
     try {
         saved_ = catalog::saveContractor(k);
-    } catch (const catalog::Refused& r) {
+    } catch (const store::Refusal& r) {
         refuse(r);
         return false;
     }

@@ -71,7 +71,7 @@ private:
     void choosePartner(bool payer);
     void chooseBank();
     void editPosSettings();
-    void refuse(const catalog::Refused& r);
+    void refuse(const store::Refusal& r);
 
     catalog::Contractor k_;
     qint64 saved_ = 0;

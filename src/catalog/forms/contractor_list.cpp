@@ -3,7 +3,6 @@
 
 #include "catalog/forms/contractor_editor.h"
 #include "catalog/forms/contractor_nip_search.h"
-#include "catalog/forms/refusal.h"
 #include "base/run_state.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -167,8 +166,8 @@ void TForm2::edit(bool isNew) {
     if (isNew) {
         try {
             k = catalog::newContractor(which_);
-        } catch (const catalog::Refused& r) {
-            catalog::showRefused(this, r);
+        } catch (const store::Refusal& r) {
+            ui::showRefusal(this, r);
             return;
         }
     } else {
@@ -192,8 +191,8 @@ void TForm2::edit(bool isNew) {
 void TForm2::onDelete(const QSqlRecord& rec) {
     try {
         catalog::deleteContractor(rec.value(QStringLiteral("numer")).toLongLong());
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "catalog/forms/contractor_product_code_editor.h"
 
 #include "catalog/forms/product_list.h"
-#include "catalog/forms/refusal.h"
 #include "catalog/products.h"
 #include "ui/messages.h"
 
@@ -78,8 +77,8 @@ void TForm50::setProduct(const QString& indeks) {
 bool TForm50::save() {
     try {
         catalog::saveProductCode({contractor_, indeks_, nTkod_->text(), nTnazwa_->text()});
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         return false;
     }
     return true;

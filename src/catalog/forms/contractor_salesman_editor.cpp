@@ -2,7 +2,6 @@
 #include "catalog/forms/contractor_salesman_editor.h"
 
 #include "catalog/forms/contractor_list.h"
-#include "catalog/forms/refusal.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -85,8 +84,8 @@ bool TForma120::takeContractor(const QSqlRecord& k) {
 bool TForma120::save() {
     try {
         catalog::saveSalesmanContractor(salesman_.id, kindeks_, ui::numberValue(procent_), isNew_);
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         if (r.field == QLatin1String("procent")) procent_->setFocus();
         return false;
     }

@@ -2,7 +2,6 @@
 #include "catalog/forms/finished_good_editor.h"
 
 #include "catalog/forms/hooks.h"
-#include "catalog/forms/refusal.h"
 #include "catalog/prices.h"
 #include "ui/messages.h"
 
@@ -192,7 +191,7 @@ void TForm6::shopMarginFromPrices() {
 void TForm6::pobierz() {
     try {
         setComputed("cena_zak", catalog::materialPrice(static_cast<qint64>(number("nr_rec")), true));
-    } catch (const catalog::Refused& r) {
+    } catch (const store::Refusal& r) {
         refuse(r);
     }
 }
@@ -226,8 +225,8 @@ void TForm6::choosePicture() {
     if (path.isEmpty()) return;
     const int width = catalog::columnWidth(QStringLiteral("zdjecie"));
     if (path.size() > width) {
-        catalog::showRefused(
-            this, catalog::Refused(QStringLiteral("Ścieżka pliku jest za długa (najwyżej %1 znaków) !!!").arg(width)));
+        ui::showRefusal(
+            this, store::Refusal(QStringLiteral("Ścieżka pliku jest za długa (najwyżej %1 znaków) !!!").arg(width)));
         return;
     }
     edit(QStringLiteral("zdjecie"))->setText(path);

@@ -1,7 +1,6 @@
 // TForm85: the editor of a raw material or material (S), a packaging (O) or goods for resale (T).
 #include "catalog/forms/material_editor.h"
 
-#include "catalog/forms/refusal.h"
 #include "catalog/prices.h"
 #include "ui/messages.h"
 
@@ -89,7 +88,7 @@ void TForm85::setDefaultAccounts() {
 void TForm85::updateRecipes() {
     try {
         catalog::updateRecipesFromMaterial(current());
-    } catch (const catalog::Refused& r) {
+    } catch (const store::Refusal& r) {
         refuse(r);
         return;
     }

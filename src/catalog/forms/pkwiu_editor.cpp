@@ -1,7 +1,7 @@
 // TForm84, "Dodaj / Edytuj PKWiU": one PKWiU symbol with its VAT rate and description.
 #include "catalog/forms/pkwiu_editor.h"
 
-#include "catalog/forms/refusal.h"
+#include "ui/messages.h"
 #include "catalog/pkwiu.h"
 #include "store/catalogue.h"
 
@@ -11,9 +11,7 @@
 namespace {
 
 int widthOf(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("pkwiu"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 32767;
+    return store::columnWidth(store::Alias::Tarn, QStringLiteral("pkwiu"), QString::fromLatin1(column));
 }
 
 QLineEdit* field(QWidget* parent, const char* name) {
@@ -54,8 +52,8 @@ TForm84::TForm84(QWidget* parent, qint64 id) : ui::EditorForm(parent, QStringLit
 bool TForm84::save() {
     try {
         id_ = catalog::savePkwiu({id_, symbol_->text(), vat_->text(), opis_->text()});
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         QLineEdit* f = r.field == QLatin1String("vat") ? vat_ : r.field == QLatin1String("opis") ? opis_ : symbol_;
         f->setFocus();
         return false;

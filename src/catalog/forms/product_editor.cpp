@@ -5,7 +5,7 @@
 #include "catalog/forms/finished_good_editor.h"
 #include "catalog/forms/material_editor.h"
 #include "catalog/forms/pkwiu_list.h"
-#include "catalog/forms/refusal.h"
+#include "ui/messages.h"
 #include "catalog/forms/semi_product_editor.h"
 #include "base/helpers.h"
 #include "base/run_state.h"
@@ -27,22 +27,15 @@
 namespace catalog {
 namespace {
 
-const store::Column* columnOf(const QString& column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("towary"));
-    return t ? t->column(column) : nullptr;
+const store::Column& columnOf(const QString& column) {
+    return store::declaredColumn(store::Alias::Tarn, QStringLiteral("towary"), column);
 }
 
 }  // namespace
 
-int columnWidth(const QString& column) {
-    const store::Column* c = columnOf(column);
-    return c ? c->width : 0;
-}
+int columnWidth(const QString& column) { return columnOf(column).width; }
 
-int columnDecimals(const QString& column) {
-    const store::Column* c = columnOf(column);
-    return c ? c->decimals : 0;
-}
+int columnDecimals(const QString& column) { return columnOf(column).decimals; }
 
 ProductEditor::ProductEditor(QWidget* parent, const Product& p) : ui::EditorForm(parent), p_(p) {
     const QString r = p_.text(QStringLiteral("rodzaj"));
@@ -282,7 +275,7 @@ bool ProductEditor::save() {
     Product p = current();
     try {
         saved_ = saveProduct(p, assignShopPricesOnSave());
-    } catch (const Refused& r) {
+    } catch (const store::Refusal& r) {
         refuse(r);
         return false;
     }
@@ -290,8 +283,8 @@ bool ProductEditor::save() {
     return true;
 }
 
-void ProductEditor::refuse(const Refused& r) {
-    showRefused(this, r);
+void ProductEditor::refuse(const store::Refusal& r) {
+    ui::showRefusal(this, r);
     focusColumn(r.field);
 }
 

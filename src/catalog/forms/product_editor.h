@@ -61,7 +61,7 @@ protected:
     QChar kind() const { return kind_; }
 
     // Shows a refusal and focuses its field.
-    void refuse(const Refused& r);
+    void refuse(const store::Refusal& r);
     void focusColumn(const QString& column);
 
     // A small button beside a field ("...", "<<").

@@ -3,7 +3,6 @@
 
 #include "catalog/forms/picture_window.h"
 #include "catalog/forms/product_editor.h"
-#include "catalog/forms/refusal.h"
 #include "catalog/products.h"
 #include "base/run_state.h"
 #include "ui/fields.h"
@@ -218,8 +217,8 @@ void TForm5::edit(bool isNew) {
     if (isNew) {
         try {
             p = catalog::newProduct(kind_);
-        } catch (const catalog::Refused& r) {
-            catalog::showRefused(this, r);
+        } catch (const store::Refusal& r) {
+            ui::showRefusal(this, r);
             return;
         }
     } else {

@@ -102,7 +102,7 @@ void TForma92::netFromGross() { setComputed("cena_sp", catalog::netFromGross(num
 void TForma92::pobierz() {
     try {
         setComputed("cena_zak", catalog::materialPrice(static_cast<qint64>(number("nr_rec")), false));
-    } catch (const catalog::Refused& r) {
+    } catch (const store::Refusal& r) {
         refuse(r);
     }
 }

@@ -2,7 +2,6 @@
 #include "catalog/forms/special_price_editor.h"
 
 #include "catalog/forms/product_list.h"
-#include "catalog/forms/refusal.h"
 #include "catalog/special_prices.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -123,8 +122,8 @@ void TForm19::computeNet() {
     try {
         if (const std::optional<double> net = catalog::netFromGrossPrice(ui::numberValue(brutto_), grPod_))
             ui::setNumber(netto_, *net, 4, 2);
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         brutto_->setFocus();
     }
 }
@@ -137,8 +136,8 @@ bool TForm19::save() {
     }
     try {
         catalog::saveSpecialPrice(nrKontrah_, indeks_, ui::numberValue(netto_));
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         netto_->setFocus();
         return false;
     }

@@ -3,7 +3,6 @@
 
 #include "catalog/contractor_codes.h"
 #include "catalog/forms/contractor_list.h"
-#include "catalog/forms/refusal.h"
 #include "catalog/forms/special_price_editor.h"
 #include "catalog/forms/special_price_print.h"
 #include "catalog/special_prices.h"
@@ -172,8 +171,8 @@ void TForm18::copyList() {
     if (!contractor_) return;
     try {
         catalog::copySpecialPrices(contractorNumber());
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         return;
     }
     ui::info(this, QString::fromUtf8(catalog::kMsgWczytany));
@@ -183,8 +182,8 @@ void TForm18::pasteList() {
     if (!contractor_) return;
     try {
         catalog::pasteSpecialPrices(contractorNumber());
-    } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         return;
     }
     refresh();

@@ -90,7 +90,7 @@ bool TForm35::save() {
     }
     try {
         orders::addLine(set_, contractor_, line);
-    } catch (const orders::LineRefused& r) {
+    } catch (const store::Refusal& r) {
         ui::warning(this, r.message());
         return false;
     }

@@ -14,9 +14,7 @@
 namespace {
 
 int widthOf(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("kierowcy"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 32767;
+    return store::columnWidth(store::Alias::Tarn, QStringLiteral("kierowcy"), QString::fromLatin1(column));
 }
 
 const char* const kTextColumns[] = {"imie", "nazwisko", "pojazd", "nrrej", "telefon1", "telefon2"};

@@ -17,9 +17,7 @@
 namespace {
 
 int widthOf(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("trasy"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 32767;
+    return store::columnWidth(store::Alias::Tarn, QStringLiteral("trasy"), QString::fromLatin1(column));
 }
 
 }  // namespace
@@ -107,13 +105,12 @@ bool TForm54::save() {
             orders::addRoute(data_, f);
         else
             orders::changeRoute(data_, f);
-    } catch (const orders::RouteRefused& r) {
+    } catch (const store::Refusal& r) {
         ui::warning(this, r.message());
-        using F = orders::RouteRefused::Field;
-        QWidget* focus = r.field == F::Godzina    ? static_cast<QWidget*>(godzina_)
-                         : r.field == F::Nazwa    ? static_cast<QWidget*>(nazwa_)
-                         : r.field == F::Kierowca ? static_cast<QWidget*>(driverButton_)
-                                                  : static_cast<QWidget*>(numer_);
+        QWidget* focus = r.field == QLatin1String("godzina")    ? static_cast<QWidget*>(godzina_)
+                         : r.field == QLatin1String("nazwa")    ? static_cast<QWidget*>(nazwa_)
+                         : r.field == QLatin1String("kierowca") ? static_cast<QWidget*>(driverButton_)
+                                                                : static_cast<QWidget*>(numer_);
         if (!focus->hasFocus()) focus->setFocus();
         return false;
     }

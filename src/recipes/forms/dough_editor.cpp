@@ -4,6 +4,7 @@
 #include "recipes/forms/widgets.h"
 #include "recipes/recipes.h"
 #include "ui/fields.h"
+#include "ui/messages.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -69,8 +70,8 @@ bool TForma87::save() {
     try {
         recipes::saveDough(d_);
         id_->setText(QString::number(d_.id));
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         nazwa_->setFocus();
         return false;
     }

@@ -8,6 +8,7 @@
 #include "recipes/rules.h"
 #include "base/helpers.h"
 #include "ui/fields.h"
+#include "ui/messages.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -91,8 +92,8 @@ bool TForma89::save() {
     collect();
     try {
         recipes::saveDoughLine(l_);
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         if (r.field == QLatin1String("ilosc_tmp")) iloscTmp_->setFocus();
         return false;
     }

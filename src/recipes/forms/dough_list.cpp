@@ -191,8 +191,8 @@ void TForma86::updateRecipes() {
         }
         ui::info(this, recipes::updatedRecipesMessage(n));
         reread(id);
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         refresh();
     }
 }

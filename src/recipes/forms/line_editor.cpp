@@ -6,6 +6,7 @@
 #include "recipes/rules.h"
 #include "base/helpers.h"
 #include "ui/fields.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -127,8 +128,8 @@ bool TForm10::save() {
     collect();
     try {
         recipes::saveLine(l_);
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         return false;
     }
     return true;

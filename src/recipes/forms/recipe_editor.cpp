@@ -184,8 +184,8 @@ bool TForm8::save() {
         const recipes::SavedRecipe saved = recipes::saveRecipe(r_);
         numer_->setText(QString::number(saved.numer));
         if (saved.doughRefreshed) ui::info(this, QString::fromUtf8(recipes::kMsgSpecyfikacja));
-    } catch (const recipes::Refused& e) {
-        recipes::forms::showRefused(this, e);
+    } catch (const store::Refusal& e) {
+        ui::showRefusal(this, e);
         if (e.field == QLatin1String("gatunek"))
             gatunek_->setFocus();
         else if (QLineEdit* f = field(e.field))

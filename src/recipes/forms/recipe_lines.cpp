@@ -180,8 +180,8 @@ void TForm9::changeSemiProduct() {
     }
     try {
         recipes::checkSemiProductLineEditable(*l, false);
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         return;
     }
     auto* ed = new TForma94(this, *l);
@@ -201,8 +201,8 @@ void TForm9::deleteSemiProduct() {
         recipes::checkSemiProductLineEditable(*l, true);
         if (!ui::question(this, u(recipes::kMsgUsunPozycje), u(recipes::kTitleUsun))) return;
         recipes::deleteLine(rowid);
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
     }
     reload();
 }

@@ -219,8 +219,8 @@ void TForm7::copyRecipe() {
         refresh();
         locate(p("numer"), copy);
         ui::info(this, QString::fromUtf8(recipes::kMsgSkopiowana));
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
     }
 }
 

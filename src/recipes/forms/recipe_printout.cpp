@@ -103,8 +103,8 @@ ui::ReportPreview* TForma95::print() {
             progress_->setValue(percent);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         quantity_->setFocus();
         return nullptr;
     }

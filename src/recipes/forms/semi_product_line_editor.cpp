@@ -4,6 +4,7 @@
 #include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "ui/fields.h"
+#include "ui/messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -91,8 +92,8 @@ bool TForma94::save() {
     collect();
     try {
         recipes::saveSemiProductLine(l_);
-    } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
         return false;
     }
     return true;

@@ -15,9 +15,8 @@
 namespace recipes::forms {
 namespace {
 
-const store::Column* columnOf(const char* table, const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QString::fromLatin1(table));
-    return t ? t->column(QString::fromLatin1(column)) : nullptr;
+const store::Column& columnOf(const char* table, const char* column) {
+    return store::declaredColumn(store::Alias::Tarn, QString::fromLatin1(table), QString::fromLatin1(column));
 }
 
 }  // namespace
@@ -32,29 +31,26 @@ QLabel* valueLabel(QWidget* parent, const char* objectName, int minWidth) {
 }
 
 int columnDecimals(const char* table, const char* column) {
-    const store::Column* c = columnOf(table, column);
-    return c ? c->decimals : 0;
+    return columnOf(table, column).decimals;
 }
 
 QLineEdit* columnNumberEdit(QWidget* parent, const char* table, const char* column) {
-    const store::Column* c = columnOf(table, column);
-    QLineEdit* e = ui::numberEdit(parent, c ? c->width : 10, c ? c->decimals : 0);
+    const store::Column& c = columnOf(table, column);
+    QLineEdit* e = ui::numberEdit(parent, c.width, c.decimals);
     e->setObjectName(QString::fromLatin1(column));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * ((c ? c->width : 10) + 2) + 12);
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (c.width + 2) + 12);
     return e;
 }
 
 QLineEdit* columnTextEdit(QWidget* parent, const char* table, const char* column) {
-    const store::Column* c = columnOf(table, column);
+    const store::Column& c = columnOf(table, column);
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(column));
-    if (c && c->kind == store::Kind::Char) e->setMaxLength(c->width);
+    if (c.kind == store::Kind::Char) e->setMaxLength(c.width);
     return e;
 }
 
 void showNumber(QLineEdit* edit, double value, int decimals) { ui::setNumber(edit, value, decimals, 0); }
-
-void showRefused(QWidget* parent, const Refused& r) { ui::warning(parent, r.message()); }
 
 IngredientFields addIngredientFields(QWidget* parent, QVBoxLayout* body, const char* table) {
     IngredientFields f;

@@ -39,7 +39,5 @@ struct IngredientFields {
     QLabel* iloscJm = nullptr;
 };
 IngredientFields addIngredientFields(QWidget* form, QVBoxLayout* body, const char* table);
-// The warning box of a refusal.
-void showRefused(QWidget* parent, const Refused& r);
 
 }  // namespace recipes::forms

@@ -16,9 +16,7 @@
 namespace {
 
 int columnWidth(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Konfig, QStringLiteral("firmy"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 32767;
+    return store::columnWidth(store::Alias::Konfig, QStringLiteral("firmy"), QString::fromLatin1(column));
 }
 
 }  // namespace
@@ -82,7 +80,7 @@ bool TForma126::save() {
             numer_->setText(QString::number(f.id));
             savedId_ = f.id;
         }
-    } catch (const shell::FirmaRefused& e) {
+    } catch (const store::Refusal& e) {
         ui::warning(this, e.message());
         QLineEdit* back = id_ ? nazwa_ : skrot_;
         back->setFocus();

@@ -104,7 +104,7 @@ bool TForm4::save() {
         before[it.key()] = it.value().isNull() ? QString() : it.value().toString();
     try {
         base::saveNumery(values, before);
-    } catch (const base::NumberingRefused& e) {
+    } catch (const store::Refusal& e) {
         ui::warning(this, e.message());
         QLineEdit* rok = fields_.value(QStringLiteral("rok"));
         rok->setFocus();

@@ -11,9 +11,7 @@
 
 namespace {
 int separatorWidth() {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("numery_fa"));
-    const store::Column* c = t ? t->column(QStringLiteral("separator")) : nullptr;
-    return c ? c->width : 10;
+    return store::columnWidth(store::Alias::Tarn, QStringLiteral("numery_fa"), QStringLiteral("separator"));
 }
 }  // namespace
 
@@ -63,13 +61,16 @@ bool TForma148::save() {
             base::changeSeries(typ, separator_->text(), numer);
         else
             base::addSeries(typ, numer, separator_->text());
-    } catch (const base::SeriesRefused& e) {
+    } catch (const store::Refusal& e) {
         ui::warning(this, e.message());
-        switch (e.field) {
-        case base::SeriesRefused::Field::Typ: typ_->setFocus(); break;
-        case base::SeriesRefused::Field::Numer: numer_->setFocus(); numer_->selectAll(); break;
-        case base::SeriesRefused::Field::Separator: separator_->setFocus(); separator_->selectAll(); break;
-        case base::SeriesRefused::Field::None: break;
+        if (e.field == QLatin1String("typ")) {
+            typ_->setFocus();
+        } else if (e.field == QLatin1String("numer")) {
+            numer_->setFocus();
+            numer_->selectAll();
+        } else if (e.field == QLatin1String("separator")) {
+            separator_->setFocus();
+            separator_->selectAll();
         }
         return false;
     }

@@ -16,9 +16,7 @@
 namespace {
 
 int columnWidth(const char* column) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("uzytkownicy"));
-    const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
-    return c ? c->width : 32767;
+    return store::columnWidth(store::Alias::Tarn, QStringLiteral("uzytkownicy"), QString::fromLatin1(column));
 }
 
 QLineEdit* field(QWidget* parent, const char* name, int maxLength) {
@@ -106,7 +104,7 @@ bool TForma99::save() {
         } else {
             savedId_ = shell::addUser(u);
         }
-    } catch (const shell::UserRefused& e) {
+    } catch (const store::Refusal& e) {
         ui::warning(this, e.message());
         QLineEdit* back = id_ ? imie_ : nazwa_;
         back->setFocus();
