@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,9 +24,18 @@
 
 namespace {
 
+// A printout's columns line up only in a font whose letters are all equally wide. The system's
+// fixed font is taken when it is one; some installations map it to a family without the
+// fixed-pitch mark, and then the first installed family that has it is used.
 QFont monospace() {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
+    if (QFontInfo(f).fixedPitch()) return f;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family)) continue;
+        f.setFamily(family);
+        if (QFontInfo(f).fixedPitch()) return f;
+    }
     return f;
 }
 
