@@ -28,23 +28,23 @@ Record recordFrom(const QSqlQuery& q) {
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         const QString name = rec.fieldName(i);
-        if (name == QLatin1String("_rowid"))
-            r.rowid = q.value(i).toLongLong();
+        if (name == QLatin1String("id_w"))
+            r.rowKey = q.value(i).toLongLong();
         else
             r.set(name, q.value(i));
     }
     return r;
 }
 
-std::vector<Record> readAll(const Table& t, const QString& order = QStringLiteral("rowid")) {
+std::vector<Record> readAll(const Table& t, const QString& order = QStringLiteral("id_w")) {
     std::vector<Record> out;
-    QSqlQuery q = exec(QStringLiteral("SELECT rowid AS _rowid, * FROM %1.%2 ORDER BY %3")
+    QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1.%2 ORDER BY %3")
                            .arg(aliasName(t.alias), quoted(t.name), order));
     while (q.next()) out.push_back(recordFrom(q));
     return out;
 }
 
-// Inserts a new record or updates its row by rowid, writing the columns the record holds
+// Inserts a new record or updates its row by row key, writing the columns the record holds
 // (restricted to `only` when it is not empty). Every column must be declared for the table.
 qint64 saveRecord(const Table& t, const Record& r, const QStringList& only = {}) {
     QStringList cols;
@@ -71,12 +71,12 @@ qint64 saveRecord(const Table& t, const Record& r, const QStringList& only = {})
         QSqlQuery q = exec(sql, params);
         return q.lastInsertId().toLongLong();
     }
-    if (cols.isEmpty()) return r.rowid;
+    if (cols.isEmpty()) return r.rowKey;
     QStringList sets;
     for (int i = 0; i < cols.size(); ++i) sets << QStringLiteral("%1 = :p%2").arg(quoted(cols.at(i))).arg(i);
-    params.insert(QStringLiteral(":rid"), r.rowid);
-    exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :rid").arg(table, sets.join(QStringLiteral(", "))), params);
-    return r.rowid;
+    params.insert(QStringLiteral(":rid"), r.rowKey);
+    exec(QStringLiteral("UPDATE %1 SET %2 WHERE id_w = :rid").arg(table, sets.join(QStringLiteral(", "))), params);
+    return r.rowKey;
 }
 
 // Columns of the configuration row that the configuration form does not edit: the version, the
@@ -106,7 +106,7 @@ bool hasKonfig() { return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfi
 
 Konfig readKonfig() {
     Konfig k;
-    QSqlQuery q = exec(QStringLiteral("SELECT rowid AS _rowid, * FROM tarn.konfig ORDER BY rowid LIMIT 1"));
+    QSqlQuery q = exec(QStringLiteral("SELECT * FROM tarn.konfig ORDER BY id_w LIMIT 1"));
     if (q.next()) static_cast<Record&>(k) = recordFrom(q);
     return k;
 }
@@ -151,7 +151,7 @@ qint64 saveKonfig(const Konfig& k) { return saveRecord(declared(Alias::Tarn, "ko
 
 void ZapiszOsobe(const QString& fullName) {
     exec(QStringLiteral("UPDATE tarn.konfig SET osoba = :osoba "
-                        "WHERE rowid = (SELECT MIN(rowid) FROM tarn.konfig)"),
+                        "WHERE id_w = (SELECT MIN(id_w) FROM tarn.konfig)"),
          {{QStringLiteral(":osoba"), fullName}});
 }
 
@@ -164,7 +164,7 @@ InstallationSettings defaultInstallationSettings() {
 }
 
 InstallationSettings loadInstallationSettings() {
-    QSqlQuery q = exec(QStringLiteral("SELECT archiwum, edytor, f8nazwa FROM konfig.ustawienia ORDER BY rowid LIMIT 1"));
+    QSqlQuery q = exec(QStringLiteral("SELECT archiwum, edytor, f8nazwa FROM konfig.ustawienia ORDER BY id_w LIMIT 1"));
     if (!q.next()) return defaultInstallationSettings();
     InstallationSettings s;
     s.archiwum = q.value(0).toString();
@@ -232,7 +232,7 @@ void insertDefaultPrinterSchemes() {
     tx.commit();
 }
 
-std::vector<Record> readPolishSchemes() { return readAll(declared(Alias::Tarn, "polish"), QStringLiteral("id, rowid")); }
+std::vector<Record> readPolishSchemes() { return readAll(declared(Alias::Tarn, "polish"), QStringLiteral("id, id_w")); }
 std::vector<Record> readPolishCodes() { return readAll(declared(Alias::Tarn, "polishcode")); }
 
 QStringList separatorsFa() {
@@ -313,9 +313,9 @@ void ZapiszKonfiguracje(ConfigEdit& e, const std::function<bool(const QString&, 
     std::vector<Record> polishCodes = e.polishCodes;
     {
         Transaction tx;
-        k.rowid = saveRecord(konfig, k, editable);
-        for (Record& r : printers) r.rowid = saveRecord(prn, r);
-        for (Record& r : polishCodes) r.rowid = saveRecord(codes, r);
+        k.rowKey = saveRecord(konfig, k, editable);
+        for (Record& r : printers) r.rowKey = saveRecord(prn, r);
+        for (Record& r : polishCodes) r.rowKey = saveRecord(codes, r);
         saveInstallationSettings(e.settings);
         tx.commit();
     }

@@ -12,14 +12,14 @@
 
 namespace base {
 
-// One row of a table read column by column: the SQLite rowid (0 for a row not yet stored) and
+// One row of a table read column by column: the SQLite row key (0 for a row not yet stored) and
 // the values by column name. Empty columns are null; the accessors give the documented
 // defaults (an empty logical is false, an empty number 0, an empty text "").
 class Record {
 public:
-    qint64 rowid = 0;
+    qint64 rowKey = 0;
 
-    bool isNew() const { return rowid == 0; }
+    bool isNew() const { return rowKey == 0; }
     QVariant value(const QString& column) const { return values_.value(column); }
     void set(const QString& column, const QVariant& v) { values_.insert(column, v); }
     bool has(const QString& column) const { return values_.contains(column); }
@@ -57,8 +57,8 @@ Konfig defaultKonfig();
 // The values a row starts with when the configuration form opens on an empty table: shift 1
 // for every course, offset 90, list indexes 0.
 Konfig newFormKonfig();
-// Inserts the record as a new row (a new record) or updates its row (by rowid); only the
-// columns the record holds are written. Returns the rowid.
+// Inserts the record as a new row (a new record) or updates its row (by row key); only the
+// columns the record holds are written. Returns the row key.
 qint64 saveKonfig(const Konfig& k);
 // Overwrites `osoba` of the configuration row with the logged user's full name (at each start).
 void ZapiszOsobe(const QString& fullName);
@@ -116,9 +116,9 @@ bool WczytajKonfiguracje(const QString& userFullName);
 // Everything the configuration form edits, loaded at once; nothing is written until it is saved.
 struct ConfigEdit {
     Konfig konfig;                    // the row (a new record when the table was empty)
-    std::vector<Record> printers;     // konfigprn rows; new rows have rowid 0
+    std::vector<Record> printers;     // konfigprn rows; new rows have row key 0
     std::vector<Record> polishSchemes;  // polish rows (shown, not edited)
-    std::vector<Record> polishCodes;  // polishcode rows; new rows have rowid 0
+    std::vector<Record> polishCodes;  // polishcode rows; new rows have row key 0
     InstallationSettings settings;
     bool ddDrukZam = true;
     QStringList separators;           // the choices of "Separator standardowy dla FA:"

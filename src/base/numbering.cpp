@@ -35,9 +35,9 @@ qint64 usable(const QVariant& v) {
     return n < 1 ? 1 : n;
 }
 
-// The rowid of the one row of numery; throws when the table is empty.
+// The row key of the one row of numery; throws when the table is empty.
 qint64 numeryRow() {
-    const QVariant id = scalar(QStringLiteral("SELECT MIN(rowid) FROM tarn.numery"));
+    const QVariant id = scalar(QStringLiteral("SELECT MIN(id_w) FROM tarn.numery"));
     if (id.isNull()) throw DbError(QStringLiteral("Tabela numeracji dokumentów (numery) jest pusta !!!"));
     return id.toLongLong();
 }
@@ -86,16 +86,16 @@ qint64 drawNumber(const QString& column, int count) {
     if (count < 1) throw DbError(QStringLiteral("Błędna liczba numerów do pobrania: %1").arg(count));
     const qint64 row = numeryRow();
     // The column name comes from the fixed list above, never from input.
-    const qint64 n = usable(scalar(QStringLiteral("SELECT %1 FROM tarn.numery WHERE rowid = :id").arg(column),
+    const qint64 n = usable(scalar(QStringLiteral("SELECT %1 FROM tarn.numery WHERE id_w = :id").arg(column),
                                    {{p(":id"), row}}));
-    exec(QStringLiteral("UPDATE tarn.numery SET %1 = :v WHERE rowid = :id").arg(column),
+    exec(QStringLiteral("UPDATE tarn.numery SET %1 = :v WHERE id_w = :id").arg(column),
          {{p(":v"), n + count}, {p(":id"), row}});
     return n;
 }
 
 qint64 proposeNumber(const QString& column) {
     requireCounter(column);
-    const QVariant v = scalar(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY rowid LIMIT 1").arg(column));
+    const QVariant v = scalar(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1").arg(column));
     return usable(v);
 }
 
@@ -115,7 +115,7 @@ qint64 drawDeliveryNoteNumber() {
 
 bool CzyBlokada() {
     try {
-        return scalar(QStringLiteral("SELECT blokada FROM tarn.numery ORDER BY rowid LIMIT 1")).toInt() == 1;
+        return scalar(QStringLiteral("SELECT blokada FROM tarn.numery ORDER BY id_w LIMIT 1")).toInt() == 1;
     } catch (const DbError&) {
         return false;
     }
@@ -140,7 +140,7 @@ std::optional<NumeryValues> loadNumery() {
     QString cols;
     for (const Counter& c : kCounters) cols += QLatin1String(c.column) + QLatin1String(", ");
     cols += kRok;
-    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY rowid LIMIT 1").arg(cols));
+    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1").arg(cols));
     if (!q.next()) return std::nullopt;
     NumeryValues v;
     int i = 0;
@@ -171,7 +171,7 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
         throw store::Refusal(QStringLiteral("Rok obrachunkowy musi mieć cztery cyfry !!!"));
 
     store::Transaction tx;
-    const QVariant row = scalar(QStringLiteral("SELECT MIN(rowid) FROM tarn.numery"));
+    const QVariant row = scalar(QStringLiteral("SELECT MIN(id_w) FROM tarn.numery"));
     QStringList cols;
     QVariantMap params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -190,7 +190,7 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
         QStringList sets;
         for (const QString& c : cols) sets << c + QLatin1String(" = :") + c;
         params[p(":rid")] = row;
-        exec(QStringLiteral("UPDATE tarn.numery SET %1 WHERE rowid = :rid").arg(sets.join(QLatin1String(", "))), params);
+        exec(QStringLiteral("UPDATE tarn.numery SET %1 WHERE id_w = :rid").arg(sets.join(QLatin1String(", "))), params);
     }
     tx.commit();
     if (fourDigits.match(rok).hasMatch()) run().rok = rok.toInt();
@@ -199,14 +199,14 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
 // ---- invoice series ----------------------------------------------------------------------------
 
 QString seriesListSql() {
-    return QStringLiteral("SELECT rowid AS rid, typ, numer, separator FROM tarn.numery_fa WHERE TRIM(typ) = :typ "
-                          "ORDER BY rowid");
+    return QStringLiteral("SELECT id_w AS rid, typ, numer, separator FROM tarn.numery_fa WHERE TRIM(typ) = :typ "
+                          "ORDER BY id_w");
 }
 
 QStringList seriesOf(const QString& typ) {
     QStringList out;
     QSqlQuery q = exec(QStringLiteral("SELECT TRIM(COALESCE(separator, '')) FROM tarn.numery_fa WHERE TRIM(typ) = :typ "
-                                      "ORDER BY rowid"),
+                                      "ORDER BY id_w"),
                        {{p(":typ"), key(typ)}});
     while (q.next())
         if (!out.contains(q.value(0).toString())) out << q.value(0).toString();
@@ -215,7 +215,7 @@ QStringList seriesOf(const QString& typ) {
 
 qint64 seriesCounter(const QString& typ, const QString& separator) {
     const QVariant v = scalar(QStringLiteral("SELECT numer FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND "
-                                             "TRIM(COALESCE(separator, '')) = :sep ORDER BY rowid LIMIT 1"),
+                                             "TRIM(COALESCE(separator, '')) = :sep ORDER BY id_w LIMIT 1"),
                               {{p(":typ"), key(typ)}, {p(":sep"), key(separator)}});
     if (!v.isValid())
         throw DbError(QStringLiteral("Brak serii numeracji %1 \"%2\" w tabeli numery_fa !!!").arg(typ.trimmed(), separator.trimmed()));
@@ -359,7 +359,7 @@ int SzukajBrakow(const QString& typ, const QString& separator, bool odJedynki,
 
 std::vector<Gap> readGaps() {
     std::vector<Gap> out;
-    QSqlQuery q = exec(QStringLiteral("SELECT nr, dt1, dt2 FROM tarntmp.brakinr ORDER BY rowid"));
+    QSqlQuery q = exec(QStringLiteral("SELECT nr, dt1, dt2 FROM tarntmp.brakinr ORDER BY id_w"));
     while (q.next()) out.push_back({q.value(0).toLongLong(), fromIso(q.value(1)), fromIso(q.value(2))});
     return out;
 }

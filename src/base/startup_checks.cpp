@@ -3,6 +3,7 @@
 #include "base/run_state.h"
 #include "base/system_of_work.h"
 #include "base/config.h"
+#include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -28,11 +29,11 @@ int count(const char* table) {
 
 // A done-flag of the configuration row (the first row); an empty flag, or no row, is false.
 QVariant doneFlag(const char* column) {
-    return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY rowid LIMIT 1").arg(QLatin1String(column)));
+    return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1").arg(QLatin1String(column)));
 }
 
 void setDoneFlag(const char* column, int value = 1) {
-    exec(QStringLiteral("UPDATE tarn.konfig SET %1 = :v WHERE rowid = (SELECT MIN(rowid) FROM tarn.konfig)")
+    exec(QStringLiteral("UPDATE tarn.konfig SET %1 = :v WHERE id_w = (SELECT MIN(id_w) FROM tarn.konfig)")
              .arg(QLatin1String(column)),
          {{QStringLiteral(":v"), value}});
 }
@@ -121,17 +122,13 @@ void SprawdzKonfigPrn(const CheckHost&) {
 // ---- 4 -------------------------------------------------------------------------------------
 
 void SprawdzSeparatorFA(const CheckHost&) {
-    const bool exists =
-        scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.sqlite_master WHERE type = 'table' AND name = 'numery_fa' "
-                              "COLLATE NOCASE"))
-            .toInt() > 0;
-    if (!exists) return;
+    if (!tableExists(Alias::Tarn, QStringLiteral("numery_fa"))) return;
     Transaction tx;
     for (const auto& [typ, counter] : {std::pair{"FA", "fa"}, std::pair{"KOR", "korekta"}}) {
         const QVariantMap p{{QStringLiteral(":typ"), QString::fromLatin1(typ)}};
         if (scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery_fa WHERE typ = :typ"), p).toInt() > 0) continue;
         exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) "
-                            "VALUES (:typ, (SELECT %1 FROM tarn.numery ORDER BY rowid LIMIT 1), 'SYSTEM')")
+                            "VALUES (:typ, (SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1), 'SYSTEM')")
                  .arg(QLatin1String(counter)),
              p);
     }
@@ -150,24 +147,24 @@ void SprawdzNrDlaSEP(const CheckHost& host) {
     if (done) return;
 
     struct Row {
-        qlonglong rowid;
+        qlonglong rowKey;
         QVariant numer;
         QString nrStr;
     };
     std::vector<Row> rows;
     {
-        QSqlQuery q = exec(QStringLiteral("SELECT rowid, numer, nr_str FROM tarn.dok_fakt ORDER BY rowid"));
+        QSqlQuery q = exec(QStringLiteral("SELECT id_w, numer, nr_str FROM tarn.dok_fakt ORDER BY id_w"));
         while (q.next()) rows.push_back({q.value(0).toLongLong(), q.value(1), q.value(2).toString()});
     }
     Transaction tx;
     // Each invoice row gets the number of its own printed number (an invoice and a correction
     // may share the internal number, so the row is found by itself, not by `numer`).
-    QSqlQuery upd = prepare(QStringLiteral("UPDATE tarn.dok_fakt SET nrdlasep = :n WHERE rowid = :r"));
+    QSqlQuery upd = prepare(QStringLiteral("UPDATE tarn.dok_fakt SET nrdlasep = :n WHERE id_w = :r"));
     const QString total = QString::number(rows.size());
     int i = 0;
     for (const Row& row : rows) {
         caption(host, QStringLiteral("Kontrola systemu....modyfikacja bazy faktur: %1/%2").arg(++i).arg(total));
-        store::run(upd, {{QStringLiteral(":n"), numberForSeries(row.nrStr, row.numer)}, {QStringLiteral(":r"), row.rowid}});
+        store::run(upd, {{QStringLiteral(":n"), numberForSeries(row.nrStr, row.numer)}, {QStringLiteral(":r"), row.rowKey}});
     }
     setDoneFlag("sprnrsep");
     tx.commit();
@@ -177,10 +174,9 @@ void SprawdzNrDlaSEP(const CheckHost& host) {
 // ---- 6 -------------------------------------------------------------------------------------
 
 void SprawdzWersjeBazy(const CheckHost&) {
-    const bool has = scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('numery', 'tarn') "
-                                           "WHERE name = 'blokada' COLLATE NOCASE"))
-                         .toInt() > 0;
-    if (!has) exec(QStringLiteral("ALTER TABLE tarn.numery ADD COLUMN blokada INTEGER"));
+    // `numery.blokada` is declared in the catalogue: the schema upgrade adds it with whatever
+    // else an older company database lacks (nothing is written when nothing is missing).
+    upgradeSchema(Alias::Tarn);
 }
 
 // ---- 7 -------------------------------------------------------------------------------------
@@ -203,7 +199,7 @@ void AktualizujKorektyFA(const CheckHost& host) {
         if (doneFlag("up285").toInt() == 1) return;
         QStringList originals;
         {
-            QSqlQuery q = exec(QStringLiteral("SELECT oryginal FROM tarn.dok_fakt WHERE korekta = 'KOR' ORDER BY rowid"));
+            QSqlQuery q = exec(QStringLiteral("SELECT oryginal FROM tarn.dok_fakt WHERE korekta = 'KOR' ORDER BY id_w"));
             while (q.next()) originals << q.value(0).toString();
         }
         Transaction tx;

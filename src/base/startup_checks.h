@@ -46,7 +46,7 @@ void SprawdzSeparatorFA(const CheckHost& host);
 // 5. Once per database: `nrdlasep` of every invoice from its printed number. Reading the
 // done-flag fails fatally (FatalCheckError); other errors surface as DbError.
 void SprawdzNrDlaSEP(const CheckHost& host);
-// 6. Adds `numery.blokada` when the column is missing.
+// 6. Adds `numery.blokada` when the column is missing (the schema upgrade of the company database).
 void SprawdzWersjeBazy(const CheckHost& host);
 // 7. Once: every invoice's series := "SYSTEM". Any error is fatal.
 void SprawdzPustySeparatorFA(const CheckHost& host);

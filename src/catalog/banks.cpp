@@ -23,7 +23,7 @@ QString bankListSql() { return QStringLiteral("SELECT id, bkod, bnazwa, bkonto F
 
 std::optional<Bank> readBank(qint64 id) {
     try {
-        QSqlQuery q = store::exec(QStringLiteral("SELECT id, bkod, bnazwa, bkonto FROM tarn.banki WHERE id = :id ORDER BY rowid LIMIT 1"),
+        QSqlQuery q = store::exec(QStringLiteral("SELECT id, bkod, bnazwa, bkonto FROM tarn.banki WHERE id = :id ORDER BY id_w LIMIT 1"),
                                   {{QStringLiteral(":id"), id}});
         if (!q.next()) return std::nullopt;
         return Bank{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};

@@ -31,7 +31,7 @@ std::optional<Contractor> findContractor(const QString& text, SearchField f) {
     // Upper-cased here, not in SQL: SQLite's UPPER leaves the Polish letters alone.
     const QString column = contractorSearchColumn(f);
     const QString upper = t.toUpper();
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, %1 FROM tarn.kontrah ORDER BY rowid").arg(column));
+    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, %1 FROM tarn.kontrah ORDER BY id_w").arg(column));
     while (q.next())
         if (q.value(1).toString().toUpper().contains(upper)) return readContractor(q.value(0).toLongLong());
     return std::nullopt;

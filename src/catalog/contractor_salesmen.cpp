@@ -16,7 +16,7 @@ QString salesmanListSql() {
 }
 
 std::optional<Salesman> readSalesman(qint64 id) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id, imie, nazwisko FROM tarn.handlowcy WHERE id = :id ORDER BY rowid LIMIT 1"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id, imie, nazwisko FROM tarn.handlowcy WHERE id = :id ORDER BY id_w LIMIT 1"),
                               {{QStringLiteral(":id"), id}});
     if (!q.next()) return std::nullopt;
     return Salesman{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};

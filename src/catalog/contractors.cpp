@@ -23,8 +23,8 @@ Contractor recordFrom(const QSqlQuery& q) {
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         const QString name = rec.fieldName(i);
-        if (name == QLatin1String("_rowid"))
-            k.rowid = q.value(i).toLongLong();
+        if (name == QLatin1String("id_w"))
+            k.rowKey = q.value(i).toLongLong();
         else
             k.set(name, q.value(i));
     }
@@ -75,7 +75,7 @@ std::optional<store::Refusal> checkContractorWidths(const Contractor& k, const Q
     return std::nullopt;
 }
 
-// Writes the listed columns: a new row, or the contractor's row by rowid.
+// Writes the listed columns: a new row, or the contractor's row by row key.
 qint64 writeColumns(const Contractor& k, const QStringList& columns) {
     const store::Table& t = kontrah();
     QStringList names, marks, sets;
@@ -95,15 +95,15 @@ qint64 writeColumns(const Contractor& k, const QStringList& columns) {
                                   params);
         return q.lastInsertId().toLongLong();
     }
-    // The row is found by its rowid and its number: a row deleted meanwhile (whose rowid a new row
+    // The row is found by its row key and its number: a row deleted meanwhile (whose row key a new row
     // may have taken) is never overwritten, and the change is refused rather than lost silently.
-    params.insert(QStringLiteral(":rid"), k.rowid);
+    params.insert(QStringLiteral(":rid"), k.rowKey);
     params.insert(QStringLiteral(":numer"), k.value(QStringLiteral("numer")));
     QSqlQuery q = store::exec(
-        QStringLiteral("UPDATE tarn.kontrah SET %1 WHERE rowid = :rid AND numer = :numer").arg(sets.join(QStringLiteral(", "))),
+        QStringLiteral("UPDATE tarn.kontrah SET %1 WHERE id_w = :rid AND numer = :numer").arg(sets.join(QStringLiteral(", "))),
         params);
     if (q.numRowsAffected() < 1) throw store::Refusal(s(kMsgKontrahentUsuniety));
-    return k.rowid;
+    return k.rowKey;
 }
 
 int countWhere(const QString& sql, qint64 numer) {
@@ -152,14 +152,14 @@ ListQuery contractorListQuery(int which, int mode, SearchField order) {
 // ---- reading -------------------------------------------------------------------------------
 
 std::optional<Contractor> readContractor(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, * FROM tarn.kontrah WHERE numer = :n ORDER BY rowid LIMIT 1"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1"),
                               {{QStringLiteral(":n"), numer}});
     if (!q.next()) return std::nullopt;
     return recordFrom(q);
 }
 
 QSqlRecord contractorRow(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.kontrah WHERE numer = :n ORDER BY rowid LIMIT 1"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1"),
                               {{QStringLiteral(":n"), numer}});
     if (!q.next()) return {};
     return q.record();
@@ -227,7 +227,7 @@ qint64 saveContractor(Contractor& k) {
         k.set(QStringLiteral("wlasny"), wlasny);
         columns << QStringLiteral("numer") << QStringLiteral("wlasny");
     }
-    k.rowid = writeColumns(k, columns);
+    k.rowKey = writeColumns(k, columns);
     tx.commit();
     return k.value(QStringLiteral("numer")).toLongLong();
 }
@@ -294,7 +294,7 @@ QString payerListSql() {
 }
 
 QString payerName(qint64 numer) {
-    return store::scalar(QStringLiteral("SELECT %1 FROM tarn.kontrah WHERE numer = :n ORDER BY rowid LIMIT 1").arg(QLatin1String(kPayerName)),
+    return store::scalar(QStringLiteral("SELECT %1 FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1").arg(QLatin1String(kPayerName)),
                          {{QStringLiteral(":n"), numer}})
         .toString();
 }

@@ -15,7 +15,7 @@
 
 namespace catalog {
 
-// A contractor row: every column of `kontrah` by name; rowid 0 for a contractor not stored yet.
+// A contractor row: every column of `kontrah` by name; row key 0 for a contractor not stored yet.
 using Contractor = base::Record;
 
 // ---- which contractors and the chooser modes ----------------------------------------------
@@ -102,8 +102,8 @@ QStringList contractorEditedColumns();
 // from the counter `kontr` (which becomes the number + 1; when another workstation took the
 // proposed number meanwhile the drawn one is used and written into k), refused with
 // kMsgNumeracjaKontr when that number exists. A change is written to the row of the contractor's
-// rowid and number; refused with kMsgKontrahentUsuniety when that row is gone. Returns the number;
-// k gets its rowid.
+// row key and number; refused with kMsgKontrahentUsuniety when that row is gone. Returns the number;
+// k gets its row key.
 qint64 saveContractor(Contractor& k);
 
 // "<< domyślnie": the contractors' accounts of the configuration.

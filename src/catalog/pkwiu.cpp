@@ -10,10 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace catalog {
 
-QString pkwiuListSql() { return QStringLiteral("SELECT pkwiu, vat, opis, rowid AS id FROM tarn.pkwiu ORDER BY pkwiu, rowid"); }
+QString pkwiuListSql() { return QStringLiteral("SELECT pkwiu, vat, opis, id_w AS id FROM tarn.pkwiu ORDER BY pkwiu, id_w"); }
 
 std::optional<PkwiuRow> readPkwiu(qint64 id) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid, pkwiu, vat, opis FROM tarn.pkwiu WHERE rowid = :id"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, pkwiu, vat, opis FROM tarn.pkwiu WHERE id_w = :id"),
                               {{QStringLiteral(":id"), id}});
     if (!q.next()) return std::nullopt;
     return PkwiuRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
@@ -39,13 +39,13 @@ qint64 savePkwiu(const PkwiuRow& row) {
                                    {QStringLiteral(":o"), row.opis}});
         id = q.lastInsertId().toLongLong();
     } else {
-        store::exec(QStringLiteral("UPDATE tarn.pkwiu SET vat = :v, opis = :o WHERE rowid = :id"),
+        store::exec(QStringLiteral("UPDATE tarn.pkwiu SET vat = :v, opis = :o WHERE id_w = :id"),
                     {{QStringLiteral(":v"), row.vat.trimmed()}, {QStringLiteral(":o"), row.opis}, {QStringLiteral(":id"), id}});
     }
     tx.commit();
     return id;
 }
 
-void deletePkwiu(qint64 id) { store::exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE rowid = :id"), {{QStringLiteral(":id"), id}}); }
+void deletePkwiu(qint64 id) { store::exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE id_w = :id"), {{QStringLiteral(":id"), id}}); }
 
 }  // namespace catalog

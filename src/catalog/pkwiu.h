@@ -9,13 +9,13 @@
 namespace catalog {
 
 struct PkwiuRow {
-    qint64 id = 0;  // rowid; 0 for a new row
+    qint64 id = 0;  // row key; 0 for a new row
     QString pkwiu;
     QString vat;
     QString opis;
 };
 
-// The query of the PKWiU list: pkwiu, vat, opis, rowid as id, ordered by pkwiu.
+// The query of the PKWiU list: pkwiu, vat, opis, row key as id, ordered by pkwiu.
 QString pkwiuListSql();
 std::optional<PkwiuRow> readPkwiu(qint64 id);
 
@@ -23,7 +23,7 @@ inline constexpr char kMsgPkwiuExists[] = "Przykro mi - taki symbol PKWiU jest j
 
 // Checks and saves (a new row when id is 0; a change keeps the symbol): an empty symbol, rate or
 // description, a width exceeded and a new symbol that exists are refused (Refusal, field
-// "pkwiu", "vat" or "opis"). Returns the rowid.
+// "pkwiu", "vat" or "opis"). Returns the row key.
 qint64 savePkwiu(const PkwiuRow& row);
 void deletePkwiu(qint64 id);
 

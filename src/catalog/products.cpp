@@ -22,8 +22,8 @@ Product recordFrom(const QSqlQuery& q) {
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         const QString name = rec.fieldName(i);
-        if (name == QLatin1String("_rowid"))
-            p.rowid = q.value(i).toLongLong();
+        if (name == QLatin1String("id_w"))
+            p.rowKey = q.value(i).toLongLong();
         else
             p.set(name, q.value(i));
     }
@@ -69,7 +69,7 @@ QString captionOf(const QString& column) {
 
 QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
 
-// Writes the listed columns of the product: a new row, or its row by rowid.
+// Writes the listed columns of the product: a new row, or its row by row key.
 qint64 writeColumns(const Product& p, const QStringList& columns) {
     const store::Table& t = towary();
     QStringList names, marks, sets;
@@ -89,9 +89,9 @@ qint64 writeColumns(const Product& p, const QStringList& columns) {
                                   params);
         return q.lastInsertId().toLongLong();
     }
-    params.insert(QStringLiteral(":rid"), p.rowid);
-    store::exec(QStringLiteral("UPDATE tarn.towary SET %1 WHERE rowid = :rid").arg(sets.join(QStringLiteral(", "))), params);
-    return p.rowid;
+    params.insert(QStringLiteral(":rid"), p.rowKey);
+    store::exec(QStringLiteral("UPDATE tarn.towary SET %1 WHERE id_w = :rid").arg(sets.join(QStringLiteral(", "))), params);
+    return p.rowKey;
 }
 
 void assignShopPriceInTransaction(const QString& indeks, double cenaNs) {
@@ -100,7 +100,7 @@ void assignShopPriceInTransaction(const QString& indeks, double cenaNs) {
                                "(SELECT numer FROM tarn.kontrah WHERE wlasny = 0)"),
                 {{QStringLiteral(":i"), indeks}});
     store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
-                               "SELECT numer, :i, :c FROM tarn.kontrah WHERE wlasny = 0 ORDER BY rowid"),
+                               "SELECT numer, :i, :c FROM tarn.kontrah WHERE wlasny = 0 ORDER BY id_w"),
                 params);
 }
 
@@ -135,14 +135,14 @@ QString listCaption(QChar kind) {
 // ---- reading -------------------------------------------------------------------------------
 
 std::optional<Product> readProduct(const QString& indeks) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, * FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
                               {{QStringLiteral(":i"), indeks}});
     if (!q.next()) return std::nullopt;
     return recordFrom(q);
 }
 
 QSqlRecord productRow(const QString& indeks) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
                               {{QStringLiteral(":i"), indeks}});
     if (!q.next()) return {};
     return q.record();
@@ -276,7 +276,7 @@ QString saveProduct(Product& p, bool assignShopPrices) {
             columns << QStringLiteral("zwrot");
         }
     }
-    p.rowid = writeColumns(p, columns);
+    p.rowKey = writeColumns(p, columns);
     const QString indeks = txt(p, "indeks");
     if (assignShopPrices && kind == QLatin1Char('G')) assignShopPriceInTransaction(indeks, num(p, "cena_ns"));
     tx.commit();
@@ -329,7 +329,7 @@ QStringList categories() {
 
 ContractorCode contractorCode(qint64 kkod, const QString& indeks) {
     QSqlQuery q = store::exec(QStringLiteral("SELECT n_tkod, n_tnazwa FROM tarn.kontrtow WHERE kkod = :k AND tkod = :i "
-                                             "ORDER BY rowid LIMIT 1"),
+                                             "ORDER BY id_w LIMIT 1"),
                               {{QStringLiteral(":k"), kkod}, {QStringLiteral(":i"), indeks}});
     if (!q.next()) return {};
     return {q.value(0).toString(), q.value(1).toString()};
@@ -359,16 +359,16 @@ Accounts defaultAccounts(QChar kind, const base::Konfig& k) {
 double materialPrice(qint64 nrRec, bool withUnitFactor) {
     if (nrRec == 0) throw store::Refusal(s(kMsgBrakReceptury));
     const QVariant wsk =
-        store::scalar(QStringLiteral("SELECT wskaznik FROM tarn.receptury WHERE numer = :n ORDER BY rowid LIMIT 1"),
+        store::scalar(QStringLiteral("SELECT wskaznik FROM tarn.receptury WHERE numer = :n ORDER BY id_w LIMIT 1"),
                       {{QStringLiteral(":n"), nrRec}});
     if (!wsk.isValid()) throw store::Refusal(s(kMsgBrakReceptury));
     const double wskaznik = wsk.toDouble();
     if (wskaznik == 0) throw store::Refusal(s(kMsgBrakKesow));
     QSqlQuery q = store::exec(
         QStringLiteral("SELECT l.nr_sur, l.ilosc_tmp, l.ile_jm, l.sumuj, l.ile_dod, "
-                       "(SELECT t.cena_zak FROM tarn.towary t WHERE t.indeks = l.nr_sur ORDER BY t.rowid LIMIT 1) "
+                       "(SELECT t.cena_zak FROM tarn.towary t WHERE t.indeks = l.nr_sur ORDER BY t.id_w LIMIT 1) "
                        "FROM tarn.poz_rec l WHERE l.nr_rec = :n AND EXISTS (SELECT 1 FROM tarn.towary t "
-                       "WHERE t.indeks = l.nr_sur AND t.rodzaj IN ('S', 'P')) ORDER BY l.rowid"),
+                       "WHERE t.indeks = l.nr_sur AND t.rodzaj IN ('S', 'P')) ORDER BY l.id_w"),
         {{QStringLiteral(":n"), nrRec}});
     double sum = 0;
     while (q.next()) {
@@ -393,11 +393,11 @@ int updateRecipesFromMaterial(const Product& p) {
     store::Transaction tx;
     for (const char* table : {"poz_rec", "poz_rec_c"}) {
         const QString t = QString::fromLatin1(table);
-        QSqlQuery rows = store::exec(QStringLiteral("SELECT rowid, ilosc_tmp FROM tarn.%1 WHERE nr_sur = :i ORDER BY rowid").arg(t),
+        QSqlQuery rows = store::exec(QStringLiteral("SELECT id_w, ilosc_tmp FROM tarn.%1 WHERE nr_sur = :i ORDER BY id_w").arg(t),
                                      {{QStringLiteral(":i"), indeks}});
         QSqlQuery upd = store::prepare(
             QStringLiteral("UPDATE tarn.%1 SET nazw_sur = :nazwa, jm_p = :jm, jm_z = :jmz, ile_jm = :ile, "
-                           "zaokragl = :zao, ilosc = :ilosc WHERE rowid = :rid")
+                           "zaokragl = :zao, ilosc = :ilosc WHERE id_w = :rid")
                 .arg(t));
         while (rows.next()) {
             store::run(upd, {{QStringLiteral(":nazwa"), txt(p, "nazwa")},

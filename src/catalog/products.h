@@ -18,7 +18,7 @@
 
 namespace catalog {
 
-// A product row: every column of `towary` by name; rowid 0 for a product not stored yet.
+// A product row: every column of `towary` by name; row key 0 for a product not stored yet.
 using Product = base::Record;
 
 // ---- kinds ---------------------------------------------------------------------------------
@@ -98,7 +98,7 @@ QStringList editedColumns(QChar kind);
 // + 1; when another workstation took the proposed index meanwhile, the drawn one is used and
 // written into p), refused with kMsgNumeracja when that index exists. With assignShopPrices (a
 // finished good while the configuration column `cenyp` is set) the shop net price is assigned
-// to every own shop in the same transaction. Returns the index; p gets its rowid.
+// to every own shop in the same transaction. Returns the index; p gets its row key.
 QString saveProduct(Product& p, bool assignShopPrices = false);
 
 // Deletes the product (no references are looked for: documents and recipes keep the index).

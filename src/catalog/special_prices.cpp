@@ -30,7 +30,7 @@ double largestPrice() {
 
 std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks) {
     const QVariant v = store::scalar(QStringLiteral("SELECT cena FROM tarn.cennikspec WHERE nr_kontrah = :k AND "
-                                                    "nr_towaru = :i ORDER BY rowid DESC LIMIT 1"),
+                                                    "nr_towaru = :i ORDER BY id_w DESC LIMIT 1"),
                                      {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
     if (!v.isValid()) return std::nullopt;
     return v.toDouble();  // an empty price counts as 0
@@ -51,9 +51,9 @@ double contractorPrice(qint64 nrKontrah, const QString& indeks, double basePrice
 
 QString specialPriceListSql() {
     return QStringLiteral(
-        "SELECT c.rowid AS rid, c.nr_towaru, t.tkod, t.nazwa, c.cena FROM tarn.cennikspec c "
+        "SELECT c.id_w AS rid, c.nr_towaru, t.tkod, t.nazwa, c.cena FROM tarn.cennikspec c "
         "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
-        "WHERE c.nr_kontrah = :k ORDER BY t.nazwa, c.nr_towaru, c.rowid");
+        "WHERE c.nr_kontrah = :k ORDER BY t.nazwa, c.nr_towaru, c.id_w");
 }
 
 int specialPriceCount(qint64 nrKontrah) {
@@ -96,7 +96,7 @@ int copySpecialPrices(qint64 nrKontrah) {
     store::exec(QStringLiteral("DELETE FROM tarntmp.cennikspectmp"));
     store::exec(QStringLiteral("INSERT INTO tarntmp.cennikspectmp (nr_kontrah, nr_towaru, cena) "
                                "SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec WHERE nr_kontrah = :k "
-                               "ORDER BY rowid"),
+                               "ORDER BY id_w"),
                 k(nrKontrah));
     tx.commit();
     return n;
@@ -113,7 +113,7 @@ int pasteSpecialPrices(qint64 nrKontrah) {
     if (n == 0) throw store::Refusal(s(kMsgBrakDoWklejenia));
     store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k"), k(nrKontrah));
     store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
-                               "SELECT :k, nr_towaru, cena FROM tarntmp.cennikspectmp ORDER BY rowid"),
+                               "SELECT :k, nr_towaru, cena FROM tarntmp.cennikspectmp ORDER BY id_w"),
                 k(nrKontrah));
     tx.commit();
     return n;
@@ -139,7 +139,7 @@ int fillPriceList(const PriceListOptions& o) {
         store::exec(QStringLiteral("INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
                                    "SELECT c.nr_towaru, t.tkod, t.nazwa, c.cena, t.rodzaj FROM tarn.cennikspec c "
                                    "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
-                                   "WHERE c.nr_kontrah = :k ORDER BY c.rowid"),
+                                   "WHERE c.nr_kontrah = :k ORDER BY c.id_w"),
                     k(o.nrKontrah));
     if (o.choice != PriceListChoice::SpecialOnly) {
         QString sql = QStringLiteral("INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
@@ -147,7 +147,7 @@ int fillPriceList(const PriceListOptions& o) {
         if (o.choice == PriceListChoice::SpecialAndRest)
             sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM tarn.cennikspec c WHERE c.nr_kontrah = :k "
                                   "AND c.nr_towaru = t.indeks)");
-        sql += QStringLiteral(" ORDER BY t.rowid");
+        sql += QStringLiteral(" ORDER BY t.id_w");
         store::exec(sql, o.choice == PriceListChoice::SpecialAndRest ? k(o.nrKontrah) : QVariantMap{});
     }
     const int n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.cenniktmp")).toInt();
@@ -176,7 +176,7 @@ void writePriceList(const print::PrintJob& job, const PriceListOptions& o) {
     f.line(QStringLiteral("| Indeks |  Kod     | Nazwa wyrobu                             | Cena [jedn] |    Grupa    |"));
     f.line(border);
     QSqlQuery q = store::exec(QStringLiteral("SELECT indeks, tkod, nazwa, cena, rodzaj FROM tarntmp.cenniktmp "
-                                             "ORDER BY rodzaj DESC, tkod, rowid"));
+                                             "ORDER BY rodzaj DESC, tkod, id_w"));
     while (q.next()) {
         const QString rodzaj = q.value(4).toString().trimmed();
         if (rodzaj.size() != 1 || !o.kinds.contains(rodzaj.at(0))) continue;

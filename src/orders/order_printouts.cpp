@@ -97,7 +97,7 @@ void writeOrdersSummary(const print::PrintJob& job, const OrderPrintRequest& req
                 QStringLiteral("INSERT INTO tarntmp.zamowienia_tmp (nr_towaru, tkod, nazwa, ilosc, t1) "
                                "SELECT o.nr_towaru, t.tkod, t.nazwa, o.%1, :route FROM %2 o "
                                "LEFT JOIN tarn.towary t ON t.indeks = o.nr_towaru "
-                               "WHERE o.nr_kontrah = :k AND o.%1 > 0 ORDER BY o.rowid")
+                               "WHERE o.nr_kontrah = :k AND o.%1 > 0 ORDER BY o.id_w")
                     .arg(QLatin1String(quantity[i]), table));
         for (const ContractorOrder& c : contractors)
             for (size_t i = 0; i < 6; ++i)

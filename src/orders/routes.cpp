@@ -73,7 +73,7 @@ QString personTableName(PersonTable t) {
 }
 
 QString personListSql(PersonTable t) {
-    return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(kPersonColumns, qualified(t));
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY id_w").arg(kPersonColumns, qualified(t));
 }
 
 bool personMatches(const QString& nazwisko, const QString& search) {
@@ -154,7 +154,8 @@ QString dateParam(const QDate& d) { return d.toString(Qt::ISODate); }
 
 QString routeListSql() {
     return QStringLiteral(
-        "SELECT t.numer, t.data, strftime('%d-%m-%Y', t.data) AS data_wyjazdu, t.godzina, t.nazwa, k.imie, "
+        "SELECT t.numer, t.data, substr(t.data, 9, 2) || '-' || substr(t.data, 6, 2) || '-' || substr(t.data, 1, 4) "
+        "AS data_wyjazdu, t.godzina, t.nazwa, k.imie, "
         "k.nazwisko, t.zmiana, t.kierowca "
         "FROM tarn.trasy t LEFT JOIN tarn.kierowcy k ON k.id = t.kierowca "
         "WHERE t.data = :data ORDER BY t.numer");
@@ -231,7 +232,7 @@ PasteResult WklejTrasy(const QDate& data) {
     const QVariantMap d{{p(":data"), dateParam(data)}};
     exec(QStringLiteral("DELETE FROM tarn.trasy WHERE data = :data"), d);
     exec(QStringLiteral("UPDATE tarn.trasytmp SET data = :data"), d);
-    exec(QStringLiteral("INSERT INTO tarn.trasy (%1) SELECT %1 FROM tarn.trasytmp ORDER BY rowid").arg(kRouteColumns));
+    exec(QStringLiteral("INSERT INTO tarn.trasy (%1) SELECT %1 FROM tarn.trasytmp ORDER BY id_w").arg(kRouteColumns));
     tx.commit();
     return PasteResult::Pasted;
 }

@@ -4,6 +4,7 @@
 #include "base/system_of_work.h"
 #include "base/config.h"
 #include "store/connection.h"
+#include "store/sql.h"
 #include "store/transaction.h"
 
 #include <QSqlQuery>
@@ -93,11 +94,11 @@ ListQuery contractorQuery(const OrderSet& set, const OrderFilter& filter) {
                 "SELECT o.nr_kontrah, o.akc, k.kkod, k.nazwa1, k.nazwa2, k.nazwa3, k.wlasny, "
                 "o.t1, o.t2, o.t3, o.t4, o.t5, o.t6, o.dd "
                 "FROM %1 o JOIN tarn.kontrah k ON k.numer = o.nr_kontrah "
-                "WHERE o.rowid IN (SELECT MIN(rowid) FROM %1 GROUP BY nr_kontrah) "
+                "WHERE o.id_w IN (SELECT MIN(id_w) FROM %1 GROUP BY nr_kontrah) "
                 "AND (:by_route = 0 OR :trasa IN (o.t1, o.t2, o.t3, o.t4, o.t5, o.t6)) "
-                "AND (:by_code = 0 OR instr(UPPER(k.kkod), :kkod) > 0) "
+                "AND (:by_code = 0 OR UPPER(k.kkod) LIKE :kkod ESCAPE '\\') "
                 "AND (:by_product = 0 OR EXISTS (SELECT 1 FROM %1 l JOIN tarn.towary w ON w.indeks = l.nr_towaru "
-                "WHERE l.nr_kontrah = o.nr_kontrah AND instr(UPPER(w.tkod), :tkod) > 0)) "
+                "WHERE l.nr_kontrah = o.nr_kontrah AND UPPER(w.tkod) LIKE :tkod ESCAPE '\\')) "
                 "ORDER BY o.nr_kontrah")
                 .arg(t);
     q.params = contractorParams(filter);
@@ -113,9 +114,9 @@ QVariantMap contractorParams(const OrderFilter& filter) {
     return {{p(":by_route"), trasa.isEmpty() ? 0 : 1},
             {p(":trasa"), ok ? route : -1},  // a route filter that is no number matches nothing
             {p(":by_code"), kkod.isEmpty() ? 0 : 1},
-            {p(":kkod"), kkod},
+            {p(":kkod"), store::containsPattern(kkod)},
             {p(":by_product"), tkod.isEmpty() ? 0 : 1},
-            {p(":tkod"), tkod}};
+            {p(":tkod"), store::containsPattern(tkod)}};
 }
 
 ListQuery productQuery(const OrderSet& set, qint64 contractor, bool byName) {
@@ -146,7 +147,7 @@ std::vector<ContractorOrder> listContractors(const OrderSet& set, const OrderFil
 
 std::optional<ContractorInfo> contractorInfo(qint64 numer) {
     QSqlQuery q = exec(QStringLiteral("SELECT numer, kkod, nazwa1, nazwa2, nazwa3, wlasny FROM tarn.kontrah "
-                                      "WHERE numer = :k ORDER BY rowid LIMIT 1"),
+                                      "WHERE numer = :k ORDER BY id_w LIMIT 1"),
                        byContractor(numer));
     if (!q.next()) return std::nullopt;
     ContractorInfo c;
@@ -163,7 +164,7 @@ std::optional<ContractorOrder> contractorOrder(const OrderSet& set, qint64 contr
     QSqlQuery q = exec(QStringLiteral("SELECT o.nr_kontrah, o.akc, k.kkod, k.nazwa1, k.nazwa2, k.nazwa3, k.wlasny, "
                                       "o.t1, o.t2, o.t3, o.t4, o.t5, o.t6, o.dd "
                                       "FROM %1 o LEFT JOIN tarn.kontrah k ON k.numer = o.nr_kontrah "
-                                      "WHERE o.nr_kontrah = :k ORDER BY o.rowid LIMIT 1")
+                                      "WHERE o.nr_kontrah = :k ORDER BY o.id_w LIMIT 1")
                            .arg(tableOf(set)),
                        byContractor(contractor));
     if (!q.next()) return std::nullopt;
@@ -198,14 +199,14 @@ void clearAcceptance(const OrderSet& set) {
 // ---- one contractor's order ----------------------------------------------------------------
 
 QString productName(const QString& indeks) {
-    return scalar(QStringLiteral("SELECT nazwa FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
+    return scalar(QStringLiteral("SELECT nazwa FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
                   {{p(":i"), indeks}})
         .toString();
 }
 
 std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru) {
     QSqlQuery q = exec(QStringLiteral("SELECT nr_towaru, %1 FROM %2 WHERE nr_kontrah = :k AND nr_towaru = :t "
-                                      "ORDER BY rowid LIMIT 1")
+                                      "ORDER BY id_w LIMIT 1")
                            .arg(kQuantities, tableOf(set)),
                        {{p(":k"), contractor}, {p(":t"), nrTowaru}});
     if (!q.next()) return std::nullopt;
@@ -276,7 +277,7 @@ void copyOrderSet(const OrderSet& source, const OrderSet& target, bool accept) {
     const QString to = tableOf(target);
     store::Transaction tx;
     exec(QStringLiteral("DELETE FROM %1").arg(to));
-    exec(QStringLiteral("INSERT INTO %1 (%2) SELECT lp, nr_kontrah, nr_towaru, %3, %4, :akc, '' FROM %5 ORDER BY rowid")
+    exec(QStringLiteral("INSERT INTO %1 (%2) SELECT lp, nr_kontrah, nr_towaru, %3, %4, :akc, '' FROM %5 ORDER BY id_w")
              .arg(to, kAllColumns, kQuantities, kRoutes, from),
          {{p(":akc"), accept ? QStringLiteral("T") : QString(QLatin1String(""))}});
     tx.commit();

@@ -34,7 +34,7 @@ void writeContractorExtract(const PrintJob& job, const QDate& workingDate) {
     f.line(head);
     QSqlQuery q = store::exec(QStringLiteral(
         "SELECT numer, nazwa1, nazwa2, kkod, nazwa3, nip, kod, miasto, ulica, regon, telef1, rabat "
-        "FROM tarn.kontrah ORDER BY rowid"));
+        "FROM tarn.kontrah ORDER BY id_w"));
     const QString gap = QStringLiteral("   ");
     const QString end = QStringLiteral(" |");
     while (q.next()) {
@@ -75,7 +75,7 @@ void writeRawMaterialStock(const PrintJob& job, const QDate& workingDate, const 
     f.line(rule);
     QSqlQuery q = store::exec(QStringLiteral(
         "SELECT indeks, tkod, nazwa, cena_zak, stan FROM tarn.towary "
-        "WHERE rodzaj = 'S' AND stan > 0 ORDER BY rowid"));
+        "WHERE rodzaj = 'S' AND stan > 0 ORDER BY id_w"));
     double total = 0;
     while (q.next()) {
         const double cena = q.value(3).toDouble();

@@ -370,7 +370,7 @@ QString PolishRule::replacement() const {
 std::vector<PolishRule> readPolishRules(int scheme) {
     std::vector<PolishRule> out;
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT zz, nz1, kod, nz2 FROM tarn.polishcode WHERE id = :id ORDER BY rowid"),
+        QStringLiteral("SELECT zz, nz1, kod, nz2 FROM tarn.polishcode WHERE id = :id ORDER BY id_w"),
         {{QStringLiteral(":id"), scheme}});
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});

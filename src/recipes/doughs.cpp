@@ -23,7 +23,7 @@ const QString kDoughLineColumns =
 
 Dough doughFrom(const QSqlQuery& q) {
     Dough d;
-    d.rowid = q.value(p("_rowid")).toLongLong();
+    d.rowKey = q.value(p("id_w")).toLongLong();
     d.id = q.value(p("id")).toLongLong();
     d.nazwa = q.value(p("nazwa")).toString();
     d.waga = q.value(p("waga")).toDouble();
@@ -37,7 +37,7 @@ Dough doughFrom(const QSqlQuery& q) {
 
 DoughLine doughLineFrom(const QSqlQuery& q) {
     DoughLine l;
-    l.rowid = q.value(p("_rowid")).toLongLong();
+    l.rowKey = q.value(p("id_w")).toLongLong();
     l.nr_rec = q.value(p("nr_rec")).toLongLong();
     l.nr_sur = q.value(p("nr_sur")).toString();
     l.nazw_sur = q.value(p("nazw_sur")).toString();
@@ -69,7 +69,7 @@ double storeWeight(qint64 id) {
 
 std::optional<Dough> readDough(qint64 id) {
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.ciasta WHERE id = :id ORDER BY rowid LIMIT 1").arg(kDoughColumns),
+        QStringLiteral("SELECT id_w, %1 FROM tarn.ciasta WHERE id = :id ORDER BY id_w LIMIT 1").arg(kDoughColumns),
         {{p(":id"), id}});
     if (!q.next()) return std::nullopt;
     return doughFrom(q);
@@ -99,13 +99,13 @@ qint64 saveDough(Dough& dough) {
                                                  "czas_mies2) VALUES (:id, :nazwa, 0, :tem_woda, :tem_ciasto, :czas_mies1, "
                                                  ":czas_mies2)"),
                                   insert);
-        d.rowid = q.lastInsertId().toLongLong();
+        d.rowKey = q.lastInsertId().toLongLong();
     } else {
         QVariantMap update = params;
-        update.insert(p(":rowid"), d.rowid);
+        update.insert(p(":id_w"), d.rowKey);
         QSqlQuery q = store::exec(QStringLiteral("UPDATE tarn.ciasta SET nazwa = :nazwa, tem_woda = :tem_woda, tem_ciasto = "
                                                  ":tem_ciasto, czas_mies1 = :czas_mies1, czas_mies2 = :czas_mies2 "
-                                                 "WHERE rowid = :rowid"),
+                                                 "WHERE id_w = :id_w"),
                                   update);
         if (q.numRowsAffected() == 0) throw store::Refusal(s(kMsgCiastoUsuniete));
     }
@@ -135,9 +135,9 @@ bool doughNameMatches(const QString& nazwa, const QString& search) {
 // ---- ingredients ---------------------------------------------------------------------------
 
 QString ingredientListSql() {
-    return QStringLiteral("SELECT rowid AS id, nr_sur, nazw_sur, ilosc_tmp, jm_z, "
+    return QStringLiteral("SELECT id_w AS id, nr_sur, nazw_sur, ilosc_tmp, jm_z, "
                           "CASE WHEN polprodukt <> 0 THEN 'TAK' ELSE '' END AS polprodukt_t "
-                          "FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY rowid");
+                          "FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY id_w");
 }
 
 double doughWeight(qint64 id) {
@@ -153,10 +153,10 @@ double storeDoughWeight(qint64 id) {
     return w;
 }
 
-std::optional<DoughLine> readDoughLine(qint64 rowid) {
+std::optional<DoughLine> readDoughLine(qint64 rowKey) {
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.poz_rec_c WHERE rowid = :id").arg(kDoughLineColumns),
-        {{p(":id"), rowid}});
+        QStringLiteral("SELECT id_w, %1 FROM tarn.poz_rec_c WHERE id_w = :id").arg(kDoughLineColumns),
+        {{p(":id"), rowKey}});
     if (!q.next()) return std::nullopt;
     return doughLineFrom(q);
 }
@@ -210,27 +210,27 @@ qint64 saveDoughLine(DoughLine& line) {
                                                  ":ilosc, 'x', 1, :jm_p, :jm_z, :ile_jm, :zaokragl, :ilosc_tmp, :polprodukt)")
                                       .arg(kDoughLineColumns),
                                   insert);
-        l.rowid = q.lastInsertId().toLongLong();
+        l.rowKey = q.lastInsertId().toLongLong();
     } else {
         QVariantMap update = values;
-        update.insert(p(":rowid"), l.rowid);
+        update.insert(p(":id_w"), l.rowKey);
         QSqlQuery q = store::exec(QStringLiteral("UPDATE tarn.poz_rec_c SET ilosc = :ilosc, jm_p = :jm_p, jm_z = :jm_z, "
                                                  "ile_jm = :ile_jm, zaokragl = :zaokragl, ilosc_tmp = :ilosc_tmp "
-                                                 "WHERE rowid = :rowid"),
+                                                 "WHERE id_w = :id_w"),
                                   update);
         if (q.numRowsAffected() == 0) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
     }
     storeWeight(l.nr_rec);
     tx.commit();
     line = l;
-    return l.rowid;
+    return l.rowKey;
 }
 
-void deleteDoughLine(qint64 rowid) {
+void deleteDoughLine(qint64 rowKey) {
     store::Transaction tx;
-    const QVariant id = store::scalar(QStringLiteral("SELECT nr_rec FROM tarn.poz_rec_c WHERE rowid = :r"), {{p(":r"), rowid}});
+    const QVariant id = store::scalar(QStringLiteral("SELECT nr_rec FROM tarn.poz_rec_c WHERE id_w = :r"), {{p(":r"), rowKey}});
     if (!id.isValid()) return;
-    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec_c WHERE rowid = :r"), {{p(":r"), rowid}});
+    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec_c WHERE id_w = :r"), {{p(":r"), rowKey}});
     storeWeight(id.toLongLong());
     tx.commit();
 }
@@ -243,7 +243,7 @@ int updateRecipesFromDough(qint64 id, const QDate& workingDate) {
     if (!d) throw store::Refusal(s(kMsgCiastoUsuniete));
     // The weight of the ingredients as they are now (the stored weight follows every change).
     d->waga = storeWeight(id);
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nawazka FROM tarn.receptury WHERE id_c = :id ORDER BY rowid"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nawazka FROM tarn.receptury WHERE id_c = :id ORDER BY id_w"),
                               {{p(":id"), id}});
     std::vector<std::pair<qint64, double>> made;
     while (q.next()) made.emplace_back(q.value(0).toLongLong(), q.value(1).toDouble());

@@ -11,9 +11,9 @@
 
 namespace recipes {
 
-// A row of `ciasta`; rowid 0 for a dough not stored yet.
+// A row of `ciasta`; row key 0 for a dough not stored yet.
 struct Dough {
-    qint64 rowid = 0;
+    qint64 rowKey = 0;
     qint64 id = 0;
     QString nazwa;
     double waga = 0;  // kilograms: the sum of ilosc_tmp of the ingredients
@@ -22,12 +22,12 @@ struct Dough {
     double tem_ciasto = 0;
     double czas_mies1 = 0;
     double czas_mies2 = 0;
-    bool isNew() const { return rowid == 0; }
+    bool isNew() const { return rowKey == 0; }
 };
 
 // A row of `poz_rec_c`: one ingredient of a dough (nr_rec is the dough's id).
 struct DoughLine {
-    qint64 rowid = 0;
+    qint64 rowKey = 0;
     qint64 nr_rec = 0;
     QString nr_sur;
     QString nazw_sur;
@@ -40,7 +40,7 @@ struct DoughLine {
     int zaokragl = 0;
     double ilosc_tmp = 0;  // in jm_p
     bool polprodukt = false;
-    bool isNew() const { return rowid == 0; }
+    bool isNew() const { return rowKey == 0; }
 };
 
 inline constexpr char kMsgWprowadzSkladnik[] = "Wprowadź składnik !!!";
@@ -78,7 +78,7 @@ bool doughNameMatches(const QString& nazwa, const QString& search);
 
 // ---- ingredients ---------------------------------------------------------------------------
 
-// The ingredient list TForma88 of the dough :id: rowid, nr_sur, nazw_sur, ilosc_tmp, jm_z,
+// The ingredient list TForma88 of the dough :id: row key, nr_sur, nazw_sur, ilosc_tmp, jm_z,
 // polprodukt (as "TAK" or empty in polprodukt_t), in entry order.
 QString ingredientListSql();
 // The dough weight: the sum of ilosc_tmp over its ingredients.
@@ -86,7 +86,7 @@ double doughWeight(qint64 id);
 // Stores the dough weight into `ciasta.waga` (Esc of the ingredient list) and returns it.
 double storeDoughWeight(qint64 id);
 
-std::optional<DoughLine> readDoughLine(qint64 rowid);
+std::optional<DoughLine> readDoughLine(qint64 rowKey);
 // A new ingredient of the dough: from the raw-material list or the semi-product list.
 DoughLine newDoughLine(qint64 id, bool semiProduct);
 // The product chooser (mode 13) fills the ingredient's indeks, nazwa, jm, jm_z, ile_jm, zaokragl.
@@ -95,10 +95,10 @@ void chooseDoughIngredient(DoughLine& l, const QSqlRecord& product);
 // factor of 0 becomes 1; refused without an ingredient, with a quantity not above 0, and for a
 // new ingredient the dough already holds. ilosc := ilosc_tmp × ile_jm with zaokragl decimals. A
 // changed ingredient keeps its product. The dough's weight is stored with the change. Returns
-// the rowid.
+// the row key.
 qint64 saveDoughLine(DoughLine& l);
 // Deletes an ingredient and stores the dough's new weight, in one transaction.
-void deleteDoughLine(qint64 rowid);
+void deleteDoughLine(qint64 rowKey);
 
 // ---- recipes from a dough ------------------------------------------------------------------
 

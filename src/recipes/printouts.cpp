@@ -28,7 +28,7 @@ struct Ingredient {
 };
 
 Ingredient ingredient(const QString& indeks) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT tkod, nazwa, jm FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT tkod, nazwa, jm FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
                               {{p(":i"), indeks}});
     Ingredient in;
     if (q.next()) {
@@ -78,7 +78,7 @@ std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks
     store::exec(QStringLiteral("INSERT INTO tarntmp.pozycje_tmp (indeks, tkod, nazwa, produkcja, waga, nr_rec) "
                                "SELECT :i, COALESCE(t.tkod, ''), COALESCE(t.nazwa, ''), :q, COALESCE(t.waga, 0), :n "
                                "FROM (SELECT 1) LEFT JOIN (SELECT tkod, nazwa, waga FROM tarn.towary WHERE indeks = :i "
-                               "ORDER BY rowid LIMIT 1) t"),
+                               "ORDER BY id_w LIMIT 1) t"),
                 {{p(":i"), indeks}, {p(":q"), quantity}, {p(":n"), numer}});
     store::exec(QStringLiteral("UPDATE tarntmp.pozycje_tmp SET wskaznik = :w, nawazka = :nw, ciasto = :c WHERE nr_rec = :n"),
                 {{p(":w"), r->wskaznik}, {p(":nw"), r->nawazka}, {p(":c"), r->ciasto}, {p(":n"), numer}});
@@ -89,17 +89,17 @@ std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks
                                "produkcja, nr_rec, indeks_s, ile_s, grupa, druk, sumuj, zaokragl, polprodukt, ile_dod) "
                                "SELECT x.indeks, x.tkod, x.nazwa, x.waga, x.wskaznik, x.nawazka, x.ciasto, x.produkcja, "
                                "x.nr_rec, l.nr_sur, l.ilosc, l.grupa, l.druk, l.sumuj, l.zaokragl, l.polprodukt, l.ile_dod "
-                               "FROM tarntmp.pozycje_tmp x JOIN tarn.poz_rec l ON l.nr_rec = x.nr_rec ORDER BY l.rowid"));
+                               "FROM tarntmp.pozycje_tmp x JOIN tarn.poz_rec l ON l.nr_rec = x.nr_rec ORDER BY l.id_w"));
     step(progress, 60);
 
     // The ingredients' names, units, codes and stock.
     store::exec(QStringLiteral(
         "UPDATE tarntmp.pozycje_tmp_1 SET "
-        "nazwa_s = (SELECT t.nazwa FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.rowid LIMIT 1), "
-        "jm_s = (SELECT t.jm FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.rowid LIMIT 1), "
-        "skod = (SELECT t.tkod FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.rowid LIMIT 1), "
-        "sstan = (SELECT t.stan FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.rowid LIMIT 1), "
-        "sstany = (SELECT t.stany FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.rowid LIMIT 1) "
+        "nazwa_s = (SELECT t.nazwa FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
+        "jm_s = (SELECT t.jm FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
+        "skod = (SELECT t.tkod FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
+        "sstan = (SELECT t.stan FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
+        "sstany = (SELECT t.stany FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1) "
         "WHERE indeks_s IN (SELECT indeks FROM tarn.towary)"));
     step(progress, 80);
 
@@ -149,7 +149,7 @@ QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
     const Recipe r = *readRecipe(numer);
     QString jm, zdjecie;
     if (!indeks.isEmpty()) {
-        QSqlQuery q = store::exec(QStringLiteral("SELECT jm, zdjecie FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
+        QSqlQuery q = store::exec(QStringLiteral("SELECT jm, zdjecie FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
                                   {{p(":i"), indeks}});
         if (q.next()) {
             jm = q.value(0).toString();
@@ -229,7 +229,7 @@ QString recipeListHtml(const QDate& workingDate) {
     h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>"
                         "<th bgcolor=\"#e0e0e0\">Nr rec.</th><th bgcolor=\"#e0e0e0\">Nazwa receptury</th>"
                         "<th bgcolor=\"#e0e0e0\">Wskaźnik</th></tr></thead><tbody>");
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nazwa, wskaznik FROM tarn.receptury ORDER BY numer, rowid"));
+    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nazwa, wskaznik FROM tarn.receptury ORDER BY numer, id_w"));
     int count = 0;
     while (q.next()) {
         h += QStringLiteral("<tr><td align=\"right\">%1</td><td>%2</td><td align=\"right\">%3</td></tr>")

@@ -32,7 +32,7 @@ QString columnList(const char* const* begin, const char* const* end, const QStri
 
 Recipe recipeFrom(const QSqlQuery& q) {
     Recipe r;
-    r.rowid = q.value(p("_rowid")).toLongLong();
+    r.rowKey = q.value(p("id_w")).toLongLong();
     r.numer = q.value(p("numer")).toLongLong();
     r.nazwa = q.value(p("nazwa")).toString();
     r.opis = q.value(p("opis")).toString();
@@ -69,7 +69,7 @@ QVariantMap recipeParams(const Recipe& r) {
 
 RecipeLine lineFrom(const QSqlQuery& q) {
     RecipeLine l;
-    l.rowid = q.value(p("_rowid")).toLongLong();
+    l.rowKey = q.value(p("id_w")).toLongLong();
     l.nr_rec = q.value(p("nr_rec")).toLongLong();
     l.nr_sur = q.value(p("nr_sur")).toString();
     l.nazw_sur = q.value(p("nazw_sur")).toString();
@@ -132,7 +132,7 @@ void postPieces(qint64 numer, qint64 wskaznik, double wagaC) {
 
 Pieces refreshPiecesInTransaction(qint64 numer) {
     const QVariant nawazka =
-        store::scalar(QStringLiteral("SELECT nawazka FROM tarn.receptury WHERE numer = :n ORDER BY rowid LIMIT 1"),
+        store::scalar(QStringLiteral("SELECT nawazka FROM tarn.receptury WHERE numer = :n ORDER BY id_w LIMIT 1"),
                       {{p(":n"), numer}});
     if (!nawazka.isValid()) throw store::Refusal(s(kMsgRecepturaUsunieta));
     Pieces pc;
@@ -148,8 +148,8 @@ Pieces refreshPiecesInTransaction(qint64 numer) {
 // ---- recipes -------------------------------------------------------------------------------
 
 std::optional<Recipe> readRecipe(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.receptury WHERE numer = :n "
-                                             "ORDER BY rowid LIMIT 1")
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, %1 FROM tarn.receptury WHERE numer = :n "
+                                             "ORDER BY id_w LIMIT 1")
                                   .arg(columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns))),
                               {{p(":n"), numer}});
     if (!q.next()) return std::nullopt;
@@ -199,7 +199,7 @@ SavedRecipe saveRecipe(Recipe& recipe) {
         const QString marks = columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns), p(":"));
         QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.receptury (%1) VALUES (%2)").arg(cols, marks),
                                   recipeParams(r));
-        r.rowid = q.lastInsertId().toLongLong();
+        r.rowKey = q.lastInsertId().toLongLong();
     } else {
         // The number is the key and `sposob` is kept by no form: neither is written back.
         QStringList sets;
@@ -208,9 +208,9 @@ SavedRecipe saveRecipe(Recipe& recipe) {
                 sets << QStringLiteral("%1 = :%1").arg(QString::fromLatin1(c));
         QVariantMap params = recipeParams(r);
         params.remove(p(":sposob"));
-        params.insert(p(":_rowid"), r.rowid);
+        params.insert(p(":id_w"), r.rowKey);
         QSqlQuery q = store::exec(
-            QStringLiteral("UPDATE tarn.receptury SET %1 WHERE rowid = :_rowid").arg(sets.join(QStringLiteral(", "))),
+            QStringLiteral("UPDATE tarn.receptury SET %1 WHERE id_w = :id_w").arg(sets.join(QStringLiteral(", "))),
             params);
         if (q.numRowsAffected() == 0) throw store::Refusal(s(kMsgRecepturaUsunieta));
     }
@@ -249,13 +249,13 @@ qint64 copyRecipe(qint64 numer) {
     store::exec(QStringLiteral("DELETE FROM tarntmp.receptury_tmp"));
     store::exec(QStringLiteral("DELETE FROM tarntmp.poz_rec_tmp"));
     store::exec(QStringLiteral("INSERT INTO tarntmp.receptury_tmp (numer, %1) SELECT numer, %1 FROM tarn.receptury "
-                               "WHERE numer = :n ORDER BY rowid LIMIT 1")
+                               "WHERE numer = :n ORDER BY id_w LIMIT 1")
                     .arg(cols),
                 {{p(":n"), numer}});
     if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.receptury_tmp")).toInt() == 0)
         throw store::Refusal(s(kMsgRecepturaUsunieta));
     store::exec(QStringLiteral("INSERT INTO tarntmp.poz_rec_tmp (nr_rec, %1) SELECT nr_rec, %1 FROM tarn.poz_rec "
-                               "WHERE nr_rec = :n ORDER BY rowid")
+                               "WHERE nr_rec = :n ORDER BY id_w")
                     .arg(lineCols),
                 {{p(":n"), numer}});
     const qint64 copy = base::drawNumber(QStringLiteral("receptura"));
@@ -263,7 +263,7 @@ qint64 copyRecipe(qint64 numer) {
     store::exec(QStringLiteral("INSERT INTO tarn.receptury (numer, %1) SELECT :c, %1 FROM tarntmp.receptury_tmp").arg(cols),
                 {{p(":c"), copy}});
     store::exec(
-        QStringLiteral("INSERT INTO tarn.poz_rec (nr_rec, %1) SELECT :c, %1 FROM tarntmp.poz_rec_tmp ORDER BY rowid").arg(lineCols),
+        QStringLiteral("INSERT INTO tarn.poz_rec (nr_rec, %1) SELECT :c, %1 FROM tarntmp.poz_rec_tmp ORDER BY id_w").arg(lineCols),
         {{p(":c"), copy}});
     tx.commit();
     return copy;
@@ -289,7 +289,7 @@ bool recipeNameMatches(const QString& nazwa, const QString& search) {
 // ---- lines ---------------------------------------------------------------------------------
 
 std::vector<RecipeLine> readLines(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.poz_rec WHERE nr_rec = :n ORDER BY rowid")
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, %1 FROM tarn.poz_rec WHERE nr_rec = :n ORDER BY id_w")
                                   .arg(columnList(std::begin(kLineColumns), std::end(kLineColumns))),
                               {{p(":n"), numer}});
     std::vector<RecipeLine> out;
@@ -297,25 +297,25 @@ std::vector<RecipeLine> readLines(qint64 numer) {
     return out;
 }
 
-std::optional<RecipeLine> readLine(qint64 rowid) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid AS _rowid, %1 FROM tarn.poz_rec WHERE rowid = :id")
+std::optional<RecipeLine> readLine(qint64 rowKey) {
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, %1 FROM tarn.poz_rec WHERE id_w = :id")
                                   .arg(columnList(std::begin(kLineColumns), std::end(kLineColumns))),
-                              {{p(":id"), rowid}});
+                              {{p(":id"), rowKey}});
     if (!q.next()) return std::nullopt;
     return lineFrom(q);
 }
 
 QString recipeLinesSql() {
-    return QStringLiteral("SELECT rowid AS id, nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, "
+    return QStringLiteral("SELECT id_w AS id, nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, "
                           "CASE WHEN sumuj <> 0 THEN 'TAK' ELSE '' END AS sumuj_t, "
                           "CASE WHEN manual <> 0 THEN 'TAK' ELSE '' END AS manual_t "
-                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND COALESCE(polprodukt, 0) = 0 ORDER BY rowid");
+                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND COALESCE(polprodukt, 0) = 0 ORDER BY id_w");
 }
 
 QString semiProductLinesSql() {
-    return QStringLiteral("SELECT rowid AS id, nr_sur, nazw_sur, ilosc, jm_z, "
+    return QStringLiteral("SELECT id_w AS id, nr_sur, nazw_sur, ilosc, jm_z, "
                           "CASE WHEN sumuj <> 0 THEN 'TAK' ELSE '' END AS sumuj_t "
-                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND polprodukt <> 0 ORDER BY rowid");
+                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND polprodukt <> 0 ORDER BY id_w");
 }
 
 RecipeLine newLine(qint64 nrRec) {
@@ -347,17 +347,17 @@ qint64 writeLine(RecipeLine& l) {
     if (l.isNew()) {
         const QString marks = columnList(std::begin(kLineColumns), std::end(kLineColumns), p(":"));
         QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.poz_rec (%1) VALUES (%2)").arg(cols, marks), lineParams(l));
-        l.rowid = q.lastInsertId().toLongLong();
+        l.rowKey = q.lastInsertId().toLongLong();
     } else {
         QStringList sets;
         for (const char* c : kLineColumns) sets << QStringLiteral("%1 = :%1").arg(QString::fromLatin1(c));
         QVariantMap params = lineParams(l);
-        params.insert(p(":_rowid"), l.rowid);
+        params.insert(p(":id_w"), l.rowKey);
         QSqlQuery q = store::exec(
-            QStringLiteral("UPDATE tarn.poz_rec SET %1 WHERE rowid = :_rowid").arg(sets.join(QStringLiteral(", "))), params);
+            QStringLiteral("UPDATE tarn.poz_rec SET %1 WHERE id_w = :id_w").arg(sets.join(QStringLiteral(", "))), params);
         if (q.numRowsAffected() == 0) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
     }
-    return l.rowid;
+    return l.rowKey;
 }
 
 }  // namespace
@@ -374,7 +374,7 @@ qint64 saveLine(RecipeLine& line) {
     refreshPiecesInTransaction(l.nr_rec);
     tx.commit();
     line = l;
-    return l.rowid;
+    return l.rowKey;
 }
 
 RecipeLine newSemiProductLine(qint64 nrRec) {
@@ -403,7 +403,7 @@ qint64 saveSemiProductLine(RecipeLine& line) {
     if (l.nr_sur.trimmed().isEmpty()) throw store::Refusal(s(kMsgWybierzPolprodukt), p("nr_sur"));
     if (!l.isNew()) {
         // What is stored decides, not what the editor was opened with.
-        const std::optional<RecipeLine> stored = readLine(l.rowid);
+        const std::optional<RecipeLine> stored = readLine(l.rowKey);
         if (!stored) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
         checkSemiProductLineEditable(*stored, false);
         RecipeLine changed = *stored;
@@ -424,15 +424,15 @@ qint64 saveSemiProductLine(RecipeLine& line) {
     refreshPiecesInTransaction(l.nr_rec);
     tx.commit();
     line = l;
-    return l.rowid;
+    return l.rowKey;
 }
 
-void deleteLine(qint64 rowid) {
+void deleteLine(qint64 rowKey) {
     store::Transaction tx;
-    const std::optional<RecipeLine> l = readLine(rowid);
+    const std::optional<RecipeLine> l = readLine(rowKey);
     if (!l) return;
     checkSemiProductLineEditable(*l, true);
-    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE rowid = :id"), {{p(":id"), rowid}});
+    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE id_w = :id"), {{p(":id"), rowKey}});
     if (recipeExists(l->nr_rec)) refreshPiecesInTransaction(l->nr_rec);
     tx.commit();
 }
@@ -444,7 +444,7 @@ int copyDoughLines(qint64 doughId, qint64 numer, double ile_dod) {
         QStringLiteral("INSERT INTO tarn.poz_rec (nr_rec, nr_sur, nazw_sur, ilosc, druk, sumuj, jm_p, jm_z, ile_jm, "
                        "zaokragl, ilosc_tmp, polprodukt, ile_dod) "
                        "SELECT :n, nr_sur, nazw_sur, ilosc, druk, 1, jm_p, jm_z, ile_jm, zaokragl, ilosc_tmp, "
-                       "COALESCE(polprodukt, 0), :d FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY rowid"),
+                       "COALESCE(polprodukt, 0), :d FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY id_w"),
         {{p(":n"), numer}, {p(":d"), ile_dod}, {p(":id"), doughId}});
     return q.numRowsAffected();
 }

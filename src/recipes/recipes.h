@@ -18,9 +18,9 @@ inline constexpr char kWyrobGotowy[] = "WYRÓB GOTOWY";
 inline constexpr char kPolprodukt[] = "PÓŁPRODUKT";
 
 
-// A row of `receptury`; rowid 0 for a recipe not stored yet.
+// A row of `receptury`; row key 0 for a recipe not stored yet.
 struct Recipe {
-    qint64 rowid = 0;
+    qint64 rowKey = 0;
     qint64 numer = 0;
     QString nazwa;
     QString opis;
@@ -34,13 +34,13 @@ struct Recipe {
     double tem_woda = 0, tem_ciasto = 0, czas_mies1 = 0, czas_mies2 = 0;
     double maxszarza = 0, czas_wyp1 = 0, tem_wyp1 = 0, czas_wyp2 = 0, tem_wyp2 = 0, ilosc_para = 0;
     QString sposob;
-    bool isNew() const { return rowid == 0; }
+    bool isNew() const { return rowKey == 0; }
     bool finishedGood() const { return gatunek == QString::fromUtf8(kWyrobGotowy); }
 };
 
 // A row of `poz_rec`.
 struct RecipeLine {
-    qint64 rowid = 0;
+    qint64 rowKey = 0;
     qint64 nr_rec = 0;
     QString nr_sur;
     QString nazw_sur;
@@ -56,7 +56,7 @@ struct RecipeLine {
     QString druk;          // "x": printed
     QString grupa;
     bool manual = false;
-    bool isNew() const { return rowid == 0; }
+    bool isNew() const { return rowKey == 0; }
 };
 
 inline constexpr char kMsgGatunek[] = "Określ gatunek receptury !!!";
@@ -126,13 +126,13 @@ bool recipeNameMatches(const QString& nazwa, const QString& search);
 // ---- lines ---------------------------------------------------------------------------------
 
 std::vector<RecipeLine> readLines(qint64 numer);
-std::optional<RecipeLine> readLine(qint64 rowid);
+std::optional<RecipeLine> readLine(qint64 rowKey);
 
 // The upper grid of the recipe lines (lines with polprodukt false) of the recipe :numer:
-// rowid (as id), nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, and sumuj_t, manual_t ("TAK" or
+// row key (as id), nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, and sumuj_t, manual_t ("TAK" or
 // empty).
 QString recipeLinesSql();
-// The lower grid "Półprodukty:" (polprodukt true): rowid (as id), nr_sur, nazw_sur, ilosc, jm_z, sumuj_t.
+// The lower grid "Półprodukty:" (polprodukt true): row key (as id), nr_sur, nazw_sur, ilosc, jm_z, sumuj_t.
 QString semiProductLinesSql();
 
 // A new raw-material line (TForm10): a dough line, printed, factor 1.
@@ -142,7 +142,7 @@ RecipeLine newLine(qint64 nrRec);
 // the line becomes a printed dough line and a quantity of 0 becomes 1.
 void chooseIngredient(RecipeLine& l, const QSqlRecord& product);
 // F6 of TForm10, in one transaction: refused without an ingredient; ilosc := ilosc_tmp × ile_jm
-// with zaokragl decimals, manual := true, polprodukt false; then the piece count. Returns rowid.
+// with zaokragl decimals, manual := true, polprodukt false; then the piece count. Returns row key.
 qint64 saveLine(RecipeLine& l);
 
 // A new semi-product line (TForma94): ile_dod 100, zaokragl 0.
@@ -152,7 +152,7 @@ RecipeLine newSemiProductLine(qint64 nrRec);
 void chooseSemiProduct(RecipeLine& l, const QSqlRecord& product);
 // F6 of TForma94, in one transaction: refused without a semi-product and for a dough line;
 // ile_jm 1, ilosc = ilosc_tmp = the entered quantity, druk "x" and sumuj false for a new line,
-// polprodukt true, the entered ile_dod and zaokragl. Returns rowid.
+// polprodukt true, the entered ile_dod and zaokragl. Returns row key.
 qint64 saveSemiProductLine(RecipeLine& l);
 // A semi-product line that is a dough line is changed and deleted only through its dough:
 // refused with kMsgCiastoEdycja or kMsgCiastoUsuniecie.
@@ -160,7 +160,7 @@ void checkSemiProductLineEditable(const RecipeLine& l, bool deleting);
 
 // Deletes a line and recomputes the piece count, in one transaction (a semi-product dough line
 // is refused).
-void deleteLine(qint64 rowid);
+void deleteLine(qint64 rowKey);
 
 // Copies the ingredients of dough `doughId` into recipe `numer` as dough lines with ile_dod
 // (inside the caller's transaction). Returns the number of lines.

@@ -811,7 +811,7 @@ private:
     }
 
     qint64 counter(const char* column) {
-        const qint64 v = store::scalar(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY rowid LIMIT 1")
+        const qint64 v = store::scalar(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1")
                                            .arg(QLatin1String(column)))
                              .toLongLong();
         return v < 1 ? 1 : v;

@@ -40,7 +40,7 @@ LoginStart przygotujLogowanie() {
     LoginStart out;
     out.drive = store::SprawdzKatalogTarn().toUpper();
     store::Db::open(true, false);
-    QSqlQuery q = store::exec(QStringLiteral("SELECT skrot FROM konfig.firmy ORDER BY rowid"));
+    QSqlQuery q = store::exec(QStringLiteral("SELECT skrot FROM konfig.firmy ORDER BY id_w"));
     while (q.next()) out.firmy << q.value(0).toString().trimmed();
     out.firstRun = out.firmy.isEmpty();
     return out;

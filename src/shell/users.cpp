@@ -76,7 +76,7 @@ bool passwordMatches(const QString& stored, const QString& typed) {
 }
 
 std::optional<User> authenticate(const QString& nazwa, const QString& haslo) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT rowid, haslo, imie, nazwisko FROM %1 WHERE nazwa = :nazwa ORDER BY rowid").arg(kTable),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, haslo, imie, nazwisko FROM %1 WHERE nazwa = :nazwa ORDER BY id_w").arg(kTable),
                               {{QStringLiteral(":nazwa"), nazwa}});
     while (q.next()) {
         const QString stored = q.value(1).toString();
@@ -90,8 +90,13 @@ std::optional<User> authenticate(const QString& nazwa, const QString& haslo) {
             // was changed on another workstation since it was read.
             const QString hash = hashPassword(haslo);
             store::Transaction tx;
-            store::exec(QStringLiteral("UPDATE %1 SET haslo = :hash WHERE rowid = :id AND haslo IS :old").arg(kTable),
-                        {{QStringLiteral(":hash"), hash}, {QStringLiteral(":id"), id}, {QStringLiteral(":old"), old}});
+            store::exec(QStringLiteral("UPDATE %1 SET haslo = :hash WHERE id_w = :id "
+                                       "AND (haslo = :old OR (haslo IS NULL AND :old_empty = 1))")
+                            .arg(kTable),
+                        {{QStringLiteral(":hash"), hash},
+                         {QStringLiteral(":id"), id},
+                         {QStringLiteral(":old"), old},
+                         {QStringLiteral(":old_empty"), old.isNull() ? 1 : 0}});
             tx.commit();
         }
         return u;
@@ -101,18 +106,18 @@ std::optional<User> authenticate(const QString& nazwa, const QString& haslo) {
 
 Rights readRights(const QString& nazwa) {
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT %1 FROM %2 WHERE nazwa = :nazwa ORDER BY rowid LIMIT 1").arg(rightColumns(), kTable),
+        QStringLiteral("SELECT %1 FROM %2 WHERE nazwa = :nazwa ORDER BY id_w LIMIT 1").arg(rightColumns(), kTable),
         {{QStringLiteral(":nazwa"), nazwa.left(kUserNameLength)}});
     if (!q.next()) throw RightsError();
     return rightsOf(q, 0);
 }
 
 QString userListSql() {
-    return QStringLiteral("SELECT rowid AS id, nazwa, imie, nazwisko FROM %1 ORDER BY nazwa, rowid").arg(kTable);
+    return QStringLiteral("SELECT id_w AS id, nazwa, imie, nazwisko FROM %1 ORDER BY nazwa, id_w").arg(kTable);
 }
 
 std::optional<UserData> loadUser(qint64 id) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT nazwa, imie, nazwisko, %1 FROM %2 WHERE rowid = :id").arg(rightColumns(), kTable),
+    QSqlQuery q = store::exec(QStringLiteral("SELECT nazwa, imie, nazwisko, %1 FROM %2 WHERE id_w = :id").arg(rightColumns(), kTable),
                               {{QStringLiteral(":id"), id}});
     if (!q.next()) return std::nullopt;
     UserData u;
@@ -166,11 +171,11 @@ void changeUser(qint64 id, const UserData& input) {
     QStringList sets;
     for (auto it = p.cbegin(); it != p.cend(); ++it) sets << it.key() + QStringLiteral(" = :") + it.key();
     p.insert(QStringLiteral("id"), id);
-    store::exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :id").arg(kTable, sets.join(QStringLiteral(", "))), p);
+    store::exec(QStringLiteral("UPDATE %1 SET %2 WHERE id_w = :id").arg(kTable, sets.join(QStringLiteral(", "))), p);
 }
 
 void deleteUser(qint64 id) {
-    store::exec(QStringLiteral("DELETE FROM %1 WHERE rowid = :id").arg(kTable), {{QStringLiteral(":id"), id}});
+    store::exec(QStringLiteral("DELETE FROM %1 WHERE id_w = :id").arg(kTable), {{QStringLiteral(":id"), id}});
 }
 
 }  // namespace shell

@@ -108,9 +108,9 @@ struct UserData {
     Rights rights{};
 };
 
-// The query of the user list: rowid as `id`, then `nazwa`, `imie`, `nazwisko`, in name order.
+// The query of the user list: row key as `id`, then `nazwa`, `imie`, `nazwisko`, in name order.
 QString userListSql();
-// One row by its id (rowid); the password stays empty. Nothing when the row is gone.
+// One row by its id (row key); the password stays empty. Nothing when the row is gone.
 std::optional<UserData> loadUser(qint64 id);
 // The rights of the row with this id; all false when the row is gone.
 Rights userRights(qint64 id);

@@ -5,6 +5,7 @@
 #include "base/system_of_work.h"
 #include "store/aliases.h"
 #include "store/connection.h"
+#include "store/database_copy.h"
 #include "store/files.h"
 #include "store/paths.h"
 #include "base/startup_checks.h"
@@ -15,9 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace shell {
@@ -48,78 +46,26 @@ bool isDatabaseFile(const QString& name) {
            name == db + QStringLiteral("-shm");
 }
 
-// A connection of its own to the new year's copy, apart from the program's connection, so that
-// nothing done to the copy can touch the databases the program has attached.
-class CopyConnection {
-public:
-    explicit CopyConnection(const QString& file) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-        if (!db.open()) {
-            const QString text = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name_);
-            throw store::DbError(text);
-        }
-    }
-    ~CopyConnection() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    CopyConnection(const CopyConnection&) = delete;
-    CopyConnection& operator=(const CopyConnection&) = delete;
-
-    // Runs one statement; the rows it yields are returned as text, one row a line.
-    QStringList exec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(sql)) store::raise(q, sql);
-        QStringList rows;
-        while (q.next()) rows << q.value(0).toString();
-        return rows;
-    }
-
-private:
-    const QString name_ = QStringLiteral("rogal_nowy_rok");
-};
-
 // WyczyscBazy: empties the documents of the new year and starts its counters again, in one
 // transaction on the copy.
-void WyczyscBazy(CopyConnection& c, int nowyRok) {
-    c.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        for (const QString& t : tabeleDokumentowRoku()) c.exec(QStringLiteral("DELETE FROM ") + t);
-        QStringList set;
-        for (const QString& n : licznikiRoku()) set << n + QStringLiteral(" = 1");
-        // A delivery-note lock copied from the old year belongs to nobody in the new one.
-        set << QStringLiteral("blokada = 0") << QStringLiteral("rok = '%1'").arg(nowyRok);
-        c.exec(QStringLiteral("UPDATE numery SET ") + set.join(QStringLiteral(", ")));
-        c.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            c.exec(QStringLiteral("ROLLBACK"));
-        } catch (const store::DbError&) {
-        }
-        throw;
-    }
+void WyczyscBazy(store::DatabaseCopy& copy, int nowyRok) {
+    std::vector<store::DatabaseCopy::Statement> clear;
+    for (const QString& t : tabeleDokumentowRoku()) clear.push_back({QStringLiteral("DELETE FROM tarn.") + t, {}});
+    QStringList set;
+    for (const QString& n : licznikiRoku()) set << n + QStringLiteral(" = 1");
+    // A delivery-note lock copied from the old year belongs to nobody in the new one.
+    set << QStringLiteral("blokada = 0") << QStringLiteral("rok = :rok");
+    clear.push_back({QStringLiteral("UPDATE tarn.numery SET ") + set.join(QStringLiteral(", ")),
+                     {{QStringLiteral(":rok"), QString::number(nowyRok)}}});
+    copy.write(clear);
 }
 
 // Makes the new year's database: the copy of the open company database, checked and cleared.
 void makeNewYearDatabase(const QString& file, int nowyRok, const std::function<void(int)>& step) {
-    store::exec(QStringLiteral("VACUUM tarn INTO :plik"), {{QStringLiteral("plik"), file}});
+    store::DatabaseCopy copy(store::Alias::Tarn, file,
+                             QStringLiteral("Kopia bazy danych firmy jest uszkodzona - rok nie został zamknięty !!!"));
     step(1);
-    CopyConnection c(file);
-    c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    const QStringList check = c.exec(QStringLiteral("PRAGMA integrity_check"));
-    if (check != QStringList{QStringLiteral("ok")})
-        throw store::DbError(QStringLiteral("Kopia bazy danych firmy jest uszkodzona - rok nie został zamknięty !!!\n") +
-                             check.join(QLatin1Char('\n')));
-    // The commit with synchronous=FULL also puts the pages VACUUM INTO wrote on the disk.
-    WyczyscBazy(c, nowyRok);
+    WyczyscBazy(copy, nowyRok);
     step(2);
 }
 

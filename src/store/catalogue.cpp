@@ -16,6 +16,8 @@ QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('
 
 QString columnSql(const Column& c) { return quoted(c.name) + QLatin1Char(' ') + c.sqlType(); }
 
+QString rowKeySql() { return quoted(QString::fromLatin1(kRowKey)) + QStringLiteral(" INTEGER PRIMARY KEY"); }
+
 QString prefix(const QString& schema) { return schema.isEmpty() ? QString() : schema + QLatin1Char('.'); }
 
 void sqliteExec(sqlite3* db, const QString& sql) {
@@ -78,7 +80,7 @@ void checkWidth(Alias a, const QString& table, const QString& column, const QVar
 }
 
 QString createTableSql(const Table& t, const QString& schema) {
-    QStringList cols;
+    QStringList cols{rowKeySql()};
     for (const Column& c : t.columns) cols << columnSql(c);
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (%3)").arg(prefix(schema), quoted(t.name), cols.join(QStringLiteral(", ")));
 }
@@ -129,20 +131,79 @@ void createBlankDatabase(Alias a, const QString& file) {
     }
 }
 
+bool tableExists(Alias a, const QString& table) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE")
+                      .arg(aliasName(a)),
+                  {{QStringLiteral(":t"), table}})
+               .toInt() > 0;
+}
+
 int schemaVersion(Alias a) {
     return scalar(QStringLiteral("PRAGMA %1.user_version").arg(aliasName(a))).toInt();
 }
 
 namespace {
 
-// What the attached database lacks: DDL statements, in order.
-QStringList missingDdl(Alias a) {
-    const QString s = aliasName(a);
-    QHash<QString, QSet<QString>> have;  // table (lower) -> columns (lower)
-    QSqlQuery q = exec(QStringLiteral("SELECT m.name, p.name FROM %1.sqlite_master m, pragma_table_info(m.name, '%1') p "
-                                      "WHERE m.type = 'table'")
+// The tables of the attached database with their columns (names in lower case), and which of
+// them have the row key as their primary key.
+struct Present {
+    QHash<QString, QSet<QString>> columns;
+    QSet<QString> keyed;
+};
+
+Present present(const QString& s) {
+    Present p;
+    QSqlQuery q = exec(QStringLiteral("SELECT m.name, p.name, p.pk, p.type FROM %1.sqlite_master m, "
+                                      "pragma_table_info(m.name, '%1') p WHERE m.type = 'table'")
                            .arg(s));
-    while (q.next()) have[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    while (q.next()) {
+        const QString table = q.value(0).toString().toLower();
+        const QString column = q.value(1).toString().toLower();
+        p.columns[table].insert(column);
+        if (column == QLatin1String(kRowKey) && q.value(2).toInt() == 1 &&
+            q.value(3).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            p.keyed.insert(table);
+    }
+    return p;
+}
+
+// The catalogue tables of the attached database that lack the row key.
+QStringList unkeyedTables(Alias a, const Present& p) {
+    QStringList out;
+    for (const Table* t : tablesOf(a))
+        if (p.columns.contains(t->name.toLower()) && !p.keyed.contains(t->name.toLower())) out << t->name;
+    return out;
+}
+
+// SQLite adds no primary key to an existing table: a new table with the row key and every
+// column the old one has (declared or not, with its type) is filled from it, each row keeping
+// its rowid as its key; the old table (and its indexes, made again afterwards) goes and the new
+// one takes its name. The caller holds the transaction.
+void addRowKey(const QString& s, const QString& table) {
+    QStringList cols, defs{rowKeySql()};
+    QSqlQuery q = exec(QStringLiteral("SELECT name, type FROM pragma_table_info(:t, '%1') ORDER BY cid").arg(s),
+                       {{QStringLiteral(":t"), table}});
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (name.compare(QLatin1String(kRowKey), Qt::CaseInsensitive) == 0)
+            throw DbError(QStringLiteral("Tabela %1.%2 ma kolumnę %3, która nie jest kluczem wiersza - baza nie została "
+                                         "uaktualniona !!!")
+                              .arg(s, table, QLatin1String(kRowKey)));
+        cols << quoted(name);
+        defs << (quoted(name) + QLatin1Char(' ') + q.value(1).toString()).trimmed();
+    }
+    const QString fresh = table + QStringLiteral("_nowa_") + QLatin1String(kRowKey);
+    exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(s, quoted(fresh), defs.join(QStringLiteral(", "))));
+    exec(QStringLiteral("INSERT INTO %1.%2 (%3, %4) SELECT rowid, %4 FROM %1.%5 ORDER BY rowid")
+             .arg(s, quoted(fresh), quoted(QString::fromLatin1(kRowKey)), cols.join(QStringLiteral(", ")), quoted(table)));
+    exec(QStringLiteral("DROP TABLE %1.%2").arg(s, quoted(table)));
+    exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(s, quoted(fresh), quoted(table)));
+}
+
+// What the attached database lacks besides the row keys: DDL statements, in order.
+QStringList missingDdl(Alias a, const Present& p) {
+    const QString s = aliasName(a);
+    const QHash<QString, QSet<QString>>& have = p.columns;
     QSet<QString> indexes;
     QSqlQuery qi = exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index'").arg(s));
     while (qi.next()) indexes.insert(qi.value(0).toString().toLower());
@@ -166,9 +227,15 @@ QStringList missingDdl(Alias a) {
 }  // namespace
 
 void upgradeSchema(Alias a) {
-    if (missingDdl(a).isEmpty() && schemaVersion(a) >= kSchemaVersion) return;
+    const QString s = aliasName(a);
+    Present p = present(s);
+    if (unkeyedTables(a, p).isEmpty() && missingDdl(a, p).isEmpty() && schemaVersion(a) >= kSchemaVersion) return;
     Transaction tx;  // re-read under the write lock: another workstation may have upgraded meanwhile
-    for (const QString& sql : missingDdl(a)) exec(sql);
+    p = present(s);
+    const QStringList unkeyed = unkeyedTables(a, p);
+    for (const QString& table : unkeyed) addRowKey(s, table);
+    if (!unkeyed.isEmpty()) p = present(s);
+    for (const QString& sql : missingDdl(a, p)) exec(sql);
     if (schemaVersion(a) < kSchemaVersion) exec(QStringLiteral("PRAGMA %1.user_version=%2").arg(aliasName(a)).arg(kSchemaVersion));
     tx.commit();
 }

@@ -13,8 +13,8 @@
 namespace store {
 
 // Raised whenever a table, column or index is added to a declaration, so that an older
-// database is upgraded at its next open.
-inline constexpr int kSchemaVersion = 1;
+// database is upgraded at its next open. 2: the row key of every table.
+inline constexpr int kSchemaVersion = 2;
 
 // Every declared table (defined in shell/catalogue.cpp).
 const TableList& catalogue();
@@ -39,7 +39,11 @@ std::optional<Refusal> widthRefusal(const Column& c, const QVariant& value, cons
 // The same for one column of a declared table, thrown.
 void checkWidth(Alias a, const QString& table, const QString& column, const QVariant& value, const QString& caption = {});
 
-// DDL of a table and of its indexes, schema-qualified when schema is not empty.
+// Whether the attached database of the alias holds the table (case-insensitive).
+bool tableExists(Alias a, const QString& table);
+
+// DDL of a table (the row key first, then the declared columns) and of its indexes,
+// schema-qualified when schema is not empty.
 QString createTableSql(const Table& t, const QString& schema = {});
 QStringList createIndexSql(const Table& t, const QString& schema = {});
 QString createIndexSql(const Table& t, const Index& ix, const QString& schema = {});
@@ -48,7 +52,10 @@ QString createIndexSql(const Table& t, const Index& ix, const QString& schema = 
 // atomically: a temporary file is filled and renamed into place.
 void createBlankDatabase(Alias a, const QString& file);
 // Adds missing tables, columns and indexes to the attached database of the alias and keeps
-// the schema version; does nothing (and writes nothing) on an up-to-date database.
+// the schema version; does nothing (and writes nothing) on an up-to-date database. A table of an
+// older database without the row key is rebuilt around it in the same transaction: every row is
+// kept, with its old rowid as its key (so the order of the rows stays), and any column the
+// catalogue does not declare is kept too.
 void upgradeSchema(Alias a);
 int schemaVersion(Alias a);
 

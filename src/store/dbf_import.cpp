@@ -454,7 +454,7 @@ DbfExportResult exportDbf(const Table& table, const QString& file) {
         cols << quoted(c.name);
     }
     dbase::Writer w(file, std::move(defs), CodePage::Windows1250);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY rowid")
+    const QString sql = QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY id_w")
                             .arg(cols.join(QLatin1Char(',')), aliasName(table.alias), quoted(table.name));
     Statement st(engine(), sql);
     sqlite3_stmt* s = st.get();

@@ -51,7 +51,7 @@ struct DbfExportResult {
     int unmapped = 0;  // characters that Windows-1250 cannot hold, written as '?'
 };
 
-// Writes every row of table (in rowid order) to file. Throws DbError naming row and column
+// Writes every row of table (in row key order) to file. Throws DbError naming row and column
 // for a value that the field cannot hold; the file is then not created.
 DbfExportResult exportDbf(const Table& table, const QString& file);
 DbfExportResult exportDbf(Alias alias, const QString& tableName, const QString& file);

@@ -23,6 +23,13 @@ struct Column {
     char dbaseType() const;
 };
 
+// The surrogate row key every table of the catalogue has besides its documented columns: an
+// INTEGER PRIMARY KEY (SQLite's rowid under a name, kept by VACUUM and VACUUM INTO, which renumber
+// plain rowids). The catalogue mechanism declares it for every table, so it is never in a
+// declaration's `columns`, and dBase import and export leave it out. Code addresses a row by it;
+// ascending key is the order the rows were written in (the old table order).
+inline constexpr char kRowKey[] = "id_w";
+
 struct Index {
     QStringList columns;
     bool unique = false;

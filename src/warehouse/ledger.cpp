@@ -67,7 +67,8 @@ const char* sqlText(Sql s) {
                " ORDER BY id DESC LIMIT 1))";
     case Sql::Insert:
         return "INSERT INTO tarn.historia (id, typ, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, nrdok, partia, "
-               "stanpartii, data, fifo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+               "stanpartii, data, fifo) VALUES (:id, :typ, :indeks, :tkod, :nazwa, :stanprzed, :ilosc, :stanpo, :nrdok, "
+               ":partia, :stanpartii, :data, :fifo)";
     case Sql::Product:
         return "SELECT stan, zwrot, stany, rodzaj, tkod, nazwa, zaokragl FROM tarn.towary WHERE indeks = :indeks "
                "LIMIT 1";
@@ -76,12 +77,12 @@ const char* sqlText(Sql s) {
     case Sql::UpdateStockPrice:
         return "UPDATE tarn.towary SET stan = :stan, zwrot = :zwrot, cena_zak = :cena WHERE indeks = :indeks";
     case Sql::RowsOfPosition:
-        // "+indeks": the document's rows are found through (nrdok, typ), never through all the
-        // rows of the product.
+        // "indeks || ''": the document's rows are found through (nrdok, typ), never through all
+        // the rows of the product (an expression keeps the planner off the index of indeks).
         return "SELECT id, ilosc, stanprzed FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ "
-               "AND +indeks = :indeks ORDER BY id";
+               "AND indeks || '' = :indeks ORDER BY id";
     case Sql::DeletePosition:
-        return "DELETE FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ AND +indeks = :indeks";
+        return "DELETE FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ AND indeks || '' = :indeks";
     case Sql::RowsOfDocument:
         return "SELECT indeks, ilosc FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ ORDER BY id";
     case Sql::DeleteDocument:
@@ -184,7 +185,8 @@ qint64 productMaxFifo(const QString& indeks) {
 }
 
 void insertRow(const LedgerRow& r) {
-    // Bound by position: the insert runs once per row, also a thousand times in one consumption.
+    // Bound by position (the placeholders are in column order): the insert runs once per row, also
+    // a thousand times in one consumption.
     QSqlQuery& q = statement(Sql::Insert);
     const QVariant values[] = {r.id,     r.typ,    r.indeks, r.tkod,       r.nazwa,
                                r.stanprzed, r.ilosc, r.stanpo, r.nrdok,     r.partia,

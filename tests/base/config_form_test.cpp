@@ -59,7 +59,7 @@ protected:
         QTest::qWait(150);
     }
     static QVariant konfigValue(const char* column) {
-        return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY rowid LIMIT 1").arg(QLatin1String(column)));
+        return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1").arg(QLatin1String(column)));
     }
 
     QStringList boxes;
@@ -186,10 +186,10 @@ TEST_F(ConfigFormTest, PrinterRowsWithTheirOwnButtons) {
     QTest::keyClick(&f, Qt::Key_F6);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QStringLiteral("SELECT nazwa || '/' || lpt || '/' || n1 || '/' || ifnull(n2, '∅') FROM tarn.konfigprn "
-                                    "ORDER BY rowid DESC LIMIT 1"))
+                                    "ORDER BY id_w DESC LIMIT 1"))
                   .toString(),
               QStringLiteral("ZEBRA/LPT3/27/∅"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT lpt FROM tarn.konfigprn ORDER BY rowid LIMIT 1")).toString(), QStringLiteral("LPT1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lpt FROM tarn.konfigprn ORDER BY id_w LIMIT 1")).toString(), QStringLiteral("LPT1"));
 }
 
 TEST_F(ConfigFormTest, PolishCodesFollowTheChosenScheme) {

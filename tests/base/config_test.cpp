@@ -32,7 +32,7 @@ protected:
         return out;
     }
     static QVariant konfigValue(const char* column) {
-        return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY rowid LIMIT 1").arg(QLatin1String(column)));
+        return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1").arg(QLatin1String(column)));
     }
 };
 

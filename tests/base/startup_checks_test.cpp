@@ -4,6 +4,7 @@
 #include "base/run_state.h"
 #include "base/config.h"
 #include "store/connection.h"
+#include "store/schema.h"
 #include "base/startup_checks.h"
 #include "support/fixture.h"
 
@@ -30,17 +31,18 @@ struct Window {
 
 QString dump(const char* table) {
     QString out;
-    QSqlQuery q = exec(QStringLiteral("SELECT * FROM tarn.%1 ORDER BY rowid").arg(QLatin1String(table)));
+    QSqlQuery q = exec(QStringLiteral("SELECT * FROM tarn.%1 ORDER BY id_w").arg(QLatin1String(table)));
     while (q.next()) {
         for (int i = 0; i < q.record().count(); ++i)
-            out += (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString()) + QLatin1Char('|');
+            if (q.record().fieldName(i) != QLatin1String(store::kRowKey))  // the documented columns
+                out += (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString()) + QLatin1Char('|');
         out += QLatin1Char('\n');
     }
     return out;
 }
 
 QVariant konfigValue(const char* column) {
-    return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY rowid LIMIT 1").arg(QLatin1String(column)));
+    return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1").arg(QLatin1String(column)));
 }
 
 void invoice(const QVariant& numer, const QString& nrStr, const QString& korekta, const QString& oryginal = {},
@@ -56,7 +58,7 @@ void invoice(const QVariant& numer, const QString& nrStr, const QString& korekta
 
 QStringList column(const char* table, const char* col) {
     QStringList out;
-    QSqlQuery q = exec(QStringLiteral("SELECT %2 FROM tarn.%1 ORDER BY rowid").arg(QLatin1String(table), QLatin1String(col)));
+    QSqlQuery q = exec(QStringLiteral("SELECT %2 FROM tarn.%1 ORDER BY id_w").arg(QLatin1String(table), QLatin1String(col)));
     while (q.next()) out << (q.value(0).isNull() ? QStringLiteral("∅") : q.value(0).toString());
     return out;
 }

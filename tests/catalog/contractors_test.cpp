@@ -168,7 +168,7 @@ TEST_F(ContractorsTest, ChangeOfAContractorDeletedMeanwhileIsRefusedAndOverwrite
     addContractor(10001, QStringLiteral("A"), QStringLiteral("Pierwszy"));
     catalog::Contractor edited = *catalog::readContractor(10001);
     catalog::deleteContractor(10001);  // another workstation
-    addContractor(10002, QStringLiteral("B"), QStringLiteral("Drugi"));  // may take the freed rowid
+    addContractor(10002, QStringLiteral("B"), QStringLiteral("Drugi"));  // may take the freed row key
     edited.set(QStringLiteral("nazwa1"), QStringLiteral("Zmieniony"));
     try {
         catalog::saveContractor(edited);

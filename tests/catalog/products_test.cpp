@@ -287,7 +287,7 @@ TEST_F(RecipeTest, UpdateRecipesCopiesTheMaterialAndRoundsWithZaokraglij) {
     p.set(QStringLiteral("zaokragl"), 2);
     EXPECT_EQ(updateRecipesFromMaterial(p), 3);
     QSqlQuery q = store::exec(QStringLiteral("SELECT nazw_sur, jm_p, jm_z, ilosc FROM tarn.poz_rec WHERE nr_sur = '30001' "
-                                             "ORDER BY rowid"));
+                                             "ORDER BY id_w"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Mąka pszenna"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("kg"));

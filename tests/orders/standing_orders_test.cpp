@@ -159,6 +159,8 @@ TEST_F(StandingOrdersTest, TheScreenListsEachContractorOnceWithItsFilters) {
         {{QStringLiteral("7"), {}, {}}, {}},
         {{{}, QStringLiteral("kle"), {}}, {10001}},  // contains, case ignored
         {{{}, QStringLiteral("   "), {}}, {10001, 10002}},
+        {{{}, QStringLiteral("%"), {}}, {}},  // typed characters are taken literally
+        {{{}, {}, QStringLiteral("_")}, {}},
         {{{}, {}, QStringLiteral("ro")}, {10002}},
         {{{}, {}, QStringLiteral("BU")}, {10001, 10002}},
         {{QStringLiteral("2"), {}, QStringLiteral("RO")}, {}},

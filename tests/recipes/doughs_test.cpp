@@ -107,12 +107,12 @@ TEST_F(DoughTest, ADoughChangeReachesEveryRecipeMadeFromIt) {
     d.tem_woda = 35;
     d.czas_mies1 = 8;
     saveDough(d);
-    DoughLine flour = *readDoughLine(store::scalar(u("SELECT rowid FROM tarn.poz_rec_c WHERE nr_rec = :d AND nr_sur = '30001'"),
+    DoughLine flour = *readDoughLine(store::scalar(u("SELECT id_w FROM tarn.poz_rec_c WHERE nr_rec = :d AND nr_sur = '30001'"),
                                                    {{u(":d"), b.ryeDough}})
                                          .toLongLong());
     flour.ilosc_tmp = 12.3;
     saveDoughLine(flour);
-    deleteDoughLine(store::scalar(u("SELECT rowid FROM tarn.poz_rec_c WHERE nr_rec = :d AND nr_sur = '30004'"),
+    deleteDoughLine(store::scalar(u("SELECT id_w FROM tarn.poz_rec_c WHERE nr_rec = :d AND nr_sur = '30004'"),
                                   {{u(":d"), b.ryeDough}})
                         .toLongLong());
     EXPECT_DOUBLE_EQ(readDough(b.ryeDough)->waga, 26.0);

@@ -219,12 +219,12 @@ TEST_F(RecipeDomainTest, SemiProductLineEditor) {
         EXPECT_EQ(e.message(), u(kMsgCiastoEdycja));
     }
     try {
-        deleteLine(sourdough.rowid);
+        deleteLine(sourdough.rowKey);
         FAIL();
     } catch (const store::Refusal& e) {
         EXPECT_EQ(e.message(), u(kMsgCiastoUsuniecie));
     }
-    EXPECT_DOUBLE_EQ(readLine(sourdough.rowid)->ilosc_tmp, 6);
+    EXPECT_DOUBLE_EQ(readLine(sourdough.rowKey)->ilosc_tmp, 6);
 }
 
 TEST_F(RecipeDomainTest, CopyGivesANewNumberAndTheSameLines) {

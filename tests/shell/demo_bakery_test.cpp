@@ -37,7 +37,7 @@ std::map<QString, QByteArray> digests() {
     tables << QStringLiteral("numery") << QStringLiteral("konfig");
     for (const QString& t : tables) {
         QCryptographicHash h(QCryptographicHash::Sha256);
-        QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.\"%1\" ORDER BY rowid").arg(t));
+        QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.\"%1\" ORDER BY id_w").arg(t));
         while (q.next()) {
             for (int i = 0; i < q.record().count(); ++i) {
                 h.addData(q.value(i).toString().toUtf8());

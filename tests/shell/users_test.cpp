@@ -138,7 +138,7 @@ TEST_F(UsersTest, OfTwoRowsWithOneNameThePasswordPicksTheRow) {
     ASSERT_TRUE(u.has_value());
     EXPECT_EQ(u->imie, QStringLiteral("Drugi"));
     // Only the row that logged in was rehashed.
-    QSqlQuery q = store::exec(QStringLiteral("SELECT imie, haslo FROM tarn.uzytkownicy ORDER BY rowid"));
+    QSqlQuery q = store::exec(QStringLiteral("SELECT imie, haslo FROM tarn.uzytkownicy ORDER BY id_w"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("PIERWSZE"));
     ASSERT_TRUE(q.next());
@@ -173,7 +173,7 @@ TEST_F(UsersTest, EachRightIsSavedInItsOwnColumn) {
         u.rights = Rights{};
         u.rights[static_cast<size_t>(i)] = true;
         changeUser(id, u);
-        QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.uzytkownicy WHERE rowid = :id"), {{QStringLiteral("id"), id}});
+        QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.uzytkownicy WHERE id_w = :id"), {{QStringLiteral("id"), id}});
         ASSERT_TRUE(q.next());
         for (int j = 0; j < kRightCount; ++j)
             EXPECT_EQ(q.value(QLatin1String(kRights[static_cast<size_t>(j)].column)).toInt(), i == j ? 1 : 0)

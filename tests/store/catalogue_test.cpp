@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace store;
 
@@ -58,6 +60,7 @@ TEST(Catalogue, DeclarationsAreWellFormed) {
                 EXPECT_GT(c.width, 0) << qPrintable(t.name + QLatin1Char('.') + c.name);
             }
             EXPECT_LE(c.name.size(), 10) << "a dBase field name holds 10 characters: " << qPrintable(t.name + QLatin1Char('.') + c.name);
+            EXPECT_NE(c.name.toLower(), QLatin1String(kRowKey)) << "the row key is the catalogue's own: " << qPrintable(t.name);
         }
         for (const Index& ix : t.indexes)
             for (const QString& c : ix.columns)
@@ -152,6 +155,113 @@ TEST_F(SchemaTest, OlderDatabaseGetsMissingTablesColumnsAndIndexesAtOpen) {
                          {{QStringLiteral("n"), towary->indexName(ix)}})
                       .toInt(),
                   1);
+}
+
+// The key, type and primary-key flag of the row key column of a table; empty when it has none.
+QString rowKeyOf(const QString& schema, const QString& table) {
+    return scalar(QStringLiteral("SELECT type || ' pk=' || pk FROM pragma_table_info(:t, '%1') WHERE name = :k").arg(schema),
+                  {{QStringLiteral("t"), table}, {QStringLiteral("k"), QString::fromLatin1(kRowKey)}})
+        .toString();
+}
+
+QStringList rows(const QString& sql) {
+    QStringList out;
+    QSqlQuery q = exec(sql);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+TEST_F(SchemaTest, EveryTableHasTheRowKeyAsItsPrimaryKey) {
+    for (Alias a : kAllAliases)
+        for (const Table* t : tablesOf(a)) EXPECT_EQ(rowKeyOf(aliasName(a), t->name), QStringLiteral("INTEGER pk=1")) << qPrintable(t->qualified());
+}
+
+TEST_F(SchemaTest, AnOlderTableIsRebuiltAroundTheRowKeyKeepingEveryRowAndColumn) {
+    // An older pkwiu: two declared columns and one the catalogue does not know, no row key; rows
+    // written, one deleted in the middle (so the rowids have a gap), an index of its own.
+    exec(QStringLiteral("DROP TABLE tarn.pkwiu"));
+    exec(QStringLiteral("CREATE TABLE tarn.pkwiu (\"pkwiu\" TEXT, \"vat\" TEXT, \"stara\" INTEGER)"));
+    exec(QStringLiteral("CREATE INDEX tarn.pkwiu_stara ON pkwiu (stara)"));
+    for (const char* v : {"('10.71', '5', 1)", "('10.72', '8', 2)", "('10.73', '23', 3)", "('10.74', 'zw', 4)"})
+        exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu, vat, stara) VALUES %1").arg(QLatin1String(v)));
+    exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE pkwiu = '10.72'"));
+    exec(QStringLiteral("PRAGMA tarn.user_version = 1"));
+    Db::detach(Alias::Tarn);
+
+    Db::attach(Alias::Tarn, false);
+    EXPECT_EQ(schemaVersion(Alias::Tarn), kSchemaVersion);
+    EXPECT_EQ(rowKeyOf(QStringLiteral("tarn"), QStringLiteral("pkwiu")), QStringLiteral("INTEGER pk=1"));
+    // Every row with its old rowid as its key, in the old order; the unknown column kept; the
+    // declared column the older table lacked added empty.
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_w, pkwiu, vat, stara, opis IS NULL FROM tarn.pkwiu ORDER BY id_w")),
+              (QStringList{QStringLiteral("1|10.71|5|1|1"), QStringLiteral("3|10.73|23|3|1"), QStringLiteral("4|10.74|zw|4|1")}));
+    // The catalogue's indexes are made again; a new row takes the next key.
+    const Table* pkwiu = findTable(Alias::Tarn, QStringLiteral("pkwiu"));
+    ASSERT_NE(pkwiu, nullptr);
+    for (const Index& ix : pkwiu->indexes)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = :n"),
+                         {{QStringLiteral("n"), pkwiu->indexName(ix)}})
+                      .toInt(),
+                  1);
+    EXPECT_EQ(exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu) VALUES ('10.75')")).lastInsertId().toLongLong(), 5);
+}
+
+TEST_F(SchemaTest, AFailedRebuildLeavesTheOlderTableAsItWas) {
+    // A table that already has a column of the row key's name which is not its key cannot be
+    // rebuilt: the upgrade stops and nothing of it stays - not the table rebuilt before it, not
+    // the table it would have made.
+    exec(QStringLiteral("DROP TABLE tarn.numery_fa"));
+    exec(QStringLiteral("CREATE TABLE tarn.numery_fa (\"typ\" TEXT, \"numer\" INTEGER, \"separator\" TEXT)"));
+    exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 7, 'SYSTEM')"));
+    exec(QStringLiteral("DROP TABLE tarn.pkwiu"));
+    exec(QStringLiteral("CREATE TABLE tarn.pkwiu (\"pkwiu\" TEXT, \"id_w\" TEXT)"));
+    exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu, id_w) VALUES ('10.71', 'x')"));
+    exec(QStringLiteral("DROP TABLE tarn.banki"));  // would be made by the same upgrade
+    exec(QStringLiteral("PRAGMA tarn.user_version = 1"));
+    Db::detach(Alias::Tarn);
+    EXPECT_THROW(Db::attach(Alias::Tarn, false), DbError);
+    Db::detach(Alias::Tarn);
+    {
+        QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rebuild_check"));
+        side.setDatabaseName(root_.companyDir() + QStringLiteral("/tarn.sqlite"));
+        ASSERT_TRUE(side.open());
+        QSqlQuery q(side);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pkwiu || '|' || id_w FROM pkwiu")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("10.71|x"));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('numery_fa')")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("typ,numer,separator"));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT typ || numer || separator FROM numery_fa")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("FA7SYSTEM"));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'banki'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rebuild_check"));
+}
+
+TEST_F(SchemaTest, RowKeysSurviveVacuumAndACopy) {
+    for (const char* s : {"10.71", "10.72", "10.73"})
+        exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu) VALUES (:s)"), {{QStringLiteral("s"), QString::fromLatin1(s)}});
+    exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE pkwiu = '10.72'"));
+    const QStringList before = rows(QStringLiteral("SELECT id_w, pkwiu FROM tarn.pkwiu ORDER BY id_w"));
+    ASSERT_EQ(before, (QStringList{QStringLiteral("1|10.71"), QStringLiteral("3|10.73")}));
+    exec(QStringLiteral("VACUUM tarn"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_w, pkwiu FROM tarn.pkwiu ORDER BY id_w")), before);
+    const QString copy = root_.root() + QStringLiteral("/kopia.sqlite");
+    exec(QStringLiteral("VACUUM tarn INTO :f"), {{QStringLiteral("f"), copy}});
+    exec(QStringLiteral("ATTACH DATABASE :f AS kopia"), {{QStringLiteral("f"), copy}});
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_w, pkwiu FROM kopia.pkwiu ORDER BY id_w")), before);
+    exec(QStringLiteral("DETACH DATABASE kopia"));
 }
 
 TEST_F(SchemaTest, UpToDateDatabaseIsNotWritten) {

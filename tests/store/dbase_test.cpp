@@ -121,7 +121,7 @@ Table testTable(const QString& name) {
 QString dump(const Table& t) {
     QStringList cols;
     for (const Column& c : t.columns) cols << QStringLiteral("quote(\"%1\")").arg(c.name);
-    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(cols.join(QStringLiteral(" || '|' || ")), t.qualified()));
+    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id_w").arg(cols.join(QStringLiteral(" || '|' || ")), t.qualified()));
     QStringList rows;
     while (q.next()) rows << q.value(0).toString();
     return rows.join(QLatin1Char('\n'));
@@ -303,7 +303,7 @@ TEST_F(DbaseTest, Dbase4MemoWithItsOwnBlockSize) {
     const QString p = file(QStringLiteral("dbftest.dbf"), s);
     writeFile(path(QStringLiteral("DBFTEST.DBT")), memo);  // the memo file is found without case
     EXPECT_EQ(importDbf(p, table_).rows, 3);
-    QSqlQuery q = exec(QStringLiteral("SELECT opis FROM tarn.dbftest ORDER BY rowid"));
+    QSqlQuery q = exec(QStringLiteral("SELECT opis FROM tarn.dbftest ORDER BY id_w"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), decode(QByteArray("Krótki"), CodePage::Dos852));
     ASSERT_TRUE(q.next());
@@ -316,11 +316,11 @@ TEST_F(DbaseTest, Dbase4MemoWithItsOwnBlockSize) {
 
 TEST_F(DbaseTest, ExportThenImportGivesTheSameRows) {
     const QString memo = QStringLiteral("Przepis: ") + kPolish + QStringLiteral("\r\nDruga linia\r\n") + QString(700, QLatin1Char('m'));
-    exec(QStringLiteral("INSERT INTO tarn.dbftest VALUES (:n, :i, :s, :d, :l, :m, :t)"),
+    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, ilosc, sztuk, data, ok, opis, tylko_cel) VALUES (:n, :i, :s, :d, :l, :m, :t)"),
          {{QStringLiteral(":n"), kPolish}, {QStringLiteral(":i"), -1234.567}, {QStringLiteral(":s"), 999999},
           {QStringLiteral(":d"), QStringLiteral("2026-01-31")}, {QStringLiteral(":l"), 1}, {QStringLiteral(":m"), memo},
           {QStringLiteral(":t"), QStringLiteral("abc")}});
-    exec(QStringLiteral("INSERT INTO tarn.dbftest VALUES ('  wcięty', 0.001, -99999, '1999-12-31', 0, 'krótka', '')"));
+    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, ilosc, sztuk, data, ok, opis, tylko_cel) VALUES ('  wcięty', 0.001, -99999, '1999-12-31', 0, 'krótka', '')"));
     exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, tylko_cel) VALUES ('same puste', '')"));  // a blank C field reads as ''
     const QString before = dump(table_);
 
@@ -334,6 +334,13 @@ TEST_F(DbaseTest, ExportThenImportGivesTheSameRows) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0xC8);
     EXPECT_TRUE(bytes.contains(kPolish1250));
     EXPECT_TRUE(bytes.contains("TYLKO_CEL"));
+    {
+        // The declared columns only, in their order: the row key is not a dBase field.
+        dbase::Reader reader(out, CodePage::Windows1250);
+        QStringList names;
+        for (const auto& f : reader.fields()) names << f.name;
+        EXPECT_EQ(names.join(QLatin1Char(',')), QStringLiteral("NAZWA,ILOSC,SZTUK,DATA,OK,OPIS,TYLKO_CEL"));
+    }
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("dbftest.dbt"))));
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".nowy")));
 
@@ -341,6 +348,9 @@ TEST_F(DbaseTest, ExportThenImportGivesTheSameRows) {
     exec(createTableSql(copy, QStringLiteral("tarn")));
     EXPECT_EQ(importDbf(out, copy).rows, 3);
     EXPECT_EQ(dump(copy), before);
+    // Each imported row gets its own key, in file order.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(id_w) FROM (SELECT id_w FROM tarn.dbfcopy ORDER BY id_w)")).toString(),
+              QStringLiteral("1,2,3"));
 }
 
 TEST_F(DbaseTest, ExportRefusesAValueThatDoesNotFit) {
@@ -484,7 +494,7 @@ TEST_F(DbaseTest, RogaldbExitStatus) {
     // dBase has no empty character value apart from blanks: compare the columns written here.
     const auto dumpHistoria = [] {
         QSqlQuery q = exec(QStringLiteral("SELECT quote(id), quote(typ), quote(indeks), quote(nazwa), quote(ilosc), quote(data) "
-                                          "FROM tarn.historia ORDER BY rowid"));
+                                          "FROM tarn.historia ORDER BY id_w"));
         QStringList rows;
         while (q.next()) {
             QStringList v;

@@ -7,7 +7,7 @@ class QLineEdit;
 class TForm84 : public ui::EditorForm {
     Q_OBJECT
 public:
-    // id 0: a new symbol; else the row with this rowid (its symbol cannot be changed).
+    // id 0: a new symbol; else the row with this row key (its symbol cannot be changed).
     TForm84(QWidget* parent, qint64 id);
     QLineEdit* symbol() const { return symbol_; }
     QLineEdit* vat() const { return vat_; }

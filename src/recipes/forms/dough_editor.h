@@ -10,7 +10,7 @@ class QMenu;
 class TForma87 : public ui::EditorForm {
     Q_OBJECT
 public:
-    // A new dough (rowid 0, from recipes::newDough) or a stored one.
+    // A new dough (row key 0, from recipes::newDough) or a stored one.
     TForma87(QWidget* parent, const recipes::Dough& dough);
     const recipes::Dough& dough() const { return d_; }
     QLineEdit* field(const char* column) const;

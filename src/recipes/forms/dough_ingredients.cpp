@@ -68,10 +68,10 @@ void TForma88::onAdd() {
 void TForma88::addIngredient(bool semiProduct) {
     auto* ed = new TForma89(this, recipes::newDoughLine(id_, semiProduct));
     connect(ed, &QDialog::accepted, this, [this, ed] {
-        const qint64 rowid = ed->line().rowid;
-        ui::guarded(this, [this, rowid] {
+        const qint64 rowKey = ed->line().rowKey;
+        ui::guarded(this, [this, rowKey] {
             refresh();
-            locate(p("id"), rowid);
+            locate(p("id"), rowKey);
         });
     });
     ui::openModal(ed);

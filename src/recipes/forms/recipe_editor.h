@@ -13,7 +13,7 @@ class QPushButton;
 class TForm8 : public ui::EditorForm {
     Q_OBJECT
 public:
-    // A new recipe (rowid 0, from recipes::newRecipe) or a stored one.
+    // A new recipe (row key 0, from recipes::newRecipe) or a stored one.
     TForm8(QWidget* parent, const recipes::Recipe& recipe);
 
     // The recipe as saved (its number once a new recipe is stored).

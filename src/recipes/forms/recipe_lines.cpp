@@ -130,10 +130,10 @@ void TForm9::reload() {
 void TForm9::onAdd() {
     auto* ed = new TForm10(this, recipes::newLine(numer_));
     connect(ed, &QDialog::accepted, this, [this, ed] {
-        const qint64 rowid = ed->line().rowid;
-        ui::guarded(this, [this, rowid] {
+        const qint64 rowKey = ed->line().rowKey;
+        ui::guarded(this, [this, rowKey] {
             reload();
-            locate(p("id"), rowid);
+            locate(p("id"), rowKey);
         });
     });
     ui::openModal(ed);
@@ -171,9 +171,9 @@ void TForm9::addSemiProduct() {
 }
 
 void TForm9::changeSemiProduct() {
-    const qint64 rowid = currentSemiProduct();
-    if (rowid == 0) return;
-    const std::optional<recipes::RecipeLine> l = recipes::readLine(rowid);
+    const qint64 rowKey = currentSemiProduct();
+    if (rowKey == 0) return;
+    const std::optional<recipes::RecipeLine> l = recipes::readLine(rowKey);
     if (!l) {
         reload();
         return;
@@ -190,9 +190,9 @@ void TForm9::changeSemiProduct() {
 }
 
 void TForm9::deleteSemiProduct() {
-    const qint64 rowid = currentSemiProduct();
-    if (rowid == 0) return;
-    const std::optional<recipes::RecipeLine> l = recipes::readLine(rowid);
+    const qint64 rowKey = currentSemiProduct();
+    if (rowKey == 0) return;
+    const std::optional<recipes::RecipeLine> l = recipes::readLine(rowKey);
     if (!l) {
         reload();
         return;
@@ -200,7 +200,7 @@ void TForm9::deleteSemiProduct() {
     try {
         recipes::checkSemiProductLineEditable(*l, true);
         if (!ui::question(this, u(recipes::kMsgUsunPozycje), u(recipes::kTitleUsun))) return;
-        recipes::deleteLine(rowid);
+        recipes::deleteLine(rowKey);
     } catch (const store::Refusal& r) {
         ui::showRefusal(this, r);
     }

@@ -1,0 +1,153 @@
+// The SQL of the domain runs on SQLite and PostgreSQL alike, so that a bakery with many
+// workstations can move to a database server without rewriting it: schema-qualified tables,
+// named parameters, rows addressed by their row key, no SQLite-only syntax or functions, and the
+// engine's own commands (transactions, pragmas, copies) behind store/.
+#include "structure/source_scan.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::Literal;
+using test_support::literalsOf;
+using test_support::SourceFile;
+using test_support::sourceFiles;
+
+// A text counts as SQL when it holds a keyword of a statement (upper case, as the code writes SQL).
+bool isSql(const QString& text) {
+    static const QRegularExpression rx(QStringLiteral(
+        R"(\b(SELECT|INSERT INTO|UPDATE|DELETE FROM|FROM|WHERE|ORDER BY|JOIN|PRAGMA|VACUUM|ATTACH|DETACH|BEGIN|COMMIT|)"
+        R"(ROLLBACK|SAVEPOINT|CREATE|ALTER|DROP|REPLACE INTO)\b)"));
+    return rx.match(text).hasMatch();
+}
+
+struct Rule {
+    const char* what;
+    QRegularExpression rx;
+};
+
+const std::vector<Rule>& rules() {
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    static const std::vector<Rule> r{
+        {"INSERT OR ... / REPLACE INTO (SQLite's conflict clauses)", QRegularExpression(QStringLiteral(R"(\bINSERT\s+OR\b|\bREPLACE\s+INTO\b)"), ci)},
+        {"rowid (rows are addressed by the row key id_w)", QRegularExpression(QStringLiteral(R"(\b(_?rowid_?|oid)\b)"), ci)},
+        {"a function SQLite alone has",
+         QRegularExpression(QStringLiteral(R"(\b(printf|format|ifnull|iif|instr|julianday|strftime|datetime|date|time|unixepoch|)"
+                                           R"(group_concat|total|typeof|glob|last_insert_rowid|changes|total_changes|)"
+                                           R"(unicode|char|hex|unhex|quote|randomblob|zeroblob|likelihood|likely|unlikely|)"
+                                           R"(soundex|load_extension|sqlite_\w+|json\w*|pragma_\w+)\s*\()"),
+                            ci)},
+        {"min/max of several values (LEAST/GREATEST elsewhere)",
+         QRegularExpression(QStringLiteral(R"(\b(min|max)\s*\((?:[^(),]|\([^()]*\))*,)"), ci)},
+        {"an engine command outside store/ (transactions are store::Transaction)",
+         QRegularExpression(QStringLiteral(R"(\b(PRAGMA|VACUUM|ATTACH|DETACH|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE\s+SAVEPOINT)\b)"))},
+        {"DDL outside store/ (the catalogue makes tables)",
+         QRegularExpression(QStringLiteral(R"(\b(CREATE|ALTER|DROP)\s+(TEMP\s+|TEMPORARY\s+|UNIQUE\s+)?(TABLE|INDEX|VIEW|TRIGGER)\b)"))},
+        {"SQLite's own tables", QRegularExpression(QStringLiteral(R"(\bsqlite_\w+)"), ci)},
+        {"an SQLite collation", QRegularExpression(QStringLiteral(R"(\bCOLLATE\s+(NOCASE|BINARY|RTRIM)\b)"), ci)},
+        {"IS with a value (PostgreSQL: IS [NOT] DISTINCT FROM)", QRegularExpression(QStringLiteral(R"(\bIS\s+(NOT\s+)?[:?@$])"), ci)},
+        {"a positional parameter (parameters are named)", QRegularExpression(QStringLiteral(R"((^|[\s(,=<>])(\?\d*|\$\d+|@\w+)(?=$|[\s),]))"))},
+        {"an SQLite planner hint", QRegularExpression(QStringLiteral(R"(\b(INDEXED\s+BY|NOT\s+INDEXED|WITHOUT\s+ROWID|AUTOINCREMENT)\b|(=|\bAND|\bOR|\bWHERE|\bON|\()\s*\+\s*[A-Za-z_])"), ci)},
+    };
+    return r;
+}
+
+// The names a statement gives its common table expressions (WITH x AS, , y(a) AS).
+QSet<QString> cteNames(const QString& sql) {
+    static const QRegularExpression rx(QStringLiteral(R"((?:\bWITH(?:\s+RECURSIVE)?|,)\s*(\w+)\s*(?:\([^)]*\))?\s+AS\s*\()"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> out;
+    for (auto it = rx.globalMatch(sql); it.hasNext();) out.insert(it.next().captured(1).toLower());
+    return out;
+}
+
+// Tables named without their database: what follows FROM, JOIN, INTO or UPDATE must be tarn.,
+// tarntmp. or konfig., a table name filled in by the code (%1), a subquery or a named expression.
+QStringList unqualifiedTables(const QString& sql) {
+    static const QRegularExpression rx(QStringLiteral(R"(\b(FROM|JOIN|INTO|UPDATE)\s+("?[A-Za-z_][\w]*"?)(\s*\.)?)"));
+    const QSet<QString> ctes = cteNames(sql);
+    QStringList out;
+    for (auto it = rx.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(2).remove(QLatin1Char('"'));
+        if (!m.captured(3).isEmpty()) {
+            if (!QStringList{QStringLiteral("tarn"), QStringLiteral("tarntmp"), QStringLiteral("konfig")}.contains(name))
+                out << name + QLatin1Char('.');
+            continue;
+        }
+        if (!ctes.contains(name.toLower())) out << name;
+    }
+    return out;
+}
+
+bool isDomain(const SourceFile& f) { return !f.path.startsWith(QLatin1String("store/")); }
+
+TEST(PortableSql, DomainSqlKeepsToWhatSqliteAndPostgresqlBothRun) {
+    int statements = 0;
+    for (const SourceFile& f : sourceFiles()) {
+        if (!isDomain(f)) continue;
+        for (const Literal& l : literalsOf(f.text)) {
+            if (!isSql(l.text)) continue;
+            ++statements;
+            for (const Rule& r : rules()) {
+                const QRegularExpressionMatch m = r.rx.match(l.text);
+                EXPECT_FALSE(m.hasMatch()) << qPrintable(f.path) << ":" << l.line << ": " << r.what << ": \""
+                                           << qPrintable(m.captured(0)) << "\" in " << qPrintable(l.text);
+            }
+            const QStringList bare = unqualifiedTables(l.text);
+            EXPECT_TRUE(bare.isEmpty()) << qPrintable(f.path) << ":" << l.line << ": a table without its database ("
+                                        << qPrintable(bare.join(QStringLiteral(", "))) << ") in " << qPrintable(l.text);
+        }
+    }
+    EXPECT_GT(statements, 100);  // the scan reads the statements at all
+}
+
+// The scan itself, on statements written for it: each forbidden construct is found, and the usual
+// portable forms pass.
+TEST(PortableSql, TheScanFindsEachForbiddenConstruct) {
+    const auto offends = [](const QString& sql) {
+        for (const Rule& r : rules())
+            if (r.rx.match(sql).hasMatch()) return true;
+        return !unqualifiedTables(sql).isEmpty();
+    };
+    const char* bad[] = {
+        "INSERT OR REPLACE INTO tarn.towary (indeks) VALUES (:i)",
+        "INSERT OR IGNORE INTO tarn.towary (indeks) VALUES (:i)",
+        "REPLACE INTO tarn.towary (indeks) VALUES (:i)",
+        "UPDATE tarn.towary SET stan = 0 WHERE rowid = :r",
+        "SELECT ifnull(stan, 0) FROM tarn.towary",
+        "SELECT strftime('%d', data) FROM tarn.trasy",
+        "SELECT nazwa FROM tarn.towary WHERE instr(nazwa, :n) > 0",
+        "SELECT group_concat(nazwa) FROM tarn.towary",
+        "SELECT max(stan, 0) FROM tarn.towary",
+        "SELECT COUNT(*) FROM pragma_table_info('towary', 'tarn')",
+        "SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = :n",
+        "PRAGMA tarn.user_version",
+        "BEGIN IMMEDIATE",
+        "ALTER TABLE tarn.numery ADD COLUMN blokada INTEGER",
+        "SELECT nazwa FROM tarn.towary ORDER BY nazwa COLLATE NOCASE",
+        "UPDATE tarn.uzytkownicy SET haslo = :h WHERE haslo IS :old",
+        "SELECT nazwa FROM tarn.towary WHERE indeks = ?",
+        "DELETE FROM tarn.historia WHERE nrdok = :n AND +indeks = :i",
+        "SELECT nazwa FROM towary",
+        "DELETE FROM numery",
+        "SELECT t.nazwa FROM tarn.towary t JOIN kontrah k ON k.numer = t.indeks",
+        "SELECT nazwa FROM main.towary",
+    };
+    for (const char* sql : bad) EXPECT_TRUE(offends(QString::fromUtf8(sql))) << sql;
+    const char* good[] = {
+        "SELECT nazwa FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1",
+        "SELECT COALESCE(MAX(id), 0) + 1 FROM tarn.banki",
+        "UPDATE %1 SET %2 WHERE id_w = :rid",
+        "SELECT x.n FROM (SELECT COUNT(*) AS n FROM tarntmp.pozdowtmp) x",
+        "WITH RECURSIVE lots(p) AS (SELECT min(partia) FROM tarn.historia) SELECT p FROM lots",
+        "SELECT substr(data, 9, 2) || '-' || substr(data, 6, 2) FROM tarn.trasy WHERE kierowca IS NULL",
+        "SELECT nazwa FROM tarn.towary WHERE UPPER(tkod) LIKE :t ESCAPE '\\'",
+        "INSERT INTO konfig.ustawienia (archiwum) VALUES (:a)",
+    };
+    for (const char* sql : good) EXPECT_FALSE(offends(QString::fromUtf8(sql))) << sql;
+}
+
+}  // namespace
