@@ -3,6 +3,7 @@
 #include "shell/helpers.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -56,6 +57,31 @@ private:
     QLineEdit* search_;
 };
 
+// In the search edit, the keys that move in a list move in the grid.
+class SearchNavigation : public QObject {
+public:
+    SearchNavigation(QLineEdit* search, QAbstractItemView* grid) : QObject(search), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            grid_->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(grid_, e);
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QAbstractItemView* grid_;
+};
+
 // Entering a field by keys or by mouse selects its text, so typing replaces it.
 class SelectOnFocus : public QObject {
 public:
@@ -78,8 +104,9 @@ protected:
 void selectAllOnFocus(QLineEdit* edit) { edit->installEventFilter(new SelectOnFocus(edit)); }
 
 void installTypeAhead(QAbstractItemView* grid, QLineEdit* search) {
-    search->setFocusPolicy(Qt::NoFocus);
+    search->setFocusPolicy(Qt::ClickFocus);
     grid->installEventFilter(new TypeAhead(grid, search));
+    search->installEventFilter(new SearchNavigation(search, grid));
 }
 
 QLineEdit* numberEdit(QWidget* parent, int width, int decimals, bool negative) {

@@ -11,10 +11,12 @@ namespace ui {
 // The field turns what is typed into upper case (user names, passwords, short names).
 void upperCase(QLineEdit* edit);
 
-// Type-ahead of the lists: the search edit is not focused; keys typed into the grid that are
-// letters a-z and A-Z, digits, the Polish letters ą ć ę ł ń ó ś ź ż Ą Ć Ę Ł Ń Ó Ś Ź Ż, the
-// characters ! @ # $ % ^ & * ( ) - + : ; , . / = or space are appended to the edit, Backspace
-// removes its last character. The list filters on the edit's textChanged.
+// Type-ahead of the lists: keys typed into the grid that are letters a-z and A-Z, digits, the
+// Polish letters ą ć ę ł ń ó ś ź ż Ą Ć Ę Ł Ń Ó Ś Ź Ż, the characters ! @ # $ % ^ & * ( ) - + : ; ,
+// . / = or space are appended to the search edit, Backspace removes its last character. Tab
+// does not stop in the search edit, but a click puts the cursor into it and the text is then
+// edited as in any field; Up, Down, Page Up and Page Down there move in the grid and give it the
+// cursor back. The list filters on the edit's textChanged.
 bool isTypeAheadChar(QChar c);
 void installTypeAhead(QAbstractItemView* grid, QLineEdit* search);
 

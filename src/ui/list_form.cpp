@@ -1,10 +1,14 @@
 #include "ui/list_form.h"
 
 #include "store/connection.h"
+#include "ui/fields.h"
 #include "ui/messages.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -124,6 +128,21 @@ void ListForm::selectRow(int row) {
     }
     updateButtons();
     Q_EMIT currentChanged();
+}
+
+QHBoxLayout* ListForm::addSearchHeader(const QString& caption, std::function<void()> onChanged, int minWidth) {
+    auto* row = new QHBoxLayout;
+    searchLabel_ = new QLabel(caption, this);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("szukaj"));
+    search_->setMinimumWidth(minWidth);
+    searchLabel_->setBuddy(search_);
+    row->addWidget(searchLabel_);
+    row->addWidget(search_);
+    body()->insertLayout(body()->indexOf(grid_), row);
+    installTypeAhead(grid_, search_);
+    connect(search_, &QLineEdit::textChanged, this, [this, onChanged = std::move(onChanged)] { guarded(this, onChanged); });
+    return row;
 }
 
 bool ListForm::hasRows() const { return model_->rowCount() > 0; }

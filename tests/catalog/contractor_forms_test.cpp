@@ -5,6 +5,7 @@
 // deletes after the question, finds by NIP; the editor filled with a real shop shows every caption whole.
 #include "catalog/contractors.h"
 #include "catalog/forms/bank_list.h"
+#include "catalog/forms/commands.h"
 #include "catalog/forms/contractor_editor.h"
 #include "catalog/forms/contractor_list.h"
 #include "catalog/forms/contractor_nip_search.h"
@@ -12,6 +13,8 @@
 #include "catalog_fixture.h"
 #include "shell/run_state.h"
 #include "store/connection.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QAbstractButton>
@@ -27,23 +30,18 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
 
-// Types text key by key, Polish letters included (QTest::keyClicks takes ASCII only).
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 void addContractor(qint64 numer, const char* kkod, const char* nazwa1, const char* nip, int aktywny = 1, int wlasny = 1) {
-    store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, kkod, nazwa1, nip, aktywny, wlasny, miasto, czy_ceny) "
-                               "VALUES (:n, :k, :a, :nip, :akt, :w, 'Kraków', 1)"),
-                {{QStringLiteral(":n"), numer},
-                 {QStringLiteral(":k"), QString::fromUtf8(kkod)},
-                 {QStringLiteral(":a"), QString::fromUtf8(nazwa1)},
-                 {QStringLiteral(":nip"), QString::fromUtf8(nip)},
-                 {QStringLiteral(":akt"), aktywny},
-                 {QStringLiteral(":w"), wlasny}});
+    test_support::addContractor(numer, QString::fromUtf8(kkod), QString::fromUtf8(nazwa1),
+                                {{QStringLiteral("nip"), QString::fromUtf8(nip)},
+                                 {QStringLiteral("aktywny"), aktywny},
+                                 {QStringLiteral("wlasny"), wlasny},
+                                 {QStringLiteral("miasto"), QStringLiteral("Kraków")},
+                                 {QStringLiteral("czy_ceny"), 1}});
 }
 
 class ContractorFormsTest : public CatalogTest {
@@ -72,9 +70,11 @@ protected:
         ui::setMessageHandler({});
         shell::run() = saved_;
     }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
+    // The contractor chooser as the documents of the other subsystems open it.
+    TForm2* chooser(int mode, int which, ui::ChooserCallback onChosen) {
+        catalog::registerCommands();
+        return qobject_cast<TForm2*>(ui::openLentChooser(ui::lent::kContractors, caller_, mode, std::move(onChosen),
+                                                         {{QStringLiteral("which"), which}}));
     }
     static QList<qint64> shown(const ui::ListForm* list) {
         QList<qint64> out;
@@ -90,11 +90,10 @@ protected:
 
 TEST_F(ContractorFormsTest, ChooserFiltersAsTypedAndHandsTheWholeContractorToItsCaller) {
     QSqlRecord chosen;
-    QPointer<TForm2> list = TForm2::openChooser(caller_, catalog::contractor_mode::kDeliveryNote, catalog::kContractorsOrdinary,
-                                                [&](const QSqlRecord& r) {
-                                                    chosen = r;
-                                                    return true;
-                                                });
+    QPointer<TForm2> list = chooser(catalog::contractor_mode::kDeliveryNote, catalog::kContractorsOrdinary, [&](const QSqlRecord& r) {
+        chosen = r;
+        return true;
+    });
     activate(list);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog kontrahentów"));
     EXPECT_EQ(list->searchLabel()->text(), QStringLiteral("Szukaj wg nazwy:"));
@@ -115,11 +114,10 @@ TEST_F(ContractorFormsTest, ChooserFiltersAsTypedAndHandsTheWholeContractorToIts
     EXPECT_EQ(chosen.value(QStringLiteral("miasto")).toString(), QStringLiteral("Kraków"));
 
     // F10 chooses as Enter does; the own points of sale for an internal release.
-    list = TForm2::openChooser(caller_, catalog::contractor_mode::kInternalRelease, catalog::kContractorsOwn,
-                               [&](const QSqlRecord& r) {
-                                   chosen = r;
-                                   return true;
-                               });
+    list = chooser(catalog::contractor_mode::kInternalRelease, catalog::kContractorsOwn, [&](const QSqlRecord& r) {
+        chosen = r;
+        return true;
+    });
     activate(list);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog własnych punktów sprzedaży"));
     EXPECT_EQ(shown(list), QList<qint64>{10005});
@@ -245,11 +243,10 @@ TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRe
 
 TEST_F(ContractorFormsTest, NipSearchMovesTheListToTheFirstContractorWhoseNipBeginsWithTheText) {
     QSqlRecord chosen;
-    QPointer<TForm2> list = TForm2::openChooser(caller_, catalog::contractor_mode::kInvoice, catalog::kContractorsAll,
-                                                [&](const QSqlRecord& r) {
-                                                    chosen = r;
-                                                    return true;
-                                                });
+    QPointer<TForm2> list = chooser(catalog::contractor_mode::kInvoice, catalog::kContractorsAll, [&](const QSqlRecord& r) {
+        chosen = r;
+        return true;
+    });
     activate(list);
     QTest::keyClick(list->grid(), Qt::Key_F2);
     QPointer<TForma110> nip = list->nipSearch();

@@ -13,29 +13,10 @@
 #include <QStringList>
 
 using catalog_test::CatalogTest;
+using test_support::addContractor;
+using test_support::insertRow;
 
 namespace {
-
-void insertRow(const QString& table, const QVariantMap& columns) {
-    QStringList names, marks;
-    QVariantMap params;
-    int i = 0;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it, ++i) {
-        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
-        marks << QStringLiteral(":p%1").arg(i);
-        params.insert(QStringLiteral(":p%1").arg(i), it.value());
-    }
-    store::exec(QStringLiteral("INSERT INTO tarn.%1 (%2) VALUES (%3)")
-                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                params);
-}
-
-void addContractor(qint64 numer, const QString& kkod, const QString& nazwa1, const QVariantMap& more = {}) {
-    QVariantMap c{{QStringLiteral("numer"), numer},  {QStringLiteral("kkod"), kkod},   {QStringLiteral("nazwa1"), nazwa1},
-                  {QStringLiteral("wlasny"), 1},     {QStringLiteral("aktywny"), 1},   {QStringLiteral("dostawca"), 0}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it) c.insert(it.key(), it.value());
-    insertRow(QStringLiteral("kontrah"), c);
-}
 
 QList<qint64> numbersOf(const catalog::ListQuery& q) {
     QList<qint64> out;

@@ -8,6 +8,7 @@
 #include "catalog/pkwiu.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"
+#include "support/widgets.h"
 #include "ui/messages.h"
 #include "warehouse/forms/lot_list.h"
 
@@ -22,6 +23,8 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::retype;
 
 namespace {
 
@@ -35,15 +38,6 @@ protected:
         });
     }
     void TearDown() override { ui::setMessageHandler({}); }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
-    }
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
     QStringList boxes_;
 };
 

@@ -2,12 +2,15 @@
 // the whole chosen product to its caller (Enter or F10), a caller may refuse a choice and the
 // list stays open, the purchase chooser leaves out packaging; as a catalogue F4 opens the kind's
 // editor whose refusals name and focus the field, and F6 stores the product under its index.
+#include "catalog/forms/commands.h"
 #include "catalog/forms/material_editor.h"
 #include "catalog/forms/product_list.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"
 #include "shell/run_state.h"
 #include "store/connection.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -20,13 +23,10 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
-
-// Types text key by key, Polish letters included (QTest::keyClicks takes ASCII only).
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 class ProductListTest : public CatalogTest {
 protected:
@@ -60,12 +60,11 @@ protected:
         ui::setMessageHandler({});
         shell::run() = saved_;
     }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
-    }
     TForm5* openChooser(int mode, std::function<bool(const QSqlRecord&)> cb) {
-        TForm5* list = TForm5::openChooser(caller_, QLatin1Char('S'), mode, std::move(cb));
+        // As the documents of the other subsystems open it.
+        catalog::registerCommands();
+        auto* list = qobject_cast<TForm5*>(
+            ui::openLentChooser(ui::lent::kProducts, caller_, mode, std::move(cb), {{QStringLiteral("kind"), QStringLiteral("S")}}));
         activate(list);
         return list;
     }

@@ -12,6 +12,7 @@
 #include "print/forms/print_dialog.h"
 #include "shell/run_state.h"
 #include "store/connection.h"
+#include "support/widgets.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -25,17 +26,10 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
-
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void activate(QWidget* w) {
-    QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowExposed(w);
-}
 
 class SpecialPriceListTest : public CatalogTest {
 protected:

@@ -4,6 +4,7 @@
 // saving its routes on closing and adding a line through the product chooser; a new order whose
 // contractor pick refuses a contractor that already has one; the route list's paste and the
 // route form's check; the driver catalogue adding a driver under the counter's id.
+#include "catalog/forms/commands.h"
 #include "catalog/forms/product_list.h"
 #include "orders/forms/commands.h"
 #include "orders/forms/contractor_order.h"
@@ -15,10 +16,11 @@
 #include "orders/forms/route_editor.h"
 #include "orders/forms/route_list.h"
 #include "orders_fixture.h"
-#include "shell/forms/actions.h"
 #include "shell/run_state.h"
 #include "shell/system_of_work.h"
 #include "store/connection.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/rows_model.h"
 
@@ -31,12 +33,10 @@
 #include <QTest>
 
 using orders_test::OrdersTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
-
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 class OrderFormsTest : public OrdersTest {
 protected:
@@ -67,13 +67,9 @@ protected:
         delete main_;
         OrdersTest::TearDown();
     }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
-    }
     TForm80* openScreen(const char* command) {
         orders::registerCommands();
-        shell::runCommand(QString::fromLatin1(command), main_);
+        ui::openLent(QString::fromLatin1(command), main_);
         auto* screen = main_->findChild<TForm80*>();
         if (screen) activate(screen);
         return screen;
@@ -152,6 +148,7 @@ TEST_F(OrderFormsTest, AnAcceptedOrderCannotBeChangedUntilF6RemovesTheMark) {
 }
 
 TEST_F(OrderFormsTest, TheContractorsOrderSavesItsRoutesAndTakesANewLine) {
+    catalog::registerCommands();  // the catalogue lends the product chooser of the line form
     setKonfig("trasy", 1);
     TForm80* screen = openScreen("zamowienia_tyg");
     ASSERT_TRUE(screen);
@@ -284,7 +281,7 @@ TEST_F(OrderFormsTest, TheDriverCatalogueAddsUnderTheCounterAndSearchesBySurname
     EXPECT_EQ(list->searchEdit()->text(), QStringLiteral("ŁUK"));
     EXPECT_EQ(list->rowCount(), 1);
 
-    auto* reps = TForma102::openChooser(main_, 11, [](const QSqlRecord&) { return true; });
+    auto* reps = ui::openChooser(new TForma102(main_, 11), 11, [](const QSqlRecord&) { return true; });
     EXPECT_EQ(reps->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Handlowcy"));
     EXPECT_EQ(reps->rowCount(), 0);
 }

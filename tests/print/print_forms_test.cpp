@@ -7,7 +7,6 @@
 #include "print/forms/text_viewer.h"
 #include "print/main_printouts.h"
 #include "print/printing.h"
-#include "shell/forms/actions.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
 #include "store/config.h"
@@ -15,6 +14,7 @@
 #include "store/paths.h"
 #include "store/startup_checks.h"
 #include "support/fixture.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -173,8 +173,8 @@ TEST_F(PrintFormsTest, WithoutSchemesNothingCanBePrinted) {
 TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
     registerCommands();
     setScreenViewer([this](const QString& path) { shown << path; });  // registerCommands installed the real viewer
-    ASSERT_TRUE(shell::hasCommand(QStringLiteral("wyciag_kontrahentow")));
-    ASSERT_TRUE(shell::hasCommand(QStringLiteral("stany_surowca")));
+    ASSERT_TRUE(ui::isLent(QStringLiteral("wyciag_kontrahentow")));
+    ASSERT_TRUE(ui::isLent(QStringLiteral("stany_surowca")));
     store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (10001, 'Żabka')"));
     QWidget opener;
     show(opener);
@@ -185,7 +185,7 @@ TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
     } cases[] = {{"wyciag_kontrahentow", 3, "WYCIAG Z BAZY KONTRAHENTÓW na dzien: 15-03-2026"},
                  {"stany_surowca", 46, "Wydruk stanów magazynowych (magazyn surowca)"}};
     for (const auto& c : cases) {
-        shell::runCommand(QLatin1String(c.command), &opener);
+        ui::openLent(QLatin1String(c.command), &opener);
         auto* f = opener.findChild<TForma91*>();
         ASSERT_NE(f, nullptr) << c.command;
         EXPECT_EQ(f->kind(), c.kind);

@@ -8,6 +8,7 @@
 #include "shell/users.h"
 #include "store/connection.h"
 #include "support/fixture.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -104,7 +105,7 @@ TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
 
 TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     int opened = 0;
-    registerCommand(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
+    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     TForm1 w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -116,6 +117,7 @@ TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     w.WczytajUprawnienia({});
     QTest::keyClick(&w, Qt::Key_F1);
     EXPECT_EQ(opened, 2);
+    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), ui::FormOpener());
 }
 
 TEST(LoginForms, FirstRunAndF8ThroughTheRealForms) {

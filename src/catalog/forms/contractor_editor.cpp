@@ -4,8 +4,6 @@
 #include "catalog/banks.h"
 #include "catalog/forms/bank_list.h"
 #include "catalog/forms/contractor_payer_chooser.h"
-#include "catalog/forms/refusal.h"
-#include "catalog/tables.h"
 #include "store/config.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -24,18 +22,6 @@ namespace catalog {
 namespace {
 PosSettingsEditor g_posEditor;
 
-int widthOf(const char* column) {
-    for (const store::Column& c : contractorColumns())
-        if (c.name == QLatin1String(column)) return c.width;
-    return 0;
-}
-
-int decimalsOf(const char* column) {
-    for (const store::Column& c : contractorColumns())
-        if (c.name == QLatin1String(column)) return c.decimals;
-    return 0;
-}
-
 }  // namespace
 
 void setPosSettingsEditor(PosSettingsEditor editor) { g_posEditor = std::move(editor); }
@@ -46,6 +32,7 @@ const PosSettingsEditor& posSettingsEditor() { return g_posEditor; }
 TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień dane kontrahenta")), k_(k) {
     setObjectName(QStringLiteral("TForm3"));
+    setColumnTable(store::Alias::Tarn, QStringLiteral("kontrah"));
     const bool own = k_.value(QStringLiteral("wlasny")).toInt() == catalog::kContractorsOwn;
     platnik_ = k_.value(QStringLiteral("platnik")).toLongLong();
     sprzedawca_ = k_.value(QStringLiteral("sprzedawca")).toLongLong();
@@ -177,6 +164,13 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
 
     bankLabel_ = valueLabel("bkod");
     bankButton_ = smallButton(QStringLiteral("Lista"), "banki");
+    // A refusal of these columns puts the cursor on the control that sets them.
+    bindField(QStringLiteral("sposob"), sposob_);
+    bindField(QStringLiteral("transport"), transport_);
+    bindField(QStringLiteral("platnik"), payerButton_);
+    bindField(QStringLiteral("sprzedawca"), sellerButton_);
+    bindField(QStringLiteral("bid"), bankButton_);
+    bindField(QStringLiteral("bkod"), bankButton_);
     QPushButton* clearBank = smallButton(QStringLiteral("×"), "bank_wyczysc");
     tlabel(QStringLiteral("Rachunek bankowy:"), bankButton_, r);
     auto* bankRow = new QHBoxLayout;
@@ -210,8 +204,6 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     columns->addWidget(terms, 2);
 
     // ---- values and actions ----
-    ui::setNumber(dni, k_.value(QStringLiteral("ile_dni")).toDouble(), 0);
-    ui::setNumber(rabat, k_.value(QStringLiteral("rabat")).toDouble(), catalog::decimalsOf("rabat"));
     showPartner(payerLabel_, platnik_);
     showPartner(sellerLabel_, sprzedawca_);
     setBank(bid_, bkod_);
@@ -225,8 +217,8 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     connect(defaults_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             const catalog::ContractorAccounts a = catalog::defaultContractorAccounts(store::readKonfig());
-            edits_.value(QStringLiteral("kkn"))->setText(a.kkn);
-            edits_.value(QStringLiteral("kkz"))->setText(a.kkz);
+            edit(QStringLiteral("kkn"))->setText(a.kkn);
+            edit(QStringLiteral("kkz"))->setText(a.kkz);
         });
     });
     connect(pos_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { editPosSettings(); }); });
@@ -234,25 +226,16 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
 }
 
 QLineEdit* TForm3::textField(const char* column, int minChars) {
-    auto* e = new QLineEdit(this);
     const QString name = QString::fromLatin1(column);
-    e->setObjectName(name);
-    const int width = catalog::widthOf(column);
-    if (width > 0) e->setMaxLength(width);
-    e->setText(k_.text(name));
-    e->setCursorPosition(0);
+    QLineEdit* e = ui::EditorForm::textField(name, k_.text(name));
     if (minChars > 0) e->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('N')) * minChars);
-    edits_.insert(name, e);
     return e;
 }
 
 QLineEdit* TForm3::numberField(const char* column) {
-    QLineEdit* e = ui::numberEdit(this, catalog::widthOf(column), catalog::decimalsOf(column));
+    // Shown with all the column's decimals; an empty value as 0.
     const QString name = QString::fromLatin1(column);
-    e->setObjectName(name);
-    e->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 16);
-    edits_.insert(name, e);
-    return e;
+    return ui::EditorForm::numberField(name, k_.value(name).toDouble(), 99);
 }
 
 QCheckBox* TForm3::checkField(const char* column, const QString& caption) {
@@ -261,6 +244,7 @@ QCheckBox* TForm3::checkField(const char* column, const QString& caption) {
     c->setObjectName(name);
     c->setChecked(k_.flag(name));
     checks_.insert(name, c);
+    bindField(name, c);
     return c;
 }
 
@@ -284,17 +268,6 @@ QLabel* TForm3::valueLabel(const char* name) {
     l->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('N')) * 28);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-QWidget* TForm3::fieldOf(const QString& column) const {
-    if (QLineEdit* e = edits_.value(column)) return e;
-    if (QCheckBox* c = checks_.value(column)) return c;
-    if (column == QLatin1String("sposob")) return sposob_;
-    if (column == QLatin1String("transport")) return transport_;
-    if (column == QLatin1String("platnik")) return payerButton_;
-    if (column == QLatin1String("sprzedawca")) return sellerButton_;
-    if (column == QLatin1String("bid") || column == QLatin1String("bkod")) return bankButton_;
-    return nullptr;
 }
 
 void TForm3::showPartner(QLabel* label, qint64 numer) {
@@ -351,14 +324,14 @@ void TForm3::editPosSettings() {
 
 catalog::Contractor TForm3::current() const {
     catalog::Contractor k = k_;
-    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
-        if (it.key() == QLatin1String("numer")) continue;
-        if (it.key() == QLatin1String("ile_dni"))
-            k.set(it.key(), static_cast<qint64>(ui::numberValue(it.value())));
-        else if (it.key() == QLatin1String("rabat"))
-            k.set(it.key(), ui::numberValue(it.value()));
+    for (const QString& c : boundColumns()) {
+        if (c == QLatin1String("numer")) continue;
+        if (c == QLatin1String("ile_dni"))
+            k.set(c, static_cast<qint64>(number(c)));
+        else if (isNumberField(c))
+            k.set(c, number(c));
         else
-            k.set(it.key(), it.value()->text());
+            k.set(c, text(c));
     }
     for (auto it = checks_.cbegin(); it != checks_.cend(); ++it) k.set(it.key(), it.value()->isChecked() ? 1 : 0);
     k.set(QStringLiteral("sposob"), sposob_->currentIndex());
@@ -370,17 +343,12 @@ catalog::Contractor TForm3::current() const {
     return k;
 }
 
-void TForm3::refuse(const catalog::Refused& r) {
-    catalog::showRefused(this, r);
-    if (QWidget* w = fieldOf(r.field)) w->setFocus();
-}
-
 bool TForm3::save() {
     catalog::Contractor k = current();
     try {
         saved_ = catalog::saveContractor(k);
     } catch (const catalog::Refused& r) {
-        refuse(r);
+        refuse(r.message(), r.field, r.title);
         return false;
     }
     k_ = k;

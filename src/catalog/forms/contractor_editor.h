@@ -38,9 +38,7 @@ public:
     // The contractor as the fields hold it now.
     catalog::Contractor current() const;
 
-    // Fields (tests and screenshots).
-    QLineEdit* edit(const QString& column) const { return edits_.value(column); }
-    QWidget* fieldOf(const QString& column) const;
+    // Fields (tests and screenshots); the text and number fields by column: edit(column).
     QComboBox* paymentBox() const { return sposob_; }
     QComboBox* transportBox() const { return transport_; }
     QCheckBox* check(const QString& column) const { return checks_.value(column); }
@@ -71,7 +69,6 @@ private:
     void choosePartner(bool payer);
     void chooseBank();
     void editPosSettings();
-    void refuse(const catalog::Refused& r);
 
     catalog::Contractor k_;
     qint64 saved_ = 0;
@@ -79,7 +76,6 @@ private:
     qint64 sprzedawca_ = 0;
     qint64 bid_ = 0;
     QString bkod_;
-    QHash<QString, QLineEdit*> edits_;
     QHash<QString, QCheckBox*> checks_;
     QComboBox* sposob_ = nullptr;
     QComboBox* transport_ = nullptr;

@@ -57,8 +57,8 @@ TForma120::TForma120(QWidget* parent, const catalog::Salesman& salesman, qint64 
     }
     connect(choose_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            TForm2::openChooser(this, catalog::contractor_mode::kSalesman, catalog::kContractorsAll,
-                                [this](const QSqlRecord& k) { return takeContractor(k); });
+            ui::openChooser(new TForm2(this, catalog::kContractorsAll), catalog::contractor_mode::kSalesman,
+                            [this](const QSqlRecord& k) { return takeContractor(k); });
         });
     });
     if (isNew_)

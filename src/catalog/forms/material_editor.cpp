@@ -1,7 +1,6 @@
 // TForm85: the editor of a raw material or material (S), a packaging (O) or goods for resale (T).
 #include "catalog/forms/material_editor.h"
 
-#include "catalog/forms/refusal.h"
 #include "catalog/prices.h"
 #include "ui/messages.h"
 
@@ -90,7 +89,7 @@ void TForm85::updateRecipes() {
     try {
         catalog::updateRecipesFromMaterial(current());
     } catch (const catalog::Refused& r) {
-        refuse(r);
+        refuse(r.message(), r.field, r.title);
         return;
     }
     ui::info(this, QString::fromUtf8(catalog::kMsgRecepturyUaktualnione));

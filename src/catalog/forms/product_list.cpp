@@ -6,7 +6,6 @@
 #include "catalog/forms/refusal.h"
 #include "catalog/products.h"
 #include "shell/run_state.h"
-#include "ui/fields.h"
 #include "ui/messages.h"
 
 #include "warehouse/forms/lot_list.h"
@@ -47,12 +46,8 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     f.setPointSizeF(f.pointSizeF() * 1.3);
     caption_->setFont(f);
 
-    auto* top = new QHBoxLayout;
-    searchLabel_ = new QLabel(catalog::searchLabel(field_), this);
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
-    search_->setMinimumWidth(220);
-    searchLabel_->setBuddy(search_);
+    body()->insertWidget(0, caption_);
+    QHBoxLayout* top = addSearchHeader(catalog::searchLabel(field_), [this] { filterChanged(); }, 220);
     auto* categoryLabel = new QLabel(QStringLiteral("&Kategoria:"), this);
     category_ = new QComboBox(this);
     category_->setObjectName(QStringLiteral("kategoria"));
@@ -62,8 +57,6 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     picture_ = new QPushButton(QStringLiteral("&Zdjęcie"), this);
     picture_->setObjectName(QStringLiteral("zdjecie"));
     picture_->setAutoDefault(false);
-    top->addWidget(searchLabel_);
-    top->addWidget(search_);
     top->addSpacing(16);
     top->addWidget(categoryLabel);
     top->addWidget(category_);
@@ -81,12 +74,8 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     cp->addWidget(new QLabel(QStringLiteral("Nazwa u kontrahenta:"), contractorPanel_));
     cp->addWidget(contractorName_, 1);
 
-    body()->insertWidget(0, caption_);
-    body()->insertLayout(1, top);
     body()->addWidget(contractorPanel_);
 
-    // The grid, with the type-ahead into the search field.
-    ui::installTypeAhead(grid(), search_);
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     popup_ = new QMenu(this);
     chooseAction_ = popup_->addAction(QStringLiteral("Wybierz"), this, [this] { ui::guarded(this, [this] { choose(); }); });
@@ -94,8 +83,10 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(grid()->viewport()->mapToGlobal(pos)); });
 
-    connect(search_, &QLineEdit::textChanged, this, [this] { filterChanged(); });
-    connect(category_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(category_, &QComboBox::currentIndexChanged, this, [this] {
+        filterChanged();
+        grid()->setFocus();
+    });
     connect(picture_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { showPicture(); }); });
     connect(this, &ui::ListForm::loaded, this, [this] { rebuildSearch(); });
     connect(this, &ui::ListForm::currentChanged, this, [this] {
@@ -108,12 +99,6 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     applyMode();
     resize(1000, 640);
     grid()->setFocus();
-}
-
-TForm5* TForm5::openChooser(QWidget* caller, QChar kind, int mode, ui::ChooserCallback onChosen, qint64 contractor) {
-    auto* list = new TForm5(caller, kind, contractor);
-    ui::openChooser(list, mode, std::move(onChosen));
-    return list;
 }
 
 QWidget* TForm5::openEditor() const { return editor_; }
@@ -168,13 +153,12 @@ void TForm5::rebuildSearch() {
         cats.push_back(m.loadedValue(i, categoryCol).toString());
     }
     searchIndex_.setRows(fields, std::move(cats));
-    searchIndex_.setFilter(search_->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
+    searchIndex_.setFilter(searchEdit()->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
 }
 
 void TForm5::filterChanged() {
-    searchIndex_.setFilter(search_->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
+    searchIndex_.setFilter(searchEdit()->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
     applyFilter();
-    grid()->setFocus();
 }
 
 void TForm5::showContractorCode() {

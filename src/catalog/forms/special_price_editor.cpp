@@ -107,7 +107,7 @@ void TForm19::setProduct(const QString& indeks, const QString& nazwa, const QStr
 
 void TForm19::chooseProduct() {
     if (!isNew_) return;
-    TForm5::openChooser(this, QLatin1Char('W'), 4, [this](const QSqlRecord& p) {
+    ui::openChooser(new TForm5(this, QLatin1Char('W')), 4, [this](const QSqlRecord& p) {
         setProduct(p.value(QStringLiteral("indeks")).toString(), p.value(QStringLiteral("nazwa")).toString(),
                    p.value(QStringLiteral("gr_pod")).toString());
         ui::setNumber(netto_, p.value(QStringLiteral("cena_sp")).toDouble(), 4, 2);

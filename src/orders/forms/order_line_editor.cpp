@@ -1,8 +1,8 @@
 // TForm35, "Dodaj / Zmień pozycję w zamówieniach stałych": one line of a standing order.
 #include "orders/forms/order_line_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QFormLayout>
@@ -62,11 +62,15 @@ TForm35::TForm35(QWidget* parent, const orders::OrderSet& set, const orders::Con
 
 void TForm35::start() {
     if (!adding_) return;
-    TForm5* chooser = TForm5::openChooser(this, QLatin1Char('G'), kProductMode, [this](const QSqlRecord& r) {
-        setProduct(r.value(QStringLiteral("indeks")).toString(), r.value(QStringLiteral("nazwa")).toString());
-        return true;
-    });
+    QDialog* chooser = ui::openLentChooser(
+        ui::lent::kProducts, this, kProductMode,
+        [this](const QSqlRecord& r) {
+            setProduct(r.value(QStringLiteral("indeks")).toString(), r.value(QStringLiteral("nazwa")).toString());
+            return true;
+        },
+        {{QStringLiteral("kind"), QStringLiteral("G")}});
     chooser_ = chooser;
+    if (!chooser) return;
     connect(chooser, &QDialog::finished, this, [this] {
         quantities_[0]->setFocus();
         quantities_[0]->selectAll();

@@ -28,12 +28,6 @@ TForm53::TForm53(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog
     grid()->setFocus();
 }
 
-TForm53* TForm53::openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen) {
-    auto* list = new TForm53(caller);
-    ui::openChooser(list, mode, std::move(onChosen));
-    return list;
-}
-
 void TForm53::onAdd() { edit(0); }
 void TForm53::onChange() { edit(current(QStringLiteral("numer")).toInt()); }
 

@@ -4,9 +4,9 @@
 #include "print/forms/text_viewer.h"
 #include "print/main_printouts.h"
 #include "print/printing.h"
-#include "shell/forms/actions.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
+#include "ui/lent_forms.h"
 
 #include <QTime>
 
@@ -14,11 +14,11 @@ namespace print {
 
 void registerCommands() {
     // Zestawienia -> Kontrahenci: the contractor extract.
-    shell::registerCommand(QStringLiteral("wyciag_kontrahentow"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("wyciag_kontrahentow"), [](QWidget* w) {
         TForma91::open(w, kKindContractors, [](const PrintJob& job) { writeContractorExtract(job, shell::run().dataPracy); });
     });
     // Wydruk stanów magazynu surowca: the raw-material stock.
-    shell::registerCommand(QStringLiteral("stany_surowca"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("stany_surowca"), [](QWidget* w) {
         TForma91::open(w, kKindRawMaterialStock, [](const PrintJob& job) {
             writeRawMaterialStock(job, shell::run().dataPracy, QTime::currentTime());
         });

@@ -1,13 +1,13 @@
 // TForma89, "Dodaj / Edytuj składnik ciasta": one ingredient of a dough.
 #include "recipes/forms/dough_ingredient_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
 #include "recipes/rules.h"
 #include "shell/helpers.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -78,13 +78,16 @@ void TForma89::recompute() {
 
 void TForma89::chooseIngredient() {
     if (!l_.isNew()) return;
-    TForm5::openChooser(this, QLatin1Char(l_.polprodukt ? 'P' : 'S'), 13, [this](const QSqlRecord& product) {
-        collect();
-        recipes::chooseDoughIngredient(l_, product);
-        display();
-        iloscTmp_->setFocus();
-        return true;
-    });
+    ui::openLentChooser(
+        ui::lent::kProducts, this, 13,
+        [this](const QSqlRecord& product) {
+            collect();
+            recipes::chooseDoughIngredient(l_, product);
+            display();
+            iloscTmp_->setFocus();
+            return true;
+        },
+        {{QStringLiteral("kind"), l_.polprodukt ? QStringLiteral("P") : QStringLiteral("S")}});
 }
 
 bool TForma89::save() {

@@ -1,11 +1,11 @@
 // TForm10, "Dodaj / Zmień pozycję w specyfikacji receptury": a raw-material or dough line.
 #include "recipes/forms/line_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/rules.h"
 #include "shell/helpers.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -114,13 +114,16 @@ void TForm10::recompute() {
 }
 
 void TForm10::chooseIngredient() {
-    TForm5::openChooser(this, QLatin1Char('S'), 1, [this](const QSqlRecord& product) {
-        collect();
-        recipes::chooseIngredient(l_, product);
-        display();
-        iloscTmp_->setFocus();
-        return true;
-    });
+    ui::openLentChooser(
+        ui::lent::kProducts, this, 1,
+        [this](const QSqlRecord& product) {
+            collect();
+            recipes::chooseIngredient(l_, product);
+            display();
+            iloscTmp_->setFocus();
+            return true;
+        },
+        {{QStringLiteral("kind"), QStringLiteral("S")}});
 }
 
 bool TForm10::save() {

@@ -1,9 +1,9 @@
 // TForma94, "Dodaj / Zmień półprodukt w specyfikacji receptury": a semi-product line.
 #include "recipes/forms/semi_product_line_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -78,13 +78,16 @@ void TForma94::collect() {
 
 void TForma94::chooseSemiProduct() {
     if (!l_.isNew()) return;
-    TForm5::openChooser(this, QLatin1Char('P'), 14, [this](const QSqlRecord& product) {
-        collect();
-        recipes::chooseSemiProduct(l_, product);
-        display();
-        ilosc_->setFocus();
-        return true;
-    });
+    ui::openLentChooser(
+        ui::lent::kProducts, this, 14,
+        [this](const QSqlRecord& product) {
+            collect();
+            recipes::chooseSemiProduct(l_, product);
+            display();
+            ilosc_->setFocus();
+            return true;
+        },
+        {{QStringLiteral("kind"), QStringLiteral("P")}});
 }
 
 bool TForma94::save() {

@@ -1,21 +1,11 @@
 #pragma once
 // The commands of the main window: every menu entry, toolbar button and drop-down entry names a
-// command; the subsystems register what their commands open. A command nobody registered is
-// shown disabled (its form arrives with a later part of the program).
-#include <QString>
-#include <functional>
-
-class QWidget;
+// command, and each subsystem lends the form of a command under its name (ui::lendForm). A
+// command nobody has lent is shown disabled (its form arrives with a later part of the program).
 
 namespace shell {
 
-using Command = std::function<void(QWidget* mainWindow)>;
-
-void registerCommand(const QString& id, Command command);
-bool hasCommand(const QString& id);
-// Runs a registered command; a DbError shows the general error box.
-void runCommand(const QString& id, QWidget* mainWindow);
-// Registers the commands of every form the program has (called once by the main window).
+// Lends the forms of every command the program has (called once by the main window).
 void registerAllCommands();
 
 }  // namespace shell
