@@ -3,10 +3,14 @@
 #include "shell/helpers.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace ui {
@@ -99,7 +103,40 @@ protected:
     }
 };
 
+// The override of an editing key, sent to the focused text field before any shortcut, is
+// accepted for it: no shortcut runs and the key press goes to the field.
+class EditingKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride || !isTextField(watched)) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        for (const QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                    QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+            if (k->matches(key)) {
+                e->accept();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    static bool isTextField(QObject* o) {
+        return qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o) || qobject_cast<QTextEdit*>(o) ||
+               qobject_cast<QPlainTextEdit*>(o);
+    }
+};
+
 }  // namespace
+
+void keepEditingKeysInTextFields() {
+    static QPointer<EditingKeys> installed;
+    if (installed || !QCoreApplication::instance()) return;
+    installed = new EditingKeys(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(installed);
+}
 
 void selectAllOnFocus(QLineEdit* edit) { edit->installEventFilter(new SelectOnFocus(edit)); }
 

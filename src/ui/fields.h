@@ -20,6 +20,12 @@ void upperCase(QLineEdit* edit);
 bool isTypeAheadChar(QChar c);
 void installTypeAhead(QAbstractItemView* grid, QLineEdit* search);
 
+// The editing keys of a focused text field (select all, copy, cut, paste, undo, redo: Ctrl+A,
+// Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, Ctrl+Y) belong to the field, read-only or not: no shortcut of a
+// window takes them (the main window's Ctrl+A is the working date, its Ctrl+X ends the program).
+// Installed once for the application.
+void keepEditingKeysInTextFields();
+
 // Entering the field (Tab or a click) selects its whole text, so typing replaces it.
 void selectAllOnFocus(QLineEdit* edit);
 

@@ -10,6 +10,7 @@
 #include "catalog_fixture.h"
 #include "support/widgets.h"
 #include "ui/messages.h"
+#include "warehouse/forms/commands.h"
 #include "warehouse/forms/lot_list.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ TEST_F(ProductEditorsTest, StockDetailsOpenTheLotWindowOfARawMaterialOnly) {
                 {QStringLiteral("nazwa"), QStringLiteral("Mąka")}});
     addProduct({{QStringLiteral("indeks"), QStringLiteral("40001")}, {QStringLiteral("rodzaj"), QStringLiteral("O")},
                 {QStringLiteral("nazwa"), QStringLiteral("Skrzynka")}});
+    warehouse::registerCommands();  // the warehouse lends the lot window
     auto* list = new TForm5(nullptr, QLatin1Char('S'));
     ui::openChooser(list, 2, [](const QSqlRecord&) { return true; });
     activate(list);

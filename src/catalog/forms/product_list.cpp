@@ -6,9 +6,8 @@
 #include "catalog/forms/refusal.h"
 #include "catalog/products.h"
 #include "shell/run_state.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
-
-#include "warehouse/forms/lot_list.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -171,7 +170,10 @@ void TForm5::showContractorCode() {
 
 void TForm5::showLots() {
     if (!hasRows() || current(QStringLiteral("rodzaj")).toString() != QLatin1String("S")) return;
-    warehouse::pokazPartieSurowca(this, current(QStringLiteral("indeks")).toString());
+    ui::FormRequest r;
+    r.caller = this;
+    r.args.insert(QStringLiteral("indeks"), current(QStringLiteral("indeks")).toString());
+    ui::openLent(ui::lent::kRawMaterialLots, r);
 }
 
 void TForm5::showPicture() {

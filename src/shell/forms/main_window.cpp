@@ -12,6 +12,7 @@
 #include "store/files.h"
 #include "store/paths.h"
 #include "ui/clickable_label.h"
+#include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
@@ -73,6 +74,8 @@ private:
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(caption());
+    // Ctrl+A (the working date), Ctrl+X (the end of work)... never take a key from a text field.
+    ui::keepEditingKeysInTextFields();
     shell::registerAllCommands();
     registerOwnCommands();
     buildMenu();
