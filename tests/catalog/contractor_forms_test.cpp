@@ -210,6 +210,41 @@ TEST_F(ContractorFormsTest, OwnPointsCatalogueAddsAPointThroughTheEditor) {
     delete list;
 }
 
+// The point-of-sale link lends the window of an own point's connection settings: it gets the
+// point's settings and hands the new ones back, which are saved with the point.
+TEST_F(ContractorFormsTest, AnOwnPointsPosSettingsComeBackFromTheLentWindow) {
+    catalog::Contractor k = catalog::newContractor(catalog::kContractorsOwn);
+    {
+        TForm3 withoutLink(caller_, k);
+        EXPECT_FALSE(withoutLink.posButton()->isEnabled());
+    }
+    catalog::PosConnection given;
+    ui::lendForm(ui::lent::kPosSettings, ui::FormOpener([&](const ui::FormRequest& r) -> QDialog* {
+                     given = r.args.value(QStringLiteral("settings")).value<catalog::PosConnection>();
+                     catalog::PosConnection saved = given;
+                     saved.iODBC = 1;
+                     saved.iSQLserw = QStringLiteral("KASA\\NOVIX");
+                     saved.iSQLbaza = QStringLiteral("SKLEP2");
+                     r.onDone(QVariant::fromValue(saved));
+                     return nullptr;
+                 }));
+    k.set(QStringLiteral("iSQLbaza"), QStringLiteral("STARA"));
+    QPointer<TForm3> ed = new TForm3(caller_, k);
+    ui::openModal(ed);
+    activate(ed);
+    ASSERT_TRUE(ed->posButton()->isEnabled());
+    ed->posButton()->click();
+    EXPECT_EQ(given.iSQLbaza, QStringLiteral("STARA"));
+    typeKeys(ed->edit(QStringLiteral("kkod")), QStringLiteral("PW3"));
+    typeKeys(ed->edit(QStringLiteral("nazwa1")), QStringLiteral("Sklep firmowy Rynek 2"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000)) << boxes_.join(u'\n').toStdString();
+    const catalog::PosConnection stored = catalog::posConnectionOf(*catalog::readContractor(10006));
+    EXPECT_EQ(stored.iODBC, 1);
+    EXPECT_EQ(stored.iSQLserw, QStringLiteral("KASA\\NOVIX"));
+    EXPECT_EQ(stored.iSQLbaza, QStringLiteral("SKLEP2"));
+}
+
 TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRed) {
     store::exec(QStringLiteral("INSERT INTO tarn.dok_fakt (numer, nr_kontr) VALUES (1, 10001)"));
     shell::run().szukaj = QLatin1Char('I');

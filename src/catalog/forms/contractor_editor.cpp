@@ -6,6 +6,7 @@
 #include "catalog/forms/contractor_payer_chooser.h"
 #include "store/config.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -18,16 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace catalog {
-namespace {
-PosSettingsEditor g_posEditor;
-
-}  // namespace
-
-void setPosSettingsEditor(PosSettingsEditor editor) { g_posEditor = std::move(editor); }
-const PosSettingsEditor& posSettingsEditor() { return g_posEditor; }
-
-}  // namespace catalog
 
 TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień dane kontrahenta")), k_(k) {
@@ -198,7 +189,7 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     t->addWidget(flags, r++, 0, 1, 3);
 
     pos_ = smallButton(QStringLiteral("Powiązanie z systemem kasowym Novix"), "novix");
-    pos_->setEnabled(own && static_cast<bool>(catalog::posSettingsEditor()));
+    pos_->setEnabled(own && ui::isLent(ui::lent::kPosSettings));
     t->addWidget(pos_, r++, 0, 1, 3);
     t->setRowStretch(r, 1);
     columns->addWidget(terms, 2);
@@ -317,9 +308,13 @@ void TForm3::chooseBank() {
 }
 
 void TForm3::editPosSettings() {
-    const catalog::PosSettingsEditor& ed = catalog::posSettingsEditor();
-    if (!ed) return;
-    ed(this, catalog::posConnectionOf(k_), [this](const catalog::PosConnection& c) { catalog::setPosConnection(k_, c); });
+    ui::FormRequest r;
+    r.caller = this;
+    r.args.insert(QStringLiteral("settings"), QVariant::fromValue(catalog::posConnectionOf(k_)));
+    r.onDone = [this](const QVariant& saved) {
+        if (saved.canConvert<catalog::PosConnection>()) catalog::setPosConnection(k_, saved.value<catalog::PosConnection>());
+    };
+    ui::openLent(ui::lent::kPosSettings, r);
 }
 
 catalog::Contractor TForm3::current() const {

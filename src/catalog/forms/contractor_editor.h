@@ -7,26 +7,12 @@
 #include "ui/editor_form.h"
 
 #include <QHash>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-
-namespace catalog {
-
-// The point-of-sale link installs the window that edits an own point of sale's connection
-// settings ("Powiązanie z systemem kasowym Novix"): it opens over the caller with the current
-// settings and calls onSaved with the new ones when "Zapisz" is pressed. Until one is installed
-// the button stays disabled.
-using PosSettingsEditor =
-    std::function<void(QWidget* caller, const PosConnection& current, std::function<void(const PosConnection&)> onSaved)>;
-void setPosSettingsEditor(PosSettingsEditor editor);
-const PosSettingsEditor& posSettingsEditor();
-
-}  // namespace catalog
 
 class TForm3 : public ui::EditorForm {
     Q_OBJECT
