@@ -42,6 +42,7 @@ TForma120::TForma120(QWidget* parent, const catalog::Salesman& salesman, qint64 
 
     auto* form = new QFormLayout;
     procent_ = ui::numberEdit(this, 8, 2);
+    bindField(QStringLiteral("procent"), procent_);
     procent_->setObjectName(QStringLiteral("procent"));
     procent_->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 16);
     ui::setNumber(procent_, procent, 2);
@@ -86,8 +87,7 @@ bool TForma120::save() {
     try {
         catalog::saveSalesmanContractor(salesman_.id, kindeks_, ui::numberValue(procent_), isNew_);
     } catch (const catalog::Refused& r) {
-        catalog::showRefused(this, r);
-        if (r.field == QLatin1String("procent")) procent_->setFocus();
+        refuse(r.message(), r.field, r.title);
         return false;
     }
     return true;

@@ -35,6 +35,9 @@ TForma89::TForma89(QWidget* parent, const recipes::DoughLine& line)
     ilosc_ = f.ilosc;
     iloscJm_ = f.iloscJm;
     choose_->setEnabled(l_.isNew());  // a stored ingredient keeps its product
+    // A refusal puts the cursor on the choice of the ingredient or on its quantity.
+    bindField(QStringLiteral("nr_sur"), choose_);
+    bindField(QStringLiteral("ilosc_tmp"), iloscTmp_);
 
     for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_})
         connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
@@ -95,8 +98,7 @@ bool TForma89::save() {
     try {
         recipes::saveDoughLine(l_);
     } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
-        if (r.field == QLatin1String("ilosc_tmp")) iloscTmp_->setFocus();
+        refuse(r.message(), r.field);
         return false;
     }
     return true;

@@ -33,6 +33,9 @@ TForm10::TForm10(QWidget* parent, const recipes::RecipeLine& line)
     iloscTmp_ = f.iloscTmp;
     ilosc_ = f.ilosc;
     iloscJm_ = f.iloscJm;
+    // A refusal puts the cursor on the choice of the ingredient or on its quantity.
+    bindField(QStringLiteral("nr_sur"), choose_);
+    bindField(QStringLiteral("ilosc_tmp"), iloscTmp_);
 
     sumuj_ = new QCheckBox(QStringLiteral("Dodaj do wagi ciasta"), this);
     sumuj_->setObjectName(QStringLiteral("sumuj"));
@@ -131,7 +134,7 @@ bool TForm10::save() {
     try {
         recipes::saveLine(l_);
     } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+        refuse(r.message(), r.field);
         return false;
     }
     return true;

@@ -48,6 +48,9 @@ TForma94::TForma94(QWidget* parent, const recipes::RecipeLine& line)
     form->addRow(QStringLiteral("Zaokrąglenie:"), zaokragl_);
     body()->addLayout(form);
 
+    // A refusal puts the cursor on the choice of the semi-product or on its quantity.
+    bindField(QStringLiteral("nr_sur"), choose_);
+    bindField(QStringLiteral("ilosc_tmp"), ilosc_);
     connect(choose_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseSemiProduct(); }); });
     display();
     ilosc_->setFocus();
@@ -95,7 +98,7 @@ bool TForma94::save() {
     try {
         recipes::saveSemiProductLine(l_);
     } catch (const recipes::Refused& r) {
-        recipes::forms::showRefused(this, r);
+        refuse(r.message(), r.field);
         return false;
     }
     return true;
