@@ -15,7 +15,6 @@
 #include "store/connection.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
-#include "ui/messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,10 +47,6 @@ class ContractorFormsTest : public CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return answer_;
-        });
         saved_ = shell::run();
         shell::run().szukaj = QLatin1Char('N');
         shell::run().czyfraza = false;
@@ -67,7 +62,6 @@ protected:
     }
     void TearDown() override {
         delete caller_;
-        ui::setMessageHandler({});
         shell::run() = saved_;
     }
     // The contractor chooser as the documents of the other subsystems open it.
@@ -82,8 +76,9 @@ protected:
         return out;
     }
 
-    QStringList boxes_;
-    bool answer_ = true;
+    test_support::MessageBoxes messages_;  // answers questions with answer_
+    QStringList& boxes_ = messages_.shown;
+    bool& answer_ = messages_.answer;
     QWidget* caller_ = nullptr;
     shell::RunState saved_;
 };

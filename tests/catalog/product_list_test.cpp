@@ -32,10 +32,6 @@ class ProductListTest : public CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return true;
-        });
         saved_ = shell::run();
         shell::run().szukaj = QLatin1Char('N');
         shell::run().czyfraza = false;
@@ -57,7 +53,6 @@ protected:
     }
     void TearDown() override {
         delete caller_;
-        ui::setMessageHandler({});
         shell::run() = saved_;
     }
     TForm5* openChooser(int mode, std::function<bool(const QSqlRecord&)> cb) {
@@ -74,7 +69,8 @@ protected:
         return out;
     }
 
-    QStringList boxes_;
+    test_support::MessageBoxes messages_;
+    QStringList& boxes_ = messages_.shown;
     QWidget* caller_ = nullptr;
     shell::RunState saved_;
 };

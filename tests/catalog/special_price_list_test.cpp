@@ -13,7 +13,6 @@
 #include "shell/run_state.h"
 #include "store/connection.h"
 #include "support/widgets.h"
-#include "ui/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,10 +36,6 @@ protected:
         CatalogTest::SetUp();
         saved_ = shell::run();
         shell::run().szukaj = QLatin1Char('N');
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return true;
-        });
         const struct {
             const char *indeks, *tkod, *nazwa;
             double cena;
@@ -70,7 +65,6 @@ protected:
     }
     void TearDown() override {
         delete opener_;
-        ui::setMessageHandler({});
         shell::run() = saved_;
     }
     void find(const QString& text) {
@@ -90,7 +84,8 @@ protected:
     }
 
     shell::RunState saved_;
-    QStringList boxes_;
+    test_support::MessageBoxes messages_;
+    QStringList& boxes_ = messages_.shown;
     QWidget* opener_ = nullptr;
     QPointer<TForm18> form_;
 };

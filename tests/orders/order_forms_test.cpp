@@ -21,7 +21,6 @@
 #include "store/connection.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
-#include "ui/messages.h"
 #include "ui/rows_model.h"
 
 #include <QApplication>
@@ -42,10 +41,6 @@ class OrderFormsTest : public OrdersTest {
 protected:
     void SetUp() override {
         OrdersTest::SetUp();
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return answer_;
-        });
         shell::run().dataPracy = QDate(2026, 5, 3);  // a Sunday
         addContractor(10001, QStringLiteral("SKLEP1"), QStringLiteral("Sklep Pod Lipą"));
         addContractor(10002, QStringLiteral("ZABKA"), QStringLiteral("Żabka Rynek"));
@@ -80,8 +75,9 @@ protected:
         return out;
     }
 
-    QStringList boxes_;
-    bool answer_ = true;
+    test_support::MessageBoxes messages_;  // answers questions with answer_
+    QStringList& boxes_ = messages_.shown;
+    bool& answer_ = messages_.answer;
     QWidget* main_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "support/widgets.h"
 
+#include "ui/messages.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -34,5 +36,14 @@ void shot(QWidget* w, const QString& name) {
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(dir + u'/' + name + u".png"_s));
 }
+
+MessageBoxes::MessageBoxes(bool a) : answer(a) {
+    ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
+        shown << title + u'|' + text;
+        return answer;
+    });
+}
+
+MessageBoxes::~MessageBoxes() { ui::setMessageHandler({}); }
 
 }  // namespace test_support

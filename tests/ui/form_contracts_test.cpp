@@ -10,7 +10,6 @@
 #include "ui/editor_form.h"
 #include "ui/lent_forms.h"
 #include "ui/list_form.h"
-#include "ui/messages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,17 +26,6 @@ using test_support::activate;
 using test_support::typeKeys;
 
 namespace {
-
-struct Boxes {
-    QStringList shown;  // "title|text"
-    Boxes() {
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            shown << title + u'|' + text;
-            return true;
-        });
-    }
-    ~Boxes() { ui::setMessageHandler({}); }
-};
 
 // ---- the key bar -------------------------------------------------------------------------------
 
@@ -90,7 +78,7 @@ TEST(KeyBar, EscClosesThroughItsButtonAndNotWhenTheButtonIsHidden) {
 }
 
 TEST(KeyBar, AFailedActionShowsTheErrorBoxAndLeavesTheFormOpen) {
-    Boxes boxes;
+    test_support::MessageBoxes boxes;
     ui::Form form(nullptr, u"Próba"_s);
     form.addKeyButton(u"F4 - Dodaj"_s, QKeySequence(Qt::Key_F4), [] { throw store::DbError(u"dysk pełny"_s); });
     form.show();
@@ -327,7 +315,7 @@ TEST_F(ListContractTest, AnEditorsRefusalPutsTheCursorOnTheFieldOfItsColumn) {
                  {"brak", "", "", "UWAGA !!!"},
                  {"", "", "", "UWAGA !!!"}};
     for (const auto& c : cases) {
-        Boxes boxes;
+        test_support::MessageBoxes boxes;
         RefusingEditor ed(nullptr);
         ed.fieldOf(u"gr_pod"_s)->setObjectName(u"gr_pod"_s);
         ed.column = QString::fromUtf8(c.column);

@@ -7,10 +7,10 @@
 #include "shell/forms/main_menu.h"
 #include "shell/forms/main_window.h"
 #include "shell/run_state.h"
+#include "support/widgets.h"
 #include "ui/form.h"
 #include "ui/lent_forms.h"
 #include "ui/list_form.h"
-#include "ui/messages.h"
 #include "ui/report_preview.h"
 
 #include <QApplication>
@@ -66,14 +66,10 @@ protected:
         CatalogTest::SetUp();
         saved_ = shell::run();
         shell::run().dataPracy = QDate(2026, 3, 2);
-        // Questions are answered Cancel: nothing is deleted or changed on the way.
-        ui::setMessageHandler([](ui::MessageKind, const QString&, const QString&) { return false; });
     }
-    void TearDown() override {
-        ui::setMessageHandler({});
-        shell::run() = saved_;
-    }
+    void TearDown() override { shell::run() = saved_; }
     shell::RunState saved_;
+    test_support::MessageBoxes boxes_{false};  // questions answered Cancel: nothing changes on the way
 };
 
 TEST_F(WindowSizesTest, EveryFormThatTheMenusOpenFitsALaptopScreen) {

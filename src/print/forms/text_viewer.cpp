@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,9 +24,20 @@
 
 namespace {
 
+// The system's fixed font, or, when the font it resolves to is not of fixed pitch (some systems
+// name a variable-width "monospace"), the first family the font database knows to be: the
+// columns of a text printout line up only in a fixed-pitch font.
 QFont monospace() {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
+    if (QFontInfo(f).fixedPitch()) return f;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families) {
+        if (!QFontDatabase::isFixedPitch(family)) continue;
+        QFont candidate = f;
+        candidate.setFamily(family);
+        if (QFontInfo(candidate).fixedPitch()) return candidate;
+    }
     return f;
 }
 
