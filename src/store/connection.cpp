@@ -1,6 +1,7 @@
 #include "store/connection.h"
 
 #include "store/catalogue.h"
+#include "store/scratch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,10 @@ void Db::open(bool createMissing, bool withCompany) {
     }
     for (Alias a : kAllAliases) {
         if (isAttached(a) || (a == Alias::Tarn && !withCompany)) continue;
+        if (a == Alias::Tarntmp) {  // private to this program, always made when missing
+            attach(a, true);
+            continue;
+        }
         const QString file = databaseFileIn(a, Aliases::path(a));
         if (QFileInfo::exists(file))
             attach(a, false);
@@ -86,6 +91,7 @@ void Db::shutdown() {
         db.close();
     }
     QSqlDatabase::removeDatabase(kConnection);
+    releasePrivateScratch();
 }
 
 bool Db::isAttached(Alias a) { return isOpen() && g_attached[slot(a)]; }
@@ -94,7 +100,7 @@ void Db::attach(Alias a, bool create) {
     if (!isOpen()) open(false);
     if (isAttached(a)) detach(a);
     const QString dir = Aliases::path(a);
-    const QString file = databaseFileIn(a, dir);
+    const QString file = a == Alias::Tarntmp ? privateScratchFile() : databaseFileIn(a, dir);
     if (!QFileInfo::exists(file)) {
         if (!create)
             throw DbError(QStringLiteral("Brak bazy danych: %1").arg(QDir::toNativeSeparators(file)));

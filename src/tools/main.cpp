@@ -1,6 +1,7 @@
 // rogaldb: the administrator's command-line tool for the company databases: the catalogue's
 // tables with their row counts, import of dBase tables, export of a table to dBase, the
 // installation source that the build lays down, and a demo bakery in a company database.
+#include "maintenance/consistency.h"
 #include "shell/companies.h"
 #include "shell/demo_bakery.h"
 #include "store/catalogue.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -42,6 +44,11 @@ const char* kHelp =
     "      cenami specjalnymi, trasami i zamówieniami stałymi (small: ok. 30 towarów i 20\n"
     "      kontrahentów, medium: 150 wyrobów i 300 kontrahentów, large: 600 i 1200); to samo\n"
     "      ziarno daje te same dane; baza, która ma już towary, nie jest zmieniana\n"
+    "  rogaldb [--root KATALOG] check [SKROT [RRRR]]\n"
+    "      sprawdza spójność bazy firmy SKROT z roku RRRR (domyślnie ostatni rok firmy; bez SKROT\n"
+    "      - baza ostatnio otwarta): pliki baz, stany towarów wobec historii, ciągłość historii\n"
+    "      towarów i partii, liczniki numeracji, pozycje bez nagłówków, zasady dokumentów;\n"
+    "      jeden wiersz na każdą niezgodność; kod wyjścia 0 tylko dla bazy bez niezgodności\n"
     "  rogaldb make-install-source KATALOG WERSJA\n"
     "      tworzy katalog źródłowy instalacji (wersja.txt, puste bazy, app_tz/, temp/, bin/)\n"
     "  rogaldb --help\n"
@@ -163,6 +170,45 @@ bool takeOption(QStringList& args, const char* name, QString* value) {
     return true;
 }
 
+// The company database to check: the year directory of SKROT (the newest year when none is
+// given), or the one the tarn alias points at.
+int check(const QStringList& args) {
+    if (args.size() > 2) return usage(QStringLiteral("check przyjmuje skrót firmy i rok"));
+    if (!args.isEmpty()) {
+        const QString skrot = args.at(0).trimmed().toUpper();
+        int rok = 0;
+        if (args.size() == 2) {
+            bool ok = false;
+            rok = args.at(1).toInt(&ok);
+            if (!ok || rok < 1900 || rok > 2999) return usage(QStringLiteral("rok musi mieć cztery cyfry"));
+        } else {
+            const QDir company(store::Paths::bazaRoot() + QLatin1Char('/') + skrot);
+            for (const QString& d : company.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) rok = std::max(rok, d.toInt());
+        }
+        const QString dir = store::Paths::companyYearDir(skrot, rok);
+        if (rok == 0 || !QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
+            err() << "rogaldb: brak bazy firmy " << skrot << (rok ? QStringLiteral(" z roku %1").arg(rok) : QString()) << "\n";
+            return 1;
+        }
+        store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
+    }
+    store::Db::open(false);
+    if (!store::Db::isAttached(store::Alias::Tarn)) {
+        err() << "rogaldb: brak bazy firmy "
+              << QDir::toNativeSeparators(store::databaseFileIn(store::Alias::Tarn, store::Aliases::path(store::Alias::Tarn)))
+              << "\n";
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    const store::CheckReport r = maintenance::checkConsistency();
+    for (const QString& v : r.violations) out() << v << "\n";
+    out() << QDir::toNativeSeparators(store::Aliases::path(store::Alias::Tarn)) << ": "
+          << (r.clean() ? QStringLiteral("baza spójna") : QStringLiteral("niezgodności: %1").arg(r.violations.size()))
+          << " (" << t.elapsed() << " ms)\n";
+    return r.clean() ? 0 : 1;
+}
+
 int demo(QStringList args) {
     shell::DemoOptions o;
     QString seed, size, year;
@@ -251,6 +297,8 @@ int main(int argc, char** argv) {
             rc = import(rest, cp);
         } else if (cmd == QLatin1String("export")) {
             rc = exportTable(rest);
+        } else if (cmd == QLatin1String("check")) {
+            rc = check(rest);
         } else if (cmd == QLatin1String("demo")) {
             rc = demo(rest);
         } else {
