@@ -2,7 +2,7 @@
 // tables with their row counts, import of dBase tables, export of a table to dBase, the
 // installation source that the build lays down, and a demo bakery in a company database.
 #include "shell/companies.h"
-#include "shell/demo_bakery.h"
+#include "demo/bakery.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
 #include "store/connection.h"
@@ -163,8 +163,8 @@ bool takeOption(QStringList& args, const char* name, QString* value) {
     return true;
 }
 
-int demo(QStringList args) {
-    shell::DemoOptions o;
+int demoCommand(QStringList args) {
+    demo::DemoOptions o;
     QString seed, size, year;
     if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year))
         return usage(QStringLiteral("brak wartości opcji polecenia demo"));
@@ -172,7 +172,7 @@ int demo(QStringList args) {
     bool ok = true;
     if (!seed.isEmpty()) o.seed = seed.toUInt(&ok);
     if (!ok) return usage(QStringLiteral("ziarno musi być liczbą od 0 do 4294967295"));
-    if (!size.isEmpty() && !shell::demoSizeFromName(size, &o.size))
+    if (!size.isEmpty() && !demo::demoSizeFromName(size, &o.size))
         return usage(QStringLiteral("nieznana wielkość \"%1\" (small, medium, large)").arg(size));
     o.rok = QDate::currentDate().year();
     if (!year.isEmpty()) o.rok = year.toInt(&ok);
@@ -200,7 +200,7 @@ int demo(QStringList args) {
     store::Db::attach(store::Alias::Tarn, true);
     QElapsedTimer t;
     t.start();
-    const shell::DemoSummary s = shell::fillDemoBakery(o);
+    const demo::DemoSummary s = demo::fillDemoBakery(o);
     out() << "Baza " << QDir::toNativeSeparators(store::Paths::companyYearDir(skrot, o.rok))
           << " wypełniona w " << t.elapsed() << " ms:\n"
           << "  wyroby gotowe " << s.wyroby << ", półprodukty " << s.polprodukty << ", surowce " << s.surowce
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
         } else if (cmd == QLatin1String("export")) {
             rc = exportTable(rest);
         } else if (cmd == QLatin1String("demo")) {
-            rc = demo(rest);
+            rc = demoCommand(rest);
         } else {
             rc = usage(QStringLiteral("nieznane polecenie lub złe argumenty"));
         }

@@ -2,7 +2,7 @@
 // other ones; the sizes; every order table and every course filled; the counters of numery past
 // every generated key; every reference between the tables resolves; a filled database is
 // refused untouched; and `rogaldb demo` registers the company and fills its database.
-#include "shell/demo_bakery.h"
+#include "demo/bakery.h"
 #include "shell/login.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
@@ -21,8 +21,8 @@
 #include <map>
 #include <optional>
 
-using shell::DemoOptions;
-using shell::DemoSize;
+using demo::DemoOptions;
+using demo::DemoSize;
 
 namespace {
 
@@ -33,7 +33,7 @@ qint64 count(const QString& sql) { return store::scalar(sql).toLongLong(); }
 // Every generated table (and the numbering and configuration rows) read in table order, hashed.
 std::map<QString, QByteArray> digests() {
     std::map<QString, QByteArray> out;
-    QStringList tables = shell::demoTables();
+    QStringList tables = demo::demoTables();
     tables << QStringLiteral("numery") << QStringLiteral("konfig");
     for (const QString& t : tables) {
         QCryptographicHash h(QCryptographicHash::Sha256);
@@ -57,7 +57,7 @@ std::map<QString, QByteArray> fillFresh(DemoSize size, quint32 seed) {
     o.size = size;
     o.rok = 2026;
     o.dataTras = kDay;
-    shell::fillDemoBakery(o);
+    demo::fillDemoBakery(o);
     return digests();
 }
 
@@ -79,11 +79,11 @@ protected:
         o.size = DemoSize::Medium;
         o.rok = 2026;
         o.dataTras = kDay;
-        summary_ = shell::fillDemoBakery(o);
+        summary_ = demo::fillDemoBakery(o);
     }
     static void TearDownTestSuite() { root_.reset(); }
     static inline std::optional<test_support::TempRoot> root_;
-    static inline shell::DemoSummary summary_;
+    static inline demo::DemoSummary summary_;
 };
 
 TEST_F(DemoMediumTest, SizeAndKindsOfTheCatalogue) {
@@ -277,7 +277,7 @@ TEST_F(DemoMediumTest, AFilledDatabaseIsRefusedUntouched) {
     o.size = DemoSize::Small;
     o.dataTras = kDay;
     try {
-        shell::fillDemoBakery(o);
+        demo::fillDemoBakery(o);
         FAIL() << "a filled database was filled again";
     } catch (const store::DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("towary"))) << e.message().toStdString();
@@ -291,7 +291,7 @@ TEST(DemoBakerySizesTest, SmallAndLarge) {
         DemoOptions o;
         o.size = DemoSize::Small;
         o.dataTras = kDay;
-        const shell::DemoSummary s = shell::fillDemoBakery(o);
+        const demo::DemoSummary s = demo::fillDemoBakery(o);
         const qint64 products = count(QStringLiteral("SELECT COUNT(*) FROM tarn.towary"));
         EXPECT_GE(products, 25);
         EXPECT_LE(products, 40);
@@ -310,7 +310,7 @@ TEST(DemoBakerySizesTest, SmallAndLarge) {
         o.size = DemoSize::Large;
         o.rok = 2026;
         o.dataTras = kDay;
-        shell::fillDemoBakery(o);
+        demo::fillDemoBakery(o);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.towary WHERE rodzaj = 'G'")), 600);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrah")), 1200);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT nazwa) FROM tarn.towary")), 0);
@@ -325,8 +325,8 @@ TEST(DemoBakerySizesTest, OverlappingCountersAreRefusedWithNothingWritten) {
     DemoOptions o;
     o.size = DemoSize::Small;
     o.dataTras = kDay;
-    EXPECT_THROW(shell::fillDemoBakery(o), store::DbError);
-    for (const QString& t : shell::demoTables())
+    EXPECT_THROW(demo::fillDemoBakery(o), store::DbError);
+    for (const QString& t : demo::demoTables())
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.\"%1\"").arg(t)), 0) << t.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT wyrob FROM tarn.numery")), 1);
@@ -334,11 +334,11 @@ TEST(DemoBakerySizesTest, OverlappingCountersAreRefusedWithNothingWritten) {
 
 TEST(DemoSizeTest, Names) {
     DemoSize s = DemoSize::Small;
-    EXPECT_TRUE(shell::demoSizeFromName(QStringLiteral("MEDIUM"), &s));
+    EXPECT_TRUE(demo::demoSizeFromName(QStringLiteral("MEDIUM"), &s));
     EXPECT_EQ(s, DemoSize::Medium);
-    EXPECT_TRUE(shell::demoSizeFromName(QStringLiteral("large"), &s));
+    EXPECT_TRUE(demo::demoSizeFromName(QStringLiteral("large"), &s));
     EXPECT_EQ(s, DemoSize::Large);
-    EXPECT_FALSE(shell::demoSizeFromName(QStringLiteral("huge"), &s));
+    EXPECT_FALSE(demo::demoSizeFromName(QStringLiteral("huge"), &s));
 }
 
 struct ToolRun {

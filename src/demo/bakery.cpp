@@ -1,4 +1,4 @@
-#include "shell/demo_bakery.h"
+#include "demo/bakery.h"
 
 #include "catalog/prices.h"
 #include "shell/helpers.h"
@@ -19,7 +19,7 @@
 #include <random>
 #include <vector>
 
-namespace shell {
+namespace demo {
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -701,7 +701,7 @@ QString address(Rng& r) {
 
 QString fit(const QString& s, int width) { return s.left(width); }
 
-double money(double v) { return Zaokraglij(v, 2); }
+double money(double v) { return shell::Zaokraglij(v, 2); }
 
 // ---- the generator -------------------------------------------------------------------------------------
 
@@ -1339,7 +1339,7 @@ private:
                 {QStringLiteral("ile_jm"), 1.0},
                 {QStringLiteral("zaokragl"), p.zaokragl},
                 {QStringLiteral("ilosc_tmp"), l.ilosc},
-                {QStringLiteral("ilosc"), roundText(l.ilosc, p.zaokragl)},
+                {QStringLiteral("ilosc"), shell::roundText(l.ilosc, p.zaokragl)},
                 {QStringLiteral("sumuj"), l.dough ? 1 : 0},
                 {QStringLiteral("polprodukt"), semi ? 1 : 0},
                 {QStringLiteral("druk"), QStringLiteral("x")},
@@ -1787,7 +1787,7 @@ private:
                     const Product& p = products_[static_cast<size_t>(lines_[ci][static_cast<size_t>(i)].product)];
                     const double v = p.cenaSp * r_.between(0.88, 0.97);
                     list.push_back({lines_[ci][static_cast<size_t>(i)].product,
-                                    r_.chance(0.15) ? Zaokraglij(v, 3) : money(v)});
+                                    r_.chance(0.15) ? shell::Zaokraglij(v, 3) : money(v)});
                 }
                 if (k.chain >= 0) chainLists[k.chain] = list;
             }
@@ -1931,4 +1931,4 @@ QStringList demoTables() {
 
 DemoSummary fillDemoBakery(const DemoOptions& options) { return Generator(options).run(); }
 
-}  // namespace shell
+}  // namespace demo

@@ -12,7 +12,7 @@
 #include <QDate>
 #include <QString>
 
-namespace shell {
+namespace demo {
 
 enum class DemoSize {
     Small,   // about 30 products and 20 contractors
@@ -57,4 +57,4 @@ inline const QString kDemoNotEmptyMessage = QStringLiteral(
 // configuration row only gets routes in use and the rates the demo's VAT codes need.
 DemoSummary fillDemoBakery(const DemoOptions& options);
 
-}  // namespace shell
+}  // namespace demo
