@@ -3,6 +3,7 @@
 // installation source that the build lays down, and a demo bakery in a company database.
 #include "shell/companies.h"
 #include "demo/bakery.h"
+#include "demo/days.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
 #include "store/connection.h"
@@ -37,11 +38,17 @@ const char* kHelp =
     "  rogaldb [--root KATALOG] export ALIAS TABELA PLIK.dbf\n"
     "      zapisuje tabelę jako plik dBase III w Windows-1250 (notatki w pliku .dbt obok)\n"
     "  rogaldb [--root KATALOG] demo SKROT [--seed N] [--size small|medium|large] [--year RRRR]\n"
+    "                                 [--days N]\n"
     "      piekarnia demonstracyjna: rejestruje firmę SKROT (gdy jej nie ma), tworzy jej bazę\n"
     "      roku RRRR (domyślnie bieżący) i wypełnia ją asortymentem, recepturami, kontrahentami,\n"
     "      cenami specjalnymi, trasami i zamówieniami stałymi (small: ok. 30 towarów i 20\n"
     "      kontrahentów, medium: 150 wyrobów i 300 kontrahentów, large: 600 i 1200); to samo\n"
-    "      ziarno daje te same dane; baza, która ma już towary, nie jest zmieniana\n"
+    "      ziarno daje te same dane; baza, która ma już towary, nie jest zmieniana;\n"
+    "      --days N przechodzi potem N dni roboczych (bez niedziel, najdalej do końca roku) od\n"
+    "      dnia tras demonstracyjnych (w bieżącym roku dziś, w innym 2 stycznia): data pracy,\n"
+    "      trasy dnia wklejone z pamięci, zamówienia dnia i dokumenty dnia (dowody dostawy z\n"
+    "      zamówień dla każdego kursu, kilka wpisanych ręcznie, zatwierdzenie, zwroty); kod\n"
+    "      wyjścia 1, gdy któregoś dnia lub dokumentu nie dało się wykonać\n"
     "  rogaldb make-install-source KATALOG WERSJA\n"
     "      tworzy katalog źródłowy instalacji (wersja.txt, puste bazy, app_tz/, temp/, bin/)\n"
     "  rogaldb --help\n"
@@ -165,8 +172,9 @@ bool takeOption(QStringList& args, const char* name, QString* value) {
 
 int demoCommand(QStringList args) {
     demo::DemoOptions o;
-    QString seed, size, year;
-    if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year))
+    QString seed, size, year, days;
+    if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year) ||
+        !takeOption(args, "--days", &days))
         return usage(QStringLiteral("brak wartości opcji polecenia demo"));
     if (args.size() != 1) return usage(QStringLiteral("demo wymaga skrótu firmy"));
     bool ok = true;
@@ -177,6 +185,9 @@ int demoCommand(QStringList args) {
     o.rok = QDate::currentDate().year();
     if (!year.isEmpty()) o.rok = year.toInt(&ok);
     if (!ok || o.rok < 1900 || o.rok > 2999) return usage(QStringLiteral("rok musi mieć cztery cyfry"));
+    int dayCount = 0;
+    if (!days.isEmpty()) dayCount = days.toInt(&ok);
+    if (!ok || dayCount < 0 || dayCount > 366) return usage(QStringLiteral("liczba dni musi być liczbą od 0 do 366"));
     const QString skrot = args.at(0).trimmed().toUpper();
     const QString bad = shell::sprawdzSkrot(skrot);
     if (!bad.isEmpty()) {
@@ -210,7 +221,25 @@ int demoCommand(QStringList args) {
           << "  kierowcy " << s.kierowcy << ", handlowcy " << s.handlowcy << ", trasy " << s.trasy << "\n"
           << "  ciasta " << s.ciasta << ", receptury " << s.receptury << " (pozycji " << s.pozycjeReceptur << ")\n"
           << "  pozycje zamówień stałych " << s.zamowienia << "\n";
-    return 0;
+    if (dayCount == 0) return 0;
+
+    t.restart();
+    const demo::DayRunReport r = demo::runDays({demo::demoRouteDate(o), dayCount, o.seed});
+    out() << "Dni robocze: " << r.days.size() << " z " << r.requested << " (" << t.elapsed() << " ms):\n";
+    for (const demo::DayReport& d : r.days) {
+        out() << "  " << d.date.toString(Qt::ISODate) << " " << d.weekday << ": trasy " << d.routes
+              << (d.routesPasted ? " (wklejone z pamięci)" : "") << ", zamówienia " << d.orderTable;
+        if (!d.done.isEmpty()) out() << ", wykonano: " << d.done.join(QStringLiteral(", "));
+        out() << "\n";
+    }
+    out().flush();
+    if (r.yearEnded())
+        err() << "rogaldb: rok " << o.rok << " kończy się po " << r.days.size() << " dniach roboczych - pozostałych "
+              << r.requested - static_cast<int>(r.days.size()) << " dni nie wykonano\n";
+    if (!r.notAvailable.isEmpty())
+        err() << "rogaldb: dokumentów dni roboczych nie utworzono - program nie ma jeszcze tych operacji: "
+              << r.notAvailable.join(QStringLiteral(", ")) << "\n";
+    return r.complete() ? 0 : 1;
 }
 
 }  // namespace
