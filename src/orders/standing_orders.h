@@ -131,6 +131,10 @@ public:
 // contractor-level values of the contractor's other rows (routes 0, not accepted and no
 // document kind for a contractor without rows), so the rows of a contractor always agree.
 void addLine(const OrderSet& set, qint64 contractor, const OrderLine& line);
+// Adds several lines to a contractor's order in one transaction, each as addLine adds it; a
+// product that is on the order already or named twice refuses the whole batch (LineRefused,
+// nothing written).
+void addLines(const OrderSet& set, qint64 contractor, const std::vector<OrderLine>& lines);
 // Updates the six quantities of the line.
 void changeLine(const OrderSet& set, qint64 contractor, const OrderLine& line);
 void deleteLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru);
