@@ -294,6 +294,7 @@ qint64 addSpecificationLine(qint64 numer, const QString& indeks, const SavedLine
         after.push_back(l);
         repostRelease(numer, before, after, settings);
     }
+    retotal(numer, settings);
     tx.commit();
     return l.rid;
 }
@@ -310,6 +311,7 @@ void changeSpecificationLine(qint64 numer, qint64 rid, const SavedLineInput& inp
     priceSpecificationLine(*it, h, input);
     rows::updateLine(numer, *it);
     if (h.zatwierdz) repostRelease(numer, before, after, settings);
+    retotal(numer, settings);
     tx.commit();
 }
 
@@ -325,6 +327,7 @@ void deleteSpecificationLine(qint64 numer, qint64 rid) {
     if (after.size() == before.size()) throw Refused(u"Tej pozycji nie ma już na dowodzie dostawy !!!"_s);
     rows::deleteLine(numer, rid);
     if (h.zatwierdz) repostRelease(numer, before, after, settings);
+    retotal(numer, settings);
     tx.commit();
 }
 
