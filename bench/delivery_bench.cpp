@@ -19,6 +19,7 @@
 #include "store/connection.h"
 #include "store/paths.h"
 #include "store/transaction.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,22 +30,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
-// Processor time of this process (user + system) in ms.
-double cpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
+using bench::cpuMs;
+using bench::ms;
 
 QString companyFile() { return store::databaseFileIn(store::Alias::Tarn, store::Aliases::path(store::Alias::Tarn)); }
 

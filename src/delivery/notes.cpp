@@ -105,14 +105,8 @@ qint64 saveNewNote(Note& note, const SaveOptions& options) {
     NoteHeader& h = saved.header;
     if (!settings.trasy) h.trasa = 0;
     h.totals = entryTotals(saved.lines, settings.cenysp, settings.vvat);
-    h.data = options.data;
-    h.zatwierdz = false;
-    h.wystawiony = false;
-    h.wplacono = 0;
-    h.nrFa.clear();
-    h.sygnatura = 0;
+    makeNew(h, options.data);
     h.dataTrasy = QDate();
-    h.termin = QDate();
     if (h.status != QLatin1String(kStatusParagon)) h.status = QString::fromLatin1(kStatusFaktura);
 
     store::Transaction tx;
