@@ -13,7 +13,7 @@
 #include "delivery/consistency.h"
 #include "delivery/generation.h"
 #include "delivery/notes.h"
-#include "shell/demo_bakery.h"
+#include "demo/bakery.h"
 #include "shell/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
@@ -130,11 +130,11 @@ int main(int argc, char** argv) {
     store::Db::attach(store::Alias::Tarn, true);
 
     const QDate day(2026, 3, 2);
-    shell::DemoOptions demo;
-    demo.size = shell::DemoSize::Medium;
+    demo::DemoOptions demo;
+    demo.size = demo::DemoSize::Medium;
     demo.rok = 2026;
     demo.dataTras = day;
-    const shell::DemoSummary s = shell::fillDemoBakery(demo);
+    const demo::DemoSummary s = demo::fillDemoBakery(demo);
     shell::run().dataPracy = day;
     // Stock control on every product, with stock enough for every note: each line of each note
     // is released on approval.

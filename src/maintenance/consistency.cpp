@@ -1,5 +1,6 @@
 #include "maintenance/consistency.h"
 
+#include "delivery/consistency.h"
 #include "shell/numbering_check.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
@@ -14,7 +15,8 @@ namespace {
 
 bool hasTable(const QString& name) { return store::findTable(store::Alias::Tarn, name) != nullptr; }
 
-// A document's lines and the header they belong to: (line table, its key columns) -> (header
+// A document's lines and the header they belong to (the delivery notes check their own, with
+// the rest of their rules): (line table, its key columns) -> (header
 // table, key columns), the columns paired in order.
 struct LineOwner {
     const char* lines;
@@ -25,7 +27,6 @@ struct LineOwner {
 };
 
 const LineOwner kLineOwners[] = {
-    {"poz_dowod", "nr_dowodu", "dok_dowod", "h.numer = l.nr_dowodu", "l.nr_dowodu"},
     {"poz_fakt", "nr_fa", "dok_fakt", "h.numer = l.nr_fa AND TRIM(h.korekta) = TRIM(l.korekta)",
      "l.nr_fa || ' ' || COALESCE(l.korekta, '')"},
     {"poz_zak", "pozycja_r", "dok_zak", "h.pozycja_r = l.pozycja_r", "l.pozycja_r"},
@@ -70,6 +71,7 @@ store::CheckReport checkConsistency() {
     warehouse::checkLedger(r);
     shell::checkCounters(r);
     checkDocumentLines(r);
+    delivery::checkConsistency(r);
     return r;
 }
 

@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 namespace shell {
 namespace {
 
-// A counter and the highest number in use of what it numbers.
+// A counter and the highest number in use of what it numbers (the delivery-note counters are
+// checked with the other rules of the notes).
 struct CounterUse {
     const char* counter;
     const char* table;
@@ -28,8 +29,6 @@ const CounterUse kUses[] = {
     {"kierowca", "kierowcy", "MAX(t.id)"},
     {"receptura", "receptury", "MAX(t.numer)"},
     {"ciasto", "ciasta", "MAX(t.id)"},
-    {"dowod", "dok_dowod", "MAX(t.numer)"},
-    {"sygnatura", "dok_dowod", "MAX(t.sygnatura)"},
     {"prd", "dok_prd", "MAX(t.numer)"},
     {"ww", "dok_ww", "MAX(t.numer)"},
     {"protokol", "dok_prr", "MAX(t.numer)"},

@@ -28,15 +28,15 @@ protected:
         store::exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 1, 'SYSTEM')"_s);
         ledger_test::addProduct(u"00100"_s, u"S"_s, u"TAK"_s);
         ledger_test::addProduct(u"00200"_s, u"G"_s, u"TAK"_s);
-        // Receipts into two lots, a release from one, a movement without a lot, a purchase of a
-        // finished good (which does not move its stock) and a release of it.
+        // Receipts into two lots, a protocol taking from one, a movement without a lot, a purchase of a
+        // finished good (which does not move its stock) and a protocol taking some of it.
         postMovement({.typ = typ::ZA, .indeks = u"00100"_s, .nrdok = u"1"_s, .partia = u"A"_s, .ilosc = 10});
         postMovement({.typ = typ::ZA, .indeks = u"00100"_s, .nrdok = u"2"_s, .partia = u"B"_s, .ilosc = 5});
-        postMovement({.typ = typ::DD, .indeks = u"00100"_s, .nrdok = u"7"_s, .partia = u"A"_s, .ilosc = -4});
+        postMovement({.typ = typ::PR, .indeks = u"00100"_s, .nrdok = u"7"_s, .partia = u"A"_s, .ilosc = -4});
         postMovement({.typ = typ::PR, .indeks = u"00100"_s, .nrdok = u"3"_s, .ilosc = 1.5});
         postMovement({.typ = typ::PR, .indeks = u"00200"_s, .nrdok = u"4"_s, .ilosc = 20});
         postMovement({.typ = typ::ZA, .indeks = u"00200"_s, .nrdok = u"5"_s, .ilosc = 3});
-        postMovement({.typ = typ::DD, .indeks = u"00200"_s, .nrdok = u"8"_s, .ilosc = -6});
+        postMovement({.typ = typ::PR, .indeks = u"00200"_s, .nrdok = u"8"_s, .ilosc = -6});
     }
     static QStringList violations() { return maintenance::checkConsistency().violations; }
 };
@@ -44,7 +44,7 @@ protected:
 TEST_F(ConsistencyTest, DataKeptByTheOperationsIsClean) {
     EXPECT_EQ(violations(), QStringList{});
     // Reversing a document keeps it clean too.
-    ASSERT_TRUE(reverseDocument(typ::DD, u"8"_s));
+    ASSERT_TRUE(reverseDocument(typ::PR, u"8"_s));
     EXPECT_EQ(violations(), QStringList{});
 }
 
@@ -69,10 +69,12 @@ TEST_F(ConsistencyTest, EachDamageIsReportedNamingTableAndKey) {
         {"a lot balance does not continue", "UPDATE tarn.historia SET stanpartii = 7 WHERE id = 4",
          "wiersz id 4 (towar 00100): stan partii \"\" 7.0000 nie wynika z poprzedniego ruchu (oczekiwano 7.5000)"},
         {"a duplicated ledger key", "UPDATE tarn.historia SET id = 1 WHERE id = 2", "Tabela historia: klucz id 1"},
-        {"a counter below a number in use", "INSERT INTO tarn.dok_dowod (numer, sygnatura) VALUES (1, 0)",
-         "licznik dowod (1)"},
-        {"a line without its header", "INSERT INTO tarn.poz_dowod (nr_dowodu, nr_wyrobu) VALUES (42, '00200')",
-         "Tabela poz_dowod: pozycje dokumentu 42 nie mają nagłówka"},
+        {"a counter below a number in use", "INSERT INTO tarn.kontrah (numer, kkod) VALUES (5, 'SKLEP')",
+         "licznik kontr (1) nie przekracza najwyższego numeru w tabeli kontrah (5)"},
+        {"a line without its header", "INSERT INTO tarn.poz_ww (numer_d, indeks_w) VALUES (42, '00200')",
+         "Tabela poz_ww: pozycje dokumentu 42 nie mają nagłówka"},
+        {"a delivery-note line without its note", "INSERT INTO tarn.poz_dowod (nr_dowodu, nr_wyrobu) VALUES (42, '00200')",
+         "należy do nieistniejącego dowodu dostawy nr 42"},
         {"an invoice series below its documents",
          "INSERT INTO tarn.dok_fakt (numer, nr_str, nrdlasep, separator, korekta, data_w) "
          "VALUES (1, '9/2026', 9, 'SYSTEM', 'FA', '2026-03-02')",
