@@ -37,6 +37,7 @@ struct DayReport {
     bool routesPasted = false;  // the day had no routes and got the template's
     int routes = 0;       // routes of the day's plan
     QStringList done;     // document steps that ran
+    QStringList details;  // what they made ("z zamówień 372 dowodów", "zatwierdzonych 380", ...)
 };
 
 struct DayRunReport {

@@ -275,7 +275,7 @@ int demoCommand(QStringList args) {
     for (const demo::DayReport& d : r.days) {
         out() << "  " << d.date.toString(Qt::ISODate) << " " << d.weekday << ": trasy " << d.routes
               << (d.routesPasted ? " (wklejone z pamięci)" : "") << ", zamówienia " << d.orderTable;
-        if (!d.done.isEmpty()) out() << ", wykonano: " << d.done.join(QStringLiteral(", "));
+        if (!d.details.isEmpty()) out() << "; dowody dostawy: " << d.details.join(QStringLiteral(", "));
         out() << "\n";
     }
     out().flush();

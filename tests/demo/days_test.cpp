@@ -5,6 +5,7 @@
 // says so and ends with status 1.
 #include "demo/bakery.h"
 #include "demo/days.h"
+#include "maintenance/consistency.h"
 #include "orders/routes.h"
 #include "shell/run_state.h"
 #include "store/connection.h"
@@ -77,18 +78,29 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
         EXPECT_EQ(day.routesPasted, expected[i].pasted) << i;
         EXPECT_EQ(day.routes, plan) << i;
         EXPECT_EQ(orders::routeCount(day.date), plan) << i;
-        EXPECT_TRUE(day.done.isEmpty());
+        EXPECT_EQ(day.done.size(), 4) << i;
+        // The day's notes were made through the delivery-note operations and approved.
+        EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"),
+                                {{QStringLiteral("d"), orders::dateParam(day.date)}})
+                      .toInt(),
+                  0)
+            << i;
+        EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d AND zatwierdz = 1 "
+                                               "AND sygnatura > 0"),
+                                {{QStringLiteral("d"), orders::dateParam(day.date)}})
+                      .toInt(),
+                  0)
+            << i;
     }
     EXPECT_EQ(orders::routeCount(d(2026, 3, 8)), 0);  // Sunday is not worked
     EXPECT_EQ(shell::run().dataPracy, d(2026, 3, 10));
     EXPECT_EQ(shell::run().tabelaZamowien, QStringLiteral("zamowienia2"));
 
-    // Nothing of the documents was made: every document step is reported, the run is not complete.
-    EXPECT_EQ(r.notAvailable.size(), 4);
-    EXPECT_TRUE(r.notAvailable.join(u'|').contains(QStringLiteral("dowody dostawy z zamówień stałych")));
-    EXPECT_FALSE(r.yearEnded());
-    EXPECT_FALSE(r.complete());
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod")).toInt(), 0);
+    // Every document step ran; some lines carry returns; the data stays consistent.
+    EXPECT_TRUE(r.notAvailable.isEmpty());
+    EXPECT_TRUE(r.complete());
+    EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_dowod WHERE zwrot > 0")).toInt(), 0);
+    EXPECT_EQ(maintenance::checkConsistency().violations, QStringList{});
 }
 
 TEST_F(DemoDayRunTest, TheYearsEndCutsTheRunShort) {
@@ -99,7 +111,7 @@ TEST_F(DemoDayRunTest, TheYearsEndCutsTheRunShort) {
     EXPECT_EQ(shell::run().dataPracy, d(2026, 12, 31));
 }
 
-TEST(RogaldbDemoDaysTest, RunsTheDaysAndSaysTheDocumentsWereNotMade) {
+TEST(RogaldbDemoDaysTest, RunsTheDaysWithTheirDocumentsAndTheDatabaseChecksClean) {
     test_support::TempRoot root(false);
     store::Db::shutdown();  // the program works on the root on its own
     QProcess p;
@@ -108,12 +120,19 @@ TEST(RogaldbDemoDaysTest, RunsTheDaysAndSaysTheDocumentsWereNotMade) {
                                           QStringLiteral("2025"), QStringLiteral("--days"), QStringLiteral("3")});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     // 2 January 2025 is a Thursday: Thursday, Friday, Saturday.
     EXPECT_TRUE(out.contains(QStringLiteral("Dni robocze: 3 z 3"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("2025-01-04 Sobota: trasy 8 (wklejone z pamięci), zamówienia zamowienia6")))
+    EXPECT_TRUE(out.contains(QStringLiteral("2025-01-04 Sobota: trasy 8 (wklejone z pamięci), zamówienia zamowienia6;")))
         << out.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("dokumentów dni roboczych nie utworzono"))) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("; dowody dostawy: z zamówień "))) << out.toStdString();
+    {
+        QProcess check;
+        check.start(QStringLiteral(ROGALDB_EXE), {QStringLiteral("--root"), root.root(), QStringLiteral("check"),
+                                                  QStringLiteral("DEMO"), QStringLiteral("2025")});
+        ASSERT_TRUE(check.waitForFinished(120000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().constData();
+    }
 
     for (const char* bad : {"-1", "abc", "400"}) {
         QProcess q;
