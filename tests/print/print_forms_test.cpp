@@ -107,9 +107,13 @@ TEST_F(PrintFormsTest, TheArrowsChooseTheSchemeAndF2PrintsOnItsPort) {
     EXPECT_TRUE(f.schemeList()->hasFocus());
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
     EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
+    // The screen scheme names no port.
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
-    EXPECT_EQ(f.portLabel()->text(), QStringLiteral("()"));
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk na ekran"));
+    EXPECT_EQ(f.portLabel()->text(), QString());
     QTest::keyClick(f.schemeList(), Qt::Key_Up);
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
     EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
 
     QTest::keyClick(f.schemeList(), Qt::Key_F2);
