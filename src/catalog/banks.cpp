@@ -46,14 +46,9 @@ QString bankLabel(const Bank& b) {
 
 std::vector<Doubt> bankDoubts(const Bank& b) {
     std::vector<Doubt> out;
-    const QString code = b.bkod.trimmed();
-    if (!code.isEmpty()) {
-        QSqlQuery q = store::exec(u"SELECT id FROM tarn.banki WHERE UPPER(TRIM(bkod)) = :kod AND id <> :id ORDER BY id LIMIT 1"_s,
-                                  {{u":kod"_s, code.toUpper()}, {u":id"_s, b.id}});
-        if (q.next())
-            if (const std::optional<Bank> other = readBank(q.value(0).toLongLong()))
-                out.push_back({duplicateCodeQuestion(bankLabel(*other)), u"bkod"_s});
-    }
+    if (const QVariant other = recordWithCode({"tarn.banki", "id", "bkod"}, b.bkod, b.id); other.isValid())
+        if (const std::optional<Bank> o = readBank(other.toLongLong()))
+            out.push_back({duplicateCodeQuestion(bankLabel(*o)), u"bkod"_s});
     for (const Doubt& d : accountDoubts(b.bkonto, u"bkonto"_s)) out.push_back(d);
     return out;
 }

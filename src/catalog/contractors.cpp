@@ -287,13 +287,8 @@ QString contractorLabel(qint64 numer) {
 
 std::vector<Doubt> contractorDoubts(const Contractor& k) {
     std::vector<Doubt> out;
-    const QString code = k.text(u"kkod"_s).trimmed();
-    if (!code.isEmpty()) {
-        QSqlQuery q = store::exec(u"SELECT numer FROM tarn.kontrah WHERE UPPER(TRIM(kkod)) = :kod AND numer <> :n "
-                                  u"ORDER BY numer LIMIT 1"_s,
-                                  {{u":kod"_s, code.toUpper()}, {u":n"_s, k.value(u"numer"_s).toLongLong()}});
-        if (q.next()) out.push_back({duplicateCodeQuestion(contractorLabel(q.value(0).toLongLong())), u"kkod"_s});
-    }
+    const QVariant other = recordWithCode({"tarn.kontrah", "numer", "kkod"}, k.text(u"kkod"_s), k.value(u"numer"_s).toLongLong());
+    if (other.isValid()) out.push_back({duplicateCodeQuestion(contractorLabel(other.toLongLong())), u"kkod"_s});
     for (const Doubt& d : nipDoubts(k.text(u"nip"_s), u"nip"_s)) out.push_back(d);
     for (const Doubt& d : accountDoubts(k.text(u"konto"_s), u"konto"_s)) out.push_back(d);
     return out;

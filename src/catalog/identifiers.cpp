@@ -1,5 +1,9 @@
 #include "catalog/identifiers.h"
 
+#include "store/connection.h"
+
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace catalog {
@@ -54,6 +58,18 @@ QString accountQuestion(const QString& typed) {
 }
 
 QString duplicateCodeQuestion(const QString& record) { return u"Taki kod już istnieje - %1."_s.arg(record) + kZapisac; }
+
+QVariant recordWithCode(const CodeColumn& c, const QString& code, const QVariant& ownKey) {
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty()) return {};
+    // Compared here rather than by the engine, whose UPPER() leaves Polish letters alone.
+    QSqlQuery q = store::exec(u"SELECT %2, %3 FROM %1 WHERE %2 <> :own AND %3 IS NOT NULL ORDER BY %2"_s.arg(
+                                  QLatin1String(c.table), QLatin1String(c.key), QLatin1String(c.code)),
+                              {{u":own"_s, ownKey}});
+    while (q.next())
+        if (q.value(1).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return q.value(0);
+    return {};
+}
 
 std::vector<Doubt> nipDoubts(const QString& typed, const QString& field) {
     if (checkNip(typed) != NumberCheck::WrongCheck) return {};

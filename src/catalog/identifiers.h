@@ -4,6 +4,7 @@
 // of digits are refused; a wrong check digit (most often a typo, but a number the tax office
 // gave is what it is) and a code that another record has are asked about before saving.
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace catalog {
@@ -43,6 +44,16 @@ QString nipQuestion(const QString& typed);
 QString accountQuestion(const QString& typed);
 // "Taki kod już istnieje - <record>." with "Zapisać mimo to?"; the record names the code.
 QString duplicateCodeQuestion(const QString& record);
+
+// Where a kind of record keeps its short code: the table, its key column and its code column.
+struct CodeColumn {
+    const char* table;  // schema-qualified
+    const char* key;
+    const char* code;
+};
+// The key of the first other record (by key; key <> ownKey) whose code is `code`, blanks and case
+// aside (Polish letters too); an invalid QVariant when there is none or the code is blank.
+QVariant recordWithCode(const CodeColumn& c, const QString& code, const QVariant& ownKey);
 
 // The questions about a typed NIP or account number in field `field` (none when it is empty,
 // valid or malformed: a malformed number is refused by the checks).

@@ -322,13 +322,9 @@ QString productLabel(const QString& indeks) {
 }
 
 std::vector<Doubt> productDoubts(const Product& p) {
-    const QString code = txt(p, "tkod").trimmed();
-    if (code.isEmpty()) return {};
-    QSqlQuery q = store::exec(u"SELECT indeks FROM tarn.towary WHERE UPPER(TRIM(tkod)) = :kod AND indeks <> :i "
-                              u"ORDER BY indeks LIMIT 1"_s,
-                              {{u":kod"_s, code.toUpper()}, {u":i"_s, txt(p, "indeks")}});
-    if (!q.next()) return {};
-    return {{duplicateCodeQuestion(productLabel(q.value(0).toString())), u"tkod"_s}};
+    const QVariant other = recordWithCode({"tarn.towary", "indeks", "tkod"}, txt(p, "tkod"), txt(p, "indeks"));
+    if (!other.isValid()) return {};
+    return {{duplicateCodeQuestion(productLabel(other.toString())), u"tkod"_s}};
 }
 
 const std::vector<store::Use>& productUses() {

@@ -47,14 +47,20 @@ int compareUtf16(void*, int n1, const void* s1, int n2, const void* s2) {
 QString orderByName(const QString& column) { return column + u" COLLATE "_s + QString::fromUtf16(kCollationName); }
 
 int comparePolish(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
+    // Blanks typed before a name do not move it.
+    qsizetype ia = 0, ib = 0;
+    while (ia < a.size() && a[ia].isSpace()) ++ia;
+    while (ib < b.size() && b[ib].isSpace()) ++ib;
+    const QStringView pa = a.sliced(ia), pb = b.sliced(ib);
+    const qsizetype n = std::min(pa.size(), pb.size());
     // Letters by the alphabet, case aside.
     for (qsizetype i = 0; i < n; ++i)
-        if (const int d = weight(a[i]) - weight(b[i]); d != 0) return sign(d);
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    // The same word: lower case first, then any other difference (accents of foreign letters).
+        if (const int d = weight(pa[i]) - weight(pb[i]); d != 0) return sign(d);
+    if (pa.size() != pb.size()) return pa.size() < pb.size() ? -1 : 1;
+    // The same word: lower case first, then any other difference (accents of foreign letters,
+    // leading blanks), so that only equal texts compare equal.
     for (qsizetype i = 0; i < n; ++i) {
-        const bool la = a[i].isLower(), lb = b[i].isLower();
+        const bool la = pa[i].isLower(), lb = pb[i].isLower();
         if (la != lb) return la ? -1 : 1;
     }
     return sign(a.compare(b));

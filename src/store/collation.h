@@ -1,7 +1,7 @@
 #pragma once
 // Polish alphabetical order: a < ą < b < c < ć < … < l < ł < m < … < s < ś < t < … < z < ź < ż,
 // letters compared without regard to case as in a dictionary, spaces and punctuation before
-// digits and digits before letters. The SQLite connection gets it as the collation PL whenever
+// digits and digits before letters, blanks in front of a text left aside. The SQLite connection gets it as the collation PL whenever
 // it opens; SQL outside store names it only through orderByName(), so that a database server
 // can map it to its own Polish collation.
 #include <QString>

@@ -308,6 +308,17 @@ TEST_F(ContractorsTest, PayerChooserJoinsTheTrimmedNameLinesAndSortsByThem) {
     QStringList rows;
     while (q.next()) rows << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("2:Hurtownia"), QStringLiteral("3:Sklep Ala"), QStringLiteral("1:Sklep Bartek")}));
+    // In Polish alphabetical order, in the chooser and in the list searched by name.
+    addContractor(4, QStringLiteral("D"), QStringLiteral("Śnieżka"));
+    addContractor(5, QStringLiteral("E"), QStringLiteral("Łowicz"));
+    addContractor(6, QStringLiteral("F"), QStringLiteral("Lubisz"));
+    q = store::exec(catalog::payerListSql());
+    rows.clear();
+    while (q.next()) rows << q.value(0).toString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("3"),
+                                 QStringLiteral("1"), QStringLiteral("4")}));
+    EXPECT_EQ(numbersOf(catalog::contractorListQuery(catalog::kContractorsOrdinary, 0, catalog::SearchField::Nazwa)),
+              (QList<qint64>{2, 6, 5, 3, 1, 4}));
     EXPECT_EQ(catalog::payerName(2), QStringLiteral("Hurtownia"));
     EXPECT_EQ(catalog::payerName(99), QString());
     setKonfig("kkn", QStringLiteral("201-1"));
@@ -452,6 +463,11 @@ TEST_F(ContractorsTest, SavingAsksAboutAnotherContractorsCodeAndWrongCheckDigits
     ASSERT_EQ(catalog::contractorDoubts(k).size(), 1u);
     k.set(QStringLiteral("kkod"), QStringLiteral("SSDAR3"));
     EXPECT_TRUE(catalog::contractorDoubts(k).empty());
+    // Case aside, Polish letters too.
+    addContractor(13, QStringLiteral("ŻABKA"), QStringLiteral("Żabka Rynek"));
+    k.set(QStringLiteral("kkod"), QStringLiteral("żabka"));
+    ASSERT_EQ(catalog::contractorDoubts(k).size(), 1u);
+    EXPECT_TRUE(catalog::contractorDoubts(k)[0].text.contains(QStringLiteral("„Żabka Rynek” (kod ŻABKA, indeks 13)")));
 }
 
 TEST_F(ContractorsTest, BankCodesAccountNumbersAndDeletionWhileInUse) {

@@ -47,6 +47,9 @@ TEST(PolishOrder, EachPairComesInDictionaryOrder) {
         {"Chleb razowy", "Chlebek"},
         {"Bułka 100g", "Bułka duża"},
         {"Rogal", "Rogale"},
+        // Blanks typed in front of a name do not move it.
+        {"  Mleko", "Woda"},
+        {"Mąka", " Mleko"},
         // The same word in other case: lower case first, so that the order is total.
         {"mąka", "Mąka"},
     };
