@@ -2,7 +2,9 @@
 // chosen contractor to its caller (Enter or F10), inactive contractors are not offered, a caller's
 // refusal keeps it open (the salesman's editor, mode 11); the catalogue adds an own point of sale
 // through the editor (refusals name and focus their field, the bank comes from the bank list),
-// deletes after the question, finds by NIP; the editor filled with a real shop shows every caption whole.
+// deletes after the question naming the contractor, finds by NIP; the editor refuses a NIP of
+// letters and asks about another's code and a wrong check digit; the bank list deletes an unused
+// account; the editor filled with a real shop shows every caption whole.
 #include "catalog/contractors.h"
 #include "catalog/forms/bank_editor.h"
 #include "catalog/forms/bank_list.h"

@@ -1,7 +1,9 @@
 // Contractors without a window: the editor's refusals, numbering from the counter `kontr` drawn
 // in the save transaction, which contractors each list mode reads, deleting a contractor with its
 // own master data (and refusing while documents name it), the NIP search; the contractors' own
-// product codes, the salesmen's contractors and the bank accounts.
+// product codes, the salesmen's contractors and the bank accounts; the questions before saving
+// (another record's code, a wrong check digit of the NIP or account number), the bank accounts'
+// deletion refused while they are in use, and the lists in Polish order.
 #include "catalog/banks.h"
 #include "catalog/contractor_codes.h"
 #include "catalog/contractor_salesmen.h"

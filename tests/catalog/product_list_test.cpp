@@ -1,7 +1,9 @@
 // The product list TForm5 driven with keys: as a chooser it filters as the user types and hands
 // the whole chosen product to its caller (Enter or F10), a caller may refuse a choice and the
 // list stays open, the purchase chooser leaves out packaging; as a catalogue F4 opens the kind's
-// editor whose refusals name and focus the field, and F6 stores the product under its index.
+// editor whose refusals name and focus the field (and whose question about another product's code
+// keeps it open on "no"), F6 stores the product under its index, and F9 names the product and
+// refuses one in use.
 #include "catalog/forms/material_editor.h"
 #include "catalog/forms/product_list.h"
 #include "catalog/products.h"

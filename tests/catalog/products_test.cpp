@@ -1,6 +1,8 @@
 // Products in the store: the index drawn from each kind's counter (inside the save), the
 // editors' refusals, what a save stores and what it leaves alone, the shop prices of own shops,
-// the material price from a recipe and the update of recipe lines from a raw material.
+// the material price from a recipe and the update of recipe lines from a raw material; the code
+// another product has asked about, deletion refused while other data names the product, names and
+// codes in Polish order.
 #include "catalog/pkwiu.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"

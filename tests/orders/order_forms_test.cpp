@@ -3,7 +3,9 @@
 // typing, acceptance with F6 and the refusal of F5 on an accepted order; a contractor's order
 // saving its routes on closing and adding a line through the product chooser; a new order whose
 // contractor pick refuses a contractor that already has one; the route list's paste and the
-// route form's check; the driver catalogue adding a driver under the counter's id.
+// route form's check; deletions from the route and driver lists naming the record and refused
+// while in use; every column heading saying what it holds; the driver catalogue adding a driver
+// under the counter's id.
 #include "catalog/forms/product_list.h"
 #include "orders/forms/commands.h"
 #include "orders/forms/contractor_order.h"

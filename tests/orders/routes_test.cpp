@@ -1,7 +1,8 @@
 // Routes and drivers: the route check of a new working day (asked once, pastes the template,
 // nothing asked on a day already pasted, also through the change of the working date), pasting
 // and copying the template in one transaction, the route form's checks, the shared id counter of
-// drivers and sales representatives, and the commission bands.
+// drivers and sales representatives, deletions of drivers, representatives and routes refused
+// while other data names them, and the commission bands.
 #include "orders/forms/commands.h"
 #include "orders/routes.h"
 #include "orders_fixture.h"

@@ -1,5 +1,6 @@
 // Doughs: the ingredient editor's refusals and saving (the dough's weight follows its
-// ingredients), deletion, and a dough change reaching every recipe made from it.
+// ingredients), deletion (refused while a recipe is made from the dough), the list in Polish order,
+// and a dough change reaching every recipe made from it.
 #include "catalog/products.h"
 #include "recipes/bakery_fixture.h"
 #include "recipes/doughs.h"

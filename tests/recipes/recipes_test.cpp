@@ -1,6 +1,7 @@
 // Recipes: the editor's refusals and saving (number drawn in the save, dough lines refreshed from
 // the dough, piece count and ile_dod of the dough lines), the recipe lines's piece count, the
-// two line editors, copying, deletion and the material price of products from their recipe.
+// two line editors, copying, deletion (refused while a product is made by the recipe) and the
+// material price of products from their recipe.
 #include "catalog/products.h"
 #include "recipes/bakery_fixture.h"
 #include "recipes/recipes.h"
