@@ -4,11 +4,14 @@
 #include "catalog/prices.h"
 #include "shell/helpers.h"
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QSqlQuery>
 #include <set>
+
+using namespace Qt::StringLiterals;
 
 namespace catalog {
 namespace {
@@ -66,7 +69,7 @@ QString specialPriceListSql() {
     return QStringLiteral(
         "SELECT c.rowid AS rid, c.nr_towaru, t.tkod, t.nazwa, c.cena FROM tarn.cennikspec c "
         "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
-        "WHERE c.nr_kontrah = :k ORDER BY t.nazwa, c.nr_towaru, c.rowid");
+        "WHERE c.nr_kontrah = :k ORDER BY %1, c.nr_towaru, c.rowid").arg(store::orderByName(u"t.nazwa"_s));
 }
 
 int specialPriceCount(qint64 nrKontrah) {

@@ -2,12 +2,15 @@
 
 #include "shell/run_state.h"
 #include "shell/system_of_work.h"
+#include "store/collation.h"
 #include "store/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QSet>
 #include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
 
 namespace orders {
 
@@ -29,7 +32,7 @@ const QString kRoutes = QStringLiteral("t1, t2, t3, t4, t5, t6");
 const QString kAllColumns = QStringLiteral("lp, nr_kontrah, nr_towaru, ilosc, k2, k3, k4, k5, k6, t1, t2, t3, t4, t5, t6, akc, dd");
 
 QString productOrder(bool byName) {
-    return byName ? QStringLiteral(" ORDER BY t.nazwa, o.nr_towaru") : QStringLiteral(" ORDER BY t.tkod, o.nr_towaru");
+    return QStringLiteral(" ORDER BY %1, o.nr_towaru").arg(store::orderByName(byName ? u"t.nazwa"_s : u"t.tkod"_s));
 }
 
 QVariantMap byContractor(qint64 k) { return {{p(":k"), k}}; }
@@ -198,10 +201,10 @@ void clearAcceptance(const OrderSet& set) {
 
 // ---- one contractor's order ----------------------------------------------------------------
 
-QString productName(const QString& indeks) {
-    return scalar(QStringLiteral("SELECT nazwa FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"),
-                  {{p(":i"), indeks}})
-        .toString();
+ProductNames productNames(const QString& indeks) {
+    QSqlQuery q = exec(u"SELECT tkod, nazwa FROM tarn.towary WHERE indeks = :i ORDER BY rowid LIMIT 1"_s, {{p(":i"), indeks}});
+    if (!q.next()) return {};
+    return {q.value(0).toString(), q.value(1).toString()};
 }
 
 std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru) {

@@ -115,8 +115,11 @@ inline constexpr char kMsgUsunPozycje[] = "Czy usunąć tę pozycję z bazy dany
 inline constexpr char kMsgUsunWszystkie[] = "Czy usunąć wszystkie pozycje z bazy danych ?";
 inline constexpr char kTitleUsunPozycje[] = "UWAGA - USUWANIE !!!!";
 
-// The name of a product of the catalogue; empty when there is no such product.
-QString productName(const QString& indeks);
+// The code and name of a product of the catalogue; both empty when there is no such product.
+struct ProductNames {
+    QString tkod, nazwa;
+};
+ProductNames productNames(const QString& indeks);
 // The line of a contractor and product; nullopt when there is none.
 std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru);
 

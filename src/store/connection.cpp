@@ -1,6 +1,7 @@
 #include "store/connection.h"
 
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/scratch.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QSqlError>
 #include <map>
 #include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
 
 namespace store {
 namespace {
@@ -52,6 +55,13 @@ void Db::open(bool createMissing, bool withCompany) {
         db.setDatabaseName(QStringLiteral(":memory:"));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
         if (!db.open()) throw DbError(db.lastError().text());
+        // Lists and printouts ordered by name use the Polish alphabet.
+        if (!registerPolishCollation(handle())) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnection);
+            throw DbError(u"Nie można zarejestrować polskiego porządku alfabetycznego w bazie danych !!!"_s);
+        }
     }
     for (Alias a : kAllAliases) {
         if (isAttached(a) || (a == Alias::Tarn && !withCompany)) continue;

@@ -13,7 +13,9 @@ void CatalogTest::SetUp() {
     store::saveKonfig(store::defaultKonfig());
 }
 
-void CatalogTest::addProduct(const QVariantMap& columns) {
+void CatalogTest::addProduct(const QVariantMap& columns) { insertRow(QStringLiteral("towary"), columns); }
+
+void CatalogTest::insertRow(const QString& table, const QVariantMap& columns) {
     QStringList names, marks;
     QVariantMap params;
     int i = 0;
@@ -22,8 +24,8 @@ void CatalogTest::addProduct(const QVariantMap& columns) {
         marks << QStringLiteral(":p%1").arg(i);
         params.insert(QStringLiteral(":p%1").arg(i), it.value());
     }
-    store::exec(QStringLiteral("INSERT INTO tarn.towary (%1) VALUES (%2)")
-                    .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+    store::exec(QStringLiteral("INSERT INTO tarn.%1 (%2) VALUES (%3)")
+                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                 params);
 }
 

@@ -13,6 +13,8 @@ protected:
     void SetUp() override;
     // Inserts a product row with the given columns (indeks and rodzaj at least).
     static void addProduct(const QVariantMap& columns);
+    // Inserts a row of a company-database table with the given columns.
+    static void insertRow(const QString& table, const QVariantMap& columns);
     static qint64 counter(const char* column);
     static void setCounter(const char* column, qint64 value);
     static void setKonfig(const char* column, const QVariant& value);

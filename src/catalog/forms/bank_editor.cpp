@@ -40,13 +40,18 @@ bool TfBankiDane::save() {
     b.bkod = kod_->text();
     b.bnazwa = nazwa_->text();
     b.bkonto = konto_->text();
+    const auto focus = [this](const QString& field) {
+        if (field == QLatin1String("bkod")) kod_->setFocus();
+        if (field == QLatin1String("bnazwa")) nazwa_->setFocus();
+        if (field == QLatin1String("bkonto")) konto_->setFocus();
+    };
     try {
+        if (std::optional<catalog::Refused> r = catalog::checkBank(b)) throw *r;
+        if (!catalog::confirmDoubts(this, catalog::bankDoubts(b), focus)) return false;
         catalog::saveBank(b);
     } catch (const catalog::Refused& r) {
         catalog::showRefused(this, r);
-        if (r.field == QLatin1String("bkod")) kod_->setFocus();
-        if (r.field == QLatin1String("bnazwa")) nazwa_->setFocus();
-        if (r.field == QLatin1String("bkonto")) konto_->setFocus();
+        focus(r.field);
         return false;
     } catch (const catalog::BankError& e) {
         ui::error(this, e.message());

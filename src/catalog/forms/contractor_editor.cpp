@@ -377,6 +377,14 @@ void TForm3::refuse(const catalog::Refused& r) {
 
 bool TForm3::save() {
     catalog::Contractor k = current();
+    if (std::optional<catalog::Refused> r = catalog::checkContractor(k)) {
+        refuse(*r);
+        return false;
+    }
+    const auto focus = [this](const QString& c) {
+        if (QWidget* w = fieldOf(c)) w->setFocus();
+    };
+    if (!catalog::confirmDoubts(this, catalog::contractorDoubts(k), focus)) return false;
     try {
         saved_ = catalog::saveContractor(k);
     } catch (const catalog::Refused& r) {

@@ -280,6 +280,11 @@ Product ProductEditor::current() const {
 
 bool ProductEditor::save() {
     Product p = current();
+    if (std::optional<Refused> r = checkProduct(p)) {
+        refuse(*r);
+        return false;
+    }
+    if (!confirmDoubts(this, productDoubts(p), [this](const QString& c) { focusColumn(c); })) return false;
     try {
         saved_ = saveProduct(p, assignShopPricesOnSave());
     } catch (const Refused& r) {
