@@ -1,0 +1,12 @@
+#pragma once
+// How a grid column shows a stored value that is not meant to be read as it is stored: a date
+// (stored "yyyy-MM-dd") shown as "dd-mm-yyyy", a logical (0/1) shown as "TAK"/"NIE". The values
+// the list hands on (records, filters) stay as stored.
+class QAbstractItemView;
+
+namespace ui {
+
+void showDateColumn(QAbstractItemView* grid, int column);
+void showYesNoColumn(QAbstractItemView* grid, int column);
+
+}  // namespace ui
