@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <set>
 
 namespace catalog {
 namespace {
@@ -349,6 +350,17 @@ ContractorCode contractorCode(qint64 kkod, const QString& indeks) {
                               {{QStringLiteral(":k"), kkod}, {QStringLiteral(":i"), indeks}});
     if (!q.next()) return {};
     return {q.value(0).toString(), q.value(1).toString()};
+}
+
+std::map<std::pair<qint64, QString>, QString> contractorCodesOf(const std::vector<qint64>& contractors) {
+    const std::set<qint64> wanted(contractors.begin(), contractors.end());
+    std::map<std::pair<qint64, QString>, QString> out;
+    // One pass over the table; the first row of a pair counts, as in contractorCode.
+    QSqlQuery q = store::exec(QStringLiteral("SELECT kkod, tkod, n_tkod FROM tarn.kontrtow ORDER BY rowid"));
+    while (q.next())
+        if (wanted.count(q.value(0).toLongLong()))
+            out.emplace(std::pair{q.value(0).toLongLong(), q.value(1).toString()}, q.value(2).toString());
+    return out;
 }
 
 // ---- editor actions ------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace catalog {
@@ -140,6 +142,9 @@ struct ContractorCode {
     QString nazwa;
 };
 ContractorCode contractorCode(qint64 kkod, const QString& indeks);
+// The own codes of the given contractors by (contractor, product), the row that contractorCode
+// would take counting; for a run that codes many lines at once.
+std::map<std::pair<qint64, QString>, QString> contractorCodesOf(const std::vector<qint64>& contractors);
 
 // ---- editor actions ------------------------------------------------------------------------
 

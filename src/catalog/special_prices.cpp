@@ -8,6 +8,7 @@
 #include "store/transaction.h"
 
 #include <QSqlQuery>
+#include <set>
 
 namespace catalog {
 namespace {
@@ -35,6 +36,17 @@ std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks) {
                                      {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
     if (!v.isValid()) return std::nullopt;
     return v.toDouble();  // an empty price counts as 0
+}
+
+std::map<std::pair<qint64, QString>, double> specialPricesOf(const std::vector<qint64>& contractors) {
+    const std::set<qint64> wanted(contractors.begin(), contractors.end());
+    std::map<std::pair<qint64, QString>, double> out;
+    // One pass over the list, in the order specialPrice reads it: a later row of a pair replaces
+    // an earlier one.
+    QSqlQuery q = store::exec(QStringLiteral("SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec ORDER BY rowid"));
+    while (q.next())
+        if (wanted.count(q.value(0).toLongLong())) out[{q.value(0).toLongLong(), q.value(1).toString()}] = q.value(2).toDouble();
+    return out;
 }
 
 double contractorPrice(double basePrice, double rabat, std::optional<double> special) {
