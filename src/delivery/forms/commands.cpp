@@ -36,7 +36,7 @@ void registerCommands() {
             const qint64 k = r.value(u"numer"_s).toLongLong();
             // The register opens over the main window once the chooser has closed.
             QMetaObject::invokeMethod(
-                main, [main, k] { ui::guarded(main, [&] { TForma133::open(main, k); }); }, Qt::QueuedConnection);
+                main.data(), [main, k] { ui::guarded(main, [&] { TForma133::open(main, k); }); }, Qt::QueuedConnection);
             return true;
         });
     });

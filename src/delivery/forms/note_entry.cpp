@@ -180,7 +180,7 @@ void TForm11::pickContractor(qint64 numer) {
     // The first pick of a note typed by hand goes on to its first line.
     if (first && !fromOrder_ && entry_.note().lines.empty())
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !child_) openLineForm(std::nullopt);
+            if (isVisible() && (!child_ || !child_->isVisible())) openLineForm(std::nullopt);
         });
 }
 

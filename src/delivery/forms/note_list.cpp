@@ -238,9 +238,15 @@ qint64 TForm13::currentNote() const { return hasRows() ? current(u"numer"_s).toL
 void TForm13::rebuild() {
     const qint64 keep = currentNote();
     const orders::ListQuery q = delivery::noteListQuery(filter(), shell::run().dataPracy, settings_.offset);
-    setQuery(q.sql, q.params, columns_);
+    // One statement for every filter: a change of the filters runs it again with new values.
+    if (!queried_) {
+        setQuery(q.sql, q.params, columns_);
+        grid()->horizontalHeader()->setStretchLastSection(false);
+        queried_ = true;
+    } else {
+        setParams(q.params);
+    }
     if (keep != 0) locate(u"numer"_s, keep);
-    grid()->horizontalHeader()->setStretchLastSection(false);
 }
 
 void TForm13::clearFilters() {

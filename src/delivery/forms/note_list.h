@@ -80,6 +80,7 @@ private:
     std::vector<ui::ListColumn> columns_;
     std::optional<QDate> appliedFrom_, appliedTo_;
     bool building_ = false;
+    bool queried_ = false;
     QLabel* kkodLabel_ = nullptr;
     QLineEdit* kkod_ = nullptr;
     QLineEdit* numer_ = nullptr;
