@@ -67,9 +67,10 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
     const QVariant v = c.value(static_cast<size_t>(pos));
     const int type = v.metaType().id();
     const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(number || c.decimals >= 0 ? Qt::AlignRight | Qt::AlignVCenter
-                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) {
+        const Qt::Alignment h = c.align ? c.align : (number || c.decimals >= 0 ? Qt::AlignRight : Qt::AlignLeft);
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
     if (role != Qt::DisplayRole) return {};
     if (v.isNull()) return QString();
     if (c.decimals >= 0) return shell::formatFixed(v.toDouble(), c.decimals);

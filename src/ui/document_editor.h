@@ -43,6 +43,9 @@ struct LineColumn {
     int width = 0;      // pixels; 0 lets the grid size it
     int decimals = -1;  // numbers written with this many fixed decimals; -1 as they come
     std::function<QVariant(const Line&)> value;
+    // Numbers and fixed decimals are right-aligned, texts left; a text column of figures (a
+    // price written with its own decimals) says Qt::AlignRight.
+    Qt::Alignment align = {};
 };
 
 // The model of the line grid: the lines of a vector through the declared columns, in the order
@@ -55,6 +58,7 @@ public:
         int width = 0;
         int decimals = -1;
         std::function<QVariant(size_t position)> value;
+        Qt::Alignment align = {};
     };
     explicit LinesModel(QObject* parent = nullptr);
 
@@ -112,7 +116,7 @@ public:
         erased.reserve(columns.size());
         for (LineColumn<Line>& c : columns)
             erased.push_back({c.caption, c.width, c.decimals,
-                              [v, f = std::move(c.value)](size_t i) { return f((*v)[i]); }});
+                              [v, f = std::move(c.value)](size_t i) { return f((*v)[i]); }, c.align});
         lines_ = v;
         setLineSource([v] { return v->size(); }, std::move(erased));
     }

@@ -1,5 +1,7 @@
 #include "ui/grid_formats.h"
 
+#include "shell/helpers.h"
+
 #include <QAbstractItemView>
 #include <QDate>
 #include <QStyledItemDelegate>
@@ -31,6 +33,17 @@ public:
     }
 };
 
+class PriceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        if (value.toString().trimmed().isEmpty()) return {};
+        QString t = shell::formatFixed(value.toDouble(), 4);
+        while (t.endsWith(QLatin1Char('0')) && t.size() - t.indexOf(QLatin1Char('.')) > 3) t.chop(1);
+        return t;
+    }
+};
+
 }  // namespace
 
 void showDateColumn(QAbstractItemView* grid, int column) {
@@ -39,6 +52,10 @@ void showDateColumn(QAbstractItemView* grid, int column) {
 
 void showYesNoColumn(QAbstractItemView* grid, int column) {
     grid->setItemDelegateForColumn(column, new YesNoDelegate(grid));
+}
+
+void showPriceColumn(QAbstractItemView* grid, int column) {
+    grid->setItemDelegateForColumn(column, new PriceDelegate(grid));
 }
 
 }  // namespace ui

@@ -69,7 +69,8 @@ TForm11::TForm11(QWidget* parent, std::optional<FromOrder> fromOrder)
     const delivery::forms::RouteField route = delivery::forms::routeField(trasaBox_, 4);
     trasa_ = route.edit;
     trasaRow->addLayout(route.layout);
-    row2->addWidget(trasaBox_);
+    trasaRow->addStretch();
+    row2->addWidget(trasaBox_, 1);
     row2->addStretch();
     h->addLayout(row2, 2, 1);
 
@@ -99,15 +100,19 @@ TForm11::TForm11(QWidget* parent, std::optional<FromOrder> fromOrder)
                            {byCode ? u"Kod"_s : u"Indeks"_s, 80, -1,
                             [byCode](const NoteLine& l) { return QVariant(byCode ? l.tskrot : l.nrWyrobu); }},
                            {u"NAZWA WYROBU"_s, 280, -1, [](const NoteLine& l) { return QVariant(l.nzwWyrobu); }},
-                           {u"WYDANO"_s, 80, -1,
-                            [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.ilosc)); }},
-                           {u"ZWRÓCONO"_s, 80, -1,
-                            [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.zwrot)); }},
-                           {u"RÓŻNICA"_s, 80, -1,
-                            [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.suma)); }},
+                           {u"WYDANO"_s, 85, -1,
+                            [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.ilosc)); },
+                            Qt::AlignRight},
+                           {u"ZWRÓCONO"_s, 90, -1,
+                            [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.zwrot)); },
+                            Qt::AlignRight},
+                           {u"RÓŻNICA"_s, 85, -1,
+                            [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.suma)); },
+                            Qt::AlignRight},
                            {u"J.M."_s, 50, -1, [](const NoteLine& l) { return QVariant(l.jm); }},
-                           {u"CENA NETTO"_s, 90, -1,
-                            [](const NoteLine& l) { return QVariant(delivery::forms::priceText(l.cenaN)); }},
+                           {u"CENA NETTO"_s, 95, -1,
+                            [](const NoteLine& l) { return QVariant(delivery::forms::priceText(l.cenaN)); },
+                            Qt::AlignRight},
                            {u"VAT"_s, 45, -1, [](const NoteLine& l) { return QVariant(l.vat); }},
                            {u"WRT. NET."_s, 95, 2, [](const NoteLine& l) { return QVariant(l.wrtN); }},
                            {u"WRT. BRUT."_s, 95, 2, [](const NoteLine& l) { return QVariant(l.wrtB); }},

@@ -49,11 +49,11 @@ TForm13::TForm13(QWidget* parent, delivery::ListMode mode)
                 {u"nzw_kontr"_s, u"NAZWA KONTRAHENTA"_s, 250},
                 {u"data"_s, u"DATA WYST."_s, 85},
                 {u"nr_fa"_s, u"NR DOKUM."_s, 100},
-                {u"wystawiony"_s, u"WYSTAW. ?"_s, 70},
+                {u"wystawiony"_s, u"WYSTAW. ?"_s, 80},
                 {u"wartosc"_s, u"WART. Dok."_s, 90, 2},
                 {u"wplacono"_s, u"SPŁACONO:"_s, 90, 2},
                 {u"trasa"_s, u"TRASA"_s, 55},
-                {u"data_trasy"_s, u"DATA TRASY"_s, 85},
+                {u"data_trasy"_s, u"DATA TRASY"_s, 95},
                 {u"platnik"_s, u"PŁATNIK"_s, 70},
                 {u"sygnatura"_s, u"SYGN."_s, 60}};
     ui::showDateColumn(grid(), 4);
@@ -115,6 +115,8 @@ void TForm13::buildFilters() {
     to_ = delivery::forms::dateField(box, "dataDo", today);
     applyDates_ = new QPushButton(u"Ustaw filtry na przedział dat"_s, box);
     applyDates_->setAutoDefault(false);
+    applyDates_->setMinimumWidth(applyDates_->sizeHint().width() + 12);
+    for (QDateEdit* d : {from_, to_}) d->setMinimumWidth(d->fontMetrics().horizontalAdvance(u"00-00-00000"_s) + 40);
     row2->addWidget(dateBox_);
     row2->addWidget(from_);
     row2->addWidget(new QLabel(u"Do:"_s, box));
@@ -242,6 +244,7 @@ void TForm13::rebuild() {
     if (!queried_) {
         setQuery(q.sql, q.params, columns_);
         grid()->horizontalHeader()->setStretchLastSection(false);
+        grid()->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
         queried_ = true;
     } else {
         setParams(q.params);

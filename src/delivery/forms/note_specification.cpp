@@ -7,6 +7,7 @@
 #include "delivery/notes.h"
 #include "ui/button_rows.h"
 #include "ui/fields.h"
+#include "ui/grid_formats.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
 
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using delivery::forms::valueField;
@@ -33,7 +35,7 @@ TForm42::TForm42(QWidget* parent, qint64 numer)
     : ui::ListForm(parent, QString::fromUtf8(delivery::kCaptionSpecyfikacja)), numer_(numer),
       settings_(delivery::NoteSettings::read()) {
     setObjectName(u"TForm42"_s);
-    auto* head = new QGridLayout;
+    auto* head = new QVBoxLayout;
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
@@ -43,26 +45,27 @@ TForm42::TForm42(QWidget* parent, qint64 numer)
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return l;
     };
-    head->addWidget(new QLabel(u"Dowód dostawy numer:"_s, this), 0, 0);
-    head->addWidget(label("numer"), 0, 1);
-    head->addWidget(new QLabel(u"z dnia: "_s, this), 0, 2);
-    head->addWidget(label("data"), 0, 3);
-    head->addWidget(new QLabel(u"znajduje się na dokumencie numer:"_s, this), 0, 4);
-    head->addWidget(label("nr_fa"), 0, 5);
-    head->addWidget(new QLabel(u"Kontrahent numer:"_s, this), 1, 0);
-    head->addWidget(label("nr_kontr"), 1, 1);
-    head->addWidget(new QLabel(u"Nazwa kontrahenta:"_s, this), 1, 2);
-    head->addWidget(label("nzw_kontr"), 1, 3, 1, 3);
-    head->setColumnStretch(5, 1);
+    const auto row = [&](std::initializer_list<std::pair<QString, const char*>> pairs) {
+        auto* r = new QHBoxLayout;
+        for (const auto& [caption, name] : pairs) {
+            r->addWidget(new QLabel(caption, this));
+            r->addWidget(label(name));
+            r->addSpacing(16);
+        }
+        r->addStretch();
+        head->addLayout(r);
+    };
+    row({{u"Dowód dostawy numer:"_s, "numer"}, {u"z dnia: "_s, "data"}, {u"znajduje się na dokumencie numer:"_s, "nr_fa"}});
+    row({{u"Kontrahent numer:"_s, "nr_kontr"}, {u"Nazwa kontrahenta:"_s, "nzw_kontr"}});
     body()->insertLayout(0, head);
 
     totals_ = new ui::VatTotalsPanel(this);
     body()->addWidget(totals_);
-    QHBoxLayout* row = ui::addButtonRow(this);
-    packaging_ = ui::addRowButton(this, row, u"OPAKOWANIA"_s, [this] {
+    QHBoxLayout* buttons = ui::addButtonRow(this);
+    packaging_ = ui::addRowButton(this, buttons, u"OPAKOWANIA"_s, [this] {
         child_ = TForma133::open(this, header_.nrKontr);
     });
-    row->addStretch();
+    buttons->addStretch();
 
     const bool byCode = settings_.szukaj == QLatin1Char('K');
     const orders::ListQuery q = delivery::specificationQuery(numer_, settings_);
@@ -75,6 +78,7 @@ TForm42::TForm42(QWidget* parent, qint64 numer)
               {u"suma"_s, u"RÓŻNICA"_s, 85},
               {u"cena_n"_s, u"CENA NETTO"_s, 95},
               {u"wrt_n"_s, u"WRT. NET."_s, 100, 2}});
+    ui::showPriceColumn(grid(), 5);
     resize(1000, 640);
     grid()->setFocus();
 }

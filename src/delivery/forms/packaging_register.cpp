@@ -24,7 +24,7 @@ using delivery::forms::valueField;
 TForma133::TForma133(QWidget* parent, qint64 kontrahent)
     : ui::ListForm(parent, QString::fromUtf8(delivery::kCaptionOpakowania)), kontrahent_(kontrahent) {
     setObjectName(u"TForma133"_s);
-    auto* box = new QGroupBox(u" Kontrahent: "_s, this);
+    auto* box = new QGroupBox(this);
     auto* form = new QFormLayout(box);
     auto* first = new QHBoxLayout;
     first->addWidget(valueField(box, "numer", 8));
