@@ -588,4 +588,101 @@ TEST_F(NoteFormsTest, TheMainWindowsF1F2AndCtrlDOpenTheNoteForms) {
     EXPECT_EQ(count(u"tarn.dok_dowod"_s), 0);
 }
 
+TEST_F(NoteFormsTest, TheSpecificationChangesASavedNoteAndRewritesItsTotalsOnClosing) {
+    const qint64 n = saveNote(10001, {{u"20003"_s, 10, 0}});
+    TForm13* list = openList("dd_zatwierdzanie");
+    ASSERT_TRUE(list);
+    QTest::keyClick(list->grid(), Qt::Key_Return);  // Enter opens the specification
+    QPointer<TForm42> spec = window<TForm42>();
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->windowTitle(), u"Specyfikacja dowodu dostawy"_s);
+    EXPECT_EQ(spec->totalsPanel()->cell(2, ui::VatTotalsPanel::kBuckets), u"13.42"_s);  // 11.00 + 22 %
+
+    // F5: 4 of the 10 came back.
+    QTest::keyClick(spec, Qt::Key_F5);
+    QPointer<TForm14> line = window<TForm14>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->field("nzw_wyrobu")->text(), u"Rogal"_s);
+    EXPECT_FALSE(line->odswiezBox()->isChecked());
+    EXPECT_TRUE(line->cenaField()->isVisible());
+    line->zwrotField()->setText(u"4"_s);
+    QTest::keyClick(line, Qt::Key_F6);
+    ASSERT_TRUE(gone(line));
+    EXPECT_EQ(column(spec, "suma"), QStringList{u"6"_s});
+    EXPECT_EQ(spec->totalsPanel()->cell(0, ui::VatTotalsPanel::kBuckets), u"6.60"_s);
+
+    // F4: "&Lista" picks a product; one already on the note is refused.
+    QApplication::setActiveWindow(spec);
+    QTest::keyClick(spec, Qt::Key_F4);
+    line = window<TForm14>();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->odswiezBox()->isChecked());
+    EXPECT_FALSE(line->cenaField()->isVisible());
+    line->listButton()->click();
+    TForm5* products = window<TForm5>();
+    ASSERT_TRUE(products && products->locate(u"indeks"_s, u"20003"_s));
+    QTest::keyClick(products->grid(), Qt::Key_Return);
+    EXPECT_EQ(boxes.value(0), u"UWAGA !!!|"_s + QString::fromUtf8(delivery::kMsgPozycjaJuzJest));
+    pick(products, "indeks", u"20001"_s);
+    line->iloscField()->setText(u"2"_s);
+    QTest::keyClick(line, Qt::Key_F6);
+    ASSERT_TRUE(gone(line));
+    EXPECT_EQ(spec->rowCount(), 2);
+
+    // Closing writes the note's totals: 6 × 1.10 at 22 % and 2 × 2.00 at 5 %.
+    QApplication::setActiveWindow(spec);
+    QTest::keyClick(spec, Qt::Key_Escape);
+    ASSERT_TRUE(gone(spec));
+    EXPECT_NEAR(delivery::loadHeader(n)->totals.wartosc, 6.60 + 1.45 + 4.00 + 0.20, 1e-9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->current(u"wartosc"_s).toDouble() > 12; }, 2000));
+}
+
+TEST_F(NoteFormsTest, TheHeaderChangeWritesTheHeaderButApprovesOnlyThroughTheApproval) {
+    const qint64 n = saveNote(10001, {{u"20003"_s, 1, 0}});
+    TForm13* list = openList("dd_zatwierdzanie");
+    ASSERT_TRUE(list);
+    QTest::keyClick(list, Qt::Key_F5);
+    QPointer<TForm68> hdr = window<TForm68>();
+    ASSERT_TRUE(hdr);
+    EXPECT_EQ(hdr->windowTitle(), u"Zmiana DD"_s);
+    EXPECT_EQ(hdr->dataField()->date(), kDzien);
+    hdr->zatwierdzBox()->setChecked(true);
+    QTest::keyClick(hdr, Qt::Key_F6);
+    EXPECT_EQ(boxes.value(0), u"UWAGA !!!|"_s + QString::fromUtf8(delivery::kMsgZatwierdzPrzezMenu));
+    ASSERT_TRUE(hdr->isVisible());
+    hdr->zatwierdzBox()->setChecked(false);
+    hdr->typField()->setCurrentIndex(1);
+    hdr->trasaField()->setText(u"3"_s);
+    hdr->wplaconoField()->setText(u"1,5"_s);
+    QTest::keyClick(hdr, Qt::Key_F6);
+    ASSERT_TRUE(gone(hdr));
+    const delivery::NoteHeader h = *delivery::loadHeader(n);
+    EXPECT_EQ(h.status, u"P"_s);
+    EXPECT_EQ(h.trasa, 3);
+    EXPECT_DOUBLE_EQ(h.wplacono, 1.5);
+    EXPECT_FALSE(h.zatwierdz);
+    EXPECT_EQ(list->current(u"status"_s).toString(), u"P"_s);
+}
+
+TEST_F(NoteFormsTest, CopyingADayReportsWhenNothingMatchesAndCopiesOtherwise) {
+    shell::runCommand(u"dd_kopiowanie"_s, main_);
+    TForm51* form = window<TForm51>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->sourceDate()->date(), kDzien.addDays(-7));
+    EXPECT_FALSE(form->trasaField()->isEnabled());  // routes are not in use
+    form->copyButton()->click();
+    EXPECT_EQ(boxes, QStringList{u"UWAGA !!!|"_s + QString::fromUtf8(delivery::kMsgNieStwierdzono)});
+    EXPECT_TRUE(form->statusField()->text().isEmpty());
+
+    saveNote(10001, {{u"20003"_s, 2, 0}});
+    saveNote(10002, {{u"20003"_s, 3, 0}});
+    store::exec(u"UPDATE tarn.dok_dowod SET data = :d"_s, {{u":d"_s, kDzien.addDays(-7).toString(Qt::ISODate)}});
+    form->setContractor(10002);
+    EXPECT_EQ(form->contractorField("nazwa1")->text(), u"Kiosk Ab procent"_s);
+    form->copyButton()->click();
+    EXPECT_EQ(form->statusField()->text(), u"Wykonano !!!"_s);
+    EXPECT_EQ(count(u"tarn.dok_dowod"_s, u"data = :d"_s, {{u":d"_s, kDzien.toString(Qt::ISODate)}}), 1);
+    EXPECT_EQ(count(u"tarn.dok_dowod"_s, u"data = :d AND nr_kontr = 10002"_s, {{u":d"_s, kDzien.toString(Qt::ISODate)}}), 1);
+}
+
 }  // namespace
