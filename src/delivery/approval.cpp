@@ -218,15 +218,7 @@ CopyResult copyNotes(const CopyRequest& req, const std::function<void(int done, 
         Note n{*rows::header(from), rows::lines(from)};
         NoteHeader& h = n.header;
         h.numer = numer++;
-        h.data = req.workingDate;
-        h.zatwierdz = false;
-        h.wystawiony = false;
-        h.wplacono = 0;
-        h.nrFa.clear();
-        h.sygnatura = 0;
-        h.termin = QDate();
-        h.sposob = 0;
-        h.plDd = false;
+        makeNew(h, req.workingDate);
         for (NoteLine& l : n.lines) {
             if (!settings.ddzwrot) {
                 l.zwrot = 0;

@@ -114,20 +114,10 @@ std::map<qint64, Contractor> contractors() {
 
 std::map<QString, ProductForNote> products() {
     std::map<QString, ProductForNote> out;
-    QSqlQuery q = store::exec(u"SELECT indeks, nazwa, tkod, sww, jm_z, jm, gr_pod, rodzaj, cena_sp, ile_jm FROM tarn.towary"_s);
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.towary"_s.arg(rows::productForNoteColumns()));
     while (q.next()) {
-        ProductForNote p;
-        p.indeks = q.value(0).toString();
-        p.nazwa = q.value(1).toString();
-        p.tkod = q.value(2).toString();
-        p.sww = q.value(3).toString();
-        p.jmZ = q.value(4).toString().trimmed().isEmpty() ? q.value(5).toString() : q.value(4).toString();
-        p.grPod = q.value(6).toString();
-        p.rodzaj = q.value(7).toString().trimmed().toUpper();
-        p.cenaSp = q.value(8).toDouble();
-        const double ileJm = q.value(9).toDouble();
-        p.ileJm = ileJm > 0 ? ileJm : 1.0;
-        out.emplace(p.indeks, p);  // the first row of an index counts
+        ProductForNote p = rows::productForNoteFrom(q);
+        out.emplace(p.indeks, std::move(p));  // the first row of an index counts
     }
     return out;
 }

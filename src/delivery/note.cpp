@@ -2,6 +2,7 @@
 
 #include "catalog/products.h"
 #include "catalog/special_prices.h"
+#include "delivery/note_rows.h"
 #include "orders/standing_orders.h"
 #include "shell/helpers.h"
 #include "store/config.h"
@@ -22,6 +23,18 @@ NoteState stateOf(const NoteHeader& h) {
     if (h.wystawiony) return NoteState::Invoiced;
     if (h.zatwierdz) return NoteState::Approved;
     return NoteState::New;
+}
+
+void makeNew(NoteHeader& h, const QDate& data) {
+    h.data = data;
+    h.zatwierdz = false;
+    h.wystawiony = false;
+    h.wplacono = 0;
+    h.nrFa.clear();
+    h.sygnatura = 0;
+    h.termin = QDate();
+    h.sposob = 0;
+    h.plDd = false;
 }
 
 NoteSettings NoteSettings::read() {
@@ -109,11 +122,9 @@ std::optional<ContractorForNote> contractorForNote(qint64 numer) {
     return k;
 }
 
-std::optional<ProductForNote> productForNote(const QString& indeks) {
-    QSqlQuery q = store::exec(u"SELECT indeks, nazwa, tkod, sww, jm_z, jm, gr_pod, rodzaj, cena_sp, ile_jm "
-                              "FROM tarn.towary WHERE indeks = :i LIMIT 1"_s,
-                              {{u":i"_s, indeks}});
-    if (!q.next()) return std::nullopt;
+QString rows::productForNoteColumns() { return u"indeks, nazwa, tkod, sww, jm_z, jm, gr_pod, rodzaj, cena_sp, ile_jm"_s; }
+
+ProductForNote rows::productForNoteFrom(const QSqlQuery& q) {
     ProductForNote p;
     p.indeks = q.value(0).toString();
     p.nazwa = q.value(1).toString();
@@ -126,6 +137,13 @@ std::optional<ProductForNote> productForNote(const QString& indeks) {
     const double ileJm = q.value(9).toDouble();
     p.ileJm = ileJm > 0 ? ileJm : 1.0;
     return p;
+}
+
+std::optional<ProductForNote> productForNote(const QString& indeks) {
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.towary WHERE indeks = :i LIMIT 1"_s.arg(rows::productForNoteColumns()),
+                              {{u":i"_s, indeks}});
+    if (!q.next()) return std::nullopt;
+    return rows::productForNoteFrom(q);
 }
 
 QString contractorProductCode(qint64 nrKontr, const QString& indeks) {

@@ -88,6 +88,9 @@ struct Note {
 // (wystawiony; the invoice's deletion sets it back).
 enum class NoteState { New, Approved, Invoiced };
 NoteState stateOf(const NoteHeader& h);
+// Makes a header that of a new note of the date: not approved, not invoiced, nothing paid, no
+// invoice number, signature or payment terms (the route and its date stay).
+void makeNew(NoteHeader& h, const QDate& data);
 
 // ---- configuration the note rules read -----------------------------------------------------
 

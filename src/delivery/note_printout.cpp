@@ -235,7 +235,9 @@ void NoteWriter::packaging(const Buyer& b) {
 
 void NoteWriter::signatures(const Buyer& b) {
     constexpr int kRight = 47;
-    f_.line(field(u"   "_s + Centruj(b.osoba.trimmed(), 31), kRight) + Centruj(o_.osoba.trimmed(), 31));
+    QString names = field(u"   "_s + Centruj(b.osoba.trimmed(), 31), kRight) + Centruj(o_.osoba.trimmed(), 31);
+    while (names.endsWith(u' ')) names.chop(1);
+    f_.line(names);
     f_.line(field(u"   ..............................."_s, kRight) + u"..............................."_s);
     f_.line(field(u"              Odebrał"_s, kRight) + u"       Wystawil /podpis/"_s);
 }

@@ -42,6 +42,10 @@ void writeTotals(qint64 numer, const VatTotals& t);
 // The lines as the stock release sees them.
 std::vector<documents::ReleaseLine> releaseLines(const std::vector<NoteLine>& lines);
 
+// The columns of towary a line takes from its product, and the product read from a row of them.
+QString productForNoteColumns();
+ProductForNote productForNoteFrom(const QSqlQuery& q);
+
 // A date as the tables store it (YYYY-MM-DD), null for an invalid date.
 QVariant dateValue(const QDate& d);
 QDate dateOf(const QVariant& v);

@@ -105,14 +105,8 @@ qint64 saveNewNote(Note& note, const SaveOptions& options) {
     NoteHeader& h = saved.header;
     if (!settings.trasy) h.trasa = 0;
     h.totals = entryTotals(saved.lines, settings.cenysp, settings.vvat);
-    h.data = options.data;
-    h.zatwierdz = false;
-    h.wystawiony = false;
-    h.wplacono = 0;
-    h.nrFa.clear();
-    h.sygnatura = 0;
+    makeNew(h, options.data);
     h.dataTrasy = QDate();
-    h.termin = QDate();
     if (h.status != QLatin1String(kStatusParagon)) h.status = QString::fromLatin1(kStatusFaktura);
 
     store::Transaction tx;
@@ -294,6 +288,7 @@ qint64 addSpecificationLine(qint64 numer, const QString& indeks, const SavedLine
         after.push_back(l);
         repostRelease(numer, before, after, settings);
     }
+    retotal(numer, settings);
     tx.commit();
     return l.rid;
 }
@@ -310,6 +305,7 @@ void changeSpecificationLine(qint64 numer, qint64 rid, const SavedLineInput& inp
     priceSpecificationLine(*it, h, input);
     rows::updateLine(numer, *it);
     if (h.zatwierdz) repostRelease(numer, before, after, settings);
+    retotal(numer, settings);
     tx.commit();
 }
 
@@ -325,6 +321,7 @@ void deleteSpecificationLine(qint64 numer, qint64 rid) {
     if (after.size() == before.size()) throw Refused(u"Tej pozycji nie ma już na dowodzie dostawy !!!"_s);
     rows::deleteLine(numer, rid);
     if (h.zatwierdz) repostRelease(numer, before, after, settings);
+    retotal(numer, settings);
     tx.commit();
 }
 

@@ -159,15 +159,17 @@ struct SavedLineInput {
 // by LineRule::Specification. Refused: the rules of specificationRefusal; the product is on the
 // note already (kMsgPozycjaJuzJest); no product (kMsgBrakWyrobu). A note whose stock was released
 // has its release re-posted with the new line (refused as approval refuses when stock is short
-// or a raw material has no lot). Returns the new line's row key. The note's totals are not
-// rewritten here: closing the specification does it (closeSpecification).
+// or a raw material has no lot). The note's totals are rewritten by entryTotals in the same
+// transaction, so the header never disagrees with its lines. Returns the new line's row key.
 qint64 addSpecificationLine(qint64 numer, const QString& indeks, const SavedLineInput& input);
-// F6 in change mode, for the line with this row key.
+// F6 in change mode, for the line with this row key (totals rewritten as above).
 void changeSpecificationLine(qint64 numer, qint64 rid, const SavedLineInput& input);
-// F9, for the line with this row key.
+// F9, for the line with this row key (totals rewritten as above).
 void deleteSpecificationLine(qint64 numer, qint64 rid);
 
-// Closing the specification: the totals by entryTotals written to the note. Returns them.
+// Closing the specification: the totals by entryTotals written to the note (a note generated
+// from orders, whose totals follow the generation rule until then, gets the entry rule's).
+// Returns them.
 VatTotals closeSpecification(qint64 numer);
 
 // "Napraw" (administrator): the totals of every listed note recomputed and written, in one

@@ -301,7 +301,7 @@ TEST_F(ApprovalTest, CopyingADayMakesNewNotesWithRecomputedValuesInOneTransactio
     const qint64 b = saveNote(10002, {{u"20001"_s, 1, 0}}, 9);
     store::exec(u"UPDATE tarn.dok_dowod SET data = :d WHERE numer IN (:a, :b)"_s,
                 {{u":d"_s, source.toString(Qt::ISODate)}, {u":a"_s, a}, {u":b"_s, b}});
-    ASSERT_EQ(approve(a).outcome, ApprovalOutcome::Approved);
+    ASSERT_EQ(approveNote(inputFrom(proposeApproval(a, source))).outcome, ApprovalOutcome::Approved);
     shell::run().dataPracy = kDzien;
     // Values stored by an older program: the copy does not carry them over.
     store::exec(u"UPDATE tarn.dok_dowod SET wartosc = 999, nt05 = 998 WHERE numer = :a"_s, {{u":a"_s, a}});

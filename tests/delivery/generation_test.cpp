@@ -82,8 +82,8 @@ TEST_F(GenerationTest, OneNotePerContractorAndRouteWithLinesPricedByTheOrderRule
     EXPECT_DOUBLE_EQ(a.header.rabat, 5);
     EXPECT_NEAR(a.header.totals.nt05, 2.34 + 3.51, 1e-9);
     EXPECT_NEAR(a.header.totals.vat5, 0.29, 1e-9);  // Zaokraglij(5.85 x 0.05) = 0.2925 -> 0.29
-    EXPECT_NEAR(a.header.totals.nt07, 14.40, 1e-9);
-    EXPECT_NEAR(a.header.totals.vat7, 1.01, 1e-9);  // vvat 0: the bucket of the 8 % code at 7 %
+    EXPECT_NEAR(a.header.totals.nt07, 13.68, 1e-9);  // 36 x 0.38 (0.40 less 5 %)
+    EXPECT_NEAR(a.header.totals.vat7, 0.96, 1e-9);   // vvat 0: the bucket of the 8 % code at 7 %
     // Special price 1.2344 -> 1.234 and the contractor's own code.
     const Note b = *loadNote(101);
     ASSERT_EQ(b.lines.size(), 1u);

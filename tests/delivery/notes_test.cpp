@@ -108,6 +108,10 @@ TEST_F(NotesTest, SpecificationLinesAreAddressedByRowKeyOnANoteHoldingOneProduct
     ASSERT_EQ(before.size(), 2u);
     ASSERT_EQ(before[0].nrWyrobu, before[1].nrWyrobu);
 
+    // Closing the specification gives the generated note the totals of the entry rule.
+    EXPECT_NEAR(loadHeader(n)->totals.nt22, 8.08, 1e-9);
+    EXPECT_NEAR(closeSpecification(n).vat22, 1.78, 1e-9);  // text rounding of 1.7776
+
     // The second line changes; the first stays as it was.
     changeSpecificationLine(n, before[1].rid, {8, 1, 1.20, false});
     std::vector<NoteLine> after = loadNote(n)->lines;
@@ -133,9 +137,8 @@ TEST_F(NotesTest, SpecificationLinesAreAddressedByRowKeyOnANoteHoldingOneProduct
     EXPECT_EQ(after[0].rid, before[1].rid);
     EXPECT_THROW(deleteSpecificationLine(n, before[0].rid), documents::Refused);
 
-    // The header still holds the generated totals until the specification closes.
-    EXPECT_NEAR(loadHeader(n)->totals.nt22, 8.08, 1e-9);
-    const VatTotals t = closeSpecification(n);
+    // Every change rewrote the totals with it.
+    const VatTotals t = loadHeader(n)->totals;
     EXPECT_NEAR(t.nt22, 8.40, 1e-9);
     EXPECT_NEAR(t.nt05, 2.00, 1e-9);
     EXPECT_NEAR(loadHeader(n)->totals.wartosc, 8.40 + 1.85 + 2.00 + 0.10, 1e-9);

@@ -12,7 +12,6 @@
 #include "store/startup_checks.h"
 #include "support/printout.h"
 
-#include <QFile>
 
 using namespace delivery;
 using namespace delivery_test;
@@ -75,11 +74,6 @@ protected:
     }
 
     static void expect(const QStringList& lines, const char* file) {
-        if (qEnvironmentVariableIsSet("DUMP_TMP")) {  // TEMPORARY
-            QFile f(qEnvironmentVariable("DUMP_TMP") + u"/"_s + QLatin1String(file));
-            f.open(QIODevice::WriteOnly);
-            f.write((lines.join(u"\n"_s) + u"\n"_s).toUtf8());
-        }
         test_support::compareLines(lines, test_support::expectedLines(u"delivery"_s, QString::fromLatin1(file)));
     }
 
@@ -100,7 +94,7 @@ TEST_F(NotePrintoutTest, OneNoteOnAPrinterIsPrintedAsOriginalAndCopy) {
 
 TEST_F(NotePrintoutTest, OneNoteOnTheScreenIsPrintedOnceAsOriginal) {
     const qint64 n = firstNote();
-    expect(print(scheme(u"EKRAN"_s), kNoteKind, noteProducer(n, {u"Jan Kowalski"_s, true, false})), "dd_27_ekran.txt");
+    expect(print(scheme(u"EKRAN"_s), kNoteKind, noteProducer(n, {u"Jan Kowalski"_s, false, true})), "dd_27_ekran.txt");
 }
 
 TEST_F(NotePrintoutTest, ASeriesWithReturnsOwnCodesHiddenPricesAndANegativeTotal) {

@@ -8,11 +8,10 @@
 #include "print/printing.h"
 #include "shell/run_state.h"
 #include "shell/system_of_work.h"
-#include "store/codepages.h"
 #include "store/connection.h"
 #include "store/startup_checks.h"
+#include "support/printout.h"
 
-#include <QFile>
 #include <QSqlQuery>
 
 using namespace orders;
@@ -24,47 +23,10 @@ const QString kWeekly = QStringLiteral("zamowienia");
 
 OrderSet weekly() { return *orderSetOfTable(kWeekly); }
 
-// A printout as the expected files show it: decoded from Windows-1250, control codes as <n>.
-QStringList printedLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "no printout " << path.toStdString();
-        return {};
-    }
-    const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QStringList lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        const qsizetype end = bytes.indexOf("\r\n", from);
-        if (end < 0) {
-            ADD_FAILURE() << "a line without CR LF at byte " << from;
-            break;
-        }
-        QString text;
-        for (QChar c : store::decode(bytes.mid(from, end - from), store::CodePage::Windows1250))
-            text += c.unicode() < 32 ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
-        lines << text;
-        from = end + 2;
-    }
-    return lines;
-}
-
+using test_support::compareLines;
+using test_support::printedLines;
 QStringList expectedLines(const char* name) {
-    QFile f(QStringLiteral(ROGAL_TEST_DATA "/orders/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ADD_FAILURE() << "no expected file " << name;
-        return {};
-    }
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-void compareLines(const QStringList& actual, const QStringList& expected) {
-    EXPECT_EQ(actual.size(), expected.size());
-    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i)
-        EXPECT_EQ(actual.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i + 1;
+    return test_support::expectedLines(QStringLiteral("orders"), QLatin1String(name));
 }
 
 QList<qint64> numbers(const std::vector<ContractorOrder>& list) {
