@@ -15,7 +15,7 @@
 using namespace Qt::StringLiterals;
 
 TForm46::TForm46(QWidget* parent, qint64 numer) : ui::Form(parent, QString::fromUtf8(delivery::kCaptionFinalizacja)) {
-    numer_no_ = numer;
+    note_ = numer;
     build(numer);
 }
 
@@ -28,14 +28,14 @@ void TForm46::build(qint64 shown) {
     setObjectName(u"TForm46"_s);
     const delivery::Finalisation f = delivery::finalisationOf(shown);
     auto* form = new QFormLayout;
-    numer_ = new QLabel(this);
-    numer_->setObjectName(u"numer"_s);
-    QFont big = numer_->font();
+    numberLabel_ = new QLabel(this);
+    numberLabel_->setObjectName(u"numer"_s);
+    QFont big = numberLabel_->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 4);
-    numer_->setFont(big);
-    numer_->setText(isSeries() ? u"%1 (w ciągu: %2 dowodów)"_s.arg(shown).arg(series_.size()) : QString::number(shown));
-    form->addRow(u"DOWÓD DOSTAWY Nr:"_s, numer_);
+    numberLabel_->setFont(big);
+    numberLabel_->setText(isSeries() ? u"%1 (w ciągu: %2 dowodów)"_s.arg(shown).arg(series_.size()) : QString::number(shown));
+    form->addRow(u"DOWÓD DOSTAWY Nr:"_s, numberLabel_);
     info_ = new QLineEdit(this);
     info_->setObjectName(u"info"_s);
     info_->setMaxLength(100);
@@ -86,15 +86,15 @@ delivery::NotePrintOptions TForm46::printOptions() const {
 
 void TForm46::print() {
     // The note prints the information as it is typed now.
-    if (!isSeries()) delivery::saveInfo(numer_no_, info_->text().trimmed());
+    if (!isSeries()) delivery::saveInfo(note_, info_->text().trimmed());
     const print::Producer producer = isSeries() ? delivery::seriesProducer(series_, printOptions())
-                                                : delivery::noteProducer(numer_no_, printOptions());
+                                                : delivery::noteProducer(note_, printOptions());
     dialog_ = TForma91::open(this, kind(), producer);
 }
 
 void TForm46::reject() {
     if (!leaving_ && !isSeries()) {
-        if (!ui::guarded(this, [this] { delivery::saveInfo(numer_no_, info_->text().trimmed()); })) return;
+        if (!ui::guarded(this, [this] { delivery::saveInfo(note_, info_->text().trimmed()); })) return;
     }
     leaving_ = true;
     ui::Form::reject();

@@ -27,7 +27,7 @@ public:
     int kind() const { return isSeries() ? delivery::kSeriesKind : delivery::kNoteKind; }
     delivery::NotePrintOptions printOptions() const;
 
-    QLabel* numberLabel() const { return numer_; }
+    QLabel* numberLabel() const { return numberLabel_; }
     QLineEdit* infoField() const { return info_; }
     QLineEdit* osobaField() const { return osoba_; }
     QCheckBox* byNameBox() const { return byName_; }
@@ -43,10 +43,10 @@ private:
     void build(qint64 shown);
     void print();
 
-    qint64 numer_no_ = 0;
+    qint64 note_ = 0;
     std::vector<qint64> series_;
     bool leaving_ = false;
-    QLabel* numer_ = nullptr;
+    QLabel* numberLabel_ = nullptr;
     QLineEdit* info_ = nullptr;
     QLineEdit* osoba_ = nullptr;
     QCheckBox* byName_ = nullptr;

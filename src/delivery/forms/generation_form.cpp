@@ -84,12 +84,11 @@ TForm78::TForm78(QWidget* parent) : ui::Form(parent, QString::fromUtf8(delivery:
 
     create_ = addKeyButton(u"F6 - Twórz"_s, QKeySequence(Qt::Key_F6), [this] { create(); });
     keyBar()->addStretch();
-    QPushButton* back = addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     menu_ = new QMenuBar(this);
     QAction* tworz = menu_->addAction(u"Twórz"_s);
     connect(tworz, &QAction::triggered, create_, &QPushButton::click);
     layout()->setMenuBar(menu_);
-    Q_UNUSED(back);
 
     connect(routeBox_, &QCheckBox::toggled, route_, &QWidget::setEnabled);
     connect(contractorBox_, &QCheckBox::toggled, lista_, &QWidget::setEnabled);
