@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
@@ -274,11 +275,7 @@ bool TForm11::save() {
     if (fromOrder_) options.fromOrder = fromOrder_->set;
     const QString title = windowTitle();
     setWindowTitle(QString::fromUtf8(delivery::kMsgZapisywanie));
-    struct Restore {
-        QWidget* w;
-        QString t;
-        ~Restore() { w->setWindowTitle(t); }
-    } restore{this, title};
+    const auto restore = qScopeGuard([this, title] { setWindowTitle(title); });
     saved_ = delivery::saveNewNote(n, options);
     return true;
 }
