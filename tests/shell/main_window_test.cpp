@@ -104,8 +104,9 @@ TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
 
 TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     int opened = 0;
-    registerCommand(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     TForm1 w;
+    // After the window registered the program's commands: F1 only counts here.
+    registerCommand(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_F1);

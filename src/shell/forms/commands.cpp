@@ -4,6 +4,7 @@
 #include "catalog/forms/price_commands.h"
 #include "catalog/forms/contractor_list.h"
 #include "catalog/forms/contractor_salesman_list.h"
+#include "delivery/forms/commands.h"
 #include "orders/forms/commands.h"
 #include "orders/forms/hooks.h"
 #include "orders/forms/person_list.h"
@@ -27,6 +28,7 @@ void registerAllCommands() {
     catalog::registerPriceCommands();
     recipes::registerCommands();
     orders::registerCommands();
+    delivery::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 
