@@ -43,7 +43,8 @@ void fillAYear() {
     exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
          u"INSERT INTO tarn.poz_fakt (nr_fa, korekta, nr_towar, ilosc) "
          u"SELECT 1 + i / 10, 'FA', printf('%05d', 20001 + i % 600), 100 FROM n"_s);
-    // Row i is movement k = (i - 1) / 600 + 1 of product p = (i - 1) % 600 + 1: receipts of 12 on odd
+    // Row i is movement k = (i - 1) / 600 + 1 of product p = (i - 1) % 600 + 1 (discrepancy protocols,
+    // so that no delivery note owes its postings): receipts of 12 on odd
     // movements, releases of 10 on even ones, so the stock after k movements is
     // 12 * ceil(k / 2) - 10 * floor(k / 2).
     exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000), "
@@ -51,7 +52,7 @@ void fillAYear() {
          u"s(i, p, k, przed, po) AS (SELECT i, p, k, 12 * ((k - 1 + 1) / 2) - 10 * ((k - 1) / 2), "
          u"12 * ((k + 1) / 2) - 10 * (k / 2) FROM m) "
          u"INSERT INTO tarn.historia (id, typ, indeks, stanprzed, ilosc, stanpo, nrdok, partia, stanpartii, data, fifo) "
-         u"SELECT i, CASE WHEN k % 2 = 1 THEN 'PR' ELSE 'DD' END, printf('%05d', 20000 + p), przed, po - przed, po, "
+         u"SELECT i, 'PR', printf('%05d', 20000 + p), przed, po - przed, po, "
          u"k, '', po, '2026-06-01', 1 FROM s"_s);
     exec(u"UPDATE tarn.towary SET stan = (SELECT h.stanpo FROM tarn.historia h WHERE h.indeks = towary.indeks "
          u"ORDER BY h.id DESC LIMIT 1)"_s);
