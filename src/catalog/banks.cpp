@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 namespace {
 
@@ -14,12 +16,13 @@ namespace {
     throw BankError(QString::fromUtf8(prefix) + e.message(), e.sql());
 }
 
-void checkWidth(const QString& value, const char* column, const char* caption) {
+std::optional<Refused> checkWidth(const QString& value, const char* column, const char* caption) {
     const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("banki"));
     const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
     if (c && value.size() > c->width)
-        throw Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(QString::fromUtf8(caption)).arg(c->width),
-                      QString::fromLatin1(column));
+        return Refused(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(QString::fromUtf8(caption)).arg(c->width),
+                       QString::fromLatin1(column));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,10 +40,51 @@ std::optional<Bank> readBank(qint64 id) {
     }
 }
 
+QString bankLabel(const Bank& b) {
+    return u"bank „%1” (kod %2, konto %3)"_s.arg(b.bnazwa.trimmed(), b.bkod.trimmed(), b.bkonto.trimmed());
+}
+
+std::vector<Doubt> bankDoubts(const Bank& b) {
+    std::vector<Doubt> out;
+    if (const QVariant other = recordWithCode({"tarn.banki", "id", "bkod"}, b.bkod, b.id); other.isValid())
+        if (const std::optional<Bank> o = readBank(other.toLongLong()))
+            out.push_back({duplicateCodeQuestion(bankLabel(*o)), u"bkod"_s});
+    for (const Doubt& d : accountDoubts(b.bkonto, u"bkonto"_s)) out.push_back(d);
+    return out;
+}
+
+const std::vector<store::Use>& bankUses() {
+    static const std::vector<store::Use> uses{
+        {u"tarn.kontrah"_s, u"bid"_s, u"kontrahenci"_s},
+        {u"tarn.dok_dowod"_s, u"bid"_s, u"dowody dostawy"_s},
+        {u"tarn.dok_fakt"_s, u"bid"_s, u"faktury VAT"_s},
+        {u"tarn.dok_zak"_s, u"bid"_s, u"dokumenty zakupu"_s},
+        {u"tarn.platnosci"_s, u"bid"_s, u"płatności"_s},
+        {u"tarn.dok_trans"_s, u"bid"_s, u"transakcje kasowe i bankowe"_s},
+    };
+    return uses;
+}
+
+void deleteBank(qint64 id) {
+    store::Transaction tx;
+    const std::optional<Bank> b = readBank(id);
+    if (!b) return;  // deleted meanwhile
+    const std::vector<store::UseFound> found = store::usesOf(bankUses(), id);
+    if (!found.empty()) throw Refused(store::inUseText(u"Nie można usunąć: "_s + bankLabel(*b), found), {}, u"UWAGA !!!"_s);
+    store::exec(u"DELETE FROM tarn.banki WHERE id = :id"_s, {{u":id"_s, id}});
+    tx.commit();
+}
+
+std::optional<Refused> checkBank(const Bank& b) {
+    // Transfers are made to this number: letters or a wrong number of digits are never stored.
+    if (checkAccount(b.bkonto) == NumberCheck::Malformed) return Refused(QString::fromUtf8(kMsgKontoZnaki), u"bkonto"_s);
+    if (auto r = checkWidth(b.bkod, "bkod", "kod (skrót)")) return r;
+    if (auto r = checkWidth(b.bnazwa, "bnazwa", "nazwa")) return r;
+    return checkWidth(b.bkonto, "bkonto", "konto");
+}
+
 qint64 saveBank(Bank& b) {
-    checkWidth(b.bkod, "bkod", "kod (skrót)");
-    checkWidth(b.bnazwa, "bnazwa", "nazwa");
-    checkWidth(b.bkonto, "bkonto", "konto");
+    if (std::optional<Refused> r = checkBank(b)) throw *r;
     const bool isNew = b.id == 0;
     std::optional<store::Transaction> tx;
     try {

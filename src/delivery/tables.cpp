@@ -6,6 +6,12 @@ using namespace store;
 
 namespace {
 
+// The row key of the delivery tables, until every table of the catalogue gets its own `rid`:
+// an integer column with a unique index, filled by the code that inserts (documents::RowKeys).
+// Remove these two helpers and their uses when the catalogue adds the key to every table.
+Column rowKey() { return N("rid", 10); }
+Index rowKeyIndex() { return I({"rid"}, true); }
+
 
 // Net prices may carry more than two decimals (special prices at three, discounted prices
 // unrounded); line values taken unrounded from such prices keep four.
@@ -52,13 +58,14 @@ Columns vatBucketColumns() {
 TableList tables() {
     return {
         // Delivery notes (DD): one header per note.
-        {Alias::Tarn, QStringLiteral("dok_dowod"), noteHeaderColumns(),
-         {I({"numer"}), I({"nr_kontr"}), I({"platnik"}), I({"data"}), I({"nr_fa"})}},
+        {Alias::Tarn, QStringLiteral("dok_dowod"), Columns{rowKey()} + noteHeaderColumns(),
+         {rowKeyIndex(), I({"numer"}), I({"nr_kontr"}), I({"platnik"}), I({"data"}), I({"nr_fa"})}},
         // Lines of the delivery notes.
-        {Alias::Tarn, QStringLiteral("poz_dowod"), noteLineColumns(true), {I({"nr_dowodu", "nr_wyrobu"})}},
+        {Alias::Tarn, QStringLiteral("poz_dowod"), Columns{rowKey()} + noteLineColumns(true),
+         {rowKeyIndex(), I({"nr_dowodu", "nr_wyrobu"})}},
         // Packaging held by each contractor: the current balance per packaging kind.
-        {Alias::Tarn, QStringLiteral("opakowania"), {Key("idkontr"), C("idopak", 5), Qty("bz")},
-         {I({"idkontr", "idopak"})}},
+        {Alias::Tarn, QStringLiteral("opakowania"), {rowKey(), Key("idkontr"), C("idopak", 5), Qty("bz")},
+         {rowKeyIndex(), I({"idkontr", "idopak"})}},
 
         // Lines of the note being entered.
         {Alias::Tarntmp, QStringLiteral("pozdowtmp"), noteLineColumns(false), {}},

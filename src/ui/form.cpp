@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "ui/messages.h"
+#include "ui/refusal.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -27,6 +28,9 @@ bool guarded(QWidget* parent, const std::function<void()>& action) {
     try {
         action();
         return true;
+    } catch (const documents::Refused& r) {
+        showRefusal(parent, r);
+        return false;
     } catch (const store::DbError& e) {
         showException(parent, e);
         return false;

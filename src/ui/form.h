@@ -17,7 +17,8 @@ namespace ui {
 // enabled and visible, so a right that hides a button also disables its key.
 void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key);
 
-// Runs an action of a form; a DbError shows the general error box. Returns false on error.
+// Runs an action of a form; a refused document operation shows its text (ui::showRefusal), any
+// other DbError the general error box. Returns false on either.
 bool guarded(QWidget* parent, const std::function<void()>& action);
 
 // The largest window the program opens: the work area of a 1366 x 768 laptop screen under a

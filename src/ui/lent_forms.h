@@ -62,6 +62,10 @@ inline constexpr char kProducts[] = "wybor/towary";
 // The contractor list TForm2 as a chooser (catalogue). mode: the contractor modes; args "which"
 // (1 ordinary, 0 own points of sale, 3 all; all when absent). Hands back the whole `kontrah` row.
 inline constexpr char kContractors[] = "wybor/kontrahenci";
+// The route list TForm53 of the working date as a chooser (standing orders). mode: 1 standing
+// orders, 2 delivery-note list, 3 approval of a note, 4 new note, 5 change of a note's route and
+// date, 6 sales by driver. Hands back the route row (numer and the route's columns).
+inline constexpr char kRoutes[] = "wybor/trasy";
 // The recipe list TForm7 as a chooser (recipes). mode 1: assigning to a finished good, 3: to a
 // semi-product. Hands back the recipe row (numer, nazwa, waga ...).
 inline constexpr char kRecipes[] = "wybor/receptury";

@@ -14,6 +14,8 @@ protected:
     void SetUp() override;
     // Inserts a product row with the given columns (indeks and rodzaj at least).
     static void addProduct(const QVariantMap& columns) { test_support::insertRow(QStringLiteral("towary"), columns); }
+    // Inserts a row of a company-database table with the given columns.
+    static void insertRow(const QString& table, const QVariantMap& columns) { test_support::insertRow(table, columns); }
     static qint64 counter(const char* column) { return test_support::counter(column); }
     static void setCounter(const char* column, qint64 value) { test_support::setCounter(column, value); }
     static void setKonfig(const char* column, const QVariant& value) { test_support::setKonfig(column, value); }

@@ -2,8 +2,11 @@
 // chosen contractor to its caller (Enter or F10), inactive contractors are not offered, a caller's
 // refusal keeps it open (the salesman's editor, mode 11); the catalogue adds an own point of sale
 // through the editor (refusals name and focus their field, the bank comes from the bank list),
-// deletes after the question, finds by NIP; the editor filled with a real shop shows every caption whole.
+// deletes after the question naming the contractor, finds by NIP; the editor refuses a NIP of
+// letters and asks about another's code and a wrong check digit; the bank list deletes an unused
+// account; the editor filled with a real shop shows every caption whole.
 #include "catalog/contractors.h"
+#include "catalog/forms/bank_editor.h"
 #include "catalog/forms/bank_list.h"
 #include "catalog/forms/commands.h"
 #include "catalog/forms/contractor_editor.h"
@@ -258,14 +261,17 @@ TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRe
     EXPECT_TRUE(catalog::contractorExists(10003));
     answer_ = true;
     QTest::keyClick(list->grid(), Qt::Key_F9);
-    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?"));
+    // The question names the contractor it deletes.
+    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                              "Kontrahent „Sklep nieaktywny” (kod SKLEPNA, indeks 10003)"));
     EXPECT_FALSE(catalog::contractorExists(10003));
     EXPECT_EQ(shown(list), (QList<qint64>{10001, 10002, 10004}));
 
     // Named by an invoice: refused with the reason.
     ASSERT_TRUE(list->locate(QStringLiteral("numer"), 10001));
     QTest::keyClick(list->grid(), Qt::Key_F9);
-    EXPECT_TRUE(boxes_.last().startsWith(QStringLiteral("UWAGA !!!|Tego kontrahenta nie można usunąć")));
+    EXPECT_TRUE(boxes_.last().startsWith(
+        QStringLiteral("UWAGA !!!|Nie można usunąć: kontrahent „PSS Społem Kraków” (kod SPOLEM, indeks 10001) - występuje w danych:")));
     EXPECT_TRUE(boxes_.last().contains(QStringLiteral("faktury VAT")));
     EXPECT_TRUE(catalog::contractorExists(10001));
     delete list;
@@ -296,6 +302,90 @@ TEST_F(ContractorFormsTest, NipSearchMovesTheListToTheFirstContractorWhoseNipBeg
 
 // The editor filled with a real shop: every caption and button shows its whole text. With
 // ROGAL_SHOTS set, the editor is saved there as contractor_editor.png.
+TEST_F(ContractorFormsTest, EditorRefusesANipOfLettersAndAsksAboutAnotherContractorsCodeAndACheckDigit) {
+    auto* ed = new TForm3(caller_, *catalog::readContractor(10002));
+    ui::openModal(ed);
+    activate(ed);
+    ed->edit(QStringLiteral("nip"))->setText(QStringLiteral("abc-123"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgNipZnaki));
+    EXPECT_TRUE(ed->edit(QStringLiteral("nip"))->hasFocus());
+    ed->edit(QStringLiteral("konto"))->setText(QStringLiteral("abc"));
+    ed->edit(QStringLiteral("nip"))->setText(QStringLiteral("526-025-02-75"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(1), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgKontoZnaki));
+    EXPECT_TRUE(ed->edit(QStringLiteral("konto"))->hasFocus());
+    ed->edit(QStringLiteral("konto"))->clear();
+    // The code of PSS Społem: "no" leaves the editor open at the code, nothing saved.
+    ed->edit(QStringLiteral("kkod"))->setText(QStringLiteral("SPOLEM"));
+    answer_ = false;
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(2), QStringLiteral("UWAGA !!!|Taki kod już istnieje - kontrahent „PSS Społem Kraków” (kod SPOLEM, "
+                                              "indeks 10001).\nZapisać mimo to?"));
+    EXPECT_EQ(boxes_.size(), 3);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_TRUE(ed->edit(QStringLiteral("kkod"))->hasFocus());
+    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("kkod")), QStringLiteral("ZABKA"));
+    // "Yes" to the code and to the check digit: saved as typed.
+    answer_ = true;
+    QPointer<TForm3> open = ed;
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_TRUE(boxes_.value(4).startsWith(QStringLiteral("UWAGA !!!|Numer NIP 526-025-02-75 ma błędną cyfrę kontrolną")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 2000));
+    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("kkod")), QStringLiteral("SPOLEM"));
+    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("nip")), QStringLiteral("526-025-02-75"));
+    delete open;
+}
+
+TEST_F(ContractorFormsTest, BankListDeletesAnAccountNobodyUsesAndSaysWhereOneIsUsed) {
+    store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
+                               "(1, 'PKO', 'PKO Bank Polski', '61 1090 1014 0000 0712 1981 2874'), (2, 'ING', 'ING', '')"));
+    store::exec(QStringLiteral("UPDATE tarn.kontrah SET bid = 1 WHERE numer = 10001"));
+    auto* list = new TfBankiLista(caller_);
+    ui::openModal(list);
+    activate(list);
+    EXPECT_TRUE(list->deleteButton()->isVisible());
+    ASSERT_TRUE(list->locate(QStringLiteral("id"), 1));
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    ASSERT_EQ(boxes_.size(), 2);
+    EXPECT_EQ(boxes_[0], QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                        "Bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 0712 1981 2874)"));
+    EXPECT_EQ(boxes_[1], QStringLiteral("UWAGA !!!|Nie można usunąć: bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 "
+                                        "0712 1981 2874) - występuje w danych: kontrahenci (1) !!!"));
+    EXPECT_EQ(list->rowCount(), 2);
+
+    // The editor refuses an account of letters and asks about a code in use.
+    QTest::keyClick(list->grid(), Qt::Key_F4);
+    QPointer<TfBankiDane> ed = qobject_cast<TfBankiDane*>(list->openEditor());
+    ASSERT_TRUE(ed);
+    activate(ed);
+    ed->kodEdit()->setText(QStringLiteral("pko"));
+    ed->kontoEdit()->setText(QStringLiteral("abc"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(2), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgKontoZnaki));
+    EXPECT_TRUE(ed->kontoEdit()->hasFocus());
+    ed->kontoEdit()->clear();
+    answer_ = false;
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_TRUE(boxes_.value(3).startsWith(QStringLiteral("UWAGA !!!|Taki kod już istnieje - bank „PKO Bank Polski”")));
+    EXPECT_TRUE(ed->kodEdit()->hasFocus());
+    QTest::keyClick(ed, Qt::Key_F7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull() || !ed->isVisible(); }, 2000));
+    EXPECT_EQ(list->rowCount(), 2);
+
+    answer_ = true;
+    activate(list);
+    ASSERT_TRUE(list->locate(QStringLiteral("id"), 2));
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_FALSE(catalog::readBank(2).has_value());
+    const QString dir = qEnvironmentVariable("ROGAL_SHOTS");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(list->grab().save(dir + QStringLiteral("/bank_list.png")));
+    }
+    delete list;
+}
+
 TEST_F(ContractorFormsTest, EditorShowsARealShopWithEveryCaptionWhole) {
     store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
                                "(2, 'BS-WIEL', 'Bank Spółdzielczy w Wieliczce', '86 8619 0005 2001 0012 3456 0001')"));

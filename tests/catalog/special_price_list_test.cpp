@@ -122,7 +122,12 @@ TEST_F(SpecialPriceListTest, AddChangeAndDeleteWithKeys) {
     QTest::keyClick(chooser->grid(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.isNull(); }, 2000));
     activate(ed);
-    EXPECT_EQ(ed->productCode()->text(), QStringLiteral("20003"));
+    // The codes, not the index numbers, under "Kod kontrahenta:" and "Kod wyrobu:".
+    EXPECT_EQ(ed->productCode()->text(), QStringLiteral("PACR"));
+    EXPECT_EQ(ed->contractorCode()->text(), QStringLiteral("SKJAG"));
+    if (const QString dir = qEnvironmentVariable("ROGAL_SHOTS"); !dir.isEmpty()) {
+        EXPECT_TRUE(ed->grab().save(dir + QStringLiteral("/special_price_editor.png")));
+    }
     EXPECT_EQ(ed->productName()->text(), QStringLiteral("Pączek z różą 80 g"));
     EXPECT_EQ(ed->netEdit()->text(), QStringLiteral("1.85"));
     EXPECT_EQ(ed->contractorName()->text(), QStringLiteral("Sklep Spożywczy „Jagódka”"));

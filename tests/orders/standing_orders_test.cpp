@@ -184,6 +184,24 @@ TEST_F(StandingOrdersTest, LinesOfAContractor) {
     EXPECT_EQ(count(kWeekly), 3);
 }
 
+TEST_F(StandingOrdersTest, SeveralLinesAreAddedWholeOrNotAtAll) {
+    const OrderSet set = weekly();
+    const OrderLine fresh{QStringLiteral("20003"), {1, 0, 0, 0, 0, 2}};
+    // A product already on the order, or named twice, refuses the batch: nothing is written.
+    for (const std::vector<OrderLine>& refused :
+         {std::vector<OrderLine>{fresh, {QStringLiteral("20001"), {5, 0, 0, 0, 0, 0}}}, std::vector<OrderLine>{fresh, fresh}}) {
+        EXPECT_THROW(addLines(set, 10001, refused), LineRefused);
+        EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001")), 2);
+    }
+    // Every new row takes the contractor-level values of the contractor's rows...
+    addLines(set, 10001, {fresh, {QStringLiteral("20004"), {3, 0, 0, 0, 0, 0}}});
+    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001 AND akc = 'T' AND dd = 'FA' AND t1 = 1 AND t2 = 2")), 4);
+    EXPECT_EQ(loadLine(set, 10001, QStringLiteral("20003"))->ilosc, fresh.ilosc);
+    // ...and a contractor without rows starts with none.
+    addLines(set, 10003, {fresh});
+    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10003 AND akc = '' AND dd = '' AND t1 + t2 + t3 + t4 + t5 + t6 = 0")), 1);
+}
+
 TEST_F(StandingOrdersTest, CopyingReplacesTheTargetWholeInOneTransaction) {
     const OrderSet source = weekly();
     const OrderSet tuesday = *orderSetOfTable(QStringLiteral("zamowienia2"));

@@ -9,7 +9,6 @@
 #include "support/fixture.h"
 #include "support/printout.h"
 
-
 using namespace print;
 using test_support::compareLines;
 using test_support::expectedLines;

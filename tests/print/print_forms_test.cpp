@@ -107,9 +107,16 @@ TEST_F(PrintFormsTest, TheArrowsChooseTheSchemeAndF2PrintsOnItsPort) {
     EXPECT_TRUE(f.schemeList()->hasFocus());
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
     EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
+    // The screen scheme names no port.
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
-    EXPECT_EQ(f.portLabel()->text(), QStringLiteral("()"));
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk na ekran"));
+    EXPECT_EQ(f.portLabel()->text(), QString());
+    if (const QString dir = qEnvironmentVariable("ROGAL_SHOTS"); !dir.isEmpty()) {
+        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/print_dialog_screen.png")));
+    }
     QTest::keyClick(f.schemeList(), Qt::Key_Up);
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
     EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
 
     QTest::keyClick(f.schemeList(), Qt::Key_F2);

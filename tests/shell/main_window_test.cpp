@@ -107,8 +107,9 @@ TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
 
 TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     int opened = 0;
-    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     TForm1 w;
+    // After the window registered the program's commands: F1 only counts here.
+    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_F1);

@@ -1,6 +1,7 @@
 // TfBankiDane, "Banki [Dodaj / Zmień dane]": the editor of one bank account.
 #include "catalog/forms/bank_editor.h"
 
+#include "catalog/forms/refusal.h"
 #include "catalog/products.h"
 #include "ui/messages.h"
 
@@ -32,6 +33,8 @@ bool TfBankiDane::save() {
     b.bnazwa = nazwa_->text();
     b.bkonto = konto_->text();
     try {
+        if (std::optional<catalog::Refused> r = catalog::checkBank(b)) throw *r;
+        if (!catalog::confirmDoubts(this, catalog::bankDoubts(b), [this](const QString& f) { focusField(f); })) return false;
         catalog::saveBank(b);
     } catch (const catalog::Refused& r) {
         refuse(r.message(), r.field, r.title);

@@ -4,6 +4,7 @@
 #include "catalog/banks.h"
 #include "catalog/forms/bank_list.h"
 #include "catalog/forms/contractor_payer_chooser.h"
+#include "catalog/forms/refusal.h"
 #include "store/config.h"
 #include "ui/fields.h"
 #include "ui/lent_forms.h"
@@ -340,6 +341,12 @@ catalog::Contractor TForm3::current() const {
 
 bool TForm3::save() {
     catalog::Contractor k = current();
+    if (std::optional<catalog::Refused> r = catalog::checkContractor(k)) {
+        refuse(r->message(), r->field, r->title);
+        return false;
+    }
+    if (!catalog::confirmDoubts(this, catalog::contractorDoubts(k), [this](const QString& c) { focusField(c); }))
+        return false;
     try {
         saved_ = catalog::saveContractor(k);
     } catch (const catalog::Refused& r) {

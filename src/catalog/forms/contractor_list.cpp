@@ -178,7 +178,9 @@ void TForm2::onDelete(const QSqlRecord& rec) {
 }
 
 bool TForm2::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(catalog::kMsgUsunKontrahenta), QString::fromUtf8(catalog::kTitleUsunKontrahenta));
+    const QString label = catalog::contractorLabel(current(QStringLiteral("numer")).toLongLong());
+    return ui::question(this, store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunKontrahenta), label),
+                        QString::fromUtf8(catalog::kTitleUsunKontrahenta));
 }
 
 QSqlRecord TForm2::chosenRecord() const { return catalog::contractorRow(current(QStringLiteral("numer")).toLongLong()); }

@@ -5,6 +5,7 @@
 #include "catalog/forms/finished_good_editor.h"
 #include "catalog/forms/material_editor.h"
 #include "catalog/forms/pkwiu_list.h"
+#include "catalog/forms/refusal.h"
 #include "catalog/forms/semi_product_editor.h"
 #include "shell/helpers.h"
 #include "shell/run_state.h"
@@ -218,6 +219,11 @@ Product ProductEditor::current() const {
 
 bool ProductEditor::save() {
     Product p = current();
+    if (std::optional<Refused> r = checkProduct(p)) {
+        refuse(r->message(), r->field, r->title);
+        return false;
+    }
+    if (!confirmDoubts(this, productDoubts(p), [this](const QString& c) { focusField(c); })) return false;
     try {
         saved_ = saveProduct(p, assignShopPricesOnSave());
     } catch (const Refused& r) {

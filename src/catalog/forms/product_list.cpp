@@ -228,12 +228,19 @@ void TForm5::edit(bool isNew) {
 }
 
 void TForm5::onDelete(const QSqlRecord& rec) {
-    catalog::deleteProduct(rec.value(QStringLiteral("indeks")).toString());
+    try {
+        catalog::deleteProduct(rec.value(QStringLiteral("indeks")).toString());
+    } catch (const catalog::Refused& r) {
+        catalog::showRefused(this, r);
+        return;
+    }
     reloadCategories();
 }
 
 bool TForm5::confirmDelete() {
-    return ui::question(this, QStringLiteral("Czy usunąć ten rekord z bazy danych ?"), QStringLiteral("UWAGA - USUWANIE DANYCH !!!"));
+    const QString label = catalog::productLabel(current(QStringLiteral("indeks")).toString());
+    return ui::question(this, store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunProdukt), label),
+                        QString::fromUtf8(catalog::kTitleUsunProdukt));
 }
 
 QSqlRecord TForm5::chosenRecord() const { return catalog::productRow(current(QStringLiteral("indeks")).toString()); }

@@ -58,6 +58,10 @@ void registerCommands() {
     ui::lendForm(ui::lent::kSalesmen, ui::FormOpener([](const ui::FormRequest& r) {
                      return ui::openChooser(new TForma102(r.caller, r.mode), r.mode, r.onChosen);
                  }));
+    // The route chooser of the delivery notes (modes 2-5).
+    ui::lendForm(ui::lent::kRoutes, ui::FormOpener([](const ui::FormRequest& r) {
+                     return ui::openChooser(new TForm53(r.caller), r.mode, r.onChosen);
+                 }));
     installRouteCheck();
 }
 

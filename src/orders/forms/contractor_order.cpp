@@ -85,14 +85,16 @@ TForm34::TForm34(QWidget* parent, const orders::OrderSet& set, qint64 contractor
     }
     const bool byName = orders::sortByName();
     const orders::ListQuery q = orders::contractorLinesQuery(set_, contractor_, byName);
-    std::vector<ui::ListColumn> columns{{QStringLiteral("tkod"), QStringLiteral("Indeks"), 90},
+    // The index and the code each under its own heading, as on the order screen.
+    std::vector<ui::ListColumn> columns{{QStringLiteral("nr_towaru"), QStringLiteral("Indeks"), 70},
+                                        {QStringLiteral("tkod"), QStringLiteral("Kod"), 90},
                                         {QStringLiteral("nazwa"), QStringLiteral("Nazwa wyrobu"), 300}};
     const char* const quantities[] = {"ilosc", "k2", "k3", "k4", "k5", "k6"};
     for (int i = 0; i < 6; ++i)
         columns.push_back({QString::fromLatin1(quantities[i]), QStringLiteral("Kurs: %1").arg(i + 1), 70});
     setQuery(q.sql, q.params, std::move(columns));
     grid()->horizontalHeader()->setStretchLastSection(false);
-    grid()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     connect(this, &ui::ListForm::currentChanged, this, [this] {
         deleteAll_->setEnabled(hasRows());
         document_->setEnabled(hasRows() && ui::isLent(wlasny_ == 1 ? ui::lent::kDeliveryNoteFromOrder
@@ -158,6 +160,7 @@ void TForm34::onChange() { editLine(current(QStringLiteral("nr_towaru")).toStrin
 void TForm34::editLine(const QString& nrTowaru) {
     orders::ContractorInfo c;
     c.numer = contractor_;
+    c.kkod = contractorLabel("kkod")->text();
     c.nazwa1 = contractorLabel("nazwa1")->text();
     auto* ed = new TForm35(this, set_, c, nrTowaru);
     child_ = ed;

@@ -23,7 +23,8 @@
 
 namespace {
 
-QString trasaCaption() { return QStringLiteral("Trasa"); }
+// The route column of course i: six route columns all headed "Trasa" would not say which course.
+QString trasaCaption(int course) { return QStringLiteral("Trasa\nkurs %1").arg(course); }
 
 }  // namespace
 
@@ -126,7 +127,7 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
                                         {QStringLiteral("kkod"), QStringLiteral("Kod"), 90},
                                         {QStringLiteral("nazwa1"), QStringLiteral("Nazwa kontrahenta cz.1"), 230},
                                         {QStringLiteral("nazwa2"), QStringLiteral("Nazwa kontrahenta cz.2"), 190}};
-    for (int i = 1; i <= 6; ++i) columns.push_back({QStringLiteral("t%1").arg(i), trasaCaption(), 48});
+    for (int i = 1; i <= 6; ++i) columns.push_back({QStringLiteral("t%1").arg(i), trasaCaption(i), 52});
     columns.push_back({QStringLiteral("dd"), QStringLiteral("DD"), 0});
     const orders::ListQuery q = orders::contractorQuery(set_, filter());
     setQuery(q.sql, q.params, std::move(columns));

@@ -68,9 +68,17 @@ void TForma102::edit(qint64 id) {
 }
 
 void TForma102::onDelete(const QSqlRecord& rec) {
-    orders::deletePerson(table_, rec.value(QStringLiteral("id")).toLongLong());
+    try {
+        orders::deletePerson(table_, rec.value(QStringLiteral("id")).toLongLong());
+    } catch (const orders::RouteRefused& r) {
+        ui::warning(this, r.message());
+    }
 }
 
 bool TForma102::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(orders::kMsgUsunOsobe), QString::fromUtf8(orders::kTitleUsunOsobe));
+    const std::optional<orders::Person> x = orders::loadPerson(table_, current(QStringLiteral("id")).toLongLong());
+    return ui::question(this,
+                        store::deletionQuestion(QString::fromUtf8(orders::kMsgUsunOsobe),
+                                                x ? orders::personLabel(table_, *x) : QString()),
+                        QString::fromUtf8(orders::kTitleUsunOsobe));
 }

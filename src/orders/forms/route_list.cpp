@@ -44,11 +44,18 @@ void TForm53::edit(int numer) {
 }
 
 void TForm53::onDelete(const QSqlRecord& rec) {
-    orders::deleteRoute(shell::run().dataPracy, rec.value(QStringLiteral("numer")).toInt());
+    try {
+        orders::deleteRoute(shell::run().dataPracy, rec.value(QStringLiteral("numer")).toInt());
+    } catch (const orders::RouteRefused& r) {
+        ui::warning(this, r.message());
+    }
 }
 
 bool TForm53::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(orders::kMsgUsunTrase), QString::fromUtf8(orders::kTitleUsunTrase));
+    const std::optional<orders::Route> r = orders::loadRoute(shell::run().dataPracy, current(QStringLiteral("numer")).toInt());
+    return ui::question(this,
+                        store::deletionQuestion(QString::fromUtf8(orders::kMsgUsunTrase), r ? orders::routeLabel(*r) : QString()),
+                        QString::fromUtf8(orders::kTitleUsunTrase));
 }
 
 void TForm53::kopiuj() {

@@ -135,9 +135,19 @@ void TForma86::edit(bool isNew) {
     ui::openModal(ed);
 }
 
-void TForma86::onDelete(const QSqlRecord& rec) { recipes::deleteDough(rec.value(p("id")).toLongLong()); }
+void TForma86::onDelete(const QSqlRecord& rec) {
+    try {
+        recipes::deleteDough(rec.value(p("id")).toLongLong());
+    } catch (const recipes::Refused& r) {
+        ui::warning(this, r.message());
+    }
+}
 
-bool TForma86::confirmDelete() { return ui::question(this, u(recipes::kMsgUsunCiasto), u(recipes::kTitleUsun)); }
+bool TForma86::confirmDelete() {
+    const std::optional<recipes::Dough> d = recipes::readDough(current(p("id")).toLongLong());
+    return ui::question(this, store::deletionQuestion(u(recipes::kMsgUsunCiasto), d ? recipes::doughLabel(*d) : QString()),
+                        u(recipes::kTitleUsun));
+}
 
 void TForma86::openRecipeLines() {
     if (!hasRows()) return;

@@ -175,10 +175,19 @@ void TForm7::edit(bool isNew) {
     ui::openModal(ed);
 }
 
-void TForm7::onDelete(const QSqlRecord& rec) { recipes::deleteRecipe(rec.value(p("numer")).toLongLong()); }
+void TForm7::onDelete(const QSqlRecord& rec) {
+    try {
+        recipes::deleteRecipe(rec.value(p("numer")).toLongLong());
+    } catch (const recipes::Refused& r) {
+        ui::warning(this, r.message());
+    }
+}
 
 bool TForm7::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(recipes::kMsgUsunRekord), QString::fromUtf8(recipes::kTitleUsunDane));
+    const std::optional<recipes::Recipe> r = recipes::readRecipe(current(p("numer")).toLongLong());
+    return ui::question(this,
+                        store::deletionQuestion(QString::fromUtf8(recipes::kMsgUsunRekord), r ? recipes::recipeLabel(*r) : QString()),
+                        QString::fromUtf8(recipes::kTitleUsunDane));
 }
 
 void TForm7::copyRecipe() {

@@ -3,6 +3,7 @@
 
 #include "catalog/forms/commands.h"
 #include "catalog/forms/price_commands.h"
+#include "delivery/forms/commands.h"
 #include "orders/forms/commands.h"
 #include "print/forms/commands.h"
 #include "recipes/forms/commands.h"
@@ -27,6 +28,7 @@ void registerAllCommands() {
     recipes::registerCommands();
     orders::registerCommands();
     warehouse::registerCommands();
+    delivery::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 }

@@ -2,7 +2,10 @@
 // other ones; the sizes; every order table and every course filled; the counters of numery past
 // every generated key; every reference between the tables resolves; a filled database is
 // refused untouched; and `rogaldb demo` registers the company and fills its database.
-#include "shell/demo_bakery.h"
+#include "catalog/prices.h"
+#include "catalog/products.h"
+#include "demo/bakery.h"
+#include "recipes/rules.h"
 #include "shell/login.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
@@ -21,8 +24,8 @@
 #include <map>
 #include <optional>
 
-using shell::DemoOptions;
-using shell::DemoSize;
+using demo::DemoOptions;
+using demo::DemoSize;
 
 namespace {
 
@@ -33,7 +36,7 @@ qint64 count(const QString& sql) { return store::scalar(sql).toLongLong(); }
 // Every generated table (and the numbering and configuration rows) read in table order, hashed.
 std::map<QString, QByteArray> digests() {
     std::map<QString, QByteArray> out;
-    QStringList tables = shell::demoTables();
+    QStringList tables = demo::demoTables();
     tables << QStringLiteral("numery") << QStringLiteral("konfig");
     for (const QString& t : tables) {
         QCryptographicHash h(QCryptographicHash::Sha256);
@@ -57,7 +60,7 @@ std::map<QString, QByteArray> fillFresh(DemoSize size, quint32 seed) {
     o.size = size;
     o.rok = 2026;
     o.dataTras = kDay;
-    shell::fillDemoBakery(o);
+    demo::fillDemoBakery(o);
     return digests();
 }
 
@@ -79,11 +82,11 @@ protected:
         o.size = DemoSize::Medium;
         o.rok = 2026;
         o.dataTras = kDay;
-        summary_ = shell::fillDemoBakery(o);
+        summary_ = demo::fillDemoBakery(o);
     }
     static void TearDownTestSuite() { root_.reset(); }
     static inline std::optional<test_support::TempRoot> root_;
-    static inline shell::DemoSummary summary_;
+    static inline demo::DemoSummary summary_;
 };
 
 TEST_F(DemoMediumTest, SizeAndKindsOfTheCatalogue) {
@@ -137,10 +140,19 @@ TEST_F(DemoMediumTest, RecipesWithDoughsAndSemiProducts) {
     // The sourdough is a dough ingredient: a semi-product dough line.
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_rec_c WHERE polprodukt = 1")), 0);
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_rec WHERE polprodukt = 1 AND sumuj = 1")), 0);
-    // The piece count follows the dough weight and the piece of dough.
-    QSqlQuery q = store::exec(QStringLiteral("SELECT waga_c, nawazka, wskaznik FROM tarn.receptury WHERE nawazka > 0"));
-    while (q.next())
-        EXPECT_NEAR(q.value(2).toDouble(), q.value(0).toDouble() / (q.value(1).toDouble() / 1000), 0.5001);
+    // The piece count is the recipe rule's on the dough weight, which is the sum of the dough lines.
+    QSqlQuery q = store::exec(QStringLiteral("SELECT r.numer, r.waga_c, r.nawazka, r.wskaznik, (SELECT SUM(l.ilosc_tmp) "
+                                             "FROM tarn.poz_rec l WHERE l.nr_rec = r.numer AND l.sumuj = 1) "
+                                             "FROM tarn.receptury r"));
+    int recipes = 0;
+    while (q.next()) {
+        ++recipes;
+        EXPECT_GT(q.value(3).toLongLong(), 0) << q.value(0).toLongLong();
+        EXPECT_EQ(q.value(3).toLongLong(), recipes::pieceCount(q.value(1).toDouble(), q.value(2).toDouble()))
+            << q.value(0).toLongLong();
+        EXPECT_NEAR(q.value(1).toDouble(), q.value(4).toDouble(), 1e-9) << q.value(0).toLongLong();
+    }
+    EXPECT_EQ(recipes, summary_.receptury);
     // Dough lines carry the recipe's piece count, the dough weight is the sum of its lines.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_rec l JOIN tarn.receptury r ON r.numer = l.nr_rec "
                                    "WHERE l.sumuj = 1 AND l.ile_dod <> r.wskaznik")),
@@ -148,6 +160,49 @@ TEST_F(DemoMediumTest, RecipesWithDoughsAndSemiProducts) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.ciasta c WHERE ABS(c.waga - (SELECT SUM(ilosc_tmp) FROM "
                                    "tarn.poz_rec_c l WHERE l.nr_rec = c.id)) > 0.0001")),
               0);
+}
+
+// Every stored value is what the program's own rules give for the stored inputs: the line
+// quantities of recipes and doughs, the material price from the recipe, the price arithmetic of
+// the product editors and the own shops' price of every finished good.
+TEST_F(DemoMediumTest, ValuesFollowTheProgramsRules) {
+    int lines = 0;
+    for (const char* table : {"poz_rec", "poz_rec_c"}) {
+        QSqlQuery q = store::exec(
+            QStringLiteral("SELECT ilosc_tmp, ile_jm, zaokragl, ilosc FROM tarn.%1").arg(QLatin1String(table)));
+        while (q.next()) {
+            ++lines;
+            EXPECT_EQ(q.value(3).toDouble(),
+                      recipes::lineQuantity(q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toInt()))
+                << table;
+        }
+    }
+    EXPECT_GT(lines, 500);
+
+    QSqlQuery q = store::exec(QStringLiteral("SELECT indeks, rodzaj, nr_rec, gr_pod, cena_zak, marza, cena_sp, cena_b, "
+                                             "MARZA_S, cena_bs, cena_ns FROM tarn.towary"));
+    int products = 0;
+    while (q.next()) {
+        ++products;
+        const QString indeks = q.value(0).toString(), rodzaj = q.value(1).toString(), grPod = q.value(3).toString();
+        const double cenaZak = q.value(4).toDouble(), marza = q.value(5).toDouble(), cenaSp = q.value(6).toDouble();
+        SCOPED_TRACE(indeks.toStdString() + " " + rodzaj.toStdString());
+        EXPECT_EQ(cenaSp, catalog::netFromMargin(cenaZak, marza));
+        if (rodzaj == QLatin1String("G") || rodzaj == QLatin1String("P")) {
+            EXPECT_EQ(cenaZak, catalog::materialPrice(q.value(2).toLongLong(), rodzaj == QLatin1String("G")));
+            EXPECT_EQ(q.value(7).toDouble(), catalog::grossFromNet(cenaSp, grPod));
+        }
+        if (rodzaj != QLatin1String("G")) continue;
+        const double cenaBs = catalog::shopGross(q.value(7).toDouble(), q.value(8).toDouble());
+        EXPECT_EQ(q.value(9).toDouble(), cenaBs);
+        EXPECT_EQ(q.value(10).toDouble(), catalog::shopNet(cenaBs, grPod));
+        EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.cennikspec c JOIN tarn.kontrah k ON k.numer = "
+                                               "c.nr_kontrah WHERE k.wlasny = 0 AND c.nr_towaru = :i AND c.cena = :c"),
+                                {{QStringLiteral(":i"), indeks}, {QStringLiteral(":c"), q.value(10)}})
+                      .toLongLong(),
+                  count(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrah WHERE wlasny = 0")));
+    }
+    EXPECT_EQ(products, summary_.wyroby + summary_.polprodukty + summary_.surowce + summary_.opakowania + summary_.towary);
 }
 
 TEST_F(DemoMediumTest, EveryOrderTableAndCourseFilled) {
@@ -277,7 +332,7 @@ TEST_F(DemoMediumTest, AFilledDatabaseIsRefusedUntouched) {
     o.size = DemoSize::Small;
     o.dataTras = kDay;
     try {
-        shell::fillDemoBakery(o);
+        demo::fillDemoBakery(o);
         FAIL() << "a filled database was filled again";
     } catch (const store::DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("towary"))) << e.message().toStdString();
@@ -291,7 +346,7 @@ TEST(DemoBakerySizesTest, SmallAndLarge) {
         DemoOptions o;
         o.size = DemoSize::Small;
         o.dataTras = kDay;
-        const shell::DemoSummary s = shell::fillDemoBakery(o);
+        const demo::DemoSummary s = demo::fillDemoBakery(o);
         const qint64 products = count(QStringLiteral("SELECT COUNT(*) FROM tarn.towary"));
         EXPECT_GE(products, 25);
         EXPECT_LE(products, 40);
@@ -310,7 +365,7 @@ TEST(DemoBakerySizesTest, SmallAndLarge) {
         o.size = DemoSize::Large;
         o.rok = 2026;
         o.dataTras = kDay;
-        shell::fillDemoBakery(o);
+        demo::fillDemoBakery(o);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.towary WHERE rodzaj = 'G'")), 600);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrah")), 1200);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT nazwa) FROM tarn.towary")), 0);
@@ -325,8 +380,8 @@ TEST(DemoBakerySizesTest, OverlappingCountersAreRefusedWithNothingWritten) {
     DemoOptions o;
     o.size = DemoSize::Small;
     o.dataTras = kDay;
-    EXPECT_THROW(shell::fillDemoBakery(o), store::DbError);
-    for (const QString& t : shell::demoTables())
+    EXPECT_THROW(demo::fillDemoBakery(o), store::DbError);
+    for (const QString& t : demo::demoTables())
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.\"%1\"").arg(t)), 0) << t.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT wyrob FROM tarn.numery")), 1);
@@ -334,11 +389,11 @@ TEST(DemoBakerySizesTest, OverlappingCountersAreRefusedWithNothingWritten) {
 
 TEST(DemoSizeTest, Names) {
     DemoSize s = DemoSize::Small;
-    EXPECT_TRUE(shell::demoSizeFromName(QStringLiteral("MEDIUM"), &s));
+    EXPECT_TRUE(demo::demoSizeFromName(QStringLiteral("MEDIUM"), &s));
     EXPECT_EQ(s, DemoSize::Medium);
-    EXPECT_TRUE(shell::demoSizeFromName(QStringLiteral("large"), &s));
+    EXPECT_TRUE(demo::demoSizeFromName(QStringLiteral("large"), &s));
     EXPECT_EQ(s, DemoSize::Large);
-    EXPECT_FALSE(shell::demoSizeFromName(QStringLiteral("huge"), &s));
+    EXPECT_FALSE(demo::demoSizeFromName(QStringLiteral("huge"), &s));
 }
 
 struct ToolRun {

@@ -5,14 +5,16 @@
 // suppliers) and own shops with special prices and product codes, drivers and sales
 // representatives, the route plan of a day and its template, doughs and recipes with
 // semi-products (a sourdough, doughnut fillings), standing orders of every order table (weekly,
-// weekend and the seven weekdays) for the six courses, and the counters of `numery` past every
-// generated key. The same seed gives the same database.
+// weekend and the seven weekdays) for the six courses. Every row is written by its subsystem's
+// own operation, so the data follows the program's rules (numbers drawn from the counters of
+// `numery`, the piece count and the requirement of recipes, the price arithmetic of the product
+// editors). The same seed gives the same database.
 #include "store/errors.h"
 
 #include <QDate>
 #include <QString>
 
-namespace shell {
+namespace demo {
 
 enum class DemoSize {
     Small,   // about 30 products and 20 contractors
@@ -31,6 +33,10 @@ struct DemoOptions {
                            // year, else 2 January of `rok`
     QString nazwaFirmy;    // the seller's header (firma1) when the configuration row is created
 };
+
+// The day whose route plan is filled: dataTras, else today in the current year (or without a
+// year), else 2 January of `rok`.
+QDate demoRouteDate(const DemoOptions& options);
 
 // What was generated.
 struct DemoSummary {
@@ -57,4 +63,4 @@ inline const QString kDemoNotEmptyMessage = QStringLiteral(
 // configuration row only gets routes in use and the rates the demo's VAT codes need.
 DemoSummary fillDemoBakery(const DemoOptions& options);
 
-}  // namespace shell
+}  // namespace demo
