@@ -1,6 +1,6 @@
 // Every delivery-note form, filled with a realistic day (long Polish names, four VAT rates, a
 // dozen notes, routes in use, the administrator's buttons), fits a 1366x768 screen. With
-// ROGAL_FORM_SHOTS=<dir> each form is also written there as a PNG to be looked at.
+// ROGAL_SHOTS=<dir> each form is also written there as a PNG to be looked at.
 #include "delivery/forms/approval.h"
 #include "delivery/forms/finalisation.h"
 #include "delivery/forms/generation_form.h"
@@ -17,10 +17,10 @@
 #include "orders/standing_orders.h"
 #include "shell/run_state.h"
 #include "store/connection.h"
+#include "support/widgets.h"
 #include "ui/messages.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 using namespace delivery_test;
@@ -59,8 +59,7 @@ protected:
         const QSize s = w->frameGeometry().size();
         EXPECT_LE(s.width(), 1366) << name.toStdString();
         EXPECT_LE(s.height(), 768) << name.toStdString();
-        const QString dir = qEnvironmentVariable("ROGAL_FORM_SHOTS");
-        if (!dir.isEmpty() && QDir().mkpath(dir)) w->grab().save(dir + u"/"_s + name + u".png"_s);
+        test_support::shot(w, name);
     }
 };
 

@@ -34,7 +34,8 @@ bool TfBankiDane::save() {
     b.bkonto = konto_->text();
     try {
         if (std::optional<catalog::Refused> r = catalog::checkBank(b)) throw *r;
-        if (!catalog::confirmDoubts(this, catalog::bankDoubts(b), [this](const QString& f) { focusField(f); })) return false;
+        if (!catalog::confirmDoubts(this, catalog::bankDoubts(b), [this](const QString& f) { focusField(f); }))
+            return false;
         catalog::saveBank(b);
     } catch (const catalog::Refused& r) {
         refuse(r.message(), r.field, r.title);
