@@ -5,7 +5,7 @@
 //  (b) approving every generated note ("approve all", one transaction per note), against sqlite3
 //      running as many transactions writing the same ledger rows, stock updates, approval columns
 //      and signature counter: at most 3x;
-//  (c) adding a line to a 200-line note and re-totalling it (the specification's F6, one
+//  (c) adding a line to a 200-line note and re-totalling it (the specyfikacja's F6, one
 //      transaction): under 20 ms beyond what the disk takes to commit any transaction.
 // sqlite3 runs on a copy of the company database taken just before the measured operation, so
 // both write into the same tables and indexes. Prints the figures; exits 1 when a limit is missed.
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     for (size_t i = 200; i < 210; ++i) {
         const double c0 = cpuMs();
         t.restart();
-        delivery::addSpecificationLine(big, products[i], {3, 1, 2.5, true});
+        delivery::addSpecyfikacjaLine(big, products[i], {3, 1, 2.5, true});
         adds.push_back(ms(t));
         cpu.push_back(cpuMs() - c0);
         t.restart();

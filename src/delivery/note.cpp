@@ -67,7 +67,7 @@ void computeLineValues(NoteLine& l, LineRule rule) {
         return;
     }
     const double p = Zaokraglij(l.cenaN, 2);
-    if (rule == LineRule::Specification)
+    if (rule == LineRule::Specyfikacja)
         l.cenaB = v > 0 ? p + p * v / 100 : p;
     else
         l.cenaB = v > 0 ? roundText2(p + p * v / 100) : p;

@@ -117,9 +117,9 @@ enum class LineRule {
     // text2(P + P × v / 100) (P when v is 0); wrt_n = suma × P unrounded; kwota_vat =
     // text2(wrt_n × v / 100); wrt_b = wrt_n + kwota_vat.
     Entry,
-    // Changed through the specification of a saved note: as Entry, but cena_b = P + P × v / 100
+    // Changed through the specyfikacja of a saved note: as Entry, but cena_b = P + P × v / 100
     // without rounding.
-    Specification,
+    Specyfikacja,
     // Generated from orders: as Entry, but wrt_n = text2(P × ilosc), kwota_vat = text2(wrt_n ×
     // v / 100) only when v >= 1 (else 0), wrt_b = text2(wrt_n + kwota_vat).
     Generation,
@@ -136,7 +136,7 @@ double contractorLinePrice(qint64 nrKontr, const QString& indeks, double basePri
 
 // ---- totals ---------------------------------------------------------------------------------
 
-// The totals of a note typed, of a specification closed and of "Napraw": per line the net is
+// The totals of a note typed, of a specyfikacja closed and of "Napraw": per line the net is
 // text2(price × suma) with price = cena_n under `cenysp`, else Zaokraglij(cena_n, 2); each taxed
 // bucket's VAT is text2(bucket net × rate / 100); wartosc = net total + VAT total.
 VatTotals entryTotals(const std::vector<NoteLine>& lines, bool cenysp, int vvat);

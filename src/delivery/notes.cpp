@@ -75,19 +75,19 @@ VatTotals retotal(qint64 numer, const NoteSettings& settings) {
     return t;
 }
 
-void checkSpecification(const NoteHeader& h, const NoteSettings& settings) {
-    const QString refusal = specificationRefusal(h, settings);
+void checkSpecyfikacja(const NoteHeader& h, const NoteSettings& settings) {
+    const QString refusal = specyfikacjaRefusal(h, settings);
     if (!refusal.isEmpty()) throw Refused(refusal);
 }
 
 // TForm14's price: the typed price; with "Odswież cenę !" the typed price less the note's
 // discount, or the contractor's special price.
-void priceSpecificationLine(NoteLine& l, const NoteHeader& h, const SavedLineInput& input) {
+void priceSpecyfikacjaLine(NoteLine& l, const NoteHeader& h, const SavedLineInput& input) {
     l.cenaN = input.odswiezCene ? contractorLinePrice(h.nrKontr, l.nrWyrobu, input.cena, h.rabat) : input.cena;
     l.ilosc = input.ilosc;
     l.zwrot = input.zwrot;
     l.suma = l.ilosc - l.zwrot;
-    computeLineValues(l, LineRule::Specification);
+    computeLineValues(l, LineRule::Specyfikacja);
 }
 
 }  // namespace
@@ -242,9 +242,9 @@ void changeHeader(qint64 numer, const HeaderChange& c) {
     tx.commit();
 }
 
-// ---- specification ----------------------------------------------------------------------------
+// ---- specyfikacja ----------------------------------------------------------------------------
 
-orders::ListQuery specificationQuery(qint64 numer, const NoteSettings& settings) {
+orders::ListQuery specyfikacjaQuery(qint64 numer, const NoteSettings& settings) {
     const QString order = settings.sortekran ? u"nzw_wyrobu, rid"_s
                           : settings.sortlp  ? u"lp, rid"_s
                                              : u"tskrot, rid"_s;
@@ -254,18 +254,18 @@ orders::ListQuery specificationQuery(qint64 numer, const NoteSettings& settings)
             {{u":numer"_s, numer}}};
 }
 
-QString specificationRefusal(const NoteHeader& h, const NoteSettings& settings) {
+QString specyfikacjaRefusal(const NoteHeader& h, const NoteSettings& settings) {
     if (h.zatwierdz && settings.approvedLocked) return msg(kMsgZatwierdzonegoNie);
     if (h.wystawiony) return msg(kMsgZafakturowany);
     return {};
 }
 
-qint64 addSpecificationLine(qint64 numer, const QString& indeks, const SavedLineInput& input) {
+qint64 addSpecyfikacjaLine(qint64 numer, const QString& indeks, const SavedLineInput& input) {
     if (indeks.trimmed().isEmpty()) throw Refused(msg(kMsgBrakWyrobu));
     const NoteSettings settings = NoteSettings::read();
     store::Transaction tx;
     const NoteHeader h = requireHeader(numer);
-    checkSpecification(h, settings);
+    checkSpecyfikacja(h, settings);
     const std::vector<NoteLine> before = rows::lines(numer);
     for (const NoteLine& l : before)
         if (l.nrWyrobu == indeks) throw Refused(msg(kMsgPozycjaJuzJest));
@@ -280,7 +280,7 @@ qint64 addSpecificationLine(qint64 numer, const QString& indeks, const SavedLine
     l.jm = p->jmZ;
     l.tkod = contractorProductCode(h.nrKontr, indeks);
     l.lp = shell::NrPozycjiDD(numer);
-    priceSpecificationLine(l, h, input);
+    priceSpecyfikacjaLine(l, h, input);
     rows::Writer w;
     w.insertLine(numer, l);
     if (h.zatwierdz) {
@@ -293,27 +293,27 @@ qint64 addSpecificationLine(qint64 numer, const QString& indeks, const SavedLine
     return l.rid;
 }
 
-void changeSpecificationLine(qint64 numer, qint64 rid, const SavedLineInput& input) {
+void changeSpecyfikacjaLine(qint64 numer, qint64 rid, const SavedLineInput& input) {
     const NoteSettings settings = NoteSettings::read();
     store::Transaction tx;
     const NoteHeader h = requireHeader(numer);
-    checkSpecification(h, settings);
+    checkSpecyfikacja(h, settings);
     const std::vector<NoteLine> before = rows::lines(numer);
     std::vector<NoteLine> after = before;
     auto it = std::find_if(after.begin(), after.end(), [rid](const NoteLine& l) { return l.rid == rid; });
     if (it == after.end()) throw Refused(u"Tej pozycji nie ma już na dowodzie dostawy !!!"_s);
-    priceSpecificationLine(*it, h, input);
+    priceSpecyfikacjaLine(*it, h, input);
     rows::updateLine(numer, *it);
     if (h.zatwierdz) repostRelease(numer, before, after, settings);
     retotal(numer, settings);
     tx.commit();
 }
 
-void deleteSpecificationLine(qint64 numer, qint64 rid) {
+void deleteSpecyfikacjaLine(qint64 numer, qint64 rid) {
     const NoteSettings settings = NoteSettings::read();
     store::Transaction tx;
     const NoteHeader h = requireHeader(numer);
-    checkSpecification(h, settings);
+    checkSpecyfikacja(h, settings);
     const std::vector<NoteLine> before = rows::lines(numer);
     std::vector<NoteLine> after;
     for (const NoteLine& l : before)
@@ -325,7 +325,7 @@ void deleteSpecificationLine(qint64 numer, qint64 rid) {
     tx.commit();
 }
 
-VatTotals closeSpecification(qint64 numer) {
+VatTotals closeSpecyfikacja(qint64 numer) {
     const NoteSettings settings = NoteSettings::read();
     store::Transaction tx;
     const VatTotals t = retotal(numer, settings);

@@ -1,6 +1,6 @@
 #pragma once
 // Stored delivery notes (`dok_dowod`, `poz_dowod`): saving a new note, reading one, the list of
-// notes (TForm13) with its filters, deleting, the header change (TForm68), the specification of a
+// notes (TForm13) with its filters, deleting, the header change (TForm68), the specyfikacja of a
 // saved note (TForm42) with its line form (TForm14), and "Napraw".
 //
 // Every write is one store::Transaction. The checks that decide whether a write is allowed (the
@@ -132,7 +132,7 @@ HeaderChange headerChangeOf(qint64 numer);
 // stock and gives the signature).
 void changeHeader(qint64 numer, const HeaderChange& change);
 
-// ---- specification of a saved note (TForm42, TForm14) ----------------------------------------
+// ---- specyfikacja of a saved note (TForm42, TForm14) ----------------------------------------
 
 inline constexpr char kCaptionSpecyfikacja[] = "Specyfikacja dowodu dostawy";
 inline constexpr char kMsgUsunPozycjeSpec[] = "Czy usunąć tę pozycję z bazy danych ???";
@@ -140,12 +140,12 @@ inline constexpr char kMsgUsunPozycjeSpec[] = "Czy usunąć tę pozycję z bazy 
 // The lines of a note (parameter :numer): rid, nr_wyrobu, tskrot, nzw_wyrobu, ilosc, zwrot, suma,
 // cena_n, wrt_n, vat, jm, sww, lp, partia; by name (`sortekran`), else by lp (`sortlp`), else by
 // product code.
-orders::ListQuery specificationQuery(qint64 numer, const NoteSettings& settings);
+orders::ListQuery specyfikacjaQuery(qint64 numer, const NoteSettings& settings);
 
 // Whether F4/F5/F9 may change the note's lines; empty, or the refusal text
 // (kMsgZatwierdzonegoNie for an approved note while approved notes are locked, kMsgZafakturowany
 // for a note on an invoice).
-QString specificationRefusal(const NoteHeader& h, const NoteSettings& settings);
+QString specyfikacjaRefusal(const NoteHeader& h, const NoteSettings& settings);
 
 // What TForm14 holds on F6.
 struct SavedLineInput {
@@ -156,21 +156,21 @@ struct SavedLineInput {
 };
 
 // F6 in add mode: a line of the product with lp = the note's highest lp + 1, priced and valued
-// by LineRule::Specification. Refused: the rules of specificationRefusal; the product is on the
+// by LineRule::Specyfikacja. Refused: the rules of specyfikacjaRefusal; the product is on the
 // note already (kMsgPozycjaJuzJest); no product (kMsgBrakWyrobu). A note whose stock was released
 // has its release re-posted with the new line (refused as approval refuses when stock is short
 // or a raw material has no lot). The note's totals are rewritten by entryTotals in the same
 // transaction, so the header never disagrees with its lines. Returns the new line's row key.
-qint64 addSpecificationLine(qint64 numer, const QString& indeks, const SavedLineInput& input);
+qint64 addSpecyfikacjaLine(qint64 numer, const QString& indeks, const SavedLineInput& input);
 // F6 in change mode, for the line with this row key (totals rewritten as above).
-void changeSpecificationLine(qint64 numer, qint64 rid, const SavedLineInput& input);
+void changeSpecyfikacjaLine(qint64 numer, qint64 rid, const SavedLineInput& input);
 // F9, for the line with this row key (totals rewritten as above).
-void deleteSpecificationLine(qint64 numer, qint64 rid);
+void deleteSpecyfikacjaLine(qint64 numer, qint64 rid);
 
-// Closing the specification: the totals by entryTotals written to the note (a note generated
+// Closing the specyfikacja: the totals by entryTotals written to the note (a note generated
 // from orders, whose totals follow the generation rule until then, gets the entry rule's).
 // Returns them.
-VatTotals closeSpecification(qint64 numer);
+VatTotals closeSpecyfikacja(qint64 numer);
 
 // "Napraw" (administrator): the totals of every listed note recomputed and written, in one
 // transaction. Returns the number of notes rewritten.

@@ -108,7 +108,7 @@ void typeByHand(Day& day) {
 }
 
 // Returns the drivers brought back: on about one line in ten of the day's notes, one to three
-// pieces, entered through the note's specification before it is approved.
+// pieces, entered through the note's specyfikacja before it is approved.
 void enterReturns(Day& day) {
     int changed = 0;
     for (qint64 numer : notesToApprove(day.date)) {
@@ -120,7 +120,7 @@ void enterReturns(Day& day) {
             in.ilosc = l.ilosc;
             in.zwrot = day.r.between(1, 3);
             in.cena = l.cenaN;
-            delivery::changeSpecificationLine(numer, l.rid, in);
+            delivery::changeSpecyfikacjaLine(numer, l.rid, in);
             ++changed;
         }
     }

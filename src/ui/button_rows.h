@@ -2,7 +2,7 @@
 // Buttons of a form beyond its key bar: a row of buttons just above the key bar for the actions
 // that have no key of their own, and the release of a key that a base gave to one of its
 // buttons, so that the form can give the key to another button (a list whose F10 opens a
-// specification instead of choosing).
+// specyfikacja instead of choosing).
 #include <QKeySequence>
 #include <QString>
 #include <functional>

@@ -214,7 +214,7 @@ TEST_F(ApprovalTest, UnapprovingDeletingAndChangingAReleasedNoteReverseItsRowsUn
         EXPECT_EQ(r.message(), QString::fromUtf8(kMsgOdmowaHistorii));
     }
     EXPECT_THROW(deleteNote(n), documents::Refused);
-    EXPECT_THROW(deleteSpecificationLine(n, loadNote(n)->lines[0].rid), documents::Refused);
+    EXPECT_THROW(deleteSpecyfikacjaLine(n, loadNote(n)->lines[0].rid), documents::Refused);
     EXPECT_TRUE(loadHeader(n)->zatwierdz);
     EXPECT_DOUBLE_EQ(stan(u"20001"_s), 89);
 
@@ -235,15 +235,15 @@ TEST_F(ApprovalTest, UnapprovingDeletingAndChangingAReleasedNoteReverseItsRowsUn
 
     // A changed line of the approved note re-posts the release with the new quantities.
     const qint64 rid = loadNote(n)->lines[0].rid;
-    changeSpecificationLine(n, rid, {7, 0, 2.0, false});
+    changeSpecyfikacjaLine(n, rid, {7, 0, 2.0, false});
     EXPECT_EQ(ddRows(n), 1);
     EXPECT_DOUBLE_EQ(stan(u"20001"_s), 93);
     EXPECT_DOUBLE_EQ(zwrot(u"20001"_s), 0);
-    const qint64 added = addSpecificationLine(n, u"20002"_s, {2, 0, 0.40, false});
+    const qint64 added = addSpecyfikacjaLine(n, u"20002"_s, {2, 0, 0.40, false});
     EXPECT_EQ(ddRows(n), 2);
     EXPECT_DOUBLE_EQ(stan(u"20002"_s), 3);
     // More than the stock: refused, nothing changes.
-    EXPECT_THROW(changeSpecificationLine(n, added, {9, 0, 0.40, false}), documents::Refused);
+    EXPECT_THROW(changeSpecyfikacjaLine(n, added, {9, 0, 0.40, false}), documents::Refused);
     EXPECT_DOUBLE_EQ(stan(u"20002"_s), 3);
     EXPECT_DOUBLE_EQ(loadNote(n)->lines[1].ilosc, 2);
     expectClean();
@@ -271,7 +271,7 @@ TEST_F(ApprovalTest, ApprovedNotesAreLockedWhileStockControlIsOn) {
     c.zatwierdz = false;
     refused([&] { changeHeader(n, c); }, kMsgZatwierdzonegoNie);
     refused([&] { deleteNote(n); }, kMsgZatwierdzonegoNie);
-    refused([&] { addSpecificationLine(n, u"20003"_s, {1, 0, 1, false}); }, kMsgZatwierdzonegoNie);
+    refused([&] { addSpecyfikacjaLine(n, u"20003"_s, {1, 0, 1, false}); }, kMsgZatwierdzonegoNie);
     EXPECT_EQ(ddRows(n), 1);
 
     // Checking "Dokument zatwierdzony" on a note not approved does not approve it.
@@ -286,7 +286,7 @@ TEST_F(ApprovalTest, ApprovedNotesAreLockedWhileStockControlIsOn) {
     setKonfig("stany", u"NIE"_s);
     refused([&] { headerChangeOf(n); }, kMsgNaDokumencieEdytuj);
     refused([&] { deleteNote(n); }, kMsgNaDokumencieUsun);
-    refused([&] { deleteSpecificationLine(n, loadNote(n)->lines[0].rid); }, kMsgZafakturowany);
+    refused([&] { deleteSpecyfikacjaLine(n, loadNote(n)->lines[0].rid); }, kMsgZafakturowany);
     EXPECT_EQ(approve(n).outcome, ApprovalOutcome::Invoiced);
 }
 

@@ -69,7 +69,7 @@ TEST(LineValues, EachRuleAsDocumented) {
         {"billed quantity is delivered less returned; 1.575 lies below the half", line(1.50, 10, u"5"_s, 2),
          LineRule::Entry, 1.57, 12.0, 0.6, 12.6},
         {"exempt: no VAT, gross price = net price", line(4.00, 2, u"ZW"_s), LineRule::Entry, 4.00, 8.0, 0, 8.0},
-        {"specification keeps the gross price unrounded", line(1.005, 3, u"22"_s), LineRule::Specification, 1.2322, 3.03,
+        {"specyfikacja keeps the gross price unrounded", line(1.005, 3, u"22"_s), LineRule::Specyfikacja, 1.2322, 3.03,
          0.67, 3.70},
         {"generation rounds the net value", line(1.17325, 3, u"8"_s), LineRule::Generation, 1.26, 3.51, 0.28, 3.79},
         {"generation: no VAT below 1 %", line(1.17325, 3, u"0"_s), LineRule::Generation, 1.17, 3.51, 0, 3.51},

@@ -9,7 +9,7 @@
 #include "delivery/forms/note_header_editor.h"
 #include "delivery/forms/note_line_editor.h"
 #include "delivery/forms/note_list.h"
-#include "delivery/forms/note_specification.h"
+#include "delivery/forms/note_specyfikacja.h"
 #include "delivery/forms/packaging_register.h"
 #include "delivery/notes.h"
 #include "delivery/packaging.h"

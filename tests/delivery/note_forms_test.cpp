@@ -16,7 +16,7 @@
 #include "delivery/forms/note_header_editor.h"
 #include "delivery/forms/note_line_editor.h"
 #include "delivery/forms/note_list.h"
-#include "delivery/forms/note_specification.h"
+#include "delivery/forms/note_specyfikacja.h"
 #include "delivery/forms/packaging_register.h"
 #include "delivery/generation.h"
 #include "delivery/notes.h"
@@ -341,7 +341,7 @@ TEST_F(NoteFormsTest, ANoteOnAnInvoiceIsNeitherChangedNorDeleted) {
     QTest::keyClick(list, Qt::Key_F5);
     EXPECT_EQ(boxes.value(1), u"UWAGA !!!|"_s + QString::fromUtf8(delivery::kMsgNaDokumencieEdytuj));
     EXPECT_FALSE(list->openChild());
-    // The specification refuses to change its lines.
+    // The specyfikacja refuses to change its lines.
     QTest::keyClick(list, Qt::Key_F10);
     QPointer<TForm42> spec = window<TForm42>();
     ASSERT_TRUE(spec);
@@ -592,11 +592,11 @@ TEST_F(NoteFormsTest, TheMainWindowsF1F2AndCtrlDOpenTheNoteForms) {
     EXPECT_EQ(count(u"tarn.dok_dowod"_s), 0);
 }
 
-TEST_F(NoteFormsTest, TheSpecificationChangesASavedNoteAndRewritesItsTotalsOnClosing) {
+TEST_F(NoteFormsTest, TheSpecyfikacjaChangesASavedNoteAndRewritesItsTotalsOnClosing) {
     const qint64 n = saveNote(10001, {{u"20003"_s, 10, 0}});
     TForm13* list = openList("dd_zatwierdzanie");
     ASSERT_TRUE(list);
-    QTest::keyClick(list->grid(), Qt::Key_Return);  // Enter opens the specification
+    QTest::keyClick(list->grid(), Qt::Key_Return);  // Enter opens the specyfikacja
     QPointer<TForm42> spec = window<TForm42>();
     ASSERT_TRUE(spec);
     EXPECT_EQ(spec->windowTitle(), u"Specyfikacja dowodu dostawy"_s);

@@ -1,6 +1,6 @@
 // Stored notes: the list with its filters, deleting and changing notes that released no stock,
-// the specification's lines addressed by their row key, and the totals rewritten on closing the
-// specification and by "Napraw".
+// the specyfikacja's lines addressed by their row key, and the totals rewritten on closing the
+// specyfikacja and by "Napraw".
 #include "delivery/generation.h"
 #include "delivery/notes.h"
 #include "delivery_fixture.h"
@@ -95,7 +95,7 @@ TEST_F(NotesTest, HeaderChangeWritesItsFiveColumns) {
     EXPECT_FALSE(h.zatwierdz);
 }
 
-TEST_F(NotesTest, SpecificationLinesAreAddressedByRowKeyOnANoteHoldingOneProductTwice) {
+TEST_F(NotesTest, SpecyfikacjaLinesAreAddressedByRowKeyOnANoteHoldingOneProductTwice) {
     addRoute(4);
     setKonfig("trasy", 1);
     addOrder(u"zamowienia"_s, 10001, u"20003"_s, {3, 5, 0, 0, 0, 0}, {4, 4, 0, 0, 0, 0});
@@ -108,41 +108,41 @@ TEST_F(NotesTest, SpecificationLinesAreAddressedByRowKeyOnANoteHoldingOneProduct
     ASSERT_EQ(before.size(), 2u);
     ASSERT_EQ(before[0].nrWyrobu, before[1].nrWyrobu);
 
-    // Closing the specification gives the generated note the totals of the entry rule.
+    // Closing the specyfikacja gives the generated note the totals of the entry rule.
     EXPECT_NEAR(loadHeader(n)->totals.nt22, 8.08, 1e-9);
-    EXPECT_NEAR(closeSpecification(n).vat22, 1.78, 1e-9);  // text rounding of 1.7776
+    EXPECT_NEAR(closeSpecyfikacja(n).vat22, 1.78, 1e-9);  // text rounding of 1.7776
 
     // The second line changes; the first stays as it was.
-    changeSpecificationLine(n, before[1].rid, {8, 1, 1.20, false});
+    changeSpecyfikacjaLine(n, before[1].rid, {8, 1, 1.20, false});
     std::vector<NoteLine> after = loadNote(n)->lines;
     EXPECT_DOUBLE_EQ(after[0].ilosc, 3);
     EXPECT_DOUBLE_EQ(after[1].ilosc, 8);
     EXPECT_DOUBLE_EQ(after[1].suma, 7);
     EXPECT_DOUBLE_EQ(after[1].cenaN, 1.20);
-    EXPECT_NEAR(after[1].cenaB, 1.464, 1e-12);  // the specification keeps the gross price unrounded
+    EXPECT_NEAR(after[1].cenaB, 1.464, 1e-12);  // the specyfikacja keeps the gross price unrounded
 
     // The product is on the note: another line of it is refused; a new product gets the next lp.
-    EXPECT_THROW(addSpecificationLine(n, u"20003"_s, {1, 0, 1, false}), documents::Refused);
-    EXPECT_THROW(addSpecificationLine(n, QString(), {1, 0, 1, false}), documents::Refused);
-    const qint64 rid = addSpecificationLine(n, u"20002"_s, {4, 0, 0.5, true});  // refreshed: no discount, no special
+    EXPECT_THROW(addSpecyfikacjaLine(n, u"20003"_s, {1, 0, 1, false}), documents::Refused);
+    EXPECT_THROW(addSpecyfikacjaLine(n, QString(), {1, 0, 1, false}), documents::Refused);
+    const qint64 rid = addSpecyfikacjaLine(n, u"20002"_s, {4, 0, 0.5, true});  // refreshed: no discount, no special
     after = loadNote(n)->lines;
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[2].rid, rid);
     EXPECT_EQ(after[2].lp, 1);  // generated lines have no ordinal
     EXPECT_DOUBLE_EQ(after[2].cenaN, 0.5);
 
-    deleteSpecificationLine(n, before[0].rid);
+    deleteSpecyfikacjaLine(n, before[0].rid);
     after = loadNote(n)->lines;
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].rid, before[1].rid);
-    EXPECT_THROW(deleteSpecificationLine(n, before[0].rid), documents::Refused);
+    EXPECT_THROW(deleteSpecyfikacjaLine(n, before[0].rid), documents::Refused);
 
     // Every change rewrote the totals with it.
     const VatTotals t = loadHeader(n)->totals;
     EXPECT_NEAR(t.nt22, 8.40, 1e-9);
     EXPECT_NEAR(t.nt05, 2.00, 1e-9);
     EXPECT_NEAR(loadHeader(n)->totals.wartosc, 8.40 + 1.85 + 2.00 + 0.10, 1e-9);
-    const orders::ListQuery spec = specificationQuery(n, NoteSettings::read());
+    const orders::ListQuery spec = specyfikacjaQuery(n, NoteSettings::read());
     EXPECT_TRUE(spec.sql.contains(u"rid"_s));
 }
 

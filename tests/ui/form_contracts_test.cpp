@@ -329,8 +329,9 @@ TEST_F(ListContractTest, AnEditorsRefusalPutsTheCursorOnTheFieldOfItsColumn) {
         EXPECT_TRUE(ed.isVisible()) << c.column;
         const QString focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         EXPECT_EQ(focused, QString::fromUtf8(*c.focused ? c.focused : "nazwa")) << c.column;
-        if (auto* e = qobject_cast<QLineEdit*>(ed.fieldOf(QString::fromUtf8(c.column))))
+        if (auto* e = qobject_cast<QLineEdit*>(ed.fieldOf(QString::fromUtf8(c.column)))) {
             EXPECT_EQ(e->selectedText(), e->text()) << c.column;  // typing replaces the refused value
+        }
     }
 }
 

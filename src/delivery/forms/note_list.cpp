@@ -4,7 +4,7 @@
 #include "delivery/forms/approval.h"
 #include "delivery/forms/finalisation.h"
 #include "delivery/forms/note_header_editor.h"
-#include "delivery/forms/note_specification.h"
+#include "delivery/forms/note_specyfikacja.h"
 #include "delivery/forms/packaging_register.h"
 #include "delivery/forms/widgets.h"
 #include "shell/run_state.h"
@@ -171,19 +171,19 @@ void TForm13::buildButtons() {
     const bool toApprove = mode_ == delivery::ListMode::ToApprove;
     // F5 and F9 of approved notes only while approved notes are not locked (`stany`).
     offerActions(false, toApprove || !settings_.approvedLocked, toApprove || !settings_.approvedLocked);
-    // F10 opens the specification (the list is no chooser).
+    // F10 opens the specyfikacja (the list is no chooser).
     ui::releaseKey(this, QKeySequence(Qt::Key_F10));
     disconnect(grid(), &QAbstractItemView::doubleClicked, this, nullptr);
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, [this] { openSpecification(); }); });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, [this] { openSpecyfikacja(); }); });
 
     print_ = addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { printNote(); });
     approve_ = addKeyButton(u"F6 - Zatwierdź"_s, QKeySequence(Qt::Key_F6), [this] { approve(); });
     approve_->setVisible(toApprove);
     invoice_ = addKeyButton(u"F8 - Faktura"_s, QKeySequence(Qt::Key_F8), [] {});
     invoice_->setEnabled(false);  // the invoice from a note comes with the invoices
-    specification_ = addKeyButton(u"F10 - Specyfikacja"_s, QKeySequence(Qt::Key_F10), [this] { openSpecification(); });
+    specyfikacja_ = addKeyButton(u"F10 - Specyfikacja"_s, QKeySequence(Qt::Key_F10), [this] { openSpecyfikacja(); });
     // The key bar in key order, "Esc - Powrót" last.
-    const QList<QPushButton*> order{print_, changeButton(), approve_, invoice_, deleteButton(), specification_, backButton()};
+    const QList<QPushButton*> order{print_, changeButton(), approve_, invoice_, deleteButton(), specyfikacja_, backButton()};
     for (QPushButton* b : order) keyBar()->removeWidget(b);
     for (QPushButton* b : order) keyBar()->addWidget(b);
 
@@ -202,7 +202,7 @@ void TForm13::buildButtons() {
 
     connect(this, &ui::ListForm::currentChanged, this, [this] {
         const bool any = hasRows();
-        for (QPushButton* b : {print_, approve_, specification_, packaging_}) b->setEnabled(any);
+        for (QPushButton* b : {print_, approve_, specyfikacja_, packaging_}) b->setEnabled(any);
         series_->setEnabled(any);
         repair_->setEnabled(any);
     });
@@ -269,7 +269,7 @@ void TForm13::clearFilters() {
 
 void TForm13::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (grid()->hasFocus()) ui::guarded(this, [this] { openSpecification(); });
+        if (grid()->hasFocus()) ui::guarded(this, [this] { openSpecyfikacja(); });
         e->accept();
         return;
     }
@@ -294,7 +294,7 @@ bool TForm13::confirmDelete() {
 
 void TForm13::onDelete(const QSqlRecord& rec) { delivery::deleteNote(rec.value(u"numer"_s).toLongLong()); }
 
-void TForm13::openSpecification() {
+void TForm13::openSpecyfikacja() {
     if (!hasRows()) return;
     auto* f = new TForm42(this, currentNote());
     child_ = f;

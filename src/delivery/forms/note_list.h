@@ -1,7 +1,7 @@
 #pragma once
 // TForm13, the list of delivery notes in its two modes: "Dzienne dowody dostawy: DO ZATWIERDZENIA "
 // (approval, F6) and "Dzienne dowody dostawy: ZATWIERDZONE ", with its filters, the header change
-// (F5, TForm68), deletion (F9), the specification (F10, Enter, double click: TForm42), printing
+// (F5, TForm68), deletion (F9), the specyfikacja (F10, Enter, double click: TForm42), printing
 // (F2 and "Drukuj w ciągu": TForm46), packaging and, for the built-in administrator, "Napraw".
 // The list printouts, the export and the invoice from a note belong to later work: their buttons
 // are present and disabled.
@@ -48,7 +48,7 @@ public:
 
     QPushButton* approveButton() const { return approve_; }
     QPushButton* invoiceButton() const { return invoice_; }
-    QPushButton* specificationButton() const { return specification_; }
+    QPushButton* specyfikacjaButton() const { return specyfikacja_; }
     QPushButton* printButton() const { return print_; }
     QPushButton* seriesButton() const { return series_; }
     QPushButton* packagingButton() const { return packaging_; }
@@ -68,7 +68,7 @@ private:
     void buildFilters();
     void buildButtons();
     void clearFilters();
-    void openSpecification();
+    void openSpecyfikacja();
     void approve();
     void printNote();
     void printSeries();
@@ -96,7 +96,7 @@ private:
     QPushButton* clear_ = nullptr;
     QPushButton* approve_ = nullptr;
     QPushButton* invoice_ = nullptr;
-    QPushButton* specification_ = nullptr;
+    QPushButton* specyfikacja_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* series_ = nullptr;
     QPushButton* packaging_ = nullptr;

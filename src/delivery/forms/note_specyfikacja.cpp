@@ -1,5 +1,5 @@
-// TForm42, the specification of a saved delivery note, and TForm14, its line form.
-#include "delivery/forms/note_specification.h"
+// TForm42, the specyfikacja of a saved delivery note, and TForm14, its line form.
+#include "delivery/forms/note_specyfikacja.h"
 
 #include "delivery/forms/packaging_register.h"
 #include "delivery/forms/widgets.h"
@@ -67,7 +67,7 @@ TForm42::TForm42(QWidget* parent, qint64 numer)
     buttons->addStretch();
 
     const bool byCode = settings_.szukaj == QLatin1Char('K');
-    const orders::ListQuery q = delivery::specificationQuery(numer_, settings_);
+    const orders::ListQuery q = delivery::specyfikacjaQuery(numer_, settings_);
     connect(this, &ui::ListForm::loaded, this, [this] { ui::guarded(this, [this] { showHeader(); }); });
     setQuery(q.sql, q.params,
              {{byCode ? u"tskrot"_s : u"nr_wyrobu"_s, byCode ? u"Kod"_s : u"NR WYROBU"_s, 90},
@@ -102,7 +102,7 @@ bool TForm42::mayChange() {
         ui::warning(this, QString::fromUtf8(delivery::kMsgBrakDowodu));
         return false;
     }
-    const QString refusal = delivery::specificationRefusal(*h, settings_);
+    const QString refusal = delivery::specyfikacjaRefusal(*h, settings_);
     if (refusal.isEmpty()) return true;
     ui::warning(this, refusal);
     return false;
@@ -121,7 +121,7 @@ bool TForm42::confirmDelete() {
                                        QString::fromUtf8(delivery::kTitleUsunDokument));
 }
 
-void TForm42::onDelete(const QSqlRecord& rec) { delivery::deleteSpecificationLine(numer_, rec.value(u"rid"_s).toLongLong()); }
+void TForm42::onDelete(const QSqlRecord& rec) { delivery::deleteSpecyfikacjaLine(numer_, rec.value(u"rid"_s).toLongLong()); }
 
 void TForm42::edit(std::optional<qint64> rid) {
     auto* f = new TForm14(this, numer_, rid, rid ? currentRecord() : QSqlRecord());
@@ -140,7 +140,7 @@ void TForm42::done(int r) {
     // Closing writes the note's totals from its lines as they are now.
     if (!closing_) {
         closing_ = true;
-        ui::guarded(this, [this] { delivery::closeSpecification(numer_); });
+        ui::guarded(this, [this] { delivery::closeSpecyfikacja(numer_); });
     }
     ui::ListForm::done(r);
 }
@@ -253,7 +253,7 @@ bool TForm14::save() {
     in.cena = ui::numberValue(cena_);
     in.odswiezCene = odswiez_->isChecked();
     if (rid_) {
-        delivery::changeSpecificationLine(numer_, *rid_, in);
+        delivery::changeSpecyfikacjaLine(numer_, *rid_, in);
         saved_ = *rid_;
     } else {
         if (indeks_.isEmpty()) {
@@ -261,7 +261,7 @@ bool TForm14::save() {
             openProducts();
             return false;
         }
-        saved_ = delivery::addSpecificationLine(numer_, indeks_, in);
+        saved_ = delivery::addSpecyfikacjaLine(numer_, indeks_, in);
     }
     return true;
 }

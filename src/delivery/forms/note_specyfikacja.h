@@ -2,7 +2,7 @@
 // TForm42, "Specyfikacja dowodu dostawy": the lines of a saved delivery note with their totals;
 // F4/F5/F9 change them through TForm14, "Dodaj / Zmień ilość na dziennym dowodzie dostawy"
 // (refused for a note on an invoice, and for an approved note while approved notes are locked).
-// Closing the specification writes the note's totals again.
+// Closing the specyfikacja writes the note's totals again.
 #include "delivery/note.h"
 #include "ui/editor_form.h"
 #include "ui/list_form.h"
@@ -54,7 +54,7 @@ private:
 class TForm14 : public ui::EditorForm {
     Q_OBJECT
 public:
-    // The line with row key `rid` of the note (its record as the specification shows it), or a
+    // The line with row key `rid` of the note (its record as the specyfikacja shows it), or a
     // new line when rid is nullopt.
     TForm14(QWidget* parent, qint64 numer, std::optional<qint64> rid, const QSqlRecord& line = {});
 
