@@ -1,6 +1,7 @@
 #include "ui/document_editor.h"
 
 #include "shell/helpers.h"
+#include "ui/list_form.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
 
@@ -101,14 +102,7 @@ DocumentEditor::DocumentEditor(QWidget* parent, const QString& title)
     grid_->setObjectName(u"pozycje"_s);
     model_ = new LinesModel(this);
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    setUpRecordGrid(grid_);
     grid_->installEventFilter(this);
     body()->addWidget(grid_, 1);
 

@@ -16,18 +16,22 @@
 
 namespace ui {
 
+void setUpRecordGrid(QTableView* grid) {
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
 ListForm::ListForm(QWidget* parent, const QString& title) : Form(parent, title) {
     grid_ = new QTableView(this);
     model_ = new RowsModel(this);
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    setUpRecordGrid(grid_);
     body()->addWidget(grid_);
     add_ = addKeyButton(QStringLiteral("F4 - Dodaj"), QKeySequence(Qt::Key_F4), [this] { onAdd(); });
     change_ = addKeyButton(QStringLiteral("F5 - Zmień"), QKeySequence(Qt::Key_F5), [this] {

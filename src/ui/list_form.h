@@ -30,6 +30,10 @@ namespace ui {
 
 using ChooserCallback = std::function<bool(const QSqlRecord&)>;
 
+// The look of every record grid: whole rows selected one at a time, read-only, one text line per
+// row of fixed height, no row numbers, the last column stretched.
+void setUpRecordGrid(QTableView* grid);
+
 class ListForm : public Form {
     Q_OBJECT
 public:
