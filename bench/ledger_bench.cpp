@@ -8,6 +8,7 @@
 #include "store/paths.h"
 #include "store/transaction.h"
 #include "warehouse/ledger.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <optional>
 #include <random>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -61,16 +61,8 @@ void printPlans() {
     }
 }
 
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
-// Processor time of this process (user + system) in ms: the machine is shared, so the wall
-// clock of a block also holds the time other processes had the processor.
-double cpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
+using bench::cpuMs;
+using bench::ms;
 
 struct Block {
     double wall = 0;    // ms

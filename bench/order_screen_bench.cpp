@@ -6,7 +6,7 @@
 // products in all six courses. Also times a keystroke of the contractor-code filter. Prints the
 // figures; exits 1 when a limit (open 300 ms, move 50 ms) is missed.
 #include "orders/standing_orders.h"
-#include "shell/demo_bakery.h"
+#include "demo/bakery.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -153,10 +153,10 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
-    shell::DemoOptions demo;
-    demo.size = shell::DemoSize::Medium;
-    demo.rok = 2026;
-    const shell::DemoSummary s = shell::fillDemoBakery(demo);
+    demo::DemoOptions options;
+    options.size = demo::DemoSize::Medium;
+    options.rok = 2026;
+    const demo::DemoSummary s = demo::fillDemoBakery(options);
     std::printf("demo bakery (medium): %d finished goods, %d contractors, %d order rows in nine tables, built in %.0f ms\n",
                 s.wyroby, s.kontrahenci, s.zamowienia, ms(t));
     const orders::OrderSet weekly = *orders::orderSetOfTable(QStringLiteral("zamowienia"));

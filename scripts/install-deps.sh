@@ -2,7 +2,7 @@
 # Installs the Debian packages Rogal needs to build, run and test.
 # Works as root or as a user with sudo; does nothing when everything is present.
 set -euo pipefail
-PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite
       libqt6sql6-odbc unixodbc-dev libsqliteodbc libzip-dev libxlsxwriter-dev libsodium-dev
       libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 fonts-dejavu-core
       xvfb xauth)

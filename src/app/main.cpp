@@ -4,6 +4,7 @@
 #include "base/run_state.h"
 #include "store/connection.h"
 #include "store/paths.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Rogal"));
     QApplication::setApplicationDisplayName(QStringLiteral("Rogal v.3.0.6"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    ui::installQtTranslations();
     const QStringList args = QApplication::arguments();
     store::Paths::initFromArguments(args);
     // The point-of-sale mode: the first argument "novix".

@@ -3,10 +3,14 @@
 // saving it (a new account gets the highest id + 1, drawn in the saving transaction). A bank
 // account travels between the bank list, its editor and the forms that use it (the contractor
 // editor, purchases, payments) as the small record Bank.
+#include "catalog/identifiers.h"
+#include "catalog/products.h"
 #include "store/errors.h"
+#include "store/uses.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace catalog {
 
@@ -28,9 +32,28 @@ inline constexpr char kMsgBankId[] = "Błąd pobierania ID: ";
 QString bankListSql();
 // The account with this id; nullopt when there is none. A failed read throws DbError with kMsgBankRead.
 std::optional<Bank> readBank(qint64 id);
+// The editor's checks: an account number with letters or a wrong number of digits, then a text
+// longer than its column. The first failure.
+std::optional<store::Refusal> checkBank(const Bank& b);
 // Saves the account: a new one (id 0) gets the highest id + 1 and is inserted, otherwise its row
-// is updated by id. A text longer than its column is refused (store::DbError with the message of
-// the field); a failed step throws store::DbError with its prefix. Returns the id (written into b).
+// is updated by id. An account number with letters or a wrong number of digits and a text longer
+// than its column are refused (store::Refusal with the message of the field); a failed step throws
+// store::DbError with its prefix. Returns the id (written into b).
 qint64 saveBank(Bank& b);
+
+// The account as messages name it: "bank „PKO BP” (kod PKO, konto 12 1020 …)".
+QString bankLabel(const Bank& b);
+// The questions before saving the account: its code (case and blanks aside) is another
+// account's code, the check digits of its number are wrong.
+std::vector<Doubt> bankDoubts(const Bank& b);
+
+// Where other data names an account: contractors, delivery notes, invoices, purchases, payments,
+// cash and bank transactions.
+const std::vector<store::Use>& bankUses();
+inline constexpr char kMsgUsunBank[] = "Czy usunąć ten rekord z bazy danych ?";
+inline constexpr char kTitleUsunBank[] = "UWAGA - USUWANIE DANYCH !!!";
+// Deletes the account in one transaction; refused (store::Refusal, nothing deleted) while
+// bankUses() finds it. An account deleted meanwhile is left as it is.
+void deleteBank(qint64 id);
 
 }  // namespace catalog

@@ -1,6 +1,7 @@
 #include "catalog/contractor_codes.h"
 
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -40,7 +41,7 @@ std::optional<Contractor> findContractor(const QString& text, SearchField f) {
 ListQuery productCodesQuery(qint64 kontrahent) {
     return {QStringLiteral("SELECT t.indeks, t.nazwa, t.tkod, k.n_tkod, k.n_tnazwa FROM tarn.kontrtow k "
                            "JOIN tarn.towary t ON t.indeks = k.tkod "
-                           "WHERE k.kkod = :k AND COALESCE(t.rodzaj, '') <> 'S' ORDER BY t.nazwa, t.indeks"),
+                           "WHERE k.kkod = :k AND COALESCE(t.rodzaj, '') <> 'S' ORDER BY %1, t.indeks").arg(store::orderByName(u"t.nazwa"_s)),
             {{QStringLiteral(":k"), kontrahent}}};
 }
 

@@ -2,17 +2,21 @@
 
 #include "base/helpers.h"
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
 
 namespace catalog {
 
 QString Salesman::fullName() const { return (imie.trimmed() + QLatin1Char(' ') + nazwisko.trimmed()).trimmed(); }
 
 QString salesmanListSql() {
-    return QStringLiteral("SELECT id, imie, nazwisko FROM tarn.handlowcy ORDER BY nazwisko, imie, id");
+    return QStringLiteral("SELECT id, imie, nazwisko FROM tarn.handlowcy ORDER BY %1, %2, id")
+        .arg(store::orderByName(u"nazwisko"_s), store::orderByName(u"imie"_s));
 }
 
 std::optional<Salesman> readSalesman(qint64 id) {

@@ -35,7 +35,7 @@ bool salesmanHasContractor(qint64 khandl, qint64 kindeks);
 
 // Saves an assignment: a new one is inserted (kindeks, khandl, procent), otherwise procent of the
 // row of this salesman and contractor is updated (inserted again when it was deleted meanwhile).
-// Refused in this order: no contractor chosen (kindeks 0), a share not above 0 or beyond its
+// store::Refusal in this order: no contractor chosen (kindeks 0), a share not above 0 or beyond its
 // column, a new assignment the salesman already has (kMsgKontrahentNaLiscie).
 void saveSalesmanContractor(qint64 khandl, qint64 kindeks, double procent, bool isNew);
 void deleteSalesmanContractor(qint64 khandl, qint64 kindeks);

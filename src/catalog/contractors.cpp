@@ -4,11 +4,14 @@
 #include "base/helpers.h"
 #include "base/numbering.h"
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QHash>
 #include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
 
 namespace catalog {
 namespace {
@@ -110,10 +113,6 @@ int countWhere(const QString& sql, qint64 numer) {
     return store::scalar(sql, {{QStringLiteral(":n"), numer}}).toInt();
 }
 
-// The order tables of the standing orders (weekly, weekend and one per weekday).
-const char* const kOrderTables[] = {"zamowienia",  "zamow_week",  "zamowienia1", "zamowienia2", "zamowienia3",
-                                    "zamowienia4", "zamowienia5", "zamowienia6", "zamowienia7"};
-
 }  // namespace
 
 // ---- which contractors ---------------------------------------------------------------------
@@ -142,7 +141,7 @@ ListQuery contractorListQuery(int which, int mode, SearchField order) {
     if (mode == contractor_mode::kPurchase) where << QStringLiteral("COALESCE(dostawca, 0) <> 0");
     if (mode != contractor_mode::kCatalogue) where << QStringLiteral("COALESCE(aktywny, 0) <> 0");
     const QString by = order == SearchField::Indeks ? QStringLiteral("numer")
-                                                     : contractorSearchColumn(order) + QStringLiteral(", numer");
+                                                     : store::orderByName(contractorSearchColumn(order)) + QStringLiteral(", numer");
     q.sql = QStringLiteral("SELECT %1 FROM tarn.kontrah%2 ORDER BY %3")
                 .arg(columns.join(QStringLiteral(", ")),
                      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), by);
@@ -203,6 +202,9 @@ std::optional<store::Refusal> checkContractor(const Contractor& k) {
     // A discount outside 0-100 % would give negative or raised prices on every document.
     const double rabat = k.value(QStringLiteral("rabat")).toDouble();
     if (rabat < 0 || rabat > 100) return store::Refusal(s(kMsgRabat), QStringLiteral("rabat"));
+    // Documents and the accounting export print these numbers as typed.
+    if (checkNip(k.text(u"nip"_s)) == NumberCheck::Malformed) return store::Refusal(s(kMsgNipZnaki), u"nip"_s);
+    if (checkAccount(k.text(u"konto"_s)) == NumberCheck::Malformed) return store::Refusal(s(kMsgKontoZnaki), u"konto"_s);
     return checkContractorWidths(k, contractorEditedColumns());
 }
 
@@ -238,42 +240,54 @@ ContractorAccounts defaultContractorAccounts(const base::Konfig& konfig) {
 
 // ---- deleting ------------------------------------------------------------------------------
 
-QStringList contractorReferences(qint64 numer) {
-    struct Use {
-        const char* sql;
-        const char* words;
+const std::vector<store::Use>& contractorUses() {
+    static const std::vector<store::Use> uses{
+        {u"tarn.dok_dowod"_s, u"nr_kontr|platnik"_s, u"dowody dostawy"_s},
+        {u"tarn.dok_fakt"_s, u"nr_kontr"_s, u"faktury VAT"_s},
+        {u"tarn.dok_zak"_s, u"nr_kontr"_s, u"dokumenty zakupu"_s},
+        {u"tarn.dok_ww"_s, u"kod_k"_s, u"wydania wewnętrzne"_s},
+        {u"tarn.platnosci"_s, u"nrkontr"_s, u"płatności"_s},
+        {u"tarn.dok_trans"_s, u"kindeks"_s, u"transakcje kasowe i bankowe"_s},
+        {u"tarn.utargi"_s, u"indeksp"_s, u"utargi"_s},
+        {u"tarn.akonto"_s, u"nrkontr"_s, u"saldo aKonto"_s, u"COALESCE(kwota, 0) <> 0"_s},
+        {u"tarn.opakowania"_s, u"idkontr"_s, u"saldo opakowań"_s, u"COALESCE(bz, 0) <> 0"_s},
+        {u"tarn.kontrah"_s, u"platnik|sprzedawca"_s, u"płatnik lub sprzedawca innego kontrahenta"_s, u"numer <> :key"_s},
     };
-    static const Use uses[] = {
-        {"SELECT COUNT(*) FROM tarn.dok_dowod WHERE nr_kontr = :n OR platnik = :n", "dowody dostawy"},
-        {"SELECT COUNT(*) FROM tarn.dok_fakt WHERE nr_kontr = :n", "faktury VAT"},
-        {"SELECT COUNT(*) FROM tarn.dok_zak WHERE nr_kontr = :n", "dokumenty zakupu"},
-        {"SELECT COUNT(*) FROM tarn.dok_ww WHERE kod_k = :n", "wydania wewnętrzne"},
-        {"SELECT COUNT(*) FROM tarn.platnosci WHERE nrkontr = :n", "płatności"},
-        {"SELECT COUNT(*) FROM tarn.dok_trans WHERE kindeks = :n", "transakcje kasowe i bankowe"},
-        {"SELECT COUNT(*) FROM tarn.utargi WHERE indeksp = :n", "utargi"},
-        {"SELECT COUNT(*) FROM tarn.akonto WHERE nrkontr = :n AND COALESCE(kwota, 0) <> 0", "saldo aKonto"},
-        {"SELECT COUNT(*) FROM tarn.opakowania WHERE idkontr = :n AND COALESCE(bz, 0) <> 0", "saldo opakowań"},
-        {"SELECT COUNT(*) FROM tarn.kontrah WHERE (platnik = :n OR sprzedawca = :n) AND numer <> :n",
-         "płatnik lub sprzedawca innego kontrahenta"},
-    };
-    QStringList out;
-    for (const Use& u : uses)
-        if (countWhere(QString::fromLatin1(u.sql), numer) > 0) out << QString::fromUtf8(u.words);
+    return uses;
+}
+
+QStringList contractorReferences(qint64 numer) { return store::usesWords(store::usesOf(contractorUses(), numer)); }
+
+QString contractorLabel(const Contractor& k) {
+    return u"kontrahent „%1” (kod %2, indeks %3)"_s.arg(k.text(u"nazwa1"_s).trimmed(), k.text(u"kkod"_s).trimmed(),
+                                                     QString::number(k.value(u"numer"_s).toLongLong()));
+}
+
+QString contractorLabel(qint64 numer) {
+    const std::optional<Contractor> k = readContractor(numer);
+    return k ? contractorLabel(*k) : QString();
+}
+
+std::vector<Doubt> contractorDoubts(const Contractor& k) {
+    std::vector<Doubt> out;
+    const QVariant other = recordWithCode({"tarn.kontrah", "numer", "kkod"}, k.text(u"kkod"_s), k.value(u"numer"_s).toLongLong());
+    if (other.isValid()) out.push_back({duplicateCodeQuestion(contractorLabel(other.toLongLong())), u"kkod"_s});
+    for (const Doubt& d : nipDoubts(k.text(u"nip"_s), u"nip"_s)) out.push_back(d);
+    for (const Doubt& d : accountDoubts(k.text(u"konto"_s), u"konto"_s)) out.push_back(d);
     return out;
 }
 
 void deleteContractor(qint64 numer) {
     store::Transaction tx;
-    const QStringList refs = contractorReferences(numer);
-    if (!refs.isEmpty())
-        throw store::Refusal(QStringLiteral("Tego kontrahenta nie można usunąć - występuje w danych: %1 !!! - Zamiast usuwać, "
-                                     "oznacz go jako nieaktywnego.")
-                          .arg(refs.join(QStringLiteral(", "))),
-                      {}, QStringLiteral("UWAGA !!!"));
+    const std::vector<store::UseFound> found = store::usesOf(contractorUses(), numer);
+    if (!found.empty())
+        throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + contractorLabel(numer), found) +
+                          u" - Zamiast usuwać, oznacz go jako nieaktywnego."_s,
+                      {}, u"UWAGA !!!"_s);
     const QVariantMap p{{QStringLiteral(":n"), numer}};
     store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :n"), p);
-    for (const char* t : kOrderTables)
-        store::exec(QStringLiteral("DELETE FROM tarn.%1 WHERE nr_kontrah = :n").arg(QLatin1String(t)), p);
+    for (const OrderTable& o : kOrderTables)
+        store::exec(QStringLiteral("DELETE FROM tarn.%1 WHERE nr_kontrah = :n").arg(QLatin1String(o.table)), p);
     store::exec(QStringLiteral("DELETE FROM tarn.kontrtow WHERE kkod = :n"), p);
     store::exec(QStringLiteral("DELETE FROM tarn.kontrhand WHERE kindeks = :n"), p);
     store::exec(QStringLiteral("DELETE FROM tarn.akonto WHERE nrkontr = :n"), p);
@@ -290,7 +304,8 @@ const char kPayerName[] =
 }
 
 QString payerListSql() {
-    return QStringLiteral("SELECT numer, %1 AS nazwa FROM tarn.kontrah ORDER BY nazwa, numer").arg(QLatin1String(kPayerName));
+    return u"SELECT numer, %1 AS nazwa FROM tarn.kontrah ORDER BY %2, numer"_s.arg(QLatin1String(kPayerName),
+                                                                                 store::orderByName(u"nazwa"_s));
 }
 
 QString payerName(qint64 numer) {

@@ -90,8 +90,9 @@ QStringList transportMeans();
 // when a contractor with that number exists.
 Contractor newContractor(int which);
 
-// The editor's checks: the code, then the first name line, then the discount, then every text
-// within its column's width and every number within its digits. The first failure.
+// The editor's checks: the code, then the first name line, then the discount, then the NIP and the
+// account number (letters or a wrong number of digits), then every text within its column's width
+// and every number within its digits. The first failure.
 std::optional<store::Refusal> checkContractor(const Contractor& k);
 
 // The columns the editor writes: every column except `numer` and `wlasny` (the point-of-sale
@@ -118,10 +119,21 @@ ContractorAccounts defaultContractorAccounts(const base::Konfig& konfig);
 inline constexpr char kMsgUsunKontrahenta[] = "Czy usunąć ten rekord z bazy danych ?";
 inline constexpr char kTitleUsunKontrahenta[] = "UWAGA - USUWANIE DANYCH !!!";
 
-// What names the contractor outside its own master data, as the words of the refusal:
-// delivery notes (as buyer or payer), invoices, purchases, internal releases, payments, cash and
-// bank transactions, takings, a non-zero advance or packaging balance, and other contractors
-// that have it as their payer or seller. Empty when nothing does.
+// The contractor as messages name it: "kontrahent „PSS Społem” (kod SPOLEM, indeks 12)"; empty
+// for a number that is not stored.
+QString contractorLabel(const Contractor& k);
+QString contractorLabel(qint64 numer);
+
+// The questions before saving the contractor: its code (case and blanks aside) is another
+// contractor's code, the check digit of its NIP or of its account number is wrong.
+std::vector<Doubt> contractorDoubts(const Contractor& k);
+
+// What names the contractor outside its own master data: delivery notes (as buyer or payer),
+// invoices, purchases, internal releases, payments, cash and bank transactions, takings, a
+// non-zero advance or packaging balance, and other contractors that have it as their payer or
+// seller.
+const std::vector<store::Use>& contractorUses();
+// The words of the uses that name the contractor; empty when nothing does.
 QStringList contractorReferences(qint64 numer);
 
 // Deletes the contractor with its special prices, its standing orders (every order table), its

@@ -31,9 +31,7 @@ Report productExtract(QChar kind, const QDate& workingDate) {
                         QStringLiteral("J.M."), QStringLiteral("VAT"), QStringLiteral("Stan"), QStringLiteral("Cena sp.")};
     if (!finished) headers << QStringLiteral("Cena zak.");
 
-    const int order = productListOrder();
-    const QString orderBy = order == 1 ? QStringLiteral("indeks") : order == 2 ? QStringLiteral("tkod, indeks")
-                                                                               : QStringLiteral("nazwa, indeks");
+    const QString orderBy = productOrderBy(productListOrder());
     QSqlQuery q = store::exec(QStringLiteral("SELECT indeks, nazwa, sww, waga, przypiek, nzw_rec, jm, gr_pod, stan, cena_sp, "
                                              "cena_zak FROM tarn.towary WHERE rodzaj = :k ORDER BY %1")
                                   .arg(orderBy),

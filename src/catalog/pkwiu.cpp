@@ -46,6 +46,21 @@ qint64 savePkwiu(const PkwiuRow& row) {
     return id;
 }
 
-void deletePkwiu(qint64 id) { store::exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE id_w = :id"), {{QStringLiteral(":id"), id}}); }
+QString pkwiuLabel(const PkwiuRow& row) { return u"symbol PKWiU %1 „%2”"_s.arg(row.pkwiu.trimmed(), row.opis.trimmed()); }
+
+const std::vector<store::Use>& pkwiuUses() {
+    static const std::vector<store::Use> uses{{u"tarn.towary"_s, u"sww"_s, u"kartoteka asortymentu"_s}};
+    return uses;
+}
+
+void deletePkwiu(qint64 id) {
+    store::Transaction tx;
+    const std::optional<PkwiuRow> row = readPkwiu(id);
+    if (!row) return;  // deleted meanwhile
+    const std::vector<store::UseFound> found = store::usesOf(pkwiuUses(), row->pkwiu);
+    if (!found.empty()) throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + pkwiuLabel(*row), found), {}, u"UWAGA !!!"_s);
+    store::exec(u"DELETE FROM tarn.pkwiu WHERE id_w = :id"_s, {{u":id"_s, id}});
+    tx.commit();
+}
 
 }  // namespace catalog

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace catalog {
 
@@ -25,6 +26,13 @@ inline constexpr char kMsgPkwiuExists[] = "Przykro mi - taki symbol PKWiU jest j
 // description, a width exceeded and a new symbol that exists are refused (Refusal, field
 // "pkwiu", "vat" or "opis"). Returns the row key.
 qint64 savePkwiu(const PkwiuRow& row);
+
+// The symbol as messages name it: "symbol PKWiU 10.71.11 „Pieczywo świeże”".
+QString pkwiuLabel(const PkwiuRow& row);
+// Where other data names a symbol: the products that carry it.
+const std::vector<store::Use>& pkwiuUses();
+// Deletes the row in one transaction; refused (store::Refusal, nothing deleted) while a product carries
+// its symbol. A row deleted meanwhile is left as it is.
 void deletePkwiu(qint64 id);
 
 }  // namespace catalog

@@ -1,14 +1,19 @@
 #include "catalog/products.h"
 
+#include "catalog/tables.h"
 #include "base/helpers.h"
 #include "base/numbering.h"
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <set>
+
+using namespace Qt::StringLiterals;
 
 namespace catalog {
 namespace {
@@ -207,6 +212,8 @@ std::optional<store::Refusal> checkProduct(const Product& p) {
         if (blank(p, "gr_pod")) return store::Refusal(grMsg, grPod, bladTitle);
         break;
     }
+    // Documents, recipes and the stock count quantities in this unit: a product never lacks one.
+    if (blank(p, "jm")) return store::Refusal(s(kMsgBrakJm), QStringLiteral("jm"));
     return std::nullopt;
 }
 
@@ -283,8 +290,65 @@ QString saveProduct(Product& p, bool assignShopPrices) {
     return indeks;
 }
 
+QString productLabel(const Product& p) {
+    static const QHash<QChar, QString> nouns{{u'G', u"wyrób gotowy"_s},
+                                             {u'P', u"półprodukt"_s},
+                                             {u'S', u"surowiec"_s},
+                                             {u'O', u"opakowanie"_s},
+                                             {u'T', u"towar"_s}};
+    const QString r = txt(p, "rodzaj");
+    const QString noun = nouns.value(r.isEmpty() ? QChar() : r.at(0), u"pozycja asortymentu"_s);
+    return u"%1 „%2” (kod %3, indeks %4)"_s.arg(noun, txt(p, "nazwa").trimmed(), txt(p, "tkod").trimmed(), txt(p, "indeks"));
+}
+
+QString productLabel(const QString& indeks) {
+    const std::optional<Product> p = readProduct(indeks);
+    return p ? productLabel(*p) : QString();
+}
+
+std::vector<Doubt> productDoubts(const Product& p) {
+    const QVariant other = recordWithCode({"tarn.towary", "indeks", "tkod"}, txt(p, "tkod"), txt(p, "indeks"));
+    if (!other.isValid()) return {};
+    return {{duplicateCodeQuestion(productLabel(other.toString())), u"tkod"_s}};
+}
+
+const std::vector<store::Use>& productUses() {
+    static const std::vector<store::Use> uses = [] {
+        std::vector<store::Use> u{
+            {u"tarn.towary"_s, u"indeks"_s, u"stan magazynowy różny od zera"_s, u"COALESCE(stan, 0) <> 0"_s},
+            {u"tarn.historia"_s, u"indeks"_s, u"kartoteka magazynowa"_s},
+            {u"tarn.poz_dowod"_s, u"nr_wyrobu"_s, u"dowody dostawy"_s},
+            {u"tarn.poz_fakt"_s, u"nr_towar"_s, u"faktury VAT"_s},
+            {u"tarn.poz_zak"_s, u"indeks"_s, u"dokumenty zakupu"_s},
+            {u"tarn.poz_ww"_s, u"indeks_w"_s, u"wydania wewnętrzne"_s},
+            {u"tarn.poz_prd"_s, u"indeks"_s, u"zlecenia produkcyjne"_s},
+            {u"tarn.poz_prr"_s, u"indeks"_s, u"protokoły rozbieżności"_s},
+            {u"tarn.poz_inw"_s, u"indeks"_s, u"inwentaryzacje"_s},
+            {u"tarn.opakowania"_s, u"idopak"_s, u"rozliczenia opakowań"_s},
+            {u"tarn.poz_rec"_s, u"nr_sur"_s, u"receptury"_s},
+            {u"tarn.poz_rec_c"_s, u"nr_sur"_s, u"receptury ciast"_s},
+            {u"tarn.cennikspec"_s, u"nr_towaru"_s, u"ceny specjalne"_s},
+        };
+        for (const OrderTable& o : kOrderTables)
+            u.push_back({u"tarn."_s + QLatin1String(o.table), u"nr_towaru"_s,
+                         u"zamówienia stałe "_s + QString::fromUtf8(o.label)});
+        return u;
+    }();
+    return uses;
+}
+
 void deleteProduct(const QString& indeks) {
-    store::exec(QStringLiteral("DELETE FROM tarn.towary WHERE indeks = :i"), {{QStringLiteral(":i"), indeks}});
+    store::Transaction tx;
+    const std::vector<store::UseFound> found = store::usesOf(productUses(), indeks);
+    if (!found.empty())
+        throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + productLabel(indeks), found), {}, u"UWAGA !!!"_s);
+    // What belongs to the product alone goes with it: the contractors' own codes of it and its
+    // costs of the non-raw-material calculation.
+    const QVariantMap i{{u":i"_s, indeks}};
+    store::exec(u"DELETE FROM tarn.kontrtow WHERE tkod = :i"_s, i);
+    store::exec(u"DELETE FROM tarn.kalkkp WHERE id_towaru = :i"_s, i);
+    store::exec(u"DELETE FROM tarn.towary WHERE indeks = :i"_s, i);
+    tx.commit();
 }
 
 // ---- list ----------------------------------------------------------------------------------
@@ -296,6 +360,12 @@ QString kindsShown(QChar kind, int mode) {
     return k;
 }
 
+QString productOrderBy(int indeksTow) {
+    return indeksTow == 1   ? u"indeks"_s
+           : indeksTow == 2 ? store::orderByName(u"tkod"_s) + u", indeks"_s
+                            : store::orderByName(u"nazwa"_s) + u", indeks"_s;
+}
+
 ListQuery productListQuery(QChar kind, int mode, int indeksTow) {
     ListQuery q;
     const QString shown = kindsShown(kind, mode);
@@ -305,9 +375,7 @@ ListQuery productListQuery(QChar kind, int mode, int indeksTow) {
         marks << mark;
         q.params.insert(mark, QString(shown.at(i)));
     }
-    const QString order = indeksTow == 1   ? QStringLiteral("indeks")
-                          : indeksTow == 2 ? QStringLiteral("tkod, indeks")
-                                           : QStringLiteral("nazwa, indeks");
+    const QString order = productOrderBy(indeksTow);
     q.sql = QStringLiteral("SELECT indeks, tkod, nazwa, stan, jm, cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, zdjecie "
                            "FROM tarn.towary WHERE rodzaj IN (%1) ORDER BY %2")
                 .arg(marks.join(QStringLiteral(", ")), order);
@@ -322,7 +390,7 @@ int productListOrder() {
 QStringList categories() {
     QStringList out;
     QSqlQuery q = store::exec(QStringLiteral("SELECT DISTINCT lokacja FROM tarn.towary "
-                                             "WHERE TRIM(COALESCE(lokacja, '')) <> '' ORDER BY lokacja"));
+                                             "WHERE TRIM(COALESCE(lokacja, '')) <> '' ORDER BY %1").arg(store::orderByName(u"lokacja"_s)));
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -333,6 +401,17 @@ ContractorCode contractorCode(qint64 kkod, const QString& indeks) {
                               {{QStringLiteral(":k"), kkod}, {QStringLiteral(":i"), indeks}});
     if (!q.next()) return {};
     return {q.value(0).toString(), q.value(1).toString()};
+}
+
+std::map<std::pair<qint64, QString>, QString> contractorCodesOf(const std::vector<qint64>& contractors) {
+    const std::set<qint64> wanted(contractors.begin(), contractors.end());
+    std::map<std::pair<qint64, QString>, QString> out;
+    // One pass over the table; the first row of a pair counts, as in contractorCode.
+    QSqlQuery q = store::exec(QStringLiteral("SELECT kkod, tkod, n_tkod FROM tarn.kontrtow ORDER BY id_w"));
+    while (q.next())
+        if (wanted.count(q.value(0).toLongLong()))
+            out.emplace(std::pair{q.value(0).toLongLong(), q.value(1).toString()}, q.value(2).toString());
+    return out;
 }
 
 // ---- editor actions ------------------------------------------------------------------------

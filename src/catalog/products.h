@@ -5,15 +5,19 @@
 // transaction), deletion, categories, the contractor's own code of a product, assigning the shop
 // price to the own shops, the default accounts, the material price from the recipe and the
 // update of the recipe lines from a raw material.
+#include "catalog/identifiers.h"
 #include "base/config.h"
 #include "store/errors.h"
+#include "store/uses.h"
 
 #include <QChar>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace catalog {
@@ -57,6 +61,7 @@ inline constexpr char kMsgNumeracja[] =
     "Niezgodność numeracji !!! - Podany indeks w bazie asortymentowej - jest już zarejestrowany !!! - Sprawdź "
     "numerologię !";
 inline constexpr char kTitleBlad[] = "Błąd !!!";
+inline constexpr char kMsgBrakJm[] = "Pole J.M. (jednostka miary) - musi być wypełnione !!!";
 
 // ---- reading -------------------------------------------------------------------------------
 
@@ -80,9 +85,9 @@ Product newProduct(QChar kind);
 
 // ---- checks and saving ---------------------------------------------------------------------
 
-// The editor's checks in their documented order; the first failure as a Refusal.
+// The editor's checks in their order; the first failure as a store::Refusal.
 // TForm6: tkod, nazwa, gr_pod, then cena_sp; TForma92: tkod, nazwa, gr_pod; TForm85: tkod, nazwa,
-// gr_pod (its own words).
+// gr_pod (its own words); then, for every kind, the unit jm.
 std::optional<store::Refusal> checkProduct(const Product& p);
 // Every text column within its width in the catalogue and every number within its digits
 // (nothing is ever cut silently); the first offence as a Refusal. Only the listed columns when
@@ -101,7 +106,25 @@ QStringList editedColumns(QChar kind);
 // to every own shop in the same transaction. Returns the index; p gets its row key.
 QString saveProduct(Product& p, bool assignShopPrices = false);
 
-// Deletes the product (no references are looked for: documents and recipes keep the index).
+// The product as messages name it: "wyrób gotowy „Kajzerka” (kod KAJZ, indeks 00042)"; empty for
+// an index that is not stored.
+QString productLabel(const Product& p);
+QString productLabel(const QString& indeks);
+
+// The questions before saving the product: its code (tkod, case and blanks aside) is the code of
+// another product.
+std::vector<Doubt> productDoubts(const Product& p);
+
+// Where other data names a product: stock, the stock ledger, document lines, packaging
+// settlements, recipe and dough lines, special prices and every standing-order table.
+const std::vector<store::Use>& productUses();
+
+inline constexpr char kMsgUsunProdukt[] = "Czy usunąć ten rekord z bazy danych ?";
+inline constexpr char kTitleUsunProdukt[] = "UWAGA - USUWANIE DANYCH !!!";
+
+// Deletes the product with the contractors' own codes of it and its cost calculation rows, in one
+// transaction. store::Refusal (nothing deleted) while productUses() finds it, with a message that names
+// the product and where it is used.
 void deleteProduct(const QString& indeks);
 
 // ---- list ----------------------------------------------------------------------------------
@@ -118,6 +141,9 @@ struct ListQuery {
 // `indeks_tow` (1 indeks, 2 tkod, 3 or anything else nazwa): indeks, tkod, nazwa, stan, jm,
 // cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, zdjecie.
 ListQuery productListQuery(QChar kind, int mode, int indeksTow);
+// The ORDER BY of a product list or printout for the configuration's `indeks_tow`: 1 indeks,
+// 2 tkod, anything else nazwa (codes and names in Polish alphabetical order), then indeks.
+QString productOrderBy(int indeksTow);
 // The configuration's sort order of the product list (3 when empty).
 int productListOrder();
 
@@ -130,6 +156,9 @@ struct ContractorCode {
     QString nazwa;
 };
 ContractorCode contractorCode(qint64 kkod, const QString& indeks);
+// The own codes of the given contractors by (contractor, product), the row that contractorCode
+// would take counting; for a run that codes many lines at once.
+std::map<std::pair<qint64, QString>, QString> contractorCodesOf(const std::vector<qint64>& contractors);
 
 // ---- editor actions ------------------------------------------------------------------------
 

@@ -4,10 +4,14 @@
 #include "catalog/prices.h"
 #include "base/helpers.h"
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QSqlQuery>
+#include <set>
+
+using namespace Qt::StringLiterals;
 
 namespace catalog {
 namespace {
@@ -36,6 +40,17 @@ std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks) {
     return v.toDouble();  // an empty price counts as 0
 }
 
+std::map<std::pair<qint64, QString>, double> specialPricesOf(const std::vector<qint64>& contractors) {
+    const std::set<qint64> wanted(contractors.begin(), contractors.end());
+    std::map<std::pair<qint64, QString>, double> out;
+    // One pass over the list, in the order specialPrice reads it: a later row of a pair replaces
+    // an earlier one.
+    QSqlQuery q = store::exec(QStringLiteral("SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec ORDER BY id_w"));
+    while (q.next())
+        if (wanted.count(q.value(0).toLongLong())) out[{q.value(0).toLongLong(), q.value(1).toString()}] = q.value(2).toDouble();
+    return out;
+}
+
 double contractorPrice(double basePrice, double rabat, std::optional<double> special) {
     if (rabat > 0) return basePrice - basePrice * rabat / 100;
     if (special) return base::Zaokraglij(*special, 3);
@@ -53,7 +68,7 @@ QString specialPriceListSql() {
     return QStringLiteral(
         "SELECT c.id_w AS rid, c.nr_towaru, t.tkod, t.nazwa, c.cena FROM tarn.cennikspec c "
         "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
-        "WHERE c.nr_kontrah = :k ORDER BY t.nazwa, c.nr_towaru, c.id_w");
+        "WHERE c.nr_kontrah = :k ORDER BY %1, c.nr_towaru, c.id_w").arg(store::orderByName(u"t.nazwa"_s));
 }
 
 int specialPriceCount(qint64 nrKontrah) {

@@ -9,7 +9,10 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace catalog {
 
@@ -22,6 +25,10 @@ namespace catalog {
 // The special price of a product for a contractor as stored; nullopt when there is none. When
 // older data holds more than one row for the pair, the newest row (the last entered) counts.
 std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks);
+
+// Every special price of the given contractors by (contractor, product), for a run that prices
+// many lines at once; the row that specialPrice would take counts.
+std::map<std::pair<qint64, QString>, double> specialPricesOf(const std::vector<qint64>& contractors);
 
 // The contractor price of a document line (delivery notes typed or made from orders):
 // - a discount above 0 wins: basePrice - basePrice * rabat / 100, not rounded, and the special

@@ -12,4 +12,17 @@ store::TableList tables();
 // widths stay the same.
 std::vector<store::Column> productColumns();
 std::vector<store::Column> contractorColumns();
+
+// The nine standing-order tables (kept by the orders) with the label the order screens show;
+// deleting a contractor removes its orders from them, deleting a product is refused while they
+// name it.
+struct OrderTable {
+    const char* table;
+    const char* label;  // UTF-8
+};
+inline constexpr OrderTable kOrderTables[] = {
+    {"zamowienia", "TYGODNIOWE"},    {"zamow_week", "WEEKEND`OWE"},    {"zamowienia1", "Poniedziałek"},
+    {"zamowienia2", "Wtorek"},       {"zamowienia3", "Środa"},         {"zamowienia4", "Czwartek"},
+    {"zamowienia5", "Piątek"},       {"zamowienia6", "Sobota"},        {"zamowienia7", "Niedziela"},
+};
 }  // namespace catalog

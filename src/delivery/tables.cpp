@@ -55,7 +55,8 @@ TableList tables() {
         {Alias::Tarn, QStringLiteral("dok_dowod"), noteHeaderColumns(),
          {I({"numer"}), I({"nr_kontr"}), I({"platnik"}), I({"data"}), I({"nr_fa"})}},
         // Lines of the delivery notes.
-        {Alias::Tarn, QStringLiteral("poz_dowod"), noteLineColumns(true), {I({"nr_dowodu", "nr_wyrobu"})}},
+        {Alias::Tarn, QStringLiteral("poz_dowod"), noteLineColumns(true),
+         {I({"nr_dowodu", "nr_wyrobu"})}},
         // Packaging held by each contractor: the current balance per packaging kind.
         {Alias::Tarn, QStringLiteral("opakowania"), {Key("idkontr"), C("idopak", 5), Qty("bz")},
          {I({"idkontr", "idopak"})}},

@@ -1,11 +1,13 @@
 // instalator: installs or updates Rogal on a workstation (a placeholder window for now).
 #include "store/paths.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ui::installQtTranslations();
     store::Paths::initFromArguments(QApplication::arguments());
     QLabel w(QStringLiteral("Instalator v.2.0 dla nowej wersji Rogal"));
     w.setWindowTitle(QStringLiteral("Instalator v.2.0 dla nowej wersji Rogal"));

@@ -1,11 +1,14 @@
 #include "orders/routes.h"
 
+#include "orders/standing_orders.h"
 #include "base/numbering.h"
 #include "base/config.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
 
 namespace orders {
 
@@ -54,6 +57,8 @@ ParsedRoute checkRoute(const RouteFields& f) {
     if (f.numer.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakNumeru), QStringLiteral("numer"));
     r.godzina = f.godzina.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (f.godzina.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakGodziny), QStringLiteral("godzina"));
+    // A day has 24 hours: a departure at 25 or -1 is a typo that would print on every note.
+    if (r.godzina < 0 || r.godzina >= 24) throw store::Refusal(QString::fromUtf8(kMsgZlaGodzina), QStringLiteral("godzina"));
     r.nazwa = f.nazwa.trimmed();
     if (r.nazwa.isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgBrakNazwy), QStringLiteral("nazwa"));
     r.kierowca = f.kierowca.trimmed().toLongLong(&ok);
@@ -122,8 +127,31 @@ void updatePerson(PersonTable t, const Person& x) {
          personParams(x));
 }
 
+QString personLabel(PersonTable t, const Person& x) {
+    const QString who = t == PersonTable::Kierowcy ? u"kierowca"_s : u"handlowiec"_s;
+    return u"%1 %2 (indeks %3)"_s.arg(who, (x.imie.trimmed() + u' ' + x.nazwisko.trimmed()).trimmed()).arg(x.id);
+}
+
+const std::vector<store::Use>& personUses(PersonTable t) {
+    static const std::vector<store::Use> drivers{
+        {u"tarn.trasy"_s, u"kierowca"_s, u"trasy"_s},
+        {u"tarn.trasytmp"_s, u"kierowca"_s, u"trasy w pamięci"_s},
+    };
+    static const std::vector<store::Use> salesmen{
+        {u"tarn.kontrhand"_s, u"khandl"_s, u"kontrahenci przypisani do handlowca"_s},
+    };
+    return t == PersonTable::Kierowcy ? drivers : salesmen;
+}
+
 void deletePerson(PersonTable t, qint64 id) {
+    store::Transaction tx;
+    const std::optional<Person> x = loadPerson(t, id);
+    if (!x) return;  // deleted meanwhile
+    const std::vector<store::UseFound> found = store::usesOf(personUses(t), id);
+    if (!found.empty())
+        throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + personLabel(t, *x), found));
     exec(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(qualified(t)), {{p(":id"), id}});
+    tx.commit();
 }
 
 std::pair<QString, QString> driverName(qint64 id) {
@@ -208,9 +236,32 @@ void changeRoute(const QDate& data, const RouteFields& f) {
           {p(":zmiana"), r.zmiana}});
 }
 
+QString routeLabel(const Route& r) {
+    return u"trasa %1 „%2” z dnia %3"_s.arg(r.numer).arg(r.nazwa.trimmed(), r.data.toString(u"dd-MM-yyyy"_s));
+}
+
+const std::vector<store::Use>& routeUses() {
+    static const std::vector<store::Use> uses = [] {
+        std::vector<store::Use> u{
+            {u"tarn.dok_dowod"_s, u"trasa"_s, u"dowody dostawy tego dnia"_s, u"data_trasy = :data"_s},
+        };
+        for (const OrderSet& set : orderSets())
+            u.push_back({u"tarn."_s + set.table, u"t1|t2|t3|t4|t5|t6"_s, u"zamówienia stałe "_s + set.label});
+        return u;
+    }();
+    return uses;
+}
+
 void deleteRoute(const QDate& data, int numer) {
+    store::Transaction tx;
+    const std::optional<Route> r = loadRoute(data, numer);
+    if (!r) return;  // deleted meanwhile
+    const std::vector<store::UseFound> found = store::usesOf(routeUses(), numer, {{p(":data"), dateParam(data)}});
+    if (!found.empty())
+        throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + routeLabel(*r), found));
     exec(QStringLiteral("DELETE FROM tarn.trasy WHERE data = :data AND numer = :numer"),
          {{p(":data"), dateParam(data)}, {p(":numer"), numer}});
+    tx.commit();
 }
 
 // ---- template ------------------------------------------------------------------------------

@@ -7,11 +7,13 @@
 // Every change that touches more than one row runs in one store::Transaction: pasting replaces
 // the day's plan whole or not at all, copying replaces the template whole or not at all.
 #include "store/errors.h"
+#include "store/uses.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace orders {
 
@@ -45,7 +47,13 @@ qint64 proposePersonId();
 qint64 addPerson(PersonTable t, Person& p);
 // Updates every column but `id`.
 void updatePerson(PersonTable t, const Person& p);
-// Deletes the row by id; routes naming the driver are left as they are.
+// The person as messages name them: "kierowca Jan Kowalski (indeks 3)".
+QString personLabel(PersonTable t, const Person& p);
+// Where other data names a driver (routes of the plan and of the template) or a sales
+// representative (the contractors assigned to them).
+const std::vector<store::Use>& personUses(PersonTable t);
+// Deletes the row by id in one transaction; refused (store::Refusal, nothing deleted) while
+// personUses() finds it. A person deleted meanwhile is left as it is.
 void deletePerson(PersonTable t, qint64 id);
 // "imie nazwisko" lookup for the route form; both empty when there is no such driver.
 std::pair<QString, QString> driverName(qint64 id);
@@ -82,9 +90,9 @@ struct RouteFields {
     QString numer, godzina, nazwa, kierowca, zmiana;
 };
 
-
 inline constexpr char kMsgBrakNumeru[] = "Brak numeru trasy !!!";
 inline constexpr char kMsgBrakGodziny[] = "Brak godziny wyjazdu !!!";
+inline constexpr char kMsgZlaGodzina[] = "Godzina wyjazdu musi być liczbą od 0 do 23 !!!";
 inline constexpr char kMsgBrakNazwy[] = "Brak nazwy trasy !!!";
 inline constexpr char kMsgBrakKierowcy[] = "Brak kierowcy !!!";
 inline constexpr char kMsgNumerIstnieje[] = "Taki numer trasy już istnieje !!!";
@@ -93,12 +101,19 @@ inline constexpr char kTitleUsunTrase[] = "UWAGA !!! USUWANIE !!!";
 inline constexpr char kMsgUsunOsobe[] = "Czy usunąć ten rekord z bazy danych ?";
 inline constexpr char kTitleUsunOsobe[] = "UWAGA - USUWANIE !!!";
 
-// Adds a route on the date after the blank checks (in the form's order) and the check that the
-// number is free on that date. Throws Refusal.
+// Adds a route on the date after the blank checks (in the form's order; an hour outside 0-23 is
+// refused with the hour) and the check that the number is free on that date. Throws store::Refusal.
 void addRoute(const QDate& data, const RouteFields& f);
 // Changes name, hour, driver and shift of the route with that number on the date, after the
 // blank checks. Number and date never change.
 void changeRoute(const QDate& data, const RouteFields& f);
+// The route as messages name it: "trasa 1 „CENTRUM” z dnia 02-03-2026".
+QString routeLabel(const Route& r);
+// Where other data names a route of a date: delivery notes of that date on the route, and the
+// standing orders whose course goes by a route of that number.
+const std::vector<store::Use>& routeUses();
+// Deletes the route of the date in one transaction; refused (store::Refusal, nothing deleted) while
+// routeUses() finds it. A route deleted meanwhile is left as it is.
 void deleteRoute(const QDate& data, int numer);
 
 // ---- template: copy and paste -------------------------------------------------------------

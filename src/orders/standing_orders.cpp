@@ -2,12 +2,16 @@
 
 #include "base/run_state.h"
 #include "base/system_of_work.h"
+#include "store/collation.h"
 #include "base/config.h"
 #include "store/connection.h"
 #include "store/sql.h"
 #include "store/transaction.h"
 
+#include <QSet>
 #include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
 
 namespace orders {
 
@@ -29,7 +33,7 @@ const QString kRoutes = QStringLiteral("t1, t2, t3, t4, t5, t6");
 const QString kAllColumns = QStringLiteral("lp, nr_kontrah, nr_towaru, ilosc, k2, k3, k4, k5, k6, t1, t2, t3, t4, t5, t6, akc, dd");
 
 QString productOrder(bool byName) {
-    return byName ? QStringLiteral(" ORDER BY t.nazwa, o.nr_towaru") : QStringLiteral(" ORDER BY t.tkod, o.nr_towaru");
+    return QStringLiteral(" ORDER BY %1, o.nr_towaru").arg(store::orderByName(byName ? u"t.nazwa"_s : u"t.tkod"_s));
 }
 
 QVariantMap byContractor(qint64 k) { return {{p(":k"), k}}; }
@@ -198,10 +202,10 @@ void clearAcceptance(const OrderSet& set) {
 
 // ---- one contractor's order ----------------------------------------------------------------
 
-QString productName(const QString& indeks) {
-    return scalar(QStringLiteral("SELECT nazwa FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
-                  {{p(":i"), indeks}})
-        .toString();
+ProductNames productNames(const QString& indeks) {
+    QSqlQuery q = exec(u"SELECT tkod, nazwa FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"_s, {{p(":i"), indeks}});
+    if (!q.next()) return {};
+    return {q.value(0).toString(), q.value(1).toString()};
 }
 
 std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru) {
@@ -216,23 +220,46 @@ std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const 
     return l;
 }
 
-void addLine(const OrderSet& set, qint64 contractor, const OrderLine& line) {
+void addLine(const OrderSet& set, qint64 contractor, const OrderLine& line) { addLines(set, contractor, {line}); }
+
+void addLines(const OrderSet& set, qint64 contractor, const std::vector<OrderLine>& lines) {
     const QString t = tableOf(set);
     store::Transaction tx;
-    if (loadLine(set, contractor, line.nrTowaru)) throw store::Refusal(QString::fromUtf8(kMsgPozycjaIstnieje));
-    const auto c = contractorOrder(set, contractor);
-    QVariantMap v{{p(":k"), contractor},
-                  {p(":t"), line.nrTowaru},
-                  {p(":akc"), c ? c->akc : QString(QLatin1String(""))},
-                  {p(":dd"), c ? c->dd : QString(QLatin1String(""))}};
-    for (int i = 0; i < 6; ++i) {
-        v.insert(QStringLiteral(":q%1").arg(i + 1), line.ilosc[static_cast<size_t>(i)]);
-        v.insert(QStringLiteral(":r%1").arg(i + 1), c ? c->trasy[static_cast<size_t>(i)] : 0);
+    // The contractor's rows: the products on the order, and the contractor-level values of the
+    // first row, which every new row takes (routes 0, not accepted, no document kind without rows).
+    QSqlQuery rows = exec(QStringLiteral("SELECT nr_towaru, akc, dd, %1 FROM %2 WHERE nr_kontrah = :k ORDER BY id_w")
+                              .arg(kRoutes, t),
+                          byContractor(contractor));
+    QSet<QString> onOrder;
+    QVariantList values(9, QVariant(0));
+    values[0] = values[1] = QString(QLatin1String(""));
+    for (bool first = true; rows.next(); first = false) {
+        onOrder.insert(rows.value(0).toString());
+        if (!first) continue;
+        values[0] = rows.value(1).toString();
+        values[1] = rows.value(2).toString();
+        for (int i = 0; i < 6; ++i) values[2 + i] = rows.value(3 + i).toInt();
     }
-    exec(QStringLiteral("INSERT INTO %1 (nr_kontrah, nr_towaru, %2, %3, akc, dd) "
-                        "VALUES (:k, :t, :q1, :q2, :q3, :q4, :q5, :q6, :r1, :r2, :r3, :r4, :r5, :r6, :akc, :dd)")
-             .arg(t, kQuantities, kRoutes),
-         v);
+    for (const OrderLine& line : lines) {
+        if (onOrder.contains(line.nrTowaru)) throw store::Refusal(QString::fromUtf8(kMsgPozycjaIstnieje));
+        onOrder.insert(line.nrTowaru);
+    }
+    // Prepared once: the contractor-level values stay bound, each line binds its product and quantities.
+    static const std::array<QString, 6> quantity{QStringLiteral(":q1"), QStringLiteral(":q2"), QStringLiteral(":q3"),
+                                                 QStringLiteral(":q4"), QStringLiteral(":q5"), QStringLiteral(":q6")};
+    const QString sql = QStringLiteral("INSERT INTO %1 (nr_kontrah, nr_towaru, %2, %3, akc, dd) "
+                                       "VALUES (:k, :t, :q1, :q2, :q3, :q4, :q5, :q6, :r1, :r2, :r3, :r4, :r5, :r6, :akc, :dd)")
+                            .arg(t, kQuantities, kRoutes);
+    QSqlQuery insert = store::prepare(sql);
+    insert.bindValue(p(":k"), contractor);
+    insert.bindValue(p(":akc"), values[0]);
+    insert.bindValue(p(":dd"), values[1]);
+    for (int i = 0; i < 6; ++i) insert.bindValue(QStringLiteral(":r%1").arg(i + 1), values[2 + i]);
+    for (const OrderLine& line : lines) {
+        insert.bindValue(p(":t"), line.nrTowaru);
+        for (size_t i = 0; i < 6; ++i) insert.bindValue(quantity[i], line.ilosc[i]);
+        if (!insert.exec()) store::raise(insert, sql);
+    }
     tx.commit();
 }
 

@@ -115,8 +115,11 @@ inline constexpr char kMsgUsunPozycje[] = "Czy usunąć tę pozycję z bazy dany
 inline constexpr char kMsgUsunWszystkie[] = "Czy usunąć wszystkie pozycje z bazy danych ?";
 inline constexpr char kTitleUsunPozycje[] = "UWAGA - USUWANIE !!!!";
 
-// The name of a product of the catalogue; empty when there is no such product.
-QString productName(const QString& indeks);
+// The code and name of a product of the catalogue; both empty when there is no such product.
+struct ProductNames {
+    QString tkod, nazwa;
+};
+ProductNames productNames(const QString& indeks);
 // The line of a contractor and product; nullopt when there is none.
 std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru);
 
@@ -126,6 +129,10 @@ std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const 
 // contractor-level values of the contractor's other rows (routes 0, not accepted and no
 // document kind for a contractor without rows), so the rows of a contractor always agree.
 void addLine(const OrderSet& set, qint64 contractor, const OrderLine& line);
+// Adds several lines to a contractor's order in one transaction, each as addLine adds it; a
+// product that is on the order already or named twice refuses the whole batch (store::Refusal,
+// nothing written).
+void addLines(const OrderSet& set, qint64 contractor, const std::vector<OrderLine>& lines);
 // Updates the six quantities of the line.
 void changeLine(const OrderSet& set, qint64 contractor, const OrderLine& line);
 void deleteLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru);

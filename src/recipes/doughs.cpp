@@ -4,6 +4,7 @@
 #include "recipes/rules.h"
 #include "base/numbering.h"
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -114,8 +115,21 @@ qint64 saveDough(Dough& dough) {
     return d.id;
 }
 
+QString doughLabel(const Dough& d) { return u"ciasto „%1” (indeks %2)"_s.arg(d.nazwa.trimmed()).arg(d.id); }
+
+const std::vector<store::Use>& doughUses() {
+    static const std::vector<store::Use> uses{
+        {u"tarn.receptury"_s, u"id_c"_s, u"receptury wyrobów z tego ciasta"_s},
+    };
+    return uses;
+}
+
 void deleteDough(qint64 id) {
     store::Transaction tx;
+    const std::optional<Dough> d = readDough(id);
+    if (!d) return;  // deleted meanwhile
+    const std::vector<store::UseFound> found = store::usesOf(doughUses(), id);
+    if (!found.empty()) throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + doughLabel(*d), found));
     store::exec(QStringLiteral("DELETE FROM tarn.poz_rec_c WHERE nr_rec = :id"), {{p(":id"), id}});
     store::exec(QStringLiteral("DELETE FROM tarn.ciasta WHERE id = :id"), {{p(":id"), id}});
     tx.commit();
@@ -124,7 +138,7 @@ void deleteDough(qint64 id) {
 QString doughListSql() {
     return QStringLiteral("SELECT id, nazwa, waga, data, CASE WHEN COALESCE(data, '') = '' THEN '' ELSE "
                           "substr(data, 9, 2) || '-' || substr(data, 6, 2) || '-' || substr(data, 1, 4) END AS data_t, "
-                          "tem_woda, tem_ciasto, czas_mies1, czas_mies2 FROM tarn.ciasta ORDER BY nazwa, id");
+                          "tem_woda, tem_ciasto, czas_mies1, czas_mies2 FROM tarn.ciasta ORDER BY %1, id").arg(store::orderByName(u"nazwa"_s));
 }
 
 bool doughNameMatches(const QString& nazwa, const QString& search) {

@@ -3,6 +3,8 @@
 // `ciasto` is drawn inside the save transaction), deleting it with its ingredients, the
 // ingredient editor's checks and saving (the dough's weight follows its ingredients), and
 // bringing every recipe made from a dough up to date ("Aktualizacja receptur").
+#include "store/uses.h"
+
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
@@ -65,8 +67,12 @@ Dough newDough();
 // inserted with `waga` 0; refused when a dough with that id exists. A changed dough updates
 // `nazwa` and the four mixing parameters. Returns the id.
 qint64 saveDough(Dough& d);
-// Deletes the dough's ingredients, then the dough, in one transaction. Recipes that name it
-// keep id_c, ciasto and their dough lines.
+// The dough as messages name it: "ciasto „PSZENNE” (indeks 2)".
+QString doughLabel(const Dough& d);
+// Where other data names a dough: the recipes made from it.
+const std::vector<store::Use>& doughUses();
+// Deletes the dough's ingredients, then the dough, in one transaction. store::Refusal (store::Refusal,
+// nothing deleted) while a recipe is made from it. A dough deleted meanwhile is left as it is.
 void deleteDough(qint64 id);
 
 // The list TForma86: id, nazwa, waga, data (and data_t, written dd-mm-yyyy) and the mixing

@@ -3,6 +3,7 @@
 #include "recipes/rules.h"
 #include "base/numbering.h"
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
@@ -230,8 +231,21 @@ SavedRecipe saveRecipe(Recipe& recipe) {
     return saved;
 }
 
+QString recipeLabel(const Recipe& r) { return u"receptura „%1” (nr %2)"_s.arg(r.nazwa.trimmed()).arg(r.numer); }
+
+const std::vector<store::Use>& recipeUses() {
+    static const std::vector<store::Use> uses{
+        {u"tarn.towary"_s, u"nr_rec"_s, u"wyroby i półprodukty z tą recepturą"_s},
+    };
+    return uses;
+}
+
 void deleteRecipe(qint64 numer) {
     store::Transaction tx;
+    const std::optional<Recipe> r = readRecipe(numer);
+    if (!r) return;  // deleted meanwhile
+    const std::vector<store::UseFound> found = store::usesOf(recipeUses(), numer);
+    if (!found.empty()) throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + recipeLabel(*r), found));
     store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE nr_rec = :n"), {{p(":n"), numer}});
     store::exec(QStringLiteral("DELETE FROM tarn.receptury WHERE numer = :n"), {{p(":n"), numer}});
     tx.commit();
@@ -279,7 +293,8 @@ Pieces refreshPieces(qint64 numer) {
 QString recipeListSql() {
     return QStringLiteral("SELECT numer, nazwa, nawazka, waga, wskaznik, waga_c, maxszarza, gatunek, opis, ciasto, "
                           "czas_wyp1, tem_wyp1, czas_wyp2, tem_wyp2, ilosc_para FROM tarn.receptury "
-                          "ORDER BY gatunek, nazwa, numer");
+                          "ORDER BY gatunek, %1, numer")
+        .arg(store::orderByName(u"nazwa"_s));
 }
 
 bool recipeNameMatches(const QString& nazwa, const QString& search) {

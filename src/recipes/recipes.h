@@ -6,6 +6,7 @@
 // the recipe lines. Every operation that writes more than one row runs in one transaction.
 #include "recipes/doughs.h"
 #include "store/errors.h"
+#include "store/uses.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -99,7 +100,12 @@ struct SavedRecipe {
 // its dough lines are replaced by the dough's ingredients. Then wskaznik (0 without nawazka) and
 // waga_c are computed from the dough lines and every dough line gets ile_dod = wskaznik.
 SavedRecipe saveRecipe(Recipe& r);
-// Deletes the recipe's lines, then the recipe, in one transaction. Products keep their nr_rec.
+// The recipe as messages name it: "receptura „Kajzerka” (nr 5)".
+QString recipeLabel(const Recipe& r);
+// Where other data names a recipe: the products made by it.
+const std::vector<store::Use>& recipeUses();
+// Deletes the recipe's lines, then the recipe, in one transaction. store::Refusal (nothing deleted)
+// while a product is made by it. A recipe deleted meanwhile is left as it is.
 void deleteRecipe(qint64 numer);
 // "Kopiuj recepturę": through the scratch tables receptury_tmp and poz_rec_tmp (emptied first),
 // the recipe and its lines are inserted again under the number drawn from `receptura`, in one

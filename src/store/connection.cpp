@@ -1,6 +1,8 @@
 #include "store/connection.h"
 
 #include "store/catalogue.h"
+#include "store/collation.h"
+#include "store/scratch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #include <QSqlError>
 #include <map>
 #include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
 
 namespace store {
 namespace {
@@ -51,9 +55,20 @@ void Db::open(bool createMissing, bool withCompany) {
         db.setDatabaseName(QStringLiteral(":memory:"));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
         if (!db.open()) throw DbError(db.lastError().text());
+        // Lists and printouts ordered by name use the Polish alphabet.
+        if (!registerPolishCollation(handle())) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnection);
+            throw DbError(u"Nie można zarejestrować polskiego porządku alfabetycznego w bazie danych !!!"_s);
+        }
     }
     for (Alias a : kAllAliases) {
         if (isAttached(a) || (a == Alias::Tarn && !withCompany)) continue;
+        if (a == Alias::Tarntmp) {  // private to this program, always made when missing
+            attach(a, true);
+            continue;
+        }
         const QString file = databaseFileIn(a, Aliases::path(a));
         if (QFileInfo::exists(file))
             attach(a, false);
@@ -86,6 +101,7 @@ void Db::shutdown() {
         db.close();
     }
     QSqlDatabase::removeDatabase(kConnection);
+    releasePrivateScratch();
 }
 
 bool Db::isAttached(Alias a) { return isOpen() && g_attached[slot(a)]; }
@@ -94,7 +110,7 @@ void Db::attach(Alias a, bool create) {
     if (!isOpen()) open(false);
     if (isAttached(a)) detach(a);
     const QString dir = Aliases::path(a);
-    const QString file = databaseFileIn(a, dir);
+    const QString file = a == Alias::Tarntmp ? privateScratchFile() : databaseFileIn(a, dir);
     if (!QFileInfo::exists(file)) {
         if (!create)
             throw DbError(QStringLiteral("Brak bazy danych: %1").arg(QDir::toNativeSeparators(file)));
@@ -158,6 +174,14 @@ QVariant scalar(const QString& sql, const QVariantMap& params) {
     QSqlQuery q = exec(sql, params);
     if (!q.next()) return {};
     return q.value(0);
+}
+
+QStringList integrityProblems(Alias a) {
+    QStringList out;
+    QSqlQuery q = exec(QStringLiteral("PRAGMA %1.integrity_check").arg(aliasName(a)));
+    while (q.next())
+        if (const QString line = q.value(0).toString(); line != QLatin1String("ok")) out << line;
+    return out;
 }
 
 void zamknijbaze() { Db::detach(Alias::Tarn); }

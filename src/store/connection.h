@@ -50,6 +50,9 @@ void run(QSqlQuery& q, const QVariantMap& params = {});
 // Raises DbError from a failed query, with the Polish busy message when the database is locked.
 [[noreturn]] void raise(const QSqlQuery& q, const QString& sql);
 
+// The findings of the engine's integrity check of the attached database; empty when it is whole.
+QStringList integrityProblems(Alias a);
+
 // Closes the company database: every open query and model of it is closed, then it is detached.
 void zamknijbaze();
 

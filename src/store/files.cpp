@@ -3,6 +3,7 @@
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
+#include "store/scratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,8 @@ void OdtworzKatalogTmp() {
         QFile::remove(to);
         QFile::copy(src.filePath(name), to);
     }
+    // This program's own scratch database is made anew from the renewed copy.
+    renewPrivateScratch();
     if (wasAttached) Db::attach(Alias::Tarntmp, true);
 }
 

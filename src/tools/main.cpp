@@ -1,8 +1,10 @@
 // rogaldb: the administrator's command-line tool for the company databases: the catalogue's
 // tables with their row counts, import of dBase tables, export of a table to dBase, the
 // installation source that the build lays down, and a demo bakery in a company database.
+#include "maintenance/consistency.h"
 #include "shell/companies.h"
-#include "shell/demo_bakery.h"
+#include "demo/bakery.h"
+#include "demo/days.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
 #include "store/connection.h"
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -37,11 +40,22 @@ const char* kHelp =
     "  rogaldb [--root KATALOG] export ALIAS TABELA PLIK.dbf\n"
     "      zapisuje tabelę jako plik dBase III w Windows-1250 (notatki w pliku .dbt obok)\n"
     "  rogaldb [--root KATALOG] demo SKROT [--seed N] [--size small|medium|large] [--year RRRR]\n"
+    "                                 [--days N]\n"
     "      piekarnia demonstracyjna: rejestruje firmę SKROT (gdy jej nie ma), tworzy jej bazę\n"
     "      roku RRRR (domyślnie bieżący) i wypełnia ją asortymentem, recepturami, kontrahentami,\n"
     "      cenami specjalnymi, trasami i zamówieniami stałymi (small: ok. 30 towarów i 20\n"
     "      kontrahentów, medium: 150 wyrobów i 300 kontrahentów, large: 600 i 1200); to samo\n"
-    "      ziarno daje te same dane; baza, która ma już towary, nie jest zmieniana\n"
+    "      ziarno daje te same dane; baza, która ma już towary, nie jest zmieniana;\n"
+    "      --days N przechodzi potem N dni roboczych (bez niedziel, najdalej do końca roku) od\n"
+    "      dnia tras demonstracyjnych (w bieżącym roku dziś, w innym 2 stycznia): data pracy,\n"
+    "      trasy dnia wklejone z pamięci, zamówienia dnia i dokumenty dnia (dowody dostawy z\n"
+    "      zamówień dla każdego kursu, kilka wpisanych ręcznie, zatwierdzenie, zwroty); kod\n"
+    "      wyjścia 1, gdy któregoś dnia lub dokumentu nie dało się wykonać\n"
+    "  rogaldb [--root KATALOG] check [SKROT [RRRR]]\n"
+    "      sprawdza spójność bazy firmy SKROT z roku RRRR (domyślnie ostatni rok firmy; bez SKROT\n"
+    "      - baza ostatnio otwarta): pliki baz, stany towarów wobec historii, ciągłość historii\n"
+    "      towarów i partii, liczniki numeracji, pozycje bez nagłówków, zasady dokumentów;\n"
+    "      jeden wiersz na każdą niezgodność; kod wyjścia 0 tylko dla bazy bez niezgodności\n"
     "  rogaldb make-install-source KATALOG WERSJA\n"
     "      tworzy katalog źródłowy instalacji (wersja.txt, puste bazy, app_tz/, temp/, bin/)\n"
     "  rogaldb --help\n"
@@ -163,20 +177,63 @@ bool takeOption(QStringList& args, const char* name, QString* value) {
     return true;
 }
 
-int demo(QStringList args) {
-    shell::DemoOptions o;
-    QString seed, size, year;
-    if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year))
+// The company database to check: the year directory of SKROT (the newest year when none is
+// given), or the one the tarn alias points at.
+int check(const QStringList& args) {
+    if (args.size() > 2) return usage(QStringLiteral("check przyjmuje skrót firmy i rok"));
+    if (!args.isEmpty()) {
+        const QString skrot = args.at(0).trimmed().toUpper();
+        int rok = 0;
+        if (args.size() == 2) {
+            bool ok = false;
+            rok = args.at(1).toInt(&ok);
+            if (!ok || rok < 1900 || rok > 2999) return usage(QStringLiteral("rok musi mieć cztery cyfry"));
+        } else {
+            const QDir company(store::Paths::bazaRoot() + QLatin1Char('/') + skrot);
+            for (const QString& d : company.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) rok = std::max(rok, d.toInt());
+        }
+        const QString dir = store::Paths::companyYearDir(skrot, rok);
+        if (rok == 0 || !QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
+            err() << "rogaldb: brak bazy firmy " << skrot << (rok ? QStringLiteral(" z roku %1").arg(rok) : QString()) << "\n";
+            return 1;
+        }
+        store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
+    }
+    store::Db::open(false);
+    if (!store::Db::isAttached(store::Alias::Tarn)) {
+        err() << "rogaldb: brak bazy firmy "
+              << QDir::toNativeSeparators(store::databaseFileIn(store::Alias::Tarn, store::Aliases::path(store::Alias::Tarn)))
+              << "\n";
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    const store::CheckReport r = maintenance::checkConsistency();
+    for (const QString& v : r.violations) out() << v << "\n";
+    out() << QDir::toNativeSeparators(store::Aliases::path(store::Alias::Tarn)) << ": "
+          << (r.clean() ? QStringLiteral("baza spójna") : QStringLiteral("niezgodności: %1").arg(r.violations.size()))
+          << " (" << t.elapsed() << " ms)\n";
+    return r.clean() ? 0 : 1;
+}
+
+int demoCommand(QStringList args) {
+    demo::DemoOptions o;
+    QString seed, size, year, days;
+    if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year) ||
+        !takeOption(args, "--days", &days))
         return usage(QStringLiteral("brak wartości opcji polecenia demo"));
     if (args.size() != 1) return usage(QStringLiteral("demo wymaga skrótu firmy"));
     bool ok = true;
     if (!seed.isEmpty()) o.seed = seed.toUInt(&ok);
     if (!ok) return usage(QStringLiteral("ziarno musi być liczbą od 0 do 4294967295"));
-    if (!size.isEmpty() && !shell::demoSizeFromName(size, &o.size))
+    if (!size.isEmpty() && !demo::demoSizeFromName(size, &o.size))
         return usage(QStringLiteral("nieznana wielkość \"%1\" (small, medium, large)").arg(size));
     o.rok = QDate::currentDate().year();
     if (!year.isEmpty()) o.rok = year.toInt(&ok);
     if (!ok || o.rok < 1900 || o.rok > 2999) return usage(QStringLiteral("rok musi mieć cztery cyfry"));
+    int dayCount = 0;
+    if (!days.isEmpty()) dayCount = days.toInt(&ok);
+    if (!ok || dayCount < 0 || dayCount > 366) return usage(QStringLiteral("liczba dni musi być liczbą od 0 do 366"));
     const QString skrot = args.at(0).trimmed().toUpper();
     const QString bad = shell::sprawdzSkrot(skrot);
     if (!bad.isEmpty()) {
@@ -200,7 +257,7 @@ int demo(QStringList args) {
     store::Db::attach(store::Alias::Tarn, true);
     QElapsedTimer t;
     t.start();
-    const shell::DemoSummary s = shell::fillDemoBakery(o);
+    const demo::DemoSummary s = demo::fillDemoBakery(o);
     out() << "Baza " << QDir::toNativeSeparators(store::Paths::companyYearDir(skrot, o.rok))
           << " wypełniona w " << t.elapsed() << " ms:\n"
           << "  wyroby gotowe " << s.wyroby << ", półprodukty " << s.polprodukty << ", surowce " << s.surowce
@@ -210,7 +267,25 @@ int demo(QStringList args) {
           << "  kierowcy " << s.kierowcy << ", handlowcy " << s.handlowcy << ", trasy " << s.trasy << "\n"
           << "  ciasta " << s.ciasta << ", receptury " << s.receptury << " (pozycji " << s.pozycjeReceptur << ")\n"
           << "  pozycje zamówień stałych " << s.zamowienia << "\n";
-    return 0;
+    if (dayCount == 0) return 0;
+
+    t.restart();
+    const demo::DayRunReport r = demo::runDays({demo::demoRouteDate(o), dayCount, o.seed});
+    out() << "Dni robocze: " << r.days.size() << " z " << r.requested << " (" << t.elapsed() << " ms):\n";
+    for (const demo::DayReport& d : r.days) {
+        out() << "  " << d.date.toString(Qt::ISODate) << " " << d.weekday << ": trasy " << d.routes
+              << (d.routesPasted ? " (wklejone z pamięci)" : "") << ", zamówienia " << d.orderTable;
+        if (!d.details.isEmpty()) out() << "; dowody dostawy: " << d.details.join(QStringLiteral(", "));
+        out() << "\n";
+    }
+    out().flush();
+    if (r.yearEnded())
+        err() << "rogaldb: rok " << o.rok << " kończy się po " << r.days.size() << " dniach roboczych - pozostałych "
+              << r.requested - static_cast<int>(r.days.size()) << " dni nie wykonano\n";
+    if (!r.notAvailable.isEmpty())
+        err() << "rogaldb: dokumentów dni roboczych nie utworzono - program nie ma jeszcze tych operacji: "
+              << r.notAvailable.join(QStringLiteral(", ")) << "\n";
+    return r.complete() ? 0 : 1;
 }
 
 }  // namespace
@@ -251,8 +326,10 @@ int main(int argc, char** argv) {
             rc = import(rest, cp);
         } else if (cmd == QLatin1String("export")) {
             rc = exportTable(rest);
+        } else if (cmd == QLatin1String("check")) {
+            rc = check(rest);
         } else if (cmd == QLatin1String("demo")) {
-            rc = demo(rest);
+            rc = demoCommand(rest);
         } else {
             rc = usage(QStringLiteral("nieznane polecenie lub złe argumenty"));
         }

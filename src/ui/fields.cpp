@@ -3,9 +3,14 @@
 #include "base/helpers.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace ui {
@@ -56,6 +61,31 @@ private:
     QLineEdit* search_;
 };
 
+// In the search edit, the keys that move in a list move in the grid.
+class SearchNavigation : public QObject {
+public:
+    SearchNavigation(QLineEdit* search, QAbstractItemView* grid) : QObject(search), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            grid_->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(grid_, e);
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QAbstractItemView* grid_;
+};
+
 // Entering a field by keys or by mouse selects its text, so typing replaces it.
 class SelectOnFocus : public QObject {
 public:
@@ -73,13 +103,47 @@ protected:
     }
 };
 
+// The override of an editing key, sent to the focused text field before any shortcut, is
+// accepted for it: no shortcut runs and the key press goes to the field.
+class EditingKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride || !isTextField(watched)) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        for (const QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                    QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+            if (k->matches(key)) {
+                e->accept();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    static bool isTextField(QObject* o) {
+        return qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o) || qobject_cast<QTextEdit*>(o) ||
+               qobject_cast<QPlainTextEdit*>(o);
+    }
+};
+
 }  // namespace
+
+void keepEditingKeysInTextFields() {
+    static QPointer<EditingKeys> installed;
+    if (installed || !QCoreApplication::instance()) return;
+    installed = new EditingKeys(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(installed);
+}
 
 void selectAllOnFocus(QLineEdit* edit) { edit->installEventFilter(new SelectOnFocus(edit)); }
 
 void installTypeAhead(QAbstractItemView* grid, QLineEdit* search) {
-    search->setFocusPolicy(Qt::NoFocus);
+    search->setFocusPolicy(Qt::ClickFocus);
     grid->installEventFilter(new TypeAhead(grid, search));
+    search->installEventFilter(new SearchNavigation(search, grid));
 }
 
 QLineEdit* numberEdit(QWidget* parent, int width, int decimals, bool negative) {

@@ -11,12 +11,20 @@ namespace ui {
 // The field turns what is typed into upper case (user names, passwords, short names).
 void upperCase(QLineEdit* edit);
 
-// Type-ahead of the lists: the search edit is not focused; keys typed into the grid that are
-// letters a-z and A-Z, digits, the Polish letters ą ć ę ł ń ó ś ź ż Ą Ć Ę Ł Ń Ó Ś Ź Ż, the
-// characters ! @ # $ % ^ & * ( ) - + : ; , . / = or space are appended to the edit, Backspace
-// removes its last character. The list filters on the edit's textChanged.
+// Type-ahead of the lists: keys typed into the grid that are letters a-z and A-Z, digits, the
+// Polish letters ą ć ę ł ń ó ś ź ż Ą Ć Ę Ł Ń Ó Ś Ź Ż, the characters ! @ # $ % ^ & * ( ) - + : ; ,
+// . / = or space are appended to the search edit, Backspace removes its last character. Tab
+// does not stop in the search edit, but a click puts the cursor into it and the text is then
+// edited as in any field; Up, Down, Page Up and Page Down there move in the grid and give it the
+// cursor back. The list filters on the edit's textChanged.
 bool isTypeAheadChar(QChar c);
 void installTypeAhead(QAbstractItemView* grid, QLineEdit* search);
+
+// The editing keys of a focused text field (select all, copy, cut, paste, undo, redo: Ctrl+A,
+// Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, Ctrl+Y) belong to the field, read-only or not: no shortcut of a
+// window takes them (the main window's Ctrl+A is the working date, its Ctrl+X ends the program).
+// Installed once for the application.
+void keepEditingKeysInTextFields();
 
 // Entering the field (Tab or a click) selects its whole text, so typing replaces it.
 void selectAllOnFocus(QLineEdit* edit);

@@ -2,13 +2,17 @@
 
 #include "store/errors.h"
 #include "ui/messages.h"
+#include "ui/messages.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace ui {
 
@@ -24,10 +28,30 @@ bool guarded(QWidget* parent, const std::function<void()>& action) {
     try {
         action();
         return true;
+    } catch (const store::Refusal& r) {
+        showRefusal(parent, r);
+        return false;
     } catch (const store::DbError& e) {
         showException(parent, e);
         return false;
     }
+}
+
+QSize largestWindowSize(const QWidget* window) {
+    QSize largest(kLargestWindowWidth, kLargestWindowHeight);
+    const QScreen* screen = window->screen();
+    if (!screen) return largest;
+    // A frame the window manager has not drawn yet counts as the usual title bar and border.
+    const QRect avail = screen->availableGeometry();
+    const int frameW = std::max(window->frameGeometry().width() - window->width(), 16);
+    const int frameH = std::max(window->frameGeometry().height() - window->height(), 38);
+    return largest.boundedTo(QSize(avail.width() - frameW, avail.height() - frameH));
+}
+
+void fitToScreen(QWidget* window) {
+    const QSize largest = largestWindowSize(window);
+    const QSize fitted = window->size().boundedTo(largest);
+    if (fitted != window->size()) window->resize(fitted);
 }
 
 Form::Form(QWidget* parent, const QString& title) : QDialog(parent) {
@@ -51,10 +75,32 @@ QPushButton* Form::addKeyButton(const QString& caption, const QKeySequence& key,
     return b;
 }
 
+QPushButton* Form::addBarButton(const QString& caption, const QString& objectName, std::function<void()> action,
+                               const QKeySequence& key, QPushButton* before) {
+    QPushButton* b = addKeyButton(caption, key, std::move(action));
+    b->setObjectName(objectName);
+    if (!before) before = keyButton(QKeySequence(Qt::Key_Escape));
+    if (before && before != b) {
+        keyBar_->removeWidget(b);
+        keyBar_->insertWidget(keyBar_->indexOf(before), b);
+    }
+    return b;
+}
+
 QPushButton* Form::keyButton(const QKeySequence& key) const {
     for (const auto& [k, b] : keys_)
         if (k == key) return b;
     return nullptr;
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // The layout works out its size before the first show; a window asked for more than
+        // the screen gives is shrunk before it is placed.
+        if (!testAttribute(Qt::WA_Resized)) adjustSize();
+        fitToScreen(this);
+    }
+    QDialog::setVisible(visible);
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {

@@ -17,8 +17,19 @@ namespace ui {
 // enabled and visible, so a right that hides a button also disables its key.
 void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key);
 
-// Runs an action of a form; a DbError shows the general error box. Returns false on error.
+// Runs an action of a form; a refused document operation shows its text (ui::showRefusal), any
+// other DbError the general error box. Returns false on either.
 bool guarded(QWidget* parent, const std::function<void()>& action);
+
+// The largest window the program opens: the work area of a 1366 x 768 laptop screen under a
+// taskbar, less the window's title bar and frame. Every window fits it, so no button falls
+// below the screen.
+inline constexpr int kLargestWindowWidth = 1350;
+inline constexpr int kLargestWindowHeight = 690;
+// The size a window may take on its screen: the largest window, or less on a smaller screen.
+QSize largestWindowSize(const QWidget* window);
+// Shrinks a window that is larger than that (its layout may still keep it at its minimum size).
+void fitToScreen(QWidget* window);
 
 class Form : public QDialog {
     Q_OBJECT
@@ -27,11 +38,19 @@ public:
 
     // Adds a button to the key bar at the bottom with a key; the action runs guarded.
     QPushButton* addKeyButton(const QString& caption, const QKeySequence& key, std::function<void()> action);
+    // Adds a button of the form's own to the key bar, named objectName, before `before` (by
+    // default before the Esc button, or last when there is none); its click runs the action
+    // guarded, and a key, when given, clicks it as the F-keys do.
+    QPushButton* addBarButton(const QString& caption, const QString& objectName, std::function<void()> action,
+                              const QKeySequence& key = {}, QPushButton* before = nullptr);
     // The layout above the key bar where a concrete form puts its controls.
     QVBoxLayout* body() const { return body_; }
     QHBoxLayout* keyBar() const { return keyBar_; }
     // The button that a key acts on (tests and the rights).
     QPushButton* keyButton(const QKeySequence& key) const;
+
+    // Shown windows never exceed largestWindowSize().
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,10 +1,14 @@
 #include "ui/list_form.h"
 
 #include "store/connection.h"
+#include "ui/fields.h"
 #include "ui/messages.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -12,18 +16,22 @@
 
 namespace ui {
 
+void setUpRecordGrid(QTableView* grid) {
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
 ListForm::ListForm(QWidget* parent, const QString& title) : Form(parent, title) {
     grid_ = new QTableView(this);
     model_ = new RowsModel(this);
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    setUpRecordGrid(grid_);
     body()->addWidget(grid_);
     add_ = addKeyButton(QStringLiteral("F4 - Dodaj"), QKeySequence(Qt::Key_F4), [this] { onAdd(); });
     change_ = addKeyButton(QStringLiteral("F5 - Zmień"), QKeySequence(Qt::Key_F5), [this] {
@@ -124,6 +132,21 @@ void ListForm::selectRow(int row) {
     }
     updateButtons();
     Q_EMIT currentChanged();
+}
+
+QHBoxLayout* ListForm::addSearchHeader(const QString& caption, std::function<void()> onChanged, int minWidth) {
+    auto* row = new QHBoxLayout;
+    searchLabel_ = new QLabel(caption, this);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("szukaj"));
+    search_->setMinimumWidth(minWidth);
+    searchLabel_->setBuddy(search_);
+    row->addWidget(searchLabel_);
+    row->addWidget(search_);
+    body()->insertLayout(body()->indexOf(grid_), row);
+    installTypeAhead(grid_, search_);
+    connect(search_, &QLineEdit::textChanged, this, [this, onChanged = std::move(onChanged)] { guarded(this, onChanged); });
+    return row;
 }
 
 bool ListForm::hasRows() const { return model_->rowCount() > 0; }

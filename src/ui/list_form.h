@@ -21,11 +21,18 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QTableView;
 
 namespace ui {
 
 using ChooserCallback = std::function<bool(const QSqlRecord&)>;
+
+// The look of every record grid: whole rows selected one at a time, read-only, one text line per
+// row of fixed height, no row numbers, the last column stretched.
+void setUpRecordGrid(QTableView* grid);
 
 class ListForm : public Form {
     Q_OBJECT
@@ -47,6 +54,16 @@ public:
     const RowsModel& rows() const { return *model_; }
     // The look of a row beyond its text (see RowsModel::setRowLook): inactive rows in red...
     void setRowLook(std::function<QVariant(int loadedRow, int role)> look) { model_->setRowLook(std::move(look)); }
+
+    // The type-ahead search header: a caption and a search field in a row above the grid (below
+    // what the list has put above the grid already); the row is returned for more controls (a
+    // category box, a status). Keys typed into the grid go into the field, a click puts the
+    // cursor there (see ui::installTypeAhead); onChanged runs on every change of its text and
+    // normally re-filters the rows (applyFilter).
+    QHBoxLayout* addSearchHeader(const QString& caption, std::function<void()> onChanged, int minWidth = 240);
+    // The header's field and caption; nullptr for a list without one.
+    QLineEdit* searchEdit() const { return search_; }
+    QLabel* searchLabel() const { return searchLabel_; }
 
     bool hasRows() const;
     int rowCount() const;
@@ -98,6 +115,8 @@ private:
 
     QTableView* grid_ = nullptr;
     RowsModel* model_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QLabel* searchLabel_ = nullptr;
     QString sql_;
     QVariantMap params_;
     ChooserCallback onChosen_;

@@ -3,6 +3,7 @@
 #include "store/errors.h"
 
 #include <QMessageBox>
+#include <QWidget>
 
 namespace ui {
 namespace {
@@ -35,6 +36,10 @@ void showRefusal(QWidget* parent, const store::Refusal& r) {
         warning(parent, r.message());
     else
         warning(parent, r.message(), r.title);
+    // The cursor goes to the field the refusal names: the window's widget of that object name.
+    if (!parent || r.field.isEmpty()) return;
+    if (auto* field = parent->window()->findChild<QWidget*>(r.field); field && field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void info(QWidget* parent, const QString& text, const QString& title) { show(parent, MessageKind::Info, title, text); }

@@ -21,7 +21,8 @@ void showException(QWidget* parent, const QString& text);
 void info(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Informacja"));
 void warning(QWidget* parent, const QString& text, const QString& title = QStringLiteral("UWAGA !!!"));
 void error(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Błąd"));
-// A refused input: its text as a warning, under its own caption when it has one.
+// A refused input: its text as a warning, under its own caption when it has one; then the cursor
+// in the field it names (the widget of the window whose object name is the field).
 void showRefusal(QWidget* parent, const store::Refusal& r);
 // OK/Cancel; true for OK.
 bool question(QWidget* parent, const QString& text, const QString& title = QStringLiteral("UWAGA !!!"));

@@ -47,7 +47,8 @@ ReportPreview::ReportPreview(QWidget* parent, const QString& title, QTextDocumen
     addKeyButton(QStringLiteral("- Pomniejsz"), QKeySequence(Qt::Key_Minus), [this] { preview_->zoomOut(); });
     keyBar()->addStretch();
     addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
-    resize(900, 1000);
+    // As tall as a window may be: a page shows whole at a laptop's height, the keys stay on screen.
+    resize(900, kLargestWindowHeight);
     preview_->updatePreview();
 }
 

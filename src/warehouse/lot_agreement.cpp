@@ -19,7 +19,12 @@ QString checkAgreedLot(const QString& partia, double stanPartii, double ilosc) {
 
 void storeAgreedLot(const LotAgreementRequest& request, const QString& partia, double stanPartii) {
     store::Transaction tx;
-    if (request.dokument == LotAgreementDocument::DeliveryNote)
+    if (request.dokument == LotAgreementDocument::DeliveryNote && request.rowKey != 0)
+        store::exec(QStringLiteral("UPDATE tarn.poz_dowod SET partia = :partia WHERE id_w = :id_w AND nr_dowodu = :numer"),
+                    {{QStringLiteral("partia"), partia},
+                     {QStringLiteral("id_w"), request.rowKey},
+                     {QStringLiteral("numer"), request.numer}});
+    else if (request.dokument == LotAgreementDocument::DeliveryNote)
         store::exec(QStringLiteral("UPDATE tarn.poz_dowod SET partia = :partia "
                                    "WHERE nr_dowodu = :numer AND nr_wyrobu = :indeks"),
                     {{QStringLiteral("partia"), partia},

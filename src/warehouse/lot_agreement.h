@@ -11,6 +11,7 @@ enum class LotAgreementDocument { DeliveryNote, InternalRelease };
 struct LotAgreementRequest {
     LotAgreementDocument dokument = LotAgreementDocument::DeliveryNote;
     qint64 numer = 0;     // the delivery note's or the release's number
+    qint64 rowKey = 0;       // the position's row key (delivery-note lines); 0: by number and product
     QString indeks{};
     QString tkod{};
     QString nazwa{};
@@ -32,7 +33,8 @@ double agreedLotBalance(const QString& indeks, const QString& partia, const QStr
 // The checks of F6: empty when the lot may be stored, else the refusal text.
 QString checkAgreedLot(const QString& partia, double stanPartii, double ilosc);
 
-// Stores the lot on the position: a delivery-note line gets `partia`, an internal-release line
+// Stores the lot on the position: a delivery-note line gets `partia` (the line with the row key
+// `id_w` of that note; a note can hold one product on two lines), an internal-release line
 // `partia` and `stanpartii` (the balance when it was agreed).
 void storeAgreedLot(const LotAgreementRequest& request, const QString& partia, double stanPartii);
 

@@ -5,11 +5,11 @@
 #include "base/numbering.h"
 #include "base/run_state.h"
 #include "print/main_printouts.h"
-#include "store/codepages.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 #include "support/child.h"
 #include "support/fixture.h"
+#include "support/printout.h"
 
 #include <QFile>
 #include <QProcess>
@@ -453,18 +453,12 @@ TEST_F(GapCheckTest, ThePrintoutMatchesTheExpectedFileLineByLine) {
 
     QFile out(job.path);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    const QByteArray bytes = out.readAll();
-    EXPECT_TRUE(bytes.contains("BRAKUJ\xA5" "CYCH NUMER\xD3W"));  // written in Windows-1250
-    QStringList got = store::decode(bytes, store::CodePage::Windows1250).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(got.takeLast(), QString());  // the last line ends with CR LF too
-
-    QFile exp(QStringLiteral(ROGAL_TEST_DATA "/numbering/brakinr.txt"));
-    ASSERT_TRUE(exp.open(QIODevice::ReadOnly));
-    QStringList want = QString::fromUtf8(exp.readAll()).split(QLatin1Char('\n'));
-    want.removeLast();
-    want[0] = job.scheme.normal() + want[0];  // the printer's initialisation codes
-    ASSERT_EQ(got.size(), want.size());
-    for (int i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+    EXPECT_TRUE(out.readAll().contains("BRAKUJ\xA5" "CYCH NUMER\xD3W"));  // written in Windows-1250
+    out.close();
+    QStringList want = test_support::expectedLines(QStringLiteral("numbering/brakinr.txt"));
+    ASSERT_FALSE(want.isEmpty());
+    want[0] = test_support::shownControls(job.scheme.normal()) + want[0];  // the printer's initialisation codes
+    test_support::compareLines(test_support::printedLines(job.path), want);
 
     // The corrections' title.
     out.close();

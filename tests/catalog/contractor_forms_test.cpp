@@ -2,9 +2,13 @@
 // chosen contractor to its caller (Enter or F10), inactive contractors are not offered, a caller's
 // refusal keeps it open (the salesman's editor, mode 11); the catalogue adds an own point of sale
 // through the editor (refusals name and focus their field, the bank comes from the bank list),
-// deletes after the question, finds by NIP; the editor filled with a real shop shows every caption whole.
+// deletes after the question naming the contractor, finds by NIP; the editor refuses a NIP of
+// letters and asks about another's code and a wrong check digit; the bank list deletes an unused
+// account; the editor filled with a real shop shows every caption whole.
 #include "catalog/contractors.h"
+#include "catalog/forms/bank_editor.h"
 #include "catalog/forms/bank_list.h"
+#include "catalog/forms/commands.h"
 #include "catalog/forms/contractor_editor.h"
 #include "catalog/forms/contractor_list.h"
 #include "catalog/forms/contractor_nip_search.h"
@@ -12,7 +16,8 @@
 #include "catalog_fixture.h"
 #include "base/run_state.h"
 #include "store/connection.h"
-#include "ui/messages.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,33 +32,24 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
 
-// Types text key by key, Polish letters included (QTest::keyClicks takes ASCII only).
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 void addContractor(qint64 numer, const char* kkod, const char* nazwa1, const char* nip, int aktywny = 1, int wlasny = 1) {
-    store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, kkod, nazwa1, nip, aktywny, wlasny, miasto, czy_ceny) "
-                               "VALUES (:n, :k, :a, :nip, :akt, :w, 'Kraków', 1)"),
-                {{QStringLiteral(":n"), numer},
-                 {QStringLiteral(":k"), QString::fromUtf8(kkod)},
-                 {QStringLiteral(":a"), QString::fromUtf8(nazwa1)},
-                 {QStringLiteral(":nip"), QString::fromUtf8(nip)},
-                 {QStringLiteral(":akt"), aktywny},
-                 {QStringLiteral(":w"), wlasny}});
+    test_support::addContractor(numer, QString::fromUtf8(kkod), QString::fromUtf8(nazwa1),
+                                {{QStringLiteral("nip"), QString::fromUtf8(nip)},
+                                 {QStringLiteral("aktywny"), aktywny},
+                                 {QStringLiteral("wlasny"), wlasny},
+                                 {QStringLiteral("miasto"), QStringLiteral("Kraków")},
+                                 {QStringLiteral("czy_ceny"), 1}});
 }
 
 class ContractorFormsTest : public CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return answer_;
-        });
         saved_ = base::run();
         base::run().szukaj = QLatin1Char('N');
         base::run().czyfraza = false;
@@ -69,12 +65,13 @@ protected:
     }
     void TearDown() override {
         delete caller_;
-        ui::setMessageHandler({});
         base::run() = saved_;
     }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
+    // The contractor chooser as the documents of the other subsystems open it.
+    TForm2* chooser(int mode, int which, ui::ChooserCallback onChosen) {
+        catalog::registerCommands();
+        return qobject_cast<TForm2*>(ui::openLentChooser(ui::lent::kContractors, caller_, mode, std::move(onChosen),
+                                                         {{QStringLiteral("which"), which}}));
     }
     static QList<qint64> shown(const ui::ListForm* list) {
         QList<qint64> out;
@@ -82,19 +79,19 @@ protected:
         return out;
     }
 
-    QStringList boxes_;
-    bool answer_ = true;
+    test_support::MessageBoxes messages_;  // answers questions with answer_
+    QStringList& boxes_ = messages_.shown;
+    bool& answer_ = messages_.answer;
     QWidget* caller_ = nullptr;
     base::RunState saved_;
 };
 
 TEST_F(ContractorFormsTest, ChooserFiltersAsTypedAndHandsTheWholeContractorToItsCaller) {
     QSqlRecord chosen;
-    QPointer<TForm2> list = TForm2::openChooser(caller_, catalog::contractor_mode::kDeliveryNote, catalog::kContractorsOrdinary,
-                                                [&](const QSqlRecord& r) {
-                                                    chosen = r;
-                                                    return true;
-                                                });
+    QPointer<TForm2> list = chooser(catalog::contractor_mode::kDeliveryNote, catalog::kContractorsOrdinary, [&](const QSqlRecord& r) {
+        chosen = r;
+        return true;
+    });
     activate(list);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog kontrahentów"));
     EXPECT_EQ(list->searchLabel()->text(), QStringLiteral("Szukaj wg nazwy:"));
@@ -115,11 +112,10 @@ TEST_F(ContractorFormsTest, ChooserFiltersAsTypedAndHandsTheWholeContractorToIts
     EXPECT_EQ(chosen.value(QStringLiteral("miasto")).toString(), QStringLiteral("Kraków"));
 
     // F10 chooses as Enter does; the own points of sale for an internal release.
-    list = TForm2::openChooser(caller_, catalog::contractor_mode::kInternalRelease, catalog::kContractorsOwn,
-                               [&](const QSqlRecord& r) {
-                                   chosen = r;
-                                   return true;
-                               });
+    list = chooser(catalog::contractor_mode::kInternalRelease, catalog::kContractorsOwn, [&](const QSqlRecord& r) {
+        chosen = r;
+        return true;
+    });
     activate(list);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog własnych punktów sprzedaży"));
     EXPECT_EQ(shown(list), QList<qint64>{10005});
@@ -212,6 +208,41 @@ TEST_F(ContractorFormsTest, OwnPointsCatalogueAddsAPointThroughTheEditor) {
     delete list;
 }
 
+// The point-of-sale link lends the window of an own point's connection settings: it gets the
+// point's settings and hands the new ones back, which are saved with the point.
+TEST_F(ContractorFormsTest, AnOwnPointsPosSettingsComeBackFromTheLentWindow) {
+    catalog::Contractor k = catalog::newContractor(catalog::kContractorsOwn);
+    {
+        TForm3 withoutLink(caller_, k);
+        EXPECT_FALSE(withoutLink.posButton()->isEnabled());
+    }
+    catalog::PosConnection given;
+    ui::lendForm(ui::lent::kPosSettings, ui::FormOpener([&](const ui::FormRequest& r) -> QDialog* {
+                     given = r.args.value(QStringLiteral("settings")).value<catalog::PosConnection>();
+                     catalog::PosConnection saved = given;
+                     saved.iODBC = 1;
+                     saved.iSQLserw = QStringLiteral("KASA\\NOVIX");
+                     saved.iSQLbaza = QStringLiteral("SKLEP2");
+                     r.onDone(QVariant::fromValue(saved));
+                     return nullptr;
+                 }));
+    k.set(QStringLiteral("iSQLbaza"), QStringLiteral("STARA"));
+    QPointer<TForm3> ed = new TForm3(caller_, k);
+    ui::openModal(ed);
+    activate(ed);
+    ASSERT_TRUE(ed->posButton()->isEnabled());
+    ed->posButton()->click();
+    EXPECT_EQ(given.iSQLbaza, QStringLiteral("STARA"));
+    typeKeys(ed->edit(QStringLiteral("kkod")), QStringLiteral("PW3"));
+    typeKeys(ed->edit(QStringLiteral("nazwa1")), QStringLiteral("Sklep firmowy Rynek 2"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000)) << boxes_.join(u'\n').toStdString();
+    const catalog::PosConnection stored = catalog::posConnectionOf(*catalog::readContractor(10006));
+    EXPECT_EQ(stored.iODBC, 1);
+    EXPECT_EQ(stored.iSQLserw, QStringLiteral("KASA\\NOVIX"));
+    EXPECT_EQ(stored.iSQLbaza, QStringLiteral("SKLEP2"));
+}
+
 TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRed) {
     store::exec(QStringLiteral("INSERT INTO tarn.dok_fakt (numer, nr_kontr) VALUES (1, 10001)"));
     base::run().szukaj = QLatin1Char('I');
@@ -230,14 +261,17 @@ TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRe
     EXPECT_TRUE(catalog::contractorExists(10003));
     answer_ = true;
     QTest::keyClick(list->grid(), Qt::Key_F9);
-    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?"));
+    // The question names the contractor it deletes.
+    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                              "Kontrahent „Sklep nieaktywny” (kod SKLEPNA, indeks 10003)"));
     EXPECT_FALSE(catalog::contractorExists(10003));
     EXPECT_EQ(shown(list), (QList<qint64>{10001, 10002, 10004}));
 
     // Named by an invoice: refused with the reason.
     ASSERT_TRUE(list->locate(QStringLiteral("numer"), 10001));
     QTest::keyClick(list->grid(), Qt::Key_F9);
-    EXPECT_TRUE(boxes_.last().startsWith(QStringLiteral("UWAGA !!!|Tego kontrahenta nie można usunąć")));
+    EXPECT_TRUE(boxes_.last().startsWith(
+        QStringLiteral("UWAGA !!!|Nie można usunąć: kontrahent „PSS Społem Kraków” (kod SPOLEM, indeks 10001) - występuje w danych:")));
     EXPECT_TRUE(boxes_.last().contains(QStringLiteral("faktury VAT")));
     EXPECT_TRUE(catalog::contractorExists(10001));
     delete list;
@@ -245,11 +279,10 @@ TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRe
 
 TEST_F(ContractorFormsTest, NipSearchMovesTheListToTheFirstContractorWhoseNipBeginsWithTheText) {
     QSqlRecord chosen;
-    QPointer<TForm2> list = TForm2::openChooser(caller_, catalog::contractor_mode::kInvoice, catalog::kContractorsAll,
-                                                [&](const QSqlRecord& r) {
-                                                    chosen = r;
-                                                    return true;
-                                                });
+    QPointer<TForm2> list = chooser(catalog::contractor_mode::kInvoice, catalog::kContractorsAll, [&](const QSqlRecord& r) {
+        chosen = r;
+        return true;
+    });
     activate(list);
     QTest::keyClick(list->grid(), Qt::Key_F2);
     QPointer<TForma110> nip = list->nipSearch();
@@ -269,6 +302,90 @@ TEST_F(ContractorFormsTest, NipSearchMovesTheListToTheFirstContractorWhoseNipBeg
 
 // The editor filled with a real shop: every caption and button shows its whole text. With
 // ROGAL_SHOTS set, the editor is saved there as contractor_editor.png.
+TEST_F(ContractorFormsTest, EditorRefusesANipOfLettersAndAsksAboutAnotherContractorsCodeAndACheckDigit) {
+    auto* ed = new TForm3(caller_, *catalog::readContractor(10002));
+    ui::openModal(ed);
+    activate(ed);
+    ed->edit(QStringLiteral("nip"))->setText(QStringLiteral("abc-123"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgNipZnaki));
+    EXPECT_TRUE(ed->edit(QStringLiteral("nip"))->hasFocus());
+    ed->edit(QStringLiteral("konto"))->setText(QStringLiteral("abc"));
+    ed->edit(QStringLiteral("nip"))->setText(QStringLiteral("526-025-02-75"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(1), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgKontoZnaki));
+    EXPECT_TRUE(ed->edit(QStringLiteral("konto"))->hasFocus());
+    ed->edit(QStringLiteral("konto"))->clear();
+    // The code of PSS Społem: "no" leaves the editor open at the code, nothing saved.
+    ed->edit(QStringLiteral("kkod"))->setText(QStringLiteral("SPOLEM"));
+    answer_ = false;
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(2), QStringLiteral("UWAGA !!!|Taki kod już istnieje - kontrahent „PSS Społem Kraków” (kod SPOLEM, "
+                                              "indeks 10001).\nZapisać mimo to?"));
+    EXPECT_EQ(boxes_.size(), 3);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_TRUE(ed->edit(QStringLiteral("kkod"))->hasFocus());
+    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("kkod")), QStringLiteral("ZABKA"));
+    // "Yes" to the code and to the check digit: saved as typed.
+    answer_ = true;
+    QPointer<TForm3> open = ed;
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_TRUE(boxes_.value(4).startsWith(QStringLiteral("UWAGA !!!|Numer NIP 526-025-02-75 ma błędną cyfrę kontrolną")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 2000));
+    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("kkod")), QStringLiteral("SPOLEM"));
+    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("nip")), QStringLiteral("526-025-02-75"));
+    delete open;
+}
+
+TEST_F(ContractorFormsTest, BankListDeletesAnAccountNobodyUsesAndSaysWhereOneIsUsed) {
+    store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
+                               "(1, 'PKO', 'PKO Bank Polski', '61 1090 1014 0000 0712 1981 2874'), (2, 'ING', 'ING', '')"));
+    store::exec(QStringLiteral("UPDATE tarn.kontrah SET bid = 1 WHERE numer = 10001"));
+    auto* list = new TfBankiLista(caller_);
+    ui::openModal(list);
+    activate(list);
+    EXPECT_TRUE(list->deleteButton()->isVisible());
+    ASSERT_TRUE(list->locate(QStringLiteral("id"), 1));
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    ASSERT_EQ(boxes_.size(), 2);
+    EXPECT_EQ(boxes_[0], QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                        "Bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 0712 1981 2874)"));
+    EXPECT_EQ(boxes_[1], QStringLiteral("UWAGA !!!|Nie można usunąć: bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 "
+                                        "0712 1981 2874) - występuje w danych: kontrahenci (1) !!!"));
+    EXPECT_EQ(list->rowCount(), 2);
+
+    // The editor refuses an account of letters and asks about a code in use.
+    QTest::keyClick(list->grid(), Qt::Key_F4);
+    QPointer<TfBankiDane> ed = qobject_cast<TfBankiDane*>(list->openEditor());
+    ASSERT_TRUE(ed);
+    activate(ed);
+    ed->kodEdit()->setText(QStringLiteral("pko"));
+    ed->kontoEdit()->setText(QStringLiteral("abc"));
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(2), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgKontoZnaki));
+    EXPECT_TRUE(ed->kontoEdit()->hasFocus());
+    ed->kontoEdit()->clear();
+    answer_ = false;
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_TRUE(boxes_.value(3).startsWith(QStringLiteral("UWAGA !!!|Taki kod już istnieje - bank „PKO Bank Polski”")));
+    EXPECT_TRUE(ed->kodEdit()->hasFocus());
+    QTest::keyClick(ed, Qt::Key_F7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull() || !ed->isVisible(); }, 2000));
+    EXPECT_EQ(list->rowCount(), 2);
+
+    answer_ = true;
+    activate(list);
+    ASSERT_TRUE(list->locate(QStringLiteral("id"), 2));
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_FALSE(catalog::readBank(2).has_value());
+    const QString dir = qEnvironmentVariable("ROGAL_SHOTS");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(list->grab().save(dir + QStringLiteral("/bank_list.png")));
+    }
+    delete list;
+}
+
 TEST_F(ContractorFormsTest, EditorShowsARealShopWithEveryCaptionWhole) {
     store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
                                "(2, 'BS-WIEL', 'Bank Spółdzielczy w Wieliczce', '86 8619 0005 2001 0012 3456 0001')"));

@@ -1,7 +1,9 @@
 // Contractors without a window: the editor's refusals, numbering from the counter `kontr` drawn
 // in the save transaction, which contractors each list mode reads, deleting a contractor with its
 // own master data (and refusing while documents name it), the NIP search; the contractors' own
-// product codes, the salesmen's contractors and the bank accounts.
+// product codes, the salesmen's contractors and the bank accounts; the questions before saving
+// (another record's code, a wrong check digit of the NIP or account number), the bank accounts'
+// deletion refused while they are in use, and the lists in Polish order.
 #include "catalog/banks.h"
 #include "catalog/contractor_codes.h"
 #include "catalog/contractor_salesmen.h"
@@ -13,29 +15,10 @@
 #include <QStringList>
 
 using catalog_test::CatalogTest;
+using test_support::addContractor;
+using test_support::insertRow;
 
 namespace {
-
-void insertRow(const QString& table, const QVariantMap& columns) {
-    QStringList names, marks;
-    QVariantMap params;
-    int i = 0;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it, ++i) {
-        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
-        marks << QStringLiteral(":p%1").arg(i);
-        params.insert(QStringLiteral(":p%1").arg(i), it.value());
-    }
-    store::exec(QStringLiteral("INSERT INTO tarn.%1 (%2) VALUES (%3)")
-                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                params);
-}
-
-void addContractor(qint64 numer, const QString& kkod, const QString& nazwa1, const QVariantMap& more = {}) {
-    QVariantMap c{{QStringLiteral("numer"), numer},  {QStringLiteral("kkod"), kkod},   {QStringLiteral("nazwa1"), nazwa1},
-                  {QStringLiteral("wlasny"), 1},     {QStringLiteral("aktywny"), 1},   {QStringLiteral("dostawca"), 0}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it) c.insert(it.key(), it.value());
-    insertRow(QStringLiteral("kontrah"), c);
-}
 
 QList<qint64> numbersOf(const catalog::ListQuery& q) {
     QList<qint64> out;
@@ -67,6 +50,13 @@ TEST_F(ContractorsTest, EditorRefusesInTheDocumentedOrderAndWritesNothing) {
         {"code too long", {{"kkod", QStringLiteral("ŻABKA1234")}}, "Pole: skrót kontrahenta - może mieć najwyżej 8 znaków !!!",
          "kkod"},
         {"days beyond their digits", {{"ile_dni", 12345}}, "Pole: ile dni - wartość 12345 jest za duża !!!", "ile_dni"},
+        {"letters in the NIP", {{"nip", "abc-123"}}, catalog::kMsgNipZnaki, "nip"},
+        {"NIP of nine digits", {{"nip", "526-025-02-7"}}, catalog::kMsgNipZnaki, "nip"},
+        {"account of letters", {{"konto", "abc"}}, catalog::kMsgKontoZnaki, "konto"},
+        {"account of 25 digits", {{"konto", "61 1090 1014 0000 0712 1981 287"}}, catalog::kMsgKontoZnaki, "konto"},
+        // A wrong check digit is asked about, not refused.
+        {"NIP with a wrong check digit", {{"nip", "526-025-02-75"}}, nullptr, ""},
+        {"valid NIP and account", {{"nip", "PL 526-025-02-74"}, {"konto", "61 1090 1014 0000 0712 1981 2874"}}, nullptr, ""},
         {"full discount", {{"rabat", 100.0}}, nullptr, ""},
         {"code and first line only", {}, nullptr, ""},
     };
@@ -301,6 +291,17 @@ TEST_F(ContractorsTest, PayerChooserJoinsTheTrimmedNameLinesAndSortsByThem) {
     QStringList rows;
     while (q.next()) rows << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("2:Hurtownia"), QStringLiteral("3:Sklep Ala"), QStringLiteral("1:Sklep Bartek")}));
+    // In Polish alphabetical order, in the chooser and in the list searched by name.
+    addContractor(4, QStringLiteral("D"), QStringLiteral("Śnieżka"));
+    addContractor(5, QStringLiteral("E"), QStringLiteral("Łowicz"));
+    addContractor(6, QStringLiteral("F"), QStringLiteral("Lubisz"));
+    q = store::exec(catalog::payerListSql());
+    rows.clear();
+    while (q.next()) rows << q.value(0).toString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("3"),
+                                 QStringLiteral("1"), QStringLiteral("4")}));
+    EXPECT_EQ(numbersOf(catalog::contractorListQuery(catalog::kContractorsOrdinary, 0, catalog::SearchField::Nazwa)),
+              (QList<qint64>{2, 6, 5, 3, 1, 4}));
     EXPECT_EQ(catalog::payerName(2), QStringLiteral("Hurtownia"));
     EXPECT_EQ(catalog::payerName(99), QString());
     setKonfig("kkn", QStringLiteral("201-1"));
@@ -422,6 +423,87 @@ TEST_F(ContractorsTest, SalesmanAssignmentRefusalsAndOneRowPerSalesmanAndContrac
 }
 
 // ---- bank accounts -------------------------------------------------------------------------
+
+TEST_F(ContractorsTest, SavingAsksAboutAnotherContractorsCodeAndWrongCheckDigits) {
+    addContractor(12, QStringLiteral("SSDAR2"), QStringLiteral("Sklep Dar"));
+    catalog::Contractor k = catalog::newContractor(catalog::kContractorsOrdinary);
+    k.set(QStringLiteral("kkod"), QStringLiteral("ssdar2 "));
+    k.set(QStringLiteral("nazwa1"), QStringLiteral("Sklep Dar II"));
+    k.set(QStringLiteral("nip"), QStringLiteral("526-025-02-75"));
+    k.set(QStringLiteral("konto"), QStringLiteral("61 1090 1014 0000 0712 1981 2875"));
+    const std::vector<catalog::Doubt> doubts = catalog::contractorDoubts(k);
+    ASSERT_EQ(doubts.size(), 3u);
+    EXPECT_EQ(doubts[0].text, QStringLiteral("Taki kod już istnieje - kontrahent „Sklep Dar” (kod SSDAR2, indeks 12).\n"
+                                             "Zapisać mimo to?"));
+    EXPECT_EQ(doubts[0].field, QStringLiteral("kkod"));
+    EXPECT_EQ(doubts[1].field, QStringLiteral("nip"));
+    EXPECT_EQ(doubts[2].field, QStringLiteral("konto"));
+    // Answered yes: saved as typed. Changing it later asks about the code of the other one only.
+    const qint64 numer = catalog::saveContractor(k);
+    EXPECT_EQ(catalog::readContractor(numer)->text(QStringLiteral("nip")), QStringLiteral("526-025-02-75"));
+    k.set(QStringLiteral("nip"), QStringLiteral("526-025-02-74"));
+    k.set(QStringLiteral("konto"), QString());
+    ASSERT_EQ(catalog::contractorDoubts(k).size(), 1u);
+    k.set(QStringLiteral("kkod"), QStringLiteral("SSDAR3"));
+    EXPECT_TRUE(catalog::contractorDoubts(k).empty());
+    // Case aside, Polish letters too.
+    addContractor(13, QStringLiteral("ŻABKA"), QStringLiteral("Żabka Rynek"));
+    k.set(QStringLiteral("kkod"), QStringLiteral("żabka"));
+    ASSERT_EQ(catalog::contractorDoubts(k).size(), 1u);
+    EXPECT_TRUE(catalog::contractorDoubts(k)[0].text.contains(QStringLiteral("„Żabka Rynek” (kod ŻABKA, indeks 13)")));
+}
+
+TEST_F(ContractorsTest, BankCodesAccountNumbersAndDeletionWhileInUse) {
+    catalog::Bank pko{0, QStringLiteral("PKO"), QStringLiteral("PKO Bank Polski"), QStringLiteral("61 1090 1014 0000 0712 1981 2874")};
+    catalog::saveBank(pko);
+    // An account that is no account number is refused; a wrong check digit is asked about.
+    catalog::Bank other{0, QStringLiteral("pko"), QStringLiteral("PKO drugie konto"), QStringLiteral("abc")};
+    try {
+        catalog::saveBank(other);
+        ADD_FAILURE() << "saved";
+    } catch (const store::Refusal& r) {
+        EXPECT_EQ(r.message(), QString::fromUtf8(catalog::kMsgKontoZnaki));
+        EXPECT_EQ(r.field, QStringLiteral("bkonto"));
+    }
+    other.bkonto = QStringLiteral("61 1090 1014 0000 0712 1981 2875");
+    const std::vector<catalog::Doubt> doubts = catalog::bankDoubts(other);
+    ASSERT_EQ(doubts.size(), 2u);
+    EXPECT_EQ(doubts[0].text, QStringLiteral("Taki kod już istnieje - bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 "
+                                             "0712 1981 2874).\nZapisać mimo to?"));
+    EXPECT_EQ(doubts[1].field, QStringLiteral("bkonto"));
+    EXPECT_TRUE(catalog::bankDoubts(pko).empty());  // its own code
+
+    // Deleting: refused while a contractor or a document names the account.
+    const struct {
+        const char* table;
+        QVariantMap row;
+        const char* words;
+    } uses[] = {
+        {"kontrah", {{"numer", 5}, {"kkod", "DAR"}, {"nazwa1", "Dar"}, {"bid", 1}}, "kontrahenci"},
+        {"dok_dowod", {{"numer", 1}, {"bid", 1}}, "dowody dostawy"},
+        {"dok_fakt", {{"numer", 1}, {"bid", 1}}, "faktury VAT"},
+        {"dok_zak", {{"numer", "FZ/1"}, {"bid", 1}}, "dokumenty zakupu"},
+        {"platnosci", {{"id", 1}, {"bid", 1}}, "płatności"},
+        {"dok_trans", {{"id", 1}, {"bid", 1}}, "transakcje kasowe i bankowe"},
+    };
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.table);
+        insertRow(QString::fromLatin1(u.table), u.row);
+        try {
+            catalog::deleteBank(1);
+            ADD_FAILURE() << "deleted";
+        } catch (const store::Refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("Nie można usunąć: bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 0712 "
+                                                  "1981 2874) - występuje w danych: %1 (1) !!!")
+                                       .arg(QString::fromUtf8(u.words)));
+        }
+        EXPECT_TRUE(catalog::readBank(1).has_value());
+        store::exec(QStringLiteral("DELETE FROM tarn.%1").arg(QString::fromLatin1(u.table)));
+    }
+    catalog::deleteBank(1);
+    EXPECT_FALSE(catalog::readBank(1).has_value());
+    EXPECT_NO_THROW(catalog::deleteBank(1));  // gone meanwhile: nothing to do
+}
 
 TEST_F(ContractorsTest, BankAccountsGetTheHighestIdPlusOneAndAreUpdatedById) {
     catalog::Bank a{0, QStringLiteral("PKO"), QStringLiteral("PKO Bank Polski S.A."), QStringLiteral("12 1020 1026 0000 1102 0123 4567")};

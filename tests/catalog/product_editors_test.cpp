@@ -8,7 +8,9 @@
 #include "catalog/pkwiu.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"
+#include "support/widgets.h"
 #include "ui/messages.h"
+#include "warehouse/forms/commands.h"
 #include "warehouse/forms/lot_list.h"
 
 #include <QApplication>
@@ -22,6 +24,8 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::retype;
 
 namespace {
 
@@ -35,15 +39,6 @@ protected:
         });
     }
     void TearDown() override { ui::setMessageHandler({}); }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
-    }
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
     QStringList boxes_;
 };
 
@@ -99,6 +94,7 @@ TEST_F(ProductEditorsTest, StockDetailsOpenTheLotWindowOfARawMaterialOnly) {
                 {QStringLiteral("nazwa"), QStringLiteral("Mąka")}});
     addProduct({{QStringLiteral("indeks"), QStringLiteral("40001")}, {QStringLiteral("rodzaj"), QStringLiteral("O")},
                 {QStringLiteral("nazwa"), QStringLiteral("Skrzynka")}});
+    warehouse::registerCommands();  // the warehouse lends the lot window
     auto* list = new TForm5(nullptr, QLatin1Char('S'));
     ui::openChooser(list, 2, [](const QSqlRecord&) { return true; });
     activate(list);

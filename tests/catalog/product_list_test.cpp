@@ -1,13 +1,18 @@
 // The product list TForm5 driven with keys: as a chooser it filters as the user types and hands
 // the whole chosen product to its caller (Enter or F10), a caller may refuse a choice and the
 // list stays open, the purchase chooser leaves out packaging; as a catalogue F4 opens the kind's
-// editor whose refusals name and focus the field, and F6 stores the product under its index.
+// editor whose refusals name and focus the field (and whose question about another product's code
+// keeps it open on "no"), F6 stores the product under its index, and F9 names the product and
+// refuses one in use.
+#include "catalog/forms/commands.h"
 #include "catalog/forms/material_editor.h"
 #include "catalog/forms/product_list.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"
 #include "base/run_state.h"
 #include "store/connection.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -20,22 +25,15 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
-
-// Types text key by key, Polish letters included (QTest::keyClicks takes ASCII only).
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 class ProductListTest : public CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return true;
-        });
         saved_ = base::run();
         base::run().szukaj = QLatin1Char('N');
         base::run().czyfraza = false;
@@ -57,15 +55,13 @@ protected:
     }
     void TearDown() override {
         delete caller_;
-        ui::setMessageHandler({});
         base::run() = saved_;
     }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
-    }
     TForm5* openChooser(int mode, std::function<bool(const QSqlRecord&)> cb) {
-        TForm5* list = TForm5::openChooser(caller_, QLatin1Char('S'), mode, std::move(cb));
+        // As the documents of the other subsystems open it.
+        catalog::registerCommands();
+        auto* list = qobject_cast<TForm5*>(
+            ui::openLentChooser(ui::lent::kProducts, caller_, mode, std::move(cb), {{QStringLiteral("kind"), QStringLiteral("S")}}));
         activate(list);
         return list;
     }
@@ -75,7 +71,9 @@ protected:
         return out;
     }
 
-    QStringList boxes_;
+    test_support::MessageBoxes messages_;
+    QStringList& boxes_ = messages_.shown;
+    bool& answer_ = messages_.answer;
     QWidget* caller_ = nullptr;
     base::RunState saved_;
 };
@@ -161,7 +159,7 @@ TEST_F(ProductListTest, CatalogueAddsARawMaterialThroughItsEditor) {
     QTest::keyClick(ed, Qt::Key_F6);
     EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|Pole skrót - musi być wypełnione !!!"));
     EXPECT_TRUE(ed->edit(QStringLiteral("tkod"))->hasFocus());
-    typeKeys(ed->edit(QStringLiteral("tkod")), QStringLiteral("MR"));
+    typeKeys(ed->edit(QStringLiteral("tkod")), QStringLiteral("MP"));  // the code of another flour
     typeKeys(ed->edit(QStringLiteral("nazwa")), QStringLiteral("Mąka razowa"));
     ed->vatBox()->setEditText(QStringLiteral("5"));
     ed->edit(QStringLiteral("cena_zak"))->setFocus();
@@ -170,12 +168,51 @@ TEST_F(ProductListTest, CatalogueAddsARawMaterialThroughItsEditor) {
     EXPECT_TRUE(ed->edit(QStringLiteral("marza"))->hasFocus());
     typeKeys(ed->edit(QStringLiteral("marza")), QStringLiteral("12.5"));
     EXPECT_EQ(ed->edit(QStringLiteral("cena_sp"))->text(), QStringLiteral("2.70"));  // follows as typed
+    // No unit: refused at the unit.
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.last(), QStringLiteral("UWAGA !!!|Pole J.M. (jednostka miary) - musi być wypełnione !!!"));
+    EXPECT_TRUE(ed->edit(QStringLiteral("jm"))->hasFocus());
+    typeKeys(ed->edit(QStringLiteral("jm")), QStringLiteral("kg"));
+    // The code of another product is asked about; "no" keeps the editor open at the code.
+    answer_ = false;
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.last(), QStringLiteral("UWAGA !!!|Taki kod już istnieje - surowiec „Mąka pszenna” (kod MP, indeks 30001).\n"
+                                            "Zapisać mimo to?"));
+    ASSERT_TRUE(ed && ed->isVisible());
+    EXPECT_TRUE(ed->edit(QStringLiteral("tkod"))->hasFocus());
+    EXPECT_EQ(count(QStringLiteral("towary")), 4);
+    answer_ = true;
     QTest::keyClick(ed, Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
     EXPECT_EQ(list->current(QStringLiteral("indeks")).toString(), QStringLiteral("30004"));
     EXPECT_EQ(list->current(QStringLiteral("nazwa")).toString(), QStringLiteral("Mąka razowa"));
     EXPECT_EQ(counter("surowiec"), 30005);
     EXPECT_DOUBLE_EQ(store::scalar(QStringLiteral("SELECT cena_sp FROM tarn.towary WHERE indeks = '30004'")).toDouble(), 2.70);
+    delete list;
+}
+
+TEST_F(ProductListTest, DeletionNamesTheProductAndIsRefusedWhileARecipeUsesIt) {
+    insertRow(QStringLiteral("poz_rec"), {{"nr_rec", 1}, {"nr_sur", "30003"}});
+    auto* list = new TForm5(caller_, QLatin1Char('S'));
+    ui::openModal(list);
+    activate(list);
+    ASSERT_TRUE(list->locate(QStringLiteral("indeks"), QStringLiteral("30003")));
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    ASSERT_EQ(boxes_.size(), 2);
+    EXPECT_EQ(boxes_[0], QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                        "Surowiec „Drożdże” (kod DR, indeks 30003)"));
+    EXPECT_EQ(boxes_[1], QStringLiteral("UWAGA !!!|Nie można usunąć: surowiec „Drożdże” (kod DR, indeks 30003) - występuje w "
+                                        "danych: receptury (1) !!!"));
+    EXPECT_TRUE(catalog::productExists(QStringLiteral("30003")));
+    // A product nothing names goes after the question, and only after "yes".
+    ASSERT_TRUE(list->locate(QStringLiteral("indeks"), QStringLiteral("30002")));
+    answer_ = false;
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    EXPECT_TRUE(catalog::productExists(QStringLiteral("30002")));
+    answer_ = true;
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    EXPECT_FALSE(catalog::productExists(QStringLiteral("30002")));
+    EXPECT_EQ(shownIndexes(list), (QStringList{QStringLiteral("30003"), QStringLiteral("30001")}));
     delete list;
 }
 

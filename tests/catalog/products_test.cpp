@@ -1,6 +1,8 @@
 // Products in the store: the index drawn from each kind's counter (inside the save), the
 // editors' refusals, what a save stores and what it leaves alone, the shop prices of own shops,
-// the material price from a recipe and the update of recipe lines from a raw material.
+// the material price from a recipe and the update of recipe lines from a raw material; the code
+// another product has asked about, deletion refused while other data names the product, names and
+// codes in Polish order.
 #include "catalog/pkwiu.h"
 #include "catalog/products.h"
 #include "catalog_fixture.h"
@@ -121,6 +123,12 @@ TEST_F(ProductsTest, EditorRefusalsInTheirOrder) {
         // Widths of the catalogue are never exceeded.
         {'S', {{"nazwa", QString(51, QLatin1Char('x'))}}, "Pole: nazwa towaru - może mieć najwyżej 50 znaków !!!", "nazwa", ""},
         {'G', {{"cena_sp", 12345678.0}}, "Pole: cena sprzedaży - wartość 12345678.0000 jest za duża !!!", "cena_sp", ""},
+        // Every kind needs its unit, after the checks of its own editor.
+        {'G', {{"jm", QStringLiteral(" ")}}, "Pole J.M. (jednostka miary) - musi być wypełnione !!!", "jm", ""},
+        {'G', {{"jm", empty}, {"cena_sp", 0.0}}, "Brak wprowadzonej ceny sprzedaży !!! - Uzupełnij dane !!!", "cena_sp",
+         "Błąd !!!"},
+        {'P', {{"jm", empty}}, "Pole J.M. (jednostka miary) - musi być wypełnione !!!", "jm", ""},
+        {'S', {{"jm", empty}}, "Pole J.M. (jednostka miary) - musi być wypełnione !!!", "jm", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.message);
@@ -333,12 +341,124 @@ TEST_F(ProductsTest, KindsShownAndTheListOrder) {
     EXPECT_EQ(productListOrder(), 3);
 }
 
-TEST_F(ProductsTest, CategoriesAreTheDistinctNonEmptyValues) {
+TEST_F(ProductsTest, CategoriesAreTheDistinctNonEmptyValuesInPolishOrder) {
     int i = 1;
-    for (const char* k : {"Pieczywo", "", "Ciasta", "Pieczywo", " "})
+    for (const char* k : {"Pieczywo", "", "Ciasta", "Pieczywo", " ", "Świąteczne", "Ćwiartki", "Słodkie"})
         addProduct({{QStringLiteral("indeks"), QStringLiteral("2000%1").arg(i++)}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
-                    {QStringLiteral("lokacja"), QString::fromLatin1(k)}});
-    EXPECT_EQ(categories(), (QStringList{QStringLiteral("Ciasta"), QStringLiteral("Pieczywo")}));
+                    {QStringLiteral("lokacja"), QString::fromUtf8(k)}});
+    EXPECT_EQ(categories(), (QStringList{QStringLiteral("Ciasta"), QStringLiteral("Ćwiartki"), QStringLiteral("Pieczywo"),
+                                         QStringLiteral("Słodkie"), QStringLiteral("Świąteczne")}));
+}
+
+TEST_F(ProductsTest, ListsAndTheExtractOrderNamesAndCodesInPolishOrder) {
+    const struct {
+        const char* indeks;
+        const char* tkod;
+        const char* nazwa;
+    } rows[] = {{"30001", "WODA", "Woda"}, {"30002", "ŚMIET", "Śmietanka"}, {"30003", "MLEKO", "Mleko"},
+                {"30004", "MĄKA", "Mąka"}, {"30005", "ŁÓJ", "łój"},            {"30006", "LEN", "Len"}};
+    for (const auto& r : rows)
+        addProduct({{QStringLiteral("indeks"), QString::fromLatin1(r.indeks)}, {QStringLiteral("rodzaj"), QStringLiteral("S")},
+                    {QStringLiteral("tkod"), QString::fromUtf8(r.tkod)}, {QStringLiteral("nazwa"), QString::fromUtf8(r.nazwa)}});
+    const auto listed = [](int order) {
+        const ListQuery lq = productListQuery(QLatin1Char('S'), 0, order);
+        QSqlQuery q = store::exec(lq.sql, lq.params);
+        QStringList out;
+        while (q.next()) out << q.value(QStringLiteral("indeks")).toString();
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(listed(3), QStringLiteral("30006 30005 30004 30003 30002 30001"));  // Len łój Mąka Mleko Śmietanka Woda
+    EXPECT_EQ(listed(2), QStringLiteral("30006 30005 30004 30003 30002 30001"));  // LEN ŁÓJ MĄKA MLEKO ŚMIET WODA
+}
+
+TEST_F(ProductsTest, ACodeAnotherProductHasIsAskedAboutNamingThatProduct) {
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("20001")}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                {QStringLiteral("tkod"), QStringLiteral("KAJZ")}, {QStringLiteral("nazwa"), QStringLiteral("Kajzerka")}});
+    setCounter("wyrob", 20002);
+    Product p = filled(QLatin1Char('G'));
+    p.set(QStringLiteral("tkod"), QStringLiteral(" kajz "));
+    const std::vector<Doubt> doubts = productDoubts(p);
+    ASSERT_EQ(doubts.size(), 1u);
+    EXPECT_EQ(doubts[0].text, QStringLiteral("Taki kod już istnieje - wyrób gotowy „Kajzerka” (kod KAJZ, indeks 20001).\n"
+                                             "Zapisać mimo to?"));
+    EXPECT_EQ(doubts[0].field, QStringLiteral("tkod"));
+    // Answered yes: both keep the code.
+    EXPECT_EQ(saveProduct(p), QStringLiteral("20002"));
+    // A product changed under its own code is not asked about; another code is not either.
+    Product own = *readProduct(QStringLiteral("20001"));
+    EXPECT_EQ(productDoubts(own).size(), 1u);  // 20002 has it now
+    store::exec(QStringLiteral("UPDATE tarn.towary SET tkod = 'KAJZ2' WHERE indeks = '20002'"));
+    EXPECT_TRUE(productDoubts(own).empty());
+    p.set(QStringLiteral("tkod"), QStringLiteral("ROG"));
+    EXPECT_TRUE(productDoubts(p).empty());
+}
+
+TEST_F(ProductsTest, DeletionIsRefusedWhileOtherDataNamesTheProduct) {
+    const auto product = [] {
+        addProduct({{QStringLiteral("indeks"), QStringLiteral("20001")}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                    {QStringLiteral("tkod"), QStringLiteral("KAJZ")}, {QStringLiteral("nazwa"), QStringLiteral("Kajzerka")},
+                    {QStringLiteral("stan"), 0.0}});
+    };
+    const QString i = QStringLiteral("20001");
+    const struct {
+        const char* table;
+        QVariantMap row;
+        const char* words;
+    } uses[] = {
+        {"historia", {{"id", 1}, {"indeks", i}}, "kartoteka magazynowa"},
+        {"poz_dowod", {{"nr_dowodu", 1}, {"nr_wyrobu", i}}, "dowody dostawy"},
+        {"poz_fakt", {{"nr_fa", 1}, {"nr_towar", i}}, "faktury VAT"},
+        {"poz_zak", {{"pozycja_r", 1}, {"indeks", i}}, "dokumenty zakupu"},
+        {"poz_ww", {{"numer_d", 1}, {"indeks_w", i}}, "wydania wewnętrzne"},
+        {"poz_prd", {{"nr_dok", 1}, {"indeks", i}}, "zlecenia produkcyjne"},
+        {"poz_prr", {{"nr_dok", 1}, {"indeks", i}}, "protokoły rozbieżności"},
+        {"poz_inw", {{"id_inw", 1}, {"indeks", i}}, "inwentaryzacje"},
+        {"opakowania", {{"idkontr", 1}, {"idopak", i}, {"bz", 0.0}}, "rozliczenia opakowań"},
+        {"poz_rec", {{"nr_rec", 1}, {"nr_sur", i}}, "receptury"},
+        {"poz_rec_c", {{"nr_rec", 1}, {"nr_sur", i}}, "receptury ciast"},
+        {"cennikspec", {{"nr_kontrah", 1}, {"nr_towaru", i}, {"cena", 1.2}}, "ceny specjalne"},
+        {"zamowienia", {{"nr_kontrah", 1}, {"nr_towaru", i}}, "zamówienia stałe TYGODNIOWE"},
+        {"zamow_week", {{"nr_kontrah", 1}, {"nr_towaru", i}}, "zamówienia stałe WEEKEND`OWE"},
+        {"zamowienia6", {{"nr_kontrah", 1}, {"nr_towaru", i}}, "zamówienia stałe Sobota"},
+    };
+    product();
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.table);
+        insertRow(QString::fromLatin1(u.table), u.row);
+        try {
+            deleteProduct(i);
+            ADD_FAILURE() << "deleted";
+        } catch (const store::Refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("Nie można usunąć: wyrób gotowy „Kajzerka” (kod KAJZ, indeks 20001) - "
+                                                  "występuje w danych: %1 (1) !!!")
+                                       .arg(QString::fromUtf8(u.words)));
+        }
+        EXPECT_EQ(count(QStringLiteral("towary")), 1);
+        store::exec(QStringLiteral("DELETE FROM tarn.%1").arg(QString::fromLatin1(u.table)));
+    }
+    // Stock left on the product, and several uses at once, each with its number of rows.
+    store::exec(QStringLiteral("UPDATE tarn.towary SET stan = 3"));
+    for (int k = 1; k <= 26; ++k) insertRow(QStringLiteral("zamowienia"), {{"nr_kontrah", k}, {"nr_towaru", i}});
+    for (int k = 1; k <= 22; ++k) insertRow(QStringLiteral("cennikspec"), {{"nr_kontrah", k}, {"nr_towaru", i}});
+    try {
+        deleteProduct(i);
+        ADD_FAILURE() << "deleted";
+    } catch (const store::Refusal& r) {
+        EXPECT_TRUE(r.message().endsWith(QStringLiteral("występuje w danych: stan magazynowy różny od zera (1), "
+                                                        "ceny specjalne (22), zamówienia stałe TYGODNIOWE (26) !!!")))
+            << r.message().toStdString();
+    }
+    // Nothing names it: it goes, with the contractors' codes of it and its costs, and nothing else.
+    store::exec(QStringLiteral("DELETE FROM tarn.zamowienia"));
+    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec"));
+    store::exec(QStringLiteral("UPDATE tarn.towary SET stan = 0"));
+    insertRow(QStringLiteral("kontrtow"), {{"kkod", 1}, {"tkod", i}, {"n_tkod", "X1"}});
+    insertRow(QStringLiteral("kontrtow"), {{"kkod", 1}, {"tkod", "20002"}, {"n_tkod", "X2"}});
+    insertRow(QStringLiteral("kalkkp"), {{"id_towaru", i}, {"indeks", "K1"}, {"wartosc", 5.0}});
+    deleteProduct(i);
+    EXPECT_FALSE(productExists(i));
+    EXPECT_EQ(count(QStringLiteral("kontrtow")), 1);
+    EXPECT_EQ(count(QStringLiteral("kalkkp")), 0);
 }
 
 TEST_F(ProductsTest, PkwiuChecksAndDuplicates) {
@@ -372,6 +492,23 @@ TEST_F(ProductsTest, PkwiuChecksAndDuplicates) {
     EXPECT_EQ(r.pkwiu, QStringLiteral("10.71.11"));
     EXPECT_EQ(r.vat, QStringLiteral("8"));
     EXPECT_EQ(count(QStringLiteral("pkwiu")), 1);
+
+    // A symbol that a product carries stays; one that none carries goes.
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("20001")}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                {QStringLiteral("sww"), QStringLiteral("10.71.11")}});
+    addProduct({{QStringLiteral("indeks"), QStringLiteral("20002")}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                {QStringLiteral("sww"), QStringLiteral("10.71.11")}});
+    try {
+        deletePkwiu(id);
+        ADD_FAILURE() << "deleted";
+    } catch (const store::Refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nie można usunąć: symbol PKWiU 10.71.11 „Pieczywo” - występuje w danych: "
+                                              "kartoteka asortymentu (2) !!!"));
+    }
+    EXPECT_EQ(count(QStringLiteral("pkwiu")), 1);
+    store::exec(QStringLiteral("UPDATE tarn.towary SET sww = '10.71.12'"));
+    deletePkwiu(id);
+    EXPECT_EQ(count(QStringLiteral("pkwiu")), 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "print/forms/print_dialog.h"
 #include "base/run_state.h"
 #include "store/connection.h"
-#include "ui/messages.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,17 +25,10 @@
 #include <QTest>
 
 using catalog_test::CatalogTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
-
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void activate(QWidget* w) {
-    QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowExposed(w);
-}
 
 class SpecialPriceListTest : public CatalogTest {
 protected:
@@ -43,10 +36,6 @@ protected:
         CatalogTest::SetUp();
         saved_ = base::run();
         base::run().szukaj = QLatin1Char('N');
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return true;
-        });
         const struct {
             const char *indeks, *tkod, *nazwa;
             double cena;
@@ -76,7 +65,6 @@ protected:
     }
     void TearDown() override {
         delete opener_;
-        ui::setMessageHandler({});
         base::run() = saved_;
     }
     void find(const QString& text) {
@@ -96,7 +84,8 @@ protected:
     }
 
     base::RunState saved_;
-    QStringList boxes_;
+    test_support::MessageBoxes messages_;
+    QStringList& boxes_ = messages_.shown;
     QWidget* opener_ = nullptr;
     QPointer<TForm18> form_;
 };
@@ -133,7 +122,12 @@ TEST_F(SpecialPriceListTest, AddChangeAndDeleteWithKeys) {
     QTest::keyClick(chooser->grid(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.isNull(); }, 2000));
     activate(ed);
-    EXPECT_EQ(ed->productCode()->text(), QStringLiteral("20003"));
+    // The codes, not the index numbers, under "Kod kontrahenta:" and "Kod wyrobu:".
+    EXPECT_EQ(ed->productCode()->text(), QStringLiteral("PACR"));
+    EXPECT_EQ(ed->contractorCode()->text(), QStringLiteral("SKJAG"));
+    if (const QString dir = qEnvironmentVariable("ROGAL_SHOTS"); !dir.isEmpty()) {
+        EXPECT_TRUE(ed->grab().save(dir + QStringLiteral("/special_price_editor.png")));
+    }
     EXPECT_EQ(ed->productName()->text(), QStringLiteral("Pączek z różą 80 g"));
     EXPECT_EQ(ed->netEdit()->text(), QStringLiteral("1.85"));
     EXPECT_EQ(ed->contractorName()->text(), QStringLiteral("Sklep Spożywczy „Jagódka”"));

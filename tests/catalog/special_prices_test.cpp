@@ -6,10 +6,9 @@
 #include "catalog_fixture.h"
 #include "print/printing.h"
 #include "base/run_state.h"
-#include "store/codepages.h"
 #include "store/connection.h"
+#include "support/printout.h"
 
-#include <QFile>
 #include <optional>
 
 using catalog_test::CatalogTest;
@@ -68,12 +67,8 @@ protected:
         addContractor(10003, "HTPOD", "Hotel „Pod Lipami”", "");
     }
     static void addContractor(qint64 numer, const char* kkod, const char* n1, const char* n2) {
-        store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, kkod, nazwa1, nazwa2, nazwa3, wlasny, aktywny) "
-                                   "VALUES (:n, :k, :n1, :n2, '', 1, 1)"),
-                    {{QStringLiteral(":n"), numer},
-                     {QStringLiteral(":k"), QString::fromLatin1(kkod)},
-                     {QStringLiteral(":n1"), QString::fromUtf8(n1)},
-                     {QStringLiteral(":n2"), QString::fromUtf8(n2)}});
+        test_support::addContractor(numer, QString::fromLatin1(kkod), QString::fromUtf8(n1),
+                                    {{QStringLiteral("nazwa2"), QString::fromUtf8(n2)}});
     }
     static void addPrice(qint64 k, const char* indeks, double cena) {
         store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) VALUES (:k, :i, :c)"),
@@ -174,24 +169,6 @@ TEST_F(SpecialPricesTest, CopyAndPasteReplaceTheWholeList) {
 
 // ---- the printout ---------------------------------------------------------------------------
 
-// The printout decoded from Windows-1250, control codes written as <n>, one entry per line.
-QStringList printedLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "no printout " << path.toStdString();
-        return {};
-    }
-    QStringList lines;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        QString text;
-        for (QChar c : store::decode(line, store::CodePage::Windows1250))
-            if (c != QLatin1Char('\r')) text += c.unicode() < 32 ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
-        lines << text;
-    }
-    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 class PriceListPrintoutTest : public SpecialPricesTest {
 protected:
     void SetUp() override {
@@ -213,7 +190,7 @@ protected:
         const print::PrintJob job{scheme, catalog::kPriceListKind, 1, 1, print::pathOfKind(catalog::kPriceListKind)};
         EXPECT_TRUE(job.path.endsWith(QStringLiteral("cennik.txt")));
         catalog::priceListProducer(o)(job);
-        return printedLines(job.path);
+        return test_support::printedLines(job.path);
     }
     static QStringList rows(const QStringList& lines) {
         QStringList out;

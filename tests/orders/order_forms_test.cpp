@@ -3,7 +3,10 @@
 // typing, acceptance with F6 and the refusal of F5 on an accepted order; a contractor's order
 // saving its routes on closing and adding a line through the product chooser; a new order whose
 // contractor pick refuses a contractor that already has one; the route list's paste and the
-// route form's check; the driver catalogue adding a driver under the counter's id.
+// route form's check; deletions from the route and driver lists naming the record and refused
+// while in use; every column heading saying what it holds; the driver catalogue adding a driver
+// under the counter's id.
+#include "catalog/forms/commands.h"
 #include "catalog/forms/product_list.h"
 #include "orders/forms/commands.h"
 #include "orders/forms/contractor_order.h"
@@ -15,11 +18,11 @@
 #include "orders/forms/route_editor.h"
 #include "orders/forms/route_list.h"
 #include "orders_fixture.h"
-#include "ui/commands.h"
 #include "base/run_state.h"
 #include "base/system_of_work.h"
 #include "store/connection.h"
-#include "ui/messages.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 #include "ui/rows_model.h"
 
 #include <QApplication>
@@ -31,21 +34,15 @@
 #include <QTest>
 
 using orders_test::OrdersTest;
+using test_support::activate;
+using test_support::typeKeys;
 
 namespace {
-
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 class OrderFormsTest : public OrdersTest {
 protected:
     void SetUp() override {
         OrdersTest::SetUp();
-        ui::setMessageHandler([this](ui::MessageKind, const QString& title, const QString& text) {
-            boxes_ << title + QLatin1Char('|') + text;
-            return answer_;
-        });
         base::run().dataPracy = QDate(2026, 5, 3);  // a Sunday
         addContractor(10001, QStringLiteral("SKLEP1"), QStringLiteral("Sklep Pod Lipą"));
         addContractor(10002, QStringLiteral("ZABKA"), QStringLiteral("Żabka Rynek"));
@@ -67,13 +64,9 @@ protected:
         delete main_;
         OrdersTest::TearDown();
     }
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
-    }
     TForm80* openScreen(const char* command) {
         orders::registerCommands();
-        ui::runCommand(QString::fromLatin1(command), main_);
+        ui::openLent(QString::fromLatin1(command), main_);
         auto* screen = main_->findChild<TForm80*>();
         if (screen) activate(screen);
         return screen;
@@ -84,8 +77,9 @@ protected:
         return out;
     }
 
-    QStringList boxes_;
-    bool answer_ = true;
+    test_support::MessageBoxes messages_;  // answers questions with answer_
+    QStringList& boxes_ = messages_.shown;
+    bool& answer_ = messages_.answer;
     QWidget* main_ = nullptr;
 };
 
@@ -127,6 +121,49 @@ TEST_F(OrderFormsTest, TheProductsFollowTheContractorAndTypingFilters) {
     EXPECT_EQ(shown(screen->products(), "tkod"), QStringList{QStringLiteral("RO03")});
 }
 
+TEST_F(OrderFormsTest, EveryColumnSaysWhatItHolds) {
+    setKonfig("trasy", 1);
+    TForm80* screen = openScreen("zamowienia_tyg");
+    ASSERT_TRUE(screen);
+    const auto headers = [](const QAbstractItemModel* m) {
+        QStringList out;
+        for (int c = 0; c < m->columnCount(); ++c) out << m->headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    // The six route columns each name their course.
+    EXPECT_EQ(headers(screen->grid()->model()),
+              (QStringList{QStringLiteral("AKCEPT"), QStringLiteral("Indeks"), QStringLiteral("Kod"),
+                           QStringLiteral("Nazwa kontrahenta cz.1"), QStringLiteral("Nazwa kontrahenta cz.2"),
+                           QStringLiteral("Trasa\nkurs 1"), QStringLiteral("Trasa\nkurs 2"), QStringLiteral("Trasa\nkurs 3"),
+                           QStringLiteral("Trasa\nkurs 4"), QStringLiteral("Trasa\nkurs 5"), QStringLiteral("Trasa\nkurs 6"),
+                           QStringLiteral("DD")}));
+    // The contractor's order heads the index and the code each over its own values.
+    QTest::keyClick(screen, Qt::Key_F5);
+    QPointer<TForm34> order = qobject_cast<TForm34*>(screen->openChild());
+    ASSERT_TRUE(order);
+    activate(order);
+    const QStringList h = headers(order->grid()->model());
+    ASSERT_GE(h.size(), 3);
+    EXPECT_EQ(h.mid(0, 3), (QStringList{QStringLiteral("Indeks"), QStringLiteral("Kod"), QStringLiteral("Nazwa wyrobu")}));
+    EXPECT_EQ(order->rows().data(order->rows().index(0, 0)).toString(), QStringLiteral("20002"));
+    EXPECT_EQ(order->rows().data(order->rows().index(0, 1)).toString(), QStringLiteral("BU02"));
+    const QString dir = qEnvironmentVariable("ROGAL_SHOTS");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(screen->grab().save(dir + QStringLiteral("/order_screen.png")));
+        EXPECT_TRUE(order->grab().save(dir + QStringLiteral("/contractor_order.png")));
+    }
+    // The line form shows the contractor's and the product's codes under "Kod ...".
+    QTest::keyClick(order, Qt::Key_F5);
+    QPointer<TForm35> line = qobject_cast<TForm35*>(order->openChild());
+    ASSERT_TRUE(line);
+    activate(line);
+    EXPECT_EQ(line->findChild<QLabel*>(QStringLiteral("kkod"))->text(), QStringLiteral("SKLEP1"));
+    EXPECT_EQ(line->productLabel()->text(), QStringLiteral("BU02"));
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(line->grab().save(dir + QStringLiteral("/order_line.png")));
+    }
+}
+
 TEST_F(OrderFormsTest, AnAcceptedOrderCannotBeChangedUntilF6RemovesTheMark) {
     TForm80* screen = openScreen("zamowienia_tyg");
     ASSERT_TRUE(screen);
@@ -152,6 +189,7 @@ TEST_F(OrderFormsTest, AnAcceptedOrderCannotBeChangedUntilF6RemovesTheMark) {
 }
 
 TEST_F(OrderFormsTest, TheContractorsOrderSavesItsRoutesAndTakesANewLine) {
+    catalog::registerCommands();  // the catalogue lends the product chooser of the line form
     setKonfig("trasy", 1);
     TForm80* screen = openScreen("zamowienia_tyg");
     ASSERT_TRUE(screen);
@@ -175,13 +213,13 @@ TEST_F(OrderFormsTest, TheContractorsOrderSavesItsRoutesAndTakesANewLine) {
     QTest::keyClick(chooser->grid(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->isVisible(); }, 2000));
     activate(line);
-    EXPECT_EQ(line->productLabel()->text(), QStringLiteral("20001"));
+    EXPECT_EQ(line->productLabel()->text(), QStringLiteral("CH01"));  // "Kod wyrobu:" shows the code
     line->quantityField(2)->selectAll();
     QTest::keyClicks(line->quantityField(2), QStringLiteral("4"));
     QTest::keyClick(line, Qt::Key_F6);
     EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|Ta pozycja istnieje już na zamówieniu !!!"));
     ASSERT_TRUE(line && line->isVisible());
-    line->setProduct(QStringLiteral("20003"), QStringLiteral("Rogal"));
+    line->setProduct(QStringLiteral("20003"), QStringLiteral("RO03"), QStringLiteral("Rogal"));
     QTest::keyClick(line, Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !line; }, 2000));
     EXPECT_EQ(order->current(QStringLiteral("nr_towaru")).toString(), QStringLiteral("20003"));
@@ -259,6 +297,60 @@ TEST_F(OrderFormsTest, TheRouteListPastesTheTemplateAndTheRouteFormNamesWhatIsMi
     EXPECT_TRUE(ed->numerField()->hasFocus());
 }
 
+TEST_F(OrderFormsTest, RouteAndDriverDeletionsNameTheRecordAndSayWhereItIsUsed) {
+    base::run().dataPracy = QDate(2026, 5, 4);
+    orders::Person driver;
+    driver.imie = QStringLiteral("Jan");
+    driver.nazwisko = QStringLiteral("Kowalski");
+    const qint64 d = orders::addPerson(orders::PersonTable::Kierowcy, driver);
+    addRoute(QStringLiteral("trasy"), 1, QDate(2026, 5, 4), QStringLiteral("PÓŁNOC"), d);
+    addRoute(QStringLiteral("trasy"), 3, QDate(2026, 5, 4), QStringLiteral("POŁUDNIE"));
+    auto* list = new TForm53(main_);
+    ui::openModal(list);
+    activate(list);
+    ASSERT_TRUE(list->locate(QStringLiteral("numer"), 1));
+    QTest::keyClick(list, Qt::Key_F9);
+    ASSERT_EQ(boxes_.size(), 2);
+    EXPECT_EQ(boxes_[0], QStringLiteral("UWAGA !!! USUWANIE !!!|Czy usunąć tę trasę z bazy danych ?\n\n"
+                                        "Trasa 1 „PÓŁNOC” z dnia 04-05-2026"));
+    EXPECT_EQ(boxes_[1], QStringLiteral("UWAGA !!!|Nie można usunąć: trasa 1 „PÓŁNOC” z dnia 04-05-2026 - występuje w danych: "
+                                        "zamówienia stałe TYGODNIOWE (2), zamówienia stałe Niedziela (2) !!!"));
+    EXPECT_EQ(list->rowCount(), 2);
+    ASSERT_TRUE(list->locate(QStringLiteral("numer"), 3));
+    QTest::keyClick(list, Qt::Key_F9);
+    EXPECT_EQ(boxes_.value(2), QStringLiteral("UWAGA !!! USUWANIE !!!|Czy usunąć tę trasę z bazy danych ?\n\n"
+                                              "Trasa 3 „POŁUDNIE” z dnia 04-05-2026"));
+    EXPECT_EQ(list->rowCount(), 1);
+
+    // A departure hour of 25 is refused at the hour.
+    QTest::keyClick(list, Qt::Key_F4);
+    auto* ed = qobject_cast<TForm54*>(list->openEditor());
+    ASSERT_TRUE(ed);
+    activate(ed);
+    QTest::keyClicks(ed->numerField(), QStringLiteral("4"));
+    QTest::keyClicks(ed->godzinaField(), QStringLiteral("25"));
+    QTest::keyClicks(ed->nazwaField(), QStringLiteral("rynek"));
+    ed->setDriver(d);
+    QTest::keyClick(ed, Qt::Key_F6);
+    EXPECT_EQ(boxes_.value(3), QStringLiteral("UWAGA !!!|Godzina wyjazdu musi być liczbą od 0 do 23 !!!"));
+    EXPECT_TRUE(ed->godzinaField()->hasFocus());
+    QTest::keyClick(ed, Qt::Key_F7);
+
+    // The driver of route 1.
+    auto* drivers = new TForma102(main_, 0);
+    ui::openModal(drivers);
+    activate(drivers);
+    ASSERT_TRUE(drivers->locate(QStringLiteral("id"), d));
+    QTest::keyClick(drivers, Qt::Key_F9);
+    EXPECT_EQ(boxes_.value(4), QStringLiteral("UWAGA - USUWANIE !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                              "Kierowca Jan Kowalski (indeks 70001)"));
+    EXPECT_EQ(boxes_.value(5), QStringLiteral("UWAGA !!!|Nie można usunąć: kierowca Jan Kowalski (indeks 70001) - występuje w "
+                                              "danych: trasy (1) !!!"));
+    EXPECT_EQ(drivers->rowCount(), 1);
+    delete drivers;
+    delete list;
+}
+
 TEST_F(OrderFormsTest, TheDriverCatalogueAddsUnderTheCounterAndSearchesBySurname) {
     auto* list = new TForma102(main_, 0);
     ui::openModal(list);
@@ -284,7 +376,7 @@ TEST_F(OrderFormsTest, TheDriverCatalogueAddsUnderTheCounterAndSearchesBySurname
     EXPECT_EQ(list->searchEdit()->text(), QStringLiteral("ŁUK"));
     EXPECT_EQ(list->rowCount(), 1);
 
-    auto* reps = TForma102::openChooser(main_, 11, [](const QSqlRecord&) { return true; });
+    auto* reps = ui::openChooser(new TForma102(main_, 11), 11, [](const QSqlRecord&) { return true; });
     EXPECT_EQ(reps->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Handlowcy"));
     EXPECT_EQ(reps->rowCount(), 0);
 }

@@ -20,24 +20,17 @@ void OrdersTest::TearDown() {
     base::run() = base::RunState{};
 }
 
-void OrdersTest::setKonfig(const char* column, const QVariant& value) {
-    store::exec(QStringLiteral("UPDATE tarn.konfig SET %1 = :v").arg(QLatin1String(column)), {{QStringLiteral(":v"), value}});
-}
-
 void OrdersTest::addContractor(qint64 numer, const QString& kkod, const QString& nazwa1, const QString& nazwa2, int wlasny) {
-    store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, kkod, nazwa1, nazwa2, nazwa3, wlasny, aktywny) "
-                               "VALUES (:n, :k, :n1, :n2, '', :w, 1)"),
-                {{QStringLiteral(":n"), numer},
-                 {QStringLiteral(":k"), kkod},
-                 {QStringLiteral(":n1"), nazwa1},
-                 {QStringLiteral(":n2"), nazwa2},
-                 {QStringLiteral(":w"), wlasny}});
+    test_support::addContractor(numer, kkod, nazwa1, {{QStringLiteral("nazwa2"), nazwa2}, {QStringLiteral("wlasny"), wlasny}});
 }
 
 void OrdersTest::addProduct(const QString& indeks, const QString& tkod, const QString& nazwa) {
-    store::exec(QStringLiteral("INSERT INTO tarn.towary (indeks, rodzaj, tkod, nazwa, jm, gr_pod) "
-                               "VALUES (:i, 'G', :t, :n, 'szt', '5')"),
-                {{QStringLiteral(":i"), indeks}, {QStringLiteral(":t"), tkod}, {QStringLiteral(":n"), nazwa}});
+    test_support::insertRow(QStringLiteral("towary"), {{QStringLiteral("indeks"), indeks},
+                                                           {QStringLiteral("rodzaj"), QStringLiteral("G")},
+                                                           {QStringLiteral("tkod"), tkod},
+                                                           {QStringLiteral("nazwa"), nazwa},
+                                                           {QStringLiteral("jm"), QStringLiteral("szt")},
+                                                           {QStringLiteral("gr_pod"), QStringLiteral("5")}});
 }
 
 void OrdersTest::addOrder(const QString& table, qint64 contractor, const QString& product,
@@ -66,13 +59,6 @@ void OrdersTest::addRoute(const QString& table, int numer, const QDate& data, co
                  {QStringLiteral(":d"), data.toString(Qt::ISODate)},
                  {QStringLiteral(":nazwa"), nazwa},
                  {QStringLiteral(":k"), kierowca}});
-}
-
-int OrdersTest::count(const QString& table, const QString& where, const QVariantMap& params) {
-    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.%1%2")
-                             .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                         params)
-        .toInt();
 }
 
 }  // namespace orders_test

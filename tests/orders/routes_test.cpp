@@ -1,7 +1,8 @@
 // Routes and drivers: the route check of a new working day (asked once, pastes the template,
 // nothing asked on a day already pasted, also through the change of the working date), pasting
 // and copying the template in one transaction, the route form's checks, the shared id counter of
-// drivers and sales representatives, and the commission bands.
+// drivers and sales representatives, deletions of drivers, representatives and routes refused
+// while other data names them, and the commission bands.
 #include "orders/forms/commands.h"
 #include "orders/routes.h"
 #include "orders_fixture.h"
@@ -143,6 +144,10 @@ TEST_F(RoutesTest, TheRouteFormChecksBlanksInOrderAndKeepsNumbersUniquePerDay) {
         {{QStringLiteral("5"), QStringLiteral(" "), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgBrakGodziny, "godzina"},
         {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("   "), QString(), QString()}, kMsgBrakNazwy, "nazwa"},
         {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("A"), QString(), QString()}, kMsgBrakKierowcy, "kierowca"},
+        // A day has hours 0 to 23.
+        {{QStringLiteral("5"), QStringLiteral("25"), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgZlaGodzina, "godzina"},
+        {{QStringLiteral("5"), QStringLiteral("24"), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgZlaGodzina, "godzina"},
+        {{QStringLiteral("5"), QStringLiteral("-1"), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgZlaGodzina, "godzina"},
     };
     for (const auto& c : refused) {
         try {
@@ -166,6 +171,10 @@ TEST_F(RoutesTest, TheRouteFormChecksBlanksInOrderAndKeepsNumbersUniquePerDay) {
     }
     orders::addRoute(kMonday, five);  // the same number on another day
     EXPECT_EQ(count(QStringLiteral("trasy"), QStringLiteral("numer = 5")), 2);
+    // The first and the last hour of the day.
+    orders::addRoute(kTuesday, {QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("NOC"), QStringLiteral("1"), {}});
+    orders::addRoute(kTuesday, {QStringLiteral("7"), QStringLiteral("23"), QStringLiteral("WIECZÓR"), QStringLiteral("1"), {}});
+    EXPECT_EQ(loadRoute(kTuesday, 7)->godzina, 23);
 
     // A change touches name, hour, driver and shift of that day's route only.
     changeRoute(kTuesday, {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("RYNEK NOWY"), QStringLiteral("70002"),
@@ -199,11 +208,72 @@ TEST_F(RoutesTest, DriversAndSalesRepresentativesShareOneCounter) {
     EXPECT_DOUBLE_EQ(read->p1, 2.5);
     EXPECT_FALSE(loadPerson(PersonTable::Kierowcy, 70002));
 
-    // A deleted driver leaves his routes, which show no driver from then on.
-    addRoute(QStringLiteral("trasy"), 1, kMonday, QStringLiteral("A"), 70001);
+    // A driver that no route names is deleted.
     deletePerson(PersonTable::Kierowcy, 70001);
-    EXPECT_EQ(count(QStringLiteral("trasy")), 1);
+    EXPECT_FALSE(loadPerson(PersonTable::Kierowcy, 70001));
     EXPECT_EQ(driverName(70001), (std::pair<QString, QString>{}));
+}
+
+TEST_F(RoutesTest, DriversSalesmenAndRoutesThatOtherDataNamesAreNotDeleted) {
+    const auto refusal = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const store::Refusal& r) {
+            EXPECT_TRUE(r.field.isEmpty());
+            return r.message();
+        }
+        return QStringLiteral("(deleted)");
+    };
+    Person driver;
+    driver.imie = QStringLiteral("Jan");
+    driver.nazwisko = QStringLiteral("Kowalski");
+    const qint64 d = addPerson(PersonTable::Kierowcy, driver);
+    Person rep;
+    rep.nazwisko = QStringLiteral("Nowak");
+    const qint64 h = addPerson(PersonTable::Handlowcy, rep);
+    const QVariantMap kd{{QStringLiteral(":d"), d}};
+
+    // The driver of a route of the plan, or of the template that is pasted into new days.
+    addRoute(QStringLiteral("trasy"), 1, kMonday, QStringLiteral("PÓŁNOC"), d);
+    addRoute(QStringLiteral("trasy"), 1, kTuesday, QStringLiteral("PÓŁNOC"), d);
+    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Kierowcy, d); }),
+              QStringLiteral("Nie można usunąć: kierowca Jan Kowalski (indeks 70001) - występuje w danych: trasy (2) !!!"));
+    store::exec(QStringLiteral("UPDATE tarn.trasy SET kierowca = 0"));
+    store::exec(QStringLiteral("UPDATE tarn.trasytmp SET kierowca = :d"), kd);
+    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Kierowcy, d); }),
+              QStringLiteral("Nie można usunąć: kierowca Jan Kowalski (indeks 70001) - występuje w danych: trasy w pamięci (2) !!!"));
+    EXPECT_TRUE(loadPerson(PersonTable::Kierowcy, d));
+    store::exec(QStringLiteral("UPDATE tarn.trasytmp SET kierowca = 0"));
+    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Kierowcy, d); }), QStringLiteral("(deleted)"));
+
+    // The sales representative of a contractor.
+    store::exec(QStringLiteral("INSERT INTO tarn.kontrhand (khandl, kindeks, procent) VALUES (:h, 10001, 5)"),
+                {{QStringLiteral(":h"), h}});
+    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Handlowcy, h); }),
+              QStringLiteral("Nie można usunąć: handlowiec Nowak (indeks 70002) - występuje w danych: kontrahenci przypisani do "
+                             "handlowca (1) !!!"));
+    store::exec(QStringLiteral("DELETE FROM tarn.kontrhand"));
+    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Handlowcy, h); }), QStringLiteral("(deleted)"));
+
+    // A route of the day: the day's delivery notes on it, and any standing order whose course it serves.
+    const QString route1 = QStringLiteral("Nie można usunąć: trasa 1 „PÓŁNOC” z dnia 04-05-2026 - występuje w danych: ");
+    store::exec(QStringLiteral("INSERT INTO tarn.dok_dowod (numer, trasa, data_trasy) VALUES (1, 1, :d)"),
+                {{QStringLiteral(":d"), dateParam(kMonday)}});
+    store::exec(QStringLiteral("INSERT INTO tarn.dok_dowod (numer, trasa, data_trasy) VALUES (2, 1, :d)"),
+                {{QStringLiteral(":d"), dateParam(kTuesday)}});
+    EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }), route1 + QStringLiteral("dowody dostawy tego dnia (1) !!!"));
+    store::exec(QStringLiteral("DELETE FROM tarn.dok_dowod WHERE numer = 1"));
+    addOrder(QStringLiteral("zamowienia"), 10001, QStringLiteral("20001"), {1, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0});
+    addOrder(QStringLiteral("zamowienia5"), 10002, QStringLiteral("20001"), {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0});
+    addOrder(QStringLiteral("zamowienia5"), 10003, QStringLiteral("20001"), {1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0});
+    EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }),
+              route1 + QStringLiteral("zamówienia stałe TYGODNIOWE (1), zamówienia stałe Piątek (1) !!!"));
+    EXPECT_TRUE(loadRoute(kMonday, 1));
+    store::exec(QStringLiteral("DELETE FROM tarn.zamowienia"));
+    store::exec(QStringLiteral("DELETE FROM tarn.zamowienia5"));
+    EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }), QStringLiteral("(deleted)"));
+    EXPECT_FALSE(loadRoute(kMonday, 1));
+    EXPECT_TRUE(loadRoute(kTuesday, 1));
 }
 
 TEST(CommissionBands, RateByReturnsShare) {

@@ -8,64 +8,23 @@
 #include "print/printing.h"
 #include "base/run_state.h"
 #include "base/system_of_work.h"
-#include "store/codepages.h"
 #include "store/connection.h"
 #include "base/startup_checks.h"
+#include "support/printout.h"
 
-#include <QFile>
 #include <QSqlQuery>
 
 using namespace orders;
 using orders_test::OrdersTest;
+using test_support::compareLines;
+using test_support::expectedLines;
+using test_support::printedLines;
 
 namespace {
 
 const QString kWeekly = QStringLiteral("zamowienia");
 
 OrderSet weekly() { return *orderSetOfTable(kWeekly); }
-
-// A printout as the expected files show it: decoded from Windows-1250, control codes as <n>.
-QStringList printedLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "no printout " << path.toStdString();
-        return {};
-    }
-    const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QStringList lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        const qsizetype end = bytes.indexOf("\r\n", from);
-        if (end < 0) {
-            ADD_FAILURE() << "a line without CR LF at byte " << from;
-            break;
-        }
-        QString text;
-        for (QChar c : store::decode(bytes.mid(from, end - from), store::CodePage::Windows1250))
-            text += c.unicode() < 32 ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
-        lines << text;
-        from = end + 2;
-    }
-    return lines;
-}
-
-QStringList expectedLines(const char* name) {
-    QFile f(QStringLiteral(ROGAL_TEST_DATA "/orders/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ADD_FAILURE() << "no expected file " << name;
-        return {};
-    }
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-void compareLines(const QStringList& actual, const QStringList& expected) {
-    EXPECT_EQ(actual.size(), expected.size());
-    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i)
-        EXPECT_EQ(actual.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i + 1;
-}
 
 QList<qint64> numbers(const std::vector<ContractorOrder>& list) {
     QList<qint64> out;
@@ -227,6 +186,24 @@ TEST_F(StandingOrdersTest, LinesOfAContractor) {
     EXPECT_EQ(count(kWeekly), 3);
 }
 
+TEST_F(StandingOrdersTest, SeveralLinesAreAddedWholeOrNotAtAll) {
+    const OrderSet set = weekly();
+    const OrderLine fresh{QStringLiteral("20003"), {1, 0, 0, 0, 0, 2}};
+    // A product already on the order, or named twice, refuses the batch: nothing is written.
+    for (const std::vector<OrderLine>& refused :
+         {std::vector<OrderLine>{fresh, {QStringLiteral("20001"), {5, 0, 0, 0, 0, 0}}}, std::vector<OrderLine>{fresh, fresh}}) {
+        EXPECT_THROW(addLines(set, 10001, refused), store::Refusal);
+        EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001")), 2);
+    }
+    // Every new row takes the contractor-level values of the contractor's rows...
+    addLines(set, 10001, {fresh, {QStringLiteral("20004"), {3, 0, 0, 0, 0, 0}}});
+    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001 AND akc = 'T' AND dd = 'FA' AND t1 = 1 AND t2 = 2")), 4);
+    EXPECT_EQ(loadLine(set, 10001, QStringLiteral("20003"))->ilosc, fresh.ilosc);
+    // ...and a contractor without rows starts with none.
+    addLines(set, 10003, {fresh});
+    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10003 AND akc = '' AND dd = '' AND t1 + t2 + t3 + t4 + t5 + t6 = 0")), 1);
+}
+
 TEST_F(StandingOrdersTest, CopyingReplacesTheTargetWholeInOneTransaction) {
     const OrderSet source = weekly();
     const OrderSet tuesday = *orderSetOfTable(QStringLiteral("zamowienia2"));
@@ -274,13 +251,13 @@ protected:
 TEST_F(OrderPrintoutsTest, DetailedMatchesTheExpectedFile) {
     EXPECT_EQ(print::fileOfKind(kKindOrdersDetailed), QStringLiteral("zamow1.txt"));
     ordersProducer(true, request())(job(kKindOrdersDetailed));
-    compareLines(printedLines(print::pathOfKind(kKindOrdersDetailed)), expectedLines("zamow1.txt"));
+    compareLines(printedLines(print::pathOfKind(kKindOrdersDetailed)), expectedLines(QStringLiteral("orders/zamow1.txt")));
 }
 
 TEST_F(OrderPrintoutsTest, SummaryCountsOnlyCoursesWithARouteAndPositiveQuantities) {
     EXPECT_EQ(print::fileOfKind(kKindOrdersSummary), QStringLiteral("zamow2.txt"));
     ordersProducer(false, request())(job(kKindOrdersSummary));
-    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines("zamow2.txt"));
+    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines(QStringLiteral("orders/zamow2.txt")));
     // One scratch row per product line, course and route with a quantity above 0.
     EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.zamowienia_tmp")).toInt(), 7);
     EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.zamowienia_tmp WHERE ilosc <= 0 OR t1 <= 0")).toInt(), 0);
@@ -288,7 +265,7 @@ TEST_F(OrderPrintoutsTest, SummaryCountsOnlyCoursesWithARouteAndPositiveQuantiti
 
 TEST_F(OrderPrintoutsTest, OnlyAcceptedLeavesOutTheOthersAndTheScreenFiltersApply) {
     ordersProducer(false, request(true))(job(kKindOrdersSummary));
-    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines("zamow2_akc.txt"));
+    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines(QStringLiteral("orders/zamow2_akc.txt")));
     // The screen's filters choose the contractors too: route 12 is Żabka's only.
     ordersProducer(true, request(false, {QStringLiteral("12"), {}, {}}))(job(kKindOrdersDetailed));
     const QStringList lines = printedLines(print::pathOfKind(kKindOrdersDetailed));

@@ -3,62 +3,18 @@
 #include "print/main_printouts.h"
 
 #include "base/run_state.h"
-#include "store/codepages.h"
 #include "base/config.h"
 #include "store/connection.h"
 #include "base/startup_checks.h"
 #include "support/fixture.h"
-
-#include <QFile>
+#include "support/printout.h"
 
 using namespace print;
+using test_support::compareLines;
+using test_support::expectedLines;
+using test_support::printedLines;
 
 namespace {
-
-// A printout as the expected files show it: decoded from Windows-1250, control codes written
-// as <n>, one entry per line. Fails when a line does not end with CR LF.
-QStringList printedLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "no printout " << path.toStdString();
-        return {};
-    }
-    const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QStringList lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        const qsizetype end = bytes.indexOf("\r\n", from);
-        if (end < 0) {
-            ADD_FAILURE() << "a line without CR LF at byte " << from;
-            break;
-        }
-        const QByteArray line = bytes.mid(from, end - from);
-        EXPECT_FALSE(line.contains('\n')) << "a bare LF in line " << lines.size() + 1;
-        QString text;
-        for (QChar c : store::decode(line, store::CodePage::Windows1250))
-            text += c.unicode() < 32 ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
-        lines << text;
-        from = end + 2;
-    }
-    return lines;
-}
-
-QStringList expectedLines(const char* name) {
-    QFile f(QStringLiteral(ROGAL_TEST_DATA "/print/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ADD_FAILURE() << "no expected file " << name;
-        return {};
-    }
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-void compareLines(const QStringList& actual, const QStringList& expected) {
-    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i)
-        EXPECT_EQ(actual.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i + 1;
-}
 
 class MainPrintoutsTest : public test_support::StoreTest {
 protected:
@@ -98,7 +54,7 @@ TEST_F(MainPrintoutsTest, ContractorExtractMatchesTheExpectedFile) {
     store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (10003, 'Żabka')"));
 
     writeContractorExtract(job(kKindContractors), QDate(2026, 3, 15));
-    compareLines(printedLines(pathOfKind(kKindContractors)), expectedLines("kontrah.txt"));
+    compareLines(printedLines(pathOfKind(kKindContractors)), expectedLines(QStringLiteral("print/kontrah.txt")));
 }
 
 TEST_F(MainPrintoutsTest, RawMaterialStockMatchesTheExpectedFile) {
@@ -127,7 +83,7 @@ TEST_F(MainPrintoutsTest, RawMaterialStockMatchesTheExpectedFile) {
     add("30007", "S", "JAJ", QStringLiteral("Jaja kurze L"), 1.0, 1.005);
 
     writeRawMaterialStock(job(kKindRawMaterialStock), QDate(2026, 3, 15), QTime(14, 5, 9));
-    compareLines(printedLines(pathOfKind(kKindRawMaterialStock)), expectedLines("stock.txt"));
+    compareLines(printedLines(pathOfKind(kKindRawMaterialStock)), expectedLines(QStringLiteral("print/stock.txt")));
 }
 
 }  // namespace

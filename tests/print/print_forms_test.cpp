@@ -7,14 +7,14 @@
 #include "print/forms/text_viewer.h"
 #include "print/main_printouts.h"
 #include "print/printing.h"
-#include "ui/commands.h"
 #include "base/run_state.h"
-#include "base/startup_steps.h"
+#include "shell/startup.h"
 #include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
 #include "base/startup_checks.h"
 #include "support/fixture.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -106,9 +106,16 @@ TEST_F(PrintFormsTest, TheArrowsChooseTheSchemeAndF2PrintsOnItsPort) {
     EXPECT_TRUE(f.schemeList()->hasFocus());
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
     EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
+    // The screen scheme names no port.
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
-    EXPECT_EQ(f.portLabel()->text(), QStringLiteral("()"));
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk na ekran"));
+    EXPECT_EQ(f.portLabel()->text(), QString());
+    if (const QString dir = qEnvironmentVariable("ROGAL_SHOTS"); !dir.isEmpty()) {
+        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/print_dialog_screen.png")));
+    }
     QTest::keyClick(f.schemeList(), Qt::Key_Up);
+    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
     EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
 
     QTest::keyClick(f.schemeList(), Qt::Key_F2);
@@ -172,8 +179,8 @@ TEST_F(PrintFormsTest, WithoutSchemesNothingCanBePrinted) {
 TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
     registerCommands();
     setScreenViewer([this](const QString& path) { shown << path; });  // registerCommands installed the real viewer
-    ASSERT_TRUE(ui::hasCommand(QStringLiteral("wyciag_kontrahentow")));
-    ASSERT_TRUE(ui::hasCommand(QStringLiteral("stany_surowca")));
+    ASSERT_TRUE(ui::isLent(QStringLiteral("wyciag_kontrahentow")));
+    ASSERT_TRUE(ui::isLent(QStringLiteral("stany_surowca")));
     store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (10001, 'Żabka')"));
     QWidget opener;
     show(opener);
@@ -184,7 +191,7 @@ TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
     } cases[] = {{"wyciag_kontrahentow", 3, "WYCIAG Z BAZY KONTRAHENTÓW na dzien: 15-03-2026"},
                  {"stany_surowca", 46, "Wydruk stanów magazynowych (magazyn surowca)"}};
     for (const auto& c : cases) {
-        ui::runCommand(QLatin1String(c.command), &opener);
+        ui::openLent(QLatin1String(c.command), &opener);
         auto* f = opener.findChild<TForma91*>();
         ASSERT_NE(f, nullptr) << c.command;
         EXPECT_EQ(f->kind(), c.kind);

@@ -1,11 +1,14 @@
 // Doughs: the ingredient editor's refusals and saving (the dough's weight follows its
-// ingredients), deletion, and a dough change reaching every recipe made from it.
+// ingredients), deletion (refused while a recipe is made from the dough), the list in Polish order,
+// and a dough change reaching every recipe made from it.
 #include "catalog/products.h"
 #include "recipes/bakery_fixture.h"
 #include "recipes/doughs.h"
 #include "recipes/recipes.h"
 #include "base/run_state.h"
 #include "store/connection.h"
+
+#include <QSqlQuery>
 
 using namespace recipes;
 using recipes_test::Bakery;
@@ -185,16 +188,39 @@ TEST_F(DoughTest, UpdateEdgeCases) {
               u("Zaktualizowano: 3 receptur wyrobów gotowych ! - Operacja aktualizacji przebiegła pomyślnie !!!"));
 }
 
-TEST_F(DoughTest, DeletingADoughKeepsTheRecipesAsTheyAre) {
+TEST_F(DoughTest, ADoughThatARecipeIsMadeFromIsNotDeleted) {
     const Bakery b = buildBakery();
+    try {
+        deleteDough(b.sweetDough);
+        ADD_FAILURE() << "deleted";
+    } catch (const store::Refusal& r) {
+        EXPECT_EQ(r.message(), u("Nie można usunąć: ciasto „DROŻDŻOWE SŁODKIE” (indeks %1) - występuje w danych: receptury "
+                                 "wyrobów z tego ciasta (1) !!!")
+                                   .arg(b.sweetDough));
+    }
+    EXPECT_TRUE(readDough(b.sweetDough));
+    EXPECT_EQ(count(u("poz_rec_c"), u("nr_rec = :d"), {{u(":d"), b.sweetDough}}), 6);
+    // Once the recipe is made without it, the dough goes with its ingredients; the recipe keeps its lines.
+    Recipe r = *readRecipe(b.doughnut);
+    r.id_c = 0;
+    r.ciasto.clear();
+    saveRecipe(r);
     deleteDough(b.sweetDough);
     EXPECT_FALSE(readDough(b.sweetDough));
     EXPECT_EQ(count(u("poz_rec_c"), u("nr_rec = :d"), {{u(":d"), b.sweetDough}}), 0);
-    const Recipe r = *readRecipe(b.doughnut);
-    EXPECT_EQ(r.id_c, b.sweetDough);
-    EXPECT_EQ(r.ciasto, u("DROŻDŻOWE SŁODKIE"));
     EXPECT_EQ(count(u("poz_rec"), u("nr_rec = :n AND sumuj <> 0"), {{u(":n"), b.doughnut}}), 6);
     EXPECT_EQ(count(u("poz_rec_c"), u("nr_rec = :d"), {{u(":d"), b.ryeDough}}), 4);
+}
+
+TEST_F(DoughTest, TheListIsInPolishAlphabeticalOrder) {
+    buildBakery();
+    Dough d = newDough();
+    d.nazwa = u("PĄCZKOWE");
+    saveDough(d);
+    QSqlQuery q = store::exec(doughListSql());
+    QStringList names;
+    while (q.next()) names << q.value(1).toString();
+    EXPECT_EQ(names, (QStringList{u("DROŻDŻOWE SŁODKIE"), u("PĄCZKOWE"), u("PSZENNE NA BUŁKI"), u("ŻYTNIE NA ZAKWASIE")}));
 }
 
 TEST_F(DoughTest, SearchUsesTheTrimmedUpperCasedText) {

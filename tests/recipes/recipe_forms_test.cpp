@@ -3,21 +3,22 @@
 // semi-product, the finished-good editor choosing its recipe through the recipe list, the dough
 // list's update of the recipes, and the recipe printout's preview. With ROGAL_SHOTS set to a
 // directory the forms are also written there as PNG pictures.
+#include "catalog/forms/commands.h"
 #include "catalog/forms/finished_good_editor.h"
-#include "catalog/forms/hooks.h"
 #include "catalog/products.h"
 #include "recipes/bakery_fixture.h"
 #include "recipes/forms/commands.h"
 #include "recipes/forms/dough_list.h"
 #include "recipes/forms/line_editor.h"
 #include "recipes/forms/recipe_editor.h"
+#include "recipes/forms/recipe_lines.h"
 #include "recipes/forms/recipe_list.h"
 #include "recipes/forms/recipe_printout.h"
 #include "recipes/forms/semi_product_line_editor.h"
-#include "recipes/forms/recipe_lines.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
-#include "ui/commands.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 #include "ui/report_preview.h"
 
 #include <QApplication>
@@ -36,35 +37,17 @@
 using namespace recipes;
 using recipes_test::Bakery;
 using recipes_test::RecipesTest;
+using test_support::activate;
+using test_support::retype;
+using test_support::shot;
+using test_support::typeKeys;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Types text as key events (Polish letters included) into a widget.
-void typeKeys(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 class RecipeFormsTest : public RecipesTest {
 protected:
-    static void activate(QWidget* w) {
-        QApplication::setActiveWindow(w);
-        (void)QTest::qWaitForWindowExposed(w);
-    }
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        typeKeys(e, text);
-    }
-    // Writes the window to $ROGAL_SHOTS/<name>.png when the variable names a directory.
-    static void shot(QWidget* w, const char* name) {
-        const QString dir = qEnvironmentVariable("ROGAL_SHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png")));
-    }
 };
 
 TEST_F(RecipeFormsTest, RecipeEditorRefusesAFinishedGoodWithoutNawazkaThenSaves) {
@@ -80,7 +63,7 @@ TEST_F(RecipeFormsTest, RecipeEditorRefusesAFinishedGoodWithoutNawazkaThenSaves)
     ASSERT_TRUE(ed);
     activate(ed);
     EXPECT_EQ(ed->kindBox()->currentText(), u(kWyrobGotowy));
-    retype(ed->field(u("nazwa")), u("Bułka kajzerka"));
+    retype(ed->edit(u("nazwa")), u("Bułka kajzerka"));
     ed->doughListButton()->click();
     QPointer<TForma86> doughs = ed->findChild<TForma86*>();
     ASSERT_TRUE(doughs);
@@ -93,8 +76,8 @@ TEST_F(RecipeFormsTest, RecipeEditorRefusesAFinishedGoodWithoutNawazkaThenSaves)
     shot(ed, "TForm8");
     QTest::keyClick(ed, Qt::Key_F6);
     EXPECT_EQ(boxes_.value(0), u(kMsgNawazka));
-    EXPECT_TRUE(ed->field(u("nawazka"))->hasFocus());
-    retype(ed->field(u("nawazka")), u("55"));
+    EXPECT_TRUE(ed->edit(u("nawazka"))->hasFocus());
+    retype(ed->edit(u("nawazka")), u("55"));
     QTest::keyClick(ed, Qt::Key_F6);
     EXPECT_EQ(boxes_.value(1), u(kMsgSpecyfikacja));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
@@ -133,6 +116,7 @@ TEST_F(RecipeFormsTest, RecipeLinesDeletesALineAndKeepsDoughSemiProducts) {
 
 TEST_F(RecipeFormsTest, RecipeLinesAddsALineThroughTheProductChooser) {
     const Bakery b = buildBakery();
+    catalog::registerCommands();  // the catalogue lends the product chooser
     auto* sheet = new TForm9(nullptr, b.roll);
     ui::openModal(sheet);
     activate(sheet);
@@ -183,7 +167,7 @@ TEST_F(RecipeFormsTest, FinishedGoodEditorAssignsARecipeThroughTheList) {
     EXPECT_EQ(ed->current().value(u("nr_rec")).toLongLong(), b.roll);
     EXPECT_EQ(ed->current().value(u("waga")).toLongLong(), 45);
     delete ed;
-    catalog::setRecipeChooser({});
+    ui::lendForm(ui::lent::kRecipes, ui::FormOpener());
 }
 
 TEST_F(RecipeFormsTest, DoughListUpdatesTheRecipesAfterTheQuestion) {
@@ -253,9 +237,9 @@ TEST_F(RecipeFormsTest, MenuCommandsOpenTheListsAndTheListOfRecipes) {
     buildBakery();
     recipes::registerCommands();
     for (const char* id : {"ciasta", "receptury", "receptury_lista", "receptury_specyfikacja"})
-        EXPECT_TRUE(ui::hasCommand(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(ui::isLent(QString::fromLatin1(id))) << id;
     QWidget main;
-    ui::runCommand(u("receptury_lista"), &main);
+    ui::openLent(u("receptury_lista"), &main);
     QPointer<ui::ReportPreview> preview = main.findChild<ui::ReportPreview*>();
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->windowTitle(), u(kTitleListaReceptur));
@@ -263,7 +247,7 @@ TEST_F(RecipeFormsTest, MenuCommandsOpenTheListsAndTheListOfRecipes) {
     preview->resize(900, 1100);
     shot(preview, "lista_receptur");
     // "Specyfikacja Receptury": the list in mode 2; choosing opens the printout over the main window.
-    ui::runCommand(u("receptury_specyfikacja"), &main);
+    ui::openLent(u("receptury_specyfikacja"), &main);
     QPointer<TForm7> list = main.findChild<TForm7*>();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->detailsPanel()->isVisibleTo(list));
@@ -274,7 +258,7 @@ TEST_F(RecipeFormsTest, MenuCommandsOpenTheListsAndTheListOfRecipes) {
     QPointer<TForma95> printout = main.findChild<TForma95*>();
     ASSERT_TRUE(printout);
     EXPECT_EQ(printout->productRows().value(0, u("indeks")).toString(), u("20002"));
-    catalog::setRecipeChooser({});
+    ui::lendForm(ui::lent::kRecipes, ui::FormOpener());
 }
 
 }  // namespace

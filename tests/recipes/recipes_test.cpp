@@ -1,6 +1,7 @@
 // Recipes: the editor's refusals and saving (number drawn in the save, dough lines refreshed from
 // the dough, piece count and ile_dod of the dough lines), the recipe lines's piece count, the
-// two line editors, copying, deletion and the material price of products from their recipe.
+// two line editors, copying, deletion (refused while a product is made by the recipe) and the
+// material price of products from their recipe.
 #include "catalog/products.h"
 #include "recipes/bakery_fixture.h"
 #include "recipes/recipes.h"
@@ -120,7 +121,9 @@ TEST_F(RecipeDomainTest, SavingRefreshesTheDoughLinesAndThePieceCount) {
 
 TEST_F(RecipeDomainTest, ADeletedDoughLeavesTheRecipesDoughLinesInPlace) {
     const Bakery b = buildBakery();
-    deleteDough(b.ryeDough);
+    // A dough gone from under its recipes (data of an older installation, where nothing refused it).
+    store::exec(u("DELETE FROM tarn.poz_rec_c WHERE nr_rec = :d"), {{u(":d"), b.ryeDough}});
+    store::exec(u("DELETE FROM tarn.ciasta WHERE id = :d"), {{u(":d"), b.ryeDough}});
     Recipe r = *readRecipe(b.rye);
     EXPECT_EQ(r.id_c, b.ryeDough);  // the recipe still names it
     const SavedRecipe saved = saveRecipe(r);
@@ -270,13 +273,26 @@ TEST_F(RecipeDomainTest, CopyGivesANewNumberAndTheSameLines) {
     EXPECT_EQ(counter("receptura"), b.rye);
 }
 
-TEST_F(RecipeDomainTest, DeletingARecipeDeletesItsLinesOnly) {
+TEST_F(RecipeDomainTest, DeletingARecipeDeletesItsLinesOnlyAndNotWhileAProductIsMadeByIt) {
     const Bakery b = buildBakery();
+    const int lines = count(u("poz_rec"), u("nr_rec = :n"), {{u(":n"), b.doughnut}});
+    try {
+        deleteRecipe(b.doughnut);
+        ADD_FAILURE() << "deleted";
+    } catch (const store::Refusal& r) {
+        EXPECT_EQ(r.message(), u("Nie można usunąć: receptura „PĄCZEK Z NADZIENIEM RÓŻANYM” (nr %1) - występuje w danych: wyroby "
+                                 "i półprodukty z tą recepturą (1) !!!")
+                                   .arg(b.doughnut));
+    }
+    EXPECT_TRUE(readRecipe(b.doughnut));
+    EXPECT_EQ(count(u("poz_rec"), u("nr_rec = :n"), {{u(":n"), b.doughnut}}), lines);
+    // The product gets another recipe: now it goes.
+    store::exec(u("UPDATE tarn.towary SET nr_rec = :r WHERE indeks = '20003'"), {{u(":r"), b.roll}});
     deleteRecipe(b.doughnut);
     EXPECT_FALSE(readRecipe(b.doughnut));
     EXPECT_EQ(count(u("poz_rec"), u("nr_rec = :n"), {{u(":n"), b.doughnut}}), 0);
     EXPECT_EQ(count(u("poz_rec"), u("nr_rec = :n"), {{u(":n"), b.rye}}), 5);
-    EXPECT_EQ(count(u("towary"), u("indeks = '20003' AND nr_rec = :n"), {{u(":n"), b.doughnut}}), 1);
+    EXPECT_EQ(count(u("towary"), u("indeks = '20003' AND nr_rec = :n"), {{u(":n"), b.roll}}), 1);
 }
 
 TEST_F(RecipeDomainTest, RecipeListSearchIgnoresCase) {

@@ -1,6 +1,6 @@
 // The main window: each right against the commands it governs, keys of hidden buttons, the
 // first run and the F8 login through the real forms.
-#include "ui/commands.h"
+#include "shell/forms/commands.h"
 #include "shell/forms/login_form.h"
 #include "shell/forms/main_window.h"
 #include "shell/login.h"
@@ -8,6 +8,8 @@
 #include "shell/users.h"
 #include "store/connection.h"
 #include "support/fixture.h"
+#include "ui/lent_forms.h"
+#include "ui/list_form.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace shell;
@@ -105,8 +108,9 @@ TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
 
 TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     int opened = 0;
-    ui::registerCommand(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     TForm1 w;
+    // After the window registered the program's commands: F1 only counts here.
+    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_F1);
@@ -117,6 +121,57 @@ TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     w.WczytajUprawnienia({});
     QTest::keyClick(&w, Qt::Key_F1);
     EXPECT_EQ(opened, 2);
+    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), ui::FormOpener());
+}
+
+// Ctrl+A is the working date's key in the main window and "select all" in a text field: in a
+// list's search field over the main window it selects the text and opens nothing, wherever the
+// cursor is in the list.
+TEST_F(MainWindowTest, CtrlAInAListOverTheMainWindowLeavesTheWorkingDateAlone) {
+    TForm1 w;
+    int opened = 0;
+    ui::lendForm(QStringLiteral("data_pracy"), [&](QWidget*) { ++opened; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(opened, 1);  // the main window's own key
+
+    auto* list = new ui::ListForm(&w, QStringLiteral("Lista"));
+    list->addSearchHeader(QStringLiteral("Szukaj:"), [] {});
+    list->setQuery(QStringLiteral("SELECT 1 AS numer"), {}, {{QStringLiteral("numer"), QStringLiteral("Nr"), 0}});
+    ui::openModal(list);
+    QApplication::setActiveWindow(list);
+    (void)QTest::qWaitForWindowExposed(list);
+    QTest::mouseClick(list->searchEdit(), Qt::LeftButton);
+    QTest::keyClicks(list->searchEdit(), QStringLiteral("abc"));
+    QTest::keyClick(list->searchEdit(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->searchEdit()->selectedText(), QStringLiteral("abc"));
+    QTest::keyClick(list->grid(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list->backButton(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+    delete list;
+    ui::lendForm(QStringLiteral("data_pracy"), ui::FormOpener());
+}
+
+// A text field of the main window itself keeps its editing keys, read-only too: Ctrl+A and
+// Ctrl+X there neither open the working date nor end the work.
+TEST_F(MainWindowTest, ATextFieldOfTheMainWindowKeepsCtrlAAndCtrlX) {
+    TForm1 w;
+    int ran = 0;
+    for (const char* c : {"data_pracy", "koniec"}) ui::lendForm(QString::fromLatin1(c), [&](QWidget*) { ++ran; });
+    auto* field = new QLineEdit(QStringLiteral("12"), w.centralWidget());
+    field->setReadOnly(true);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ran, 0);
+    w.centralWidget()->setFocus();
+    QTest::keyClick(w.centralWidget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ran, 1);  // elsewhere the keys are the main window's
+    for (const char* c : {"data_pracy", "koniec"}) ui::lendForm(QString::fromLatin1(c), ui::FormOpener());
 }
 
 TEST(LoginForms, FirstRunAndF8ThroughTheRealForms) {

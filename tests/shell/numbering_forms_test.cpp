@@ -4,7 +4,6 @@
 #include "print/forms/print_dialog.h"
 #include "print/main_printouts.h"
 #include "print/printing.h"
-#include "ui/commands.h"
 #include "shell/forms/duplicate_warning.h"
 #include "shell/forms/gap_check.h"
 #include "shell/forms/numbering_commands.h"
@@ -18,6 +17,8 @@
 #include "store/paths.h"
 #include "store/transaction.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ using namespace shell;
 using namespace base;
 using store::exec;
 using store::scalar;
+using test_support::retype;
 
 namespace {
 
@@ -96,11 +98,6 @@ protected:
     template <class F>
     static bool closes(const QPointer<F>& f) {
         return QTest::qWaitFor([&] { return f.isNull() || !f->isVisible(); }, 2000);
-    }
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
     }
     static QString captionOf(QWidget* form, QWidget* field) {
         for (QLabel* l : form->findChildren<QLabel*>())
@@ -366,10 +363,10 @@ TEST_F(NumberingFormsTest, GapCheckFromTheMainWindowCommandFindsAndPrintsTheGaps
     });
 
     registerNumberingCommands();
-    for (const char* c : {"numerologia", "braki_fa", "braki_kor"}) EXPECT_TRUE(ui::hasCommand(QString::fromLatin1(c))) << c;
+    for (const char* c : {"numerologia", "braki_fa", "braki_kor"}) EXPECT_TRUE(ui::isLent(QString::fromLatin1(c))) << c;
     QMainWindow main;
     show(&main);
-    ui::runCommand(QStringLiteral("braki_fa"), &main);
+    ui::openLent(QStringLiteral("braki_fa"), &main);
     QPointer<TForma150> g = opened<TForma150>(&main);
     ASSERT_TRUE(g);
     grabIfAsked(g, "TForma150");

@@ -18,13 +18,14 @@ using test_support::sourceFiles;
 const std::vector<QStringList> kLayers = {
     {"store"},                         // connection, transactions, schema catalogue mechanism, dBase files
     {"base"},                          // helpers, run state, configuration, numbering, start-up checks
-    {"ui"},                            // shared widgets and the command registry of the main window
+    {"ui"},                            // shared widgets, form bases, the registry of lent forms
     {"base/forms"},                    // the configuration form
     {"print"},                         // printing and the printouts of the main window
-    {"warehouse", "catalog", "recipes", "production", "orders", "delivery", "invoices", "payments", "reports",
-     "pos_link"},                      // the subsystems
-    {"demo"},                          // the demo bakery on the subsystems' operations
+    {"warehouse", "catalog", "recipes", "production", "orders", "documents", "delivery", "invoices", "payments",
+     "reports", "pos_link"},           // the subsystems, and what their documents share
+    {"maintenance"},                   // the consistency check over every subsystem's data
     {"shell"},                         // main window, login, users, companies and years, command wiring
+    {"demo"},                          // the demo bakery and its days, on the operations of the office
     {"app", "tools", "installer"},     // the programs
 };
 
@@ -39,7 +40,8 @@ int layerOf(const QString& folder) {
 QString top(const QString& folder) { return folder.section(QLatin1Char('/'), 0, 0); }
 
 bool isWidgetFolder(const QString& folder) {
-    return folder == QLatin1String("ui") || folder.endsWith(QLatin1String("/forms")) || folder == QLatin1String("app");
+    return folder == QLatin1String("ui") || folder.endsWith(QLatin1String("/forms")) || folder == QLatin1String("app") ||
+           folder == QLatin1String("installer");
 }
 
 TEST(Layers, TheTableNamesEveryFolderOnce) {
@@ -79,11 +81,13 @@ TEST(Layers, DomainCodeIncludesNoWidgets) {
     }
 }
 
-TEST(Layers, TheInstallerUsesTheStoreOnly) {
+// The installer stands alone: the store, and the shared widgets for its windows.
+TEST(Layers, TheInstallerUsesTheStoreAndTheSharedWidgetsOnly) {
     for (const SourceFile& f : sourceFiles()) {
         if (f.folder() != QLatin1String("installer")) continue;
         for (const auto& inc : includesOf(f))
-            EXPECT_TRUE(inc.path.startsWith(QLatin1String("store/")) || inc.path.startsWith(QLatin1String("installer/")))
+            EXPECT_TRUE(inc.path.startsWith(QLatin1String("store/")) || inc.path.startsWith(QLatin1String("ui/")) ||
+                        inc.path.startsWith(QLatin1String("installer/")))
                 << qPrintable(f.path) << ":" << inc.line << " includes " << qPrintable(inc.path);
     }
 }

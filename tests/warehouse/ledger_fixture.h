@@ -5,6 +5,7 @@
 #include "store/connection.h"
 #include "store/transaction.h"
 #include "support/fixture.h"
+#include "support/rows.h"
 #include "warehouse/ledger.h"
 
 #include <QSqlQuery>
@@ -14,15 +15,15 @@ namespace ledger_test {
 
 inline void addProduct(const QString& indeks, const QString& rodzaj, const QString& stany, double stan = 0,
                        int zaokragl = 4) {
-    store::exec(QStringLiteral("INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl, "
-                               "cena_zak) VALUES (:i, :k, :n, :r, :s, :st, 0, :z, 0)"),
-                {{QStringLiteral("i"), indeks},
-                 {QStringLiteral("k"), QStringLiteral("K") + indeks},
-                 {QStringLiteral("n"), QStringLiteral("Towar ") + indeks},
-                 {QStringLiteral("r"), rodzaj},
-                 {QStringLiteral("s"), stany},
-                 {QStringLiteral("st"), stan},
-                 {QStringLiteral("z"), zaokragl}});
+    test_support::insertRow(QStringLiteral("towary"), {{QStringLiteral("indeks"), indeks},
+                                                      {QStringLiteral("tkod"), QStringLiteral("K") + indeks},
+                                                      {QStringLiteral("nazwa"), QStringLiteral("Towar ") + indeks},
+                                                      {QStringLiteral("rodzaj"), rodzaj},
+                                                      {QStringLiteral("stany"), stany},
+                                                      {QStringLiteral("stan"), stan},
+                                                      {QStringLiteral("zwrot"), 0},
+                                                      {QStringLiteral("zaokragl"), zaokragl},
+                                                      {QStringLiteral("cena_zak"), 0}});
 }
 
 inline double stan(const QString& indeks) {

@@ -3,6 +3,7 @@
 // picked lot stored on the internal release, and a lot that ran short after it was picked.
 // With ROGAL_SCREENSHOT_DIR set, each form is also saved there as a PNG.
 #include "ledger_fixture.h"
+#include "support/widgets.h"
 #include "ui/messages.h"
 #include "warehouse/forms/lot_agreement.h"
 #include "warehouse/forms/lot_list.h"
@@ -17,6 +18,7 @@
 
 using namespace warehouse;
 using namespace ledger_test;
+using test_support::activate;
 
 namespace {
 
@@ -35,11 +37,6 @@ T* topLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
     return nullptr;
-}
-
-void activate(QWidget* w) {
-    QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowExposed(w);
 }
 
 QString label(QWidget* form, const char* name) {

@@ -1,32 +1,25 @@
 // TfBankiDane, "Banki [Dodaj / Zmień dane]": the editor of one bank account.
 #include "catalog/forms/bank_editor.h"
 
+#include "catalog/forms/doubts.h"
 #include "catalog/products.h"
 #include "ui/messages.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 
-namespace {
-
-QLineEdit* field(QWidget* parent, const char* name, const QString& text, int width, int chars) {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(width);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('N')) * chars);
-    e->setCursorPosition(0);
-    return e;
-}
-
-}  // namespace
-
 TfBankiDane::TfBankiDane(QWidget* parent, const catalog::Bank& b)
     : ui::EditorForm(parent, QStringLiteral("Banki [Dodaj / Zmień dane]")), b_(b) {
     setObjectName(QStringLiteral("TfBankiDane"));
+    setColumnTable(store::Alias::Tarn, QStringLiteral("banki"));
     auto* form = new QFormLayout;
-    kod_ = field(this, "bkod", b_.bkod, 10, 12);
-    nazwa_ = field(this, "bnazwa", b_.bnazwa, 50, 40);
-    konto_ = field(this, "bkonto", b_.bkonto, 40, 36);
+    const int n = fontMetrics().horizontalAdvance(QLatin1Char('N'));
+    kod_ = textField(QStringLiteral("bkod"), b_.bkod);
+    kod_->setMinimumWidth(n * 12);
+    nazwa_ = textField(QStringLiteral("bnazwa"), b_.bnazwa);
+    nazwa_->setMinimumWidth(n * 40);
+    konto_ = textField(QStringLiteral("bkonto"), b_.bkonto);
+    konto_->setMinimumWidth(n * 36);
     form->addRow(QStringLiteral("Kod (skrót):"), kod_);
     form->addRow(QStringLiteral("Nazwa:"), nazwa_);
     form->addRow(QStringLiteral("Konto:"), konto_);
@@ -40,12 +33,12 @@ bool TfBankiDane::save() {
     b.bnazwa = nazwa_->text();
     b.bkonto = konto_->text();
     try {
+        if (std::optional<store::Refusal> r = catalog::checkBank(b)) throw *r;
+        if (!catalog::confirmDoubts(this, catalog::bankDoubts(b), [this](const QString& f) { focusField(f); }))
+            return false;
         catalog::saveBank(b);
     } catch (const store::Refusal& r) {
-        ui::showRefusal(this, r);
-        if (r.field == QLatin1String("bkod")) kod_->setFocus();
-        if (r.field == QLatin1String("bnazwa")) nazwa_->setFocus();
-        if (r.field == QLatin1String("bkonto")) konto_->setFocus();
+        refuse(r.message(), r.field, r.title);
         return false;
     } catch (const store::DbError& e) {
         ui::error(this, e.message());

@@ -2,6 +2,7 @@
 #include "catalog/forms/bank_list.h"
 
 #include "catalog/forms/bank_editor.h"
+#include "catalog/forms/doubts.h"
 #include "ui/messages.h"
 
 #include <QMenu>
@@ -10,12 +11,15 @@
 
 TfBankiLista::TfBankiLista(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Banki [Lista]")) {
     setObjectName(QStringLiteral("TfBankiLista"));
-    offerActions(true, true, false);  // accounts are not deleted: contractors and documents keep their id
+    offerActions(true, true, true);
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     popup_ = new QMenu(this);
     popup_->addAction(QStringLiteral("Dodaj\tF4"), addButton(), &QPushButton::click);
     popup_->addAction(QStringLiteral("Zmień\tF5"), changeButton(), [this] {
         if (changeButton()->isEnabled()) changeButton()->click();
+    });
+    popup_->addAction(QStringLiteral("Usuń\tF9"), deleteButton(), [this] {
+        if (deleteButton()->isEnabled()) deleteButton()->click();
     });
     chooseAction_ = popup_->addAction(QStringLiteral("Wybierz\tF10"), chooseButton(), [this] {
         if (chooseButton()->isEnabled() && chooseButton()->isVisible()) chooseButton()->click();
@@ -59,6 +63,23 @@ void TfBankiLista::reload() {
 
 void TfBankiLista::onAdd() { edit(0); }
 void TfBankiLista::onChange() { edit(current(QStringLiteral("id")).toLongLong()); }
+
+void TfBankiLista::onDelete(const QSqlRecord& rec) {
+    try {
+        catalog::deleteBank(rec.value(QStringLiteral("id")).toLongLong());
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
+    } catch (const store::DbError& e) {
+        ui::error(this, e.message());
+    }
+}
+
+bool TfBankiLista::confirmDelete() {
+    const std::optional<catalog::Bank> b = catalog::readBank(current(QStringLiteral("id")).toLongLong());
+    return ui::question(this,
+                        store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunBank), b ? catalog::bankLabel(*b) : QString()),
+                        QString::fromUtf8(catalog::kTitleUsunBank));
+}
 
 void TfBankiLista::edit(qint64 id) {
     catalog::Bank b;

@@ -27,6 +27,9 @@ public:
 protected:
     void onAdd() override;
     void onChange() override;
+    // F9: an account that nothing names is deleted; one in use is refused with where it is used.
+    void onDelete(const QSqlRecord& rec) override;
+    bool confirmDelete() override;
     void chooserChanged() override;
 
 private:

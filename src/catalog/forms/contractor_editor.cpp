@@ -4,9 +4,10 @@
 #include "catalog/banks.h"
 #include "catalog/forms/bank_list.h"
 #include "catalog/forms/contractor_payer_chooser.h"
+#include "catalog/forms/doubts.h"
 #include "base/config.h"
-#include "store/catalogue.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -19,30 +20,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace catalog {
-namespace {
-PosSettingsEditor g_posEditor;
-
-const store::Column& columnOf(const char* column) {
-    return store::declaredColumn(store::Alias::Tarn, QStringLiteral("kontrah"), QString::fromLatin1(column));
-}
-
-int widthOf(const char* column) { return columnOf(column).width; }
-
-int decimalsOf(const char* column) {
-    return columnOf(column).decimals;
-}
-
-}  // namespace
-
-void setPosSettingsEditor(PosSettingsEditor editor) { g_posEditor = std::move(editor); }
-const PosSettingsEditor& posSettingsEditor() { return g_posEditor; }
-
-}  // namespace catalog
 
 TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień dane kontrahenta")), k_(k) {
     setObjectName(QStringLiteral("TForm3"));
+    setColumnTable(store::Alias::Tarn, QStringLiteral("kontrah"));
     const bool own = k_.value(QStringLiteral("wlasny")).toInt() == catalog::kContractorsOwn;
     platnik_ = k_.value(QStringLiteral("platnik")).toLongLong();
     sprzedawca_ = k_.value(QStringLiteral("sprzedawca")).toLongLong();
@@ -174,6 +156,13 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
 
     bankLabel_ = valueLabel("bkod");
     bankButton_ = smallButton(QStringLiteral("Lista"), "banki");
+    // A refusal of these columns puts the cursor on the control that sets them.
+    bindField(QStringLiteral("sposob"), sposob_);
+    bindField(QStringLiteral("transport"), transport_);
+    bindField(QStringLiteral("platnik"), payerButton_);
+    bindField(QStringLiteral("sprzedawca"), sellerButton_);
+    bindField(QStringLiteral("bid"), bankButton_);
+    bindField(QStringLiteral("bkod"), bankButton_);
     QPushButton* clearBank = smallButton(QStringLiteral("×"), "bank_wyczysc");
     tlabel(QStringLiteral("Rachunek bankowy:"), bankButton_, r);
     auto* bankRow = new QHBoxLayout;
@@ -201,14 +190,12 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     t->addWidget(flags, r++, 0, 1, 3);
 
     pos_ = smallButton(QStringLiteral("Powiązanie z systemem kasowym Novix"), "novix");
-    pos_->setEnabled(own && static_cast<bool>(catalog::posSettingsEditor()));
+    pos_->setEnabled(own && ui::isLent(ui::lent::kPosSettings));
     t->addWidget(pos_, r++, 0, 1, 3);
     t->setRowStretch(r, 1);
     columns->addWidget(terms, 2);
 
     // ---- values and actions ----
-    ui::setNumber(dni, k_.value(QStringLiteral("ile_dni")).toDouble(), 0);
-    ui::setNumber(rabat, k_.value(QStringLiteral("rabat")).toDouble(), catalog::decimalsOf("rabat"));
     showPartner(payerLabel_, platnik_);
     showPartner(sellerLabel_, sprzedawca_);
     setBank(bid_, bkod_);
@@ -222,8 +209,8 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     connect(defaults_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             const catalog::ContractorAccounts a = catalog::defaultContractorAccounts(base::readKonfig());
-            edits_.value(QStringLiteral("kkn"))->setText(a.kkn);
-            edits_.value(QStringLiteral("kkz"))->setText(a.kkz);
+            edit(QStringLiteral("kkn"))->setText(a.kkn);
+            edit(QStringLiteral("kkz"))->setText(a.kkz);
         });
     });
     connect(pos_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { editPosSettings(); }); });
@@ -231,25 +218,16 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
 }
 
 QLineEdit* TForm3::textField(const char* column, int minChars) {
-    auto* e = new QLineEdit(this);
     const QString name = QString::fromLatin1(column);
-    e->setObjectName(name);
-    const int width = catalog::widthOf(column);
-    if (width > 0) e->setMaxLength(width);
-    e->setText(k_.text(name));
-    e->setCursorPosition(0);
+    QLineEdit* e = ui::EditorForm::textField(name, k_.text(name));
     if (minChars > 0) e->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('N')) * minChars);
-    edits_.insert(name, e);
     return e;
 }
 
 QLineEdit* TForm3::numberField(const char* column) {
-    QLineEdit* e = ui::numberEdit(this, catalog::widthOf(column), catalog::decimalsOf(column));
+    // Shown with all the column's decimals; an empty value as 0.
     const QString name = QString::fromLatin1(column);
-    e->setObjectName(name);
-    e->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 16);
-    edits_.insert(name, e);
-    return e;
+    return ui::EditorForm::numberField(name, k_.value(name).toDouble(), 99);
 }
 
 QCheckBox* TForm3::checkField(const char* column, const QString& caption) {
@@ -258,6 +236,7 @@ QCheckBox* TForm3::checkField(const char* column, const QString& caption) {
     c->setObjectName(name);
     c->setChecked(k_.flag(name));
     checks_.insert(name, c);
+    bindField(name, c);
     return c;
 }
 
@@ -281,17 +260,6 @@ QLabel* TForm3::valueLabel(const char* name) {
     l->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('N')) * 28);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-QWidget* TForm3::fieldOf(const QString& column) const {
-    if (QLineEdit* e = edits_.value(column)) return e;
-    if (QCheckBox* c = checks_.value(column)) return c;
-    if (column == QLatin1String("sposob")) return sposob_;
-    if (column == QLatin1String("transport")) return transport_;
-    if (column == QLatin1String("platnik")) return payerButton_;
-    if (column == QLatin1String("sprzedawca")) return sellerButton_;
-    if (column == QLatin1String("bid") || column == QLatin1String("bkod")) return bankButton_;
-    return nullptr;
 }
 
 void TForm3::showPartner(QLabel* label, qint64 numer) {
@@ -341,21 +309,25 @@ void TForm3::chooseBank() {
 }
 
 void TForm3::editPosSettings() {
-    const catalog::PosSettingsEditor& ed = catalog::posSettingsEditor();
-    if (!ed) return;
-    ed(this, catalog::posConnectionOf(k_), [this](const catalog::PosConnection& c) { catalog::setPosConnection(k_, c); });
+    ui::FormRequest r;
+    r.caller = this;
+    r.args.insert(QStringLiteral("settings"), QVariant::fromValue(catalog::posConnectionOf(k_)));
+    r.onDone = [this](const QVariant& saved) {
+        if (saved.canConvert<catalog::PosConnection>()) catalog::setPosConnection(k_, saved.value<catalog::PosConnection>());
+    };
+    ui::openLent(ui::lent::kPosSettings, r);
 }
 
 catalog::Contractor TForm3::current() const {
     catalog::Contractor k = k_;
-    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
-        if (it.key() == QLatin1String("numer")) continue;
-        if (it.key() == QLatin1String("ile_dni"))
-            k.set(it.key(), static_cast<qint64>(ui::numberValue(it.value())));
-        else if (it.key() == QLatin1String("rabat"))
-            k.set(it.key(), ui::numberValue(it.value()));
+    for (const QString& c : boundColumns()) {
+        if (c == QLatin1String("numer")) continue;
+        if (c == QLatin1String("ile_dni"))
+            k.set(c, static_cast<qint64>(number(c)));
+        else if (isNumberField(c))
+            k.set(c, number(c));
         else
-            k.set(it.key(), it.value()->text());
+            k.set(c, text(c));
     }
     for (auto it = checks_.cbegin(); it != checks_.cend(); ++it) k.set(it.key(), it.value()->isChecked() ? 1 : 0);
     k.set(QStringLiteral("sposob"), sposob_->currentIndex());
@@ -367,17 +339,18 @@ catalog::Contractor TForm3::current() const {
     return k;
 }
 
-void TForm3::refuse(const store::Refusal& r) {
-    ui::showRefusal(this, r);
-    if (QWidget* w = fieldOf(r.field)) w->setFocus();
-}
-
 bool TForm3::save() {
     catalog::Contractor k = current();
+    if (std::optional<store::Refusal> r = catalog::checkContractor(k)) {
+        refuse(r->message(), r->field, r->title);
+        return false;
+    }
+    if (!catalog::confirmDoubts(this, catalog::contractorDoubts(k), [this](const QString& c) { focusField(c); }))
+        return false;
     try {
         saved_ = catalog::saveContractor(k);
     } catch (const store::Refusal& r) {
-        refuse(r);
+        refuse(r.message(), r.field, r.title);
         return false;
     }
     k_ = k;

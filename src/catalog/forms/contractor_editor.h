@@ -7,26 +7,12 @@
 #include "ui/editor_form.h"
 
 #include <QHash>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-
-namespace catalog {
-
-// The point-of-sale link installs the window that edits an own point of sale's connection
-// settings ("Powiązanie z systemem kasowym Novix"): it opens over the caller with the current
-// settings and calls onSaved with the new ones when "Zapisz" is pressed. Until one is installed
-// the button stays disabled.
-using PosSettingsEditor =
-    std::function<void(QWidget* caller, const PosConnection& current, std::function<void(const PosConnection&)> onSaved)>;
-void setPosSettingsEditor(PosSettingsEditor editor);
-const PosSettingsEditor& posSettingsEditor();
-
-}  // namespace catalog
 
 class TForm3 : public ui::EditorForm {
     Q_OBJECT
@@ -38,9 +24,7 @@ public:
     // The contractor as the fields hold it now.
     catalog::Contractor current() const;
 
-    // Fields (tests and screenshots).
-    QLineEdit* edit(const QString& column) const { return edits_.value(column); }
-    QWidget* fieldOf(const QString& column) const;
+    // Fields (tests and screenshots); the text and number fields by column: edit(column).
     QComboBox* paymentBox() const { return sposob_; }
     QComboBox* transportBox() const { return transport_; }
     QCheckBox* check(const QString& column) const { return checks_.value(column); }
@@ -71,7 +55,6 @@ private:
     void choosePartner(bool payer);
     void chooseBank();
     void editPosSettings();
-    void refuse(const store::Refusal& r);
 
     catalog::Contractor k_;
     qint64 saved_ = 0;
@@ -79,7 +62,6 @@ private:
     qint64 sprzedawca_ = 0;
     qint64 bid_ = 0;
     QString bkod_;
-    QHash<QString, QLineEdit*> edits_;
     QHash<QString, QCheckBox*> checks_;
     QComboBox* sposob_ = nullptr;
     QComboBox* transport_ = nullptr;

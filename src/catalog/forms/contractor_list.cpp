@@ -3,8 +3,8 @@
 
 #include "catalog/forms/contractor_editor.h"
 #include "catalog/forms/contractor_nip_search.h"
+#include "catalog/forms/doubts.h"
 #include "base/run_state.h"
-#include "ui/fields.h"
 #include "ui/messages.h"
 
 #include <QBrush>
@@ -34,12 +34,8 @@ TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which)
     f.setPointSizeF(f.pointSizeF() * 1.3);
     caption_->setFont(f);
 
-    auto* top = new QHBoxLayout;
-    searchLabel_ = new QLabel(catalog::searchLabel(field_), this);
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
-    search_->setMinimumWidth(240);
-    searchLabel_->setBuddy(search_);
+    body()->insertWidget(0, caption_);
+    QHBoxLayout* top = addSearchHeader(catalog::searchLabel(field_), [this] { filterChanged(); });
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
     status_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("NIEAKTYWNY")) + 24);
@@ -48,21 +44,13 @@ TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which)
     QFont sf = status_->font();
     sf.setBold(true);
     status_->setFont(sf);
-    top->addWidget(searchLabel_);
-    top->addWidget(search_);
     top->addStretch();
     top->addWidget(status_);
-    body()->insertWidget(0, caption_);
-    body()->insertLayout(1, top);
 
     // "F2 - Szukaj wg NIP" stands before "F10 - Wybierz" in the key bar.
-    nip_ = addKeyButton(QStringLiteral("F2 - Szukaj wg NIP"), QKeySequence(Qt::Key_F2), [this] { openNipSearch(); });
-    nip_->setObjectName(QStringLiteral("nip"));
-    keyBar()->removeWidget(nip_);
-    keyBar()->insertWidget(keyBar()->indexOf(chooseButton()), nip_);
+    nip_ = addBarButton(QStringLiteral("F2 - Szukaj wg NIP"), QStringLiteral("nip"), [this] { openNipSearch(); },
+                        QKeySequence(Qt::Key_F2), chooseButton());
 
-    ui::installTypeAhead(grid(), search_);
-    connect(search_, &QLineEdit::textChanged, this, [this] { filterChanged(); });
     connect(this, &ui::ListForm::loaded, this, [this] { rebuildSearch(); });
     connect(this, &ui::ListForm::currentChanged, this, [this] { showStatus(); });
     setRowFilter([this](int row) { return searchIndex_.passes(row); });
@@ -74,12 +62,6 @@ TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which)
     applyMode();
     resize(1020, 640);
     grid()->setFocus();
-}
-
-TForm2* TForm2::openChooser(QWidget* caller, int mode, int which, ui::ChooserCallback onChosen) {
-    auto* list = new TForm2(caller, which);
-    ui::openChooser(list, mode, std::move(onChosen));
-    return list;
 }
 
 TForma110* TForm2::nipSearch() const { return nipSearch_; }
@@ -123,13 +105,12 @@ void TForm2::rebuildSearch() {
     fields.reserve(static_cast<size_t>(m.loadedCount()));
     for (int i = 0; i < m.loadedCount(); ++i) fields.push_back(m.loadedValue(i, col).toString());
     searchIndex_.setRows(fields);
-    searchIndex_.setFilter(search_->text(), phrase_);
+    searchIndex_.setFilter(searchEdit()->text(), phrase_);
 }
 
 void TForm2::filterChanged() {
-    searchIndex_.setFilter(search_->text(), phrase_);
+    searchIndex_.setFilter(searchEdit()->text(), phrase_);
     applyFilter();
-    grid()->setFocus();
 }
 
 void TForm2::showStatus() {
@@ -197,7 +178,9 @@ void TForm2::onDelete(const QSqlRecord& rec) {
 }
 
 bool TForm2::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(catalog::kMsgUsunKontrahenta), QString::fromUtf8(catalog::kTitleUsunKontrahenta));
+    const QString label = catalog::contractorLabel(current(QStringLiteral("numer")).toLongLong());
+    return ui::question(this, store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunKontrahenta), label),
+                        QString::fromUtf8(catalog::kTitleUsunKontrahenta));
 }
 
 QSqlRecord TForm2::chosenRecord() const { return catalog::contractorRow(current(QStringLiteral("numer")).toLongLong()); }

@@ -2,11 +2,11 @@
 // TForm2, the contractor list: the catalogue of contractors ("Lista kontrahentów"), of the own
 // points of sale ("Punkty własne"), and the contractor chooser of the document editors.
 //
-// A document editor opens the chooser with
-//     TForm2::openChooser(this, mode, catalog::kContractorsOrdinary, [this](const QSqlRecord& k) {
+// A document editor of another subsystem opens the chooser through the lent forms:
+//     ui::openLentChooser(ui::lent::kContractors, this, mode, [this](const QSqlRecord& k) {
 //         ... take k.value("numer"), k.value("kkod"), k.value("nazwa1") ...
 //         return true;  // or show the refusal and return false: the list stays open
-//     });
+//     }, {{"which", catalog::kContractorsOrdinary}});
 // The record is the whole `kontrah` row of the chosen contractor, read afresh when chosen. The
 // modes are those of catalog::ContractorMode; the chooser lists active contractors only, and in
 // the purchase mode suppliers only.
@@ -26,13 +26,7 @@ public:
     // which: catalog::kContractorsOrdinary (1), kContractorsOwn (0) or kContractorsAll (3).
     explicit TForm2(QWidget* parent, int which = catalog::kContractorsOrdinary);
 
-    // Opens the contractor chooser for a caller in its mode (1-17): the caller is blocked until the
-    // list closes; onChosen gets the whole contractor row and may refuse it (see ui::ListForm).
-    static TForm2* openChooser(QWidget* caller, int mode, int which, ui::ChooserCallback onChosen);
-
     int which() const { return which_; }
-    QLineEdit* searchEdit() const { return search_; }
-    QLabel* searchLabel() const { return searchLabel_; }
     QLabel* captionLabel() const { return caption_; }
     QLabel* statusLabel() const { return status_; }
     QPushButton* nipButton() const { return nip_; }
@@ -65,8 +59,6 @@ private:
     bool phrase_ = false;
     catalog::ListSearch searchIndex_;
     QLabel* caption_ = nullptr;
-    QLabel* searchLabel_ = nullptr;
-    QLineEdit* search_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* nip_ = nullptr;
     QPointer<QWidget> editor_;

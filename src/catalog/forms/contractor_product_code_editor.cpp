@@ -49,13 +49,10 @@ TForm50::TForm50(QWidget* parent, qint64 contractor, const QString& indeks)
     // A new row: the product is chosen at once, over the editor once it is shown.
     QTimer::singleShot(0, this, [this] {
         const bool opened = ui::guarded(this, [this] {
-            TForm5* chooser = TForm5::openChooser(
-                this, QLatin1Char('G'), 9,
-                [this](const QSqlRecord& r) {
-                    setProduct(r.value(QStringLiteral("indeks")).toString());
-                    return true;
-                },
-                contractor_);
+            ui::ListForm* chooser = ui::openChooser(new TForm5(this, QLatin1Char('G'), contractor_), 9, [this](const QSqlRecord& r) {
+                setProduct(r.value(QStringLiteral("indeks")).toString());
+                return true;
+            });
             chooser_ = chooser;
             connect(chooser, &QDialog::rejected, this, [this] { reject(); });
         });

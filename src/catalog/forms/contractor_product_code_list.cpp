@@ -49,13 +49,13 @@ TForm49::TForm49(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Specyfi
     connect(contractorEdit_, &QLineEdit::returnPressed, this, [this] { ui::guarded(this, [this] { lookUp(); }); });
     connect(list_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            TForm2::openChooser(this, catalog::contractor_mode::kProductCodes, catalog::kContractorsAll,
-                                [this](const QSqlRecord& r) {
-                                    catalog::Contractor k;
-                                    for (int i = 0; i < r.count(); ++i) k.set(r.fieldName(i), r.value(i));
-                                    setContractor(k);
-                                    return true;
-                                });
+            ui::openChooser(new TForm2(this, catalog::kContractorsAll), catalog::contractor_mode::kProductCodes,
+                            [this](const QSqlRecord& r) {
+                                catalog::Contractor k;
+                                for (int i = 0; i < r.count(); ++i) k.set(r.fieldName(i), r.value(i));
+                                setContractor(k);
+                                return true;
+                            });
         });
     });
     const catalog::ListQuery q = catalog::productCodesQuery(0);

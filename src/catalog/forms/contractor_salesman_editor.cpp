@@ -41,6 +41,7 @@ TForma120::TForma120(QWidget* parent, const catalog::Salesman& salesman, qint64 
 
     auto* form = new QFormLayout;
     procent_ = ui::numberEdit(this, 8, 2);
+    bindField(QStringLiteral("procent"), procent_);
     procent_->setObjectName(QStringLiteral("procent"));
     procent_->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 16);
     ui::setNumber(procent_, procent, 2);
@@ -56,8 +57,8 @@ TForma120::TForma120(QWidget* parent, const catalog::Salesman& salesman, qint64 
     }
     connect(choose_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            TForm2::openChooser(this, catalog::contractor_mode::kSalesman, catalog::kContractorsAll,
-                                [this](const QSqlRecord& k) { return takeContractor(k); });
+            ui::openChooser(new TForm2(this, catalog::kContractorsAll), catalog::contractor_mode::kSalesman,
+                            [this](const QSqlRecord& k) { return takeContractor(k); });
         });
     });
     if (isNew_)
@@ -85,8 +86,7 @@ bool TForma120::save() {
     try {
         catalog::saveSalesmanContractor(salesman_.id, kindeks_, ui::numberValue(procent_), isNew_);
     } catch (const store::Refusal& r) {
-        ui::showRefusal(this, r);
-        if (r.field == QLatin1String("procent")) procent_->setFocus();
+        refuse(r.message(), r.field, r.title);
         return false;
     }
     return true;

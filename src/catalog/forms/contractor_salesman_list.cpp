@@ -2,6 +2,7 @@
 #include "catalog/forms/contractor_salesman_list.h"
 
 #include "catalog/forms/contractor_salesman_editor.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QHBoxLayout>
@@ -9,14 +10,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace catalog {
-namespace {
-ChooserOpener g_salesmen;
-}
-void setSalesmanChooser(ChooserOpener opener) { g_salesmen = std::move(opener); }
-const ChooserOpener& salesmanChooser() { return g_salesmen; }
-}  // namespace catalog
 
 namespace {
 
@@ -85,8 +78,8 @@ void TForma119::chooseSalesman() {
                      r.value(QStringLiteral("nazwisko")).toString()});
         return true;
     };
-    if (const catalog::ChooserOpener& open = catalog::salesmanChooser())
-        open(this, catalog::contractor_mode::kSalesman, take);
+    if (ui::isLent(ui::lent::kSalesmen))
+        ui::openLentChooser(ui::lent::kSalesmen, this, catalog::contractor_mode::kSalesman, take);
     else
         openPlainSalesmanList(this, take);
 }

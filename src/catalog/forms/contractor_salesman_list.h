@@ -1,20 +1,14 @@
 #pragma once
 // TForma119, "Lista przypisanych kontrahentów do handlowca": the contractors assigned to a
-// salesman with his share of their sales ("Handlowcy -> Kontrahenci").
+// salesman with his share of their sales ("Handlowcy -> Kontrahenci"). The salesman is chosen
+// from the routes subsystem's list (ui::lent::kSalesmen), or from a plain list of `handlowcy`
+// while none is lent.
 #include "catalog/contractor_salesmen.h"
-#include "catalog/forms/hooks.h"
 #include "ui/list_form.h"
 
 #include <QPointer>
 
 class QLabel;
-
-namespace catalog {
-// The routes subsystem installs its salesman list (opened in its mode 11; the callback gets a
-// record with id, imie, nazwisko). Until one is installed a plain list of `handlowcy` is shown.
-void setSalesmanChooser(ChooserOpener opener);
-const ChooserOpener& salesmanChooser();
-}  // namespace catalog
 
 class TForma119 : public ui::ListForm {
     Q_OBJECT

@@ -1,8 +1,8 @@
 // TForm6: the editor of a finished good (G) with its recipe, wholesale and own-shop prices.
 #include "catalog/forms/finished_good_editor.h"
 
-#include "catalog/forms/hooks.h"
 #include "catalog/prices.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -50,7 +50,7 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     row(rg, 2, QStringLiteral("Nazwa receptury:"), textField("nzw_rec", true));
     QPushButton* assign = sideButton(QStringLiteral("Przypisz &Recepturę"), "przypisz_recepture");
     assign->setMaximumWidth(QWIDGETSIZE_MAX);
-    assign->setEnabled(static_cast<bool>(catalog::recipeChooser()));
+    assign->setEnabled(ui::isLent(ui::lent::kRecipes));
     connect(assign, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { assignRecipe(); }); });
     rg->addWidget(assign, 3, 1, Qt::AlignLeft);
     auto* kindBox = new QGroupBox(QStringLiteral(" Gatunek: "), recipe);
@@ -91,9 +91,14 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     QPushButton* cost = new QPushButton(QStringLiteral("&Kalkulacja pozasurowcowa"), hurt);
     cost->setObjectName(QStringLiteral("kalkulacja"));
     cost->setAutoDefault(false);
-    cost->setEnabled(static_cast<bool>(catalog::costCalculation()));
+    cost->setEnabled(ui::isLent(ui::lent::kCostCalculation));
     connect(cost, &QPushButton::clicked, this, [this] {
-        ui::guarded(this, [this] { catalog::costCalculation()(this, text("indeks")); });
+        ui::guarded(this, [this] {
+            ui::FormRequest r;
+            r.caller = this;
+            r.args.insert(QStringLiteral("indeks"), text(QStringLiteral("indeks")));
+            ui::openLent(ui::lent::kCostCalculation, r);
+        });
     });
     hg->addWidget(cost, 5, 0, 1, 2);
 
@@ -134,7 +139,7 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     pic->setToolTip(QStringLiteral("Plik zdjęcia"));
     connect(pic, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { choosePicture(); }); });
     row(og, 2, QStringLiteral("Zdjęcie:"), textField("zdjecie"), pic);
-    if (catalog::posLink()) {
+    if (ui::isLent(ui::lent::kProductPosLink)) {
         QPushButton* pos = new QPushButton(QStringLiteral("Powiązanie z systemem kasowym &Novix"), other);
         pos->setObjectName(QStringLiteral("novix"));
         pos->setAutoDefault(false);
@@ -182,7 +187,7 @@ void TForm6::shopMarginFromPrices() {
     const catalog::ShopMargin m = catalog::shopMargin(number("cena_b"), number("cena_bs"));
     if (!m.value) {
         ui::warning(this, m.error);
-        focusColumn(m.field);
+        focusField(m.field);
         return;
     }
     setComputed("MARZA_S", *m.value);
@@ -192,7 +197,7 @@ void TForm6::pobierz() {
     try {
         setComputed("cena_zak", catalog::materialPrice(static_cast<qint64>(number("nr_rec")), true));
     } catch (const store::Refusal& r) {
-        refuse(r);
+        refuse(r.message(), r.field, r.title);
     }
 }
 
@@ -210,7 +215,7 @@ void TForm6::collect(catalog::Product& p) const { p.set(QStringLiteral("gatunek"
 bool TForm6::assignShopPricesOnSave() const { return samePrices_ || assignAfterSave_; }
 
 void TForm6::assignRecipe() {
-    catalog::recipeChooser()(this, 1, [this](const QSqlRecord& r) {
+    ui::openLentChooser(ui::lent::kRecipes, this, 1, [this](const QSqlRecord& r) {
         const QString nazwa = r.value(QStringLiteral("nazwa")).toString();
         edit(QStringLiteral("nzw_rec"))->setText(nazwa);  // the recipe name has the width of nzw_rec
         setComputed("nr_rec", r.value(QStringLiteral("numer")).toDouble());
@@ -223,10 +228,9 @@ void TForm6::choosePicture() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Zdjęcie wyrobu"), text("zdjecie"),
                                                       QStringLiteral("Zdjęcia (*.jpg *.jpeg *.bmp *.png *.gif)"));
     if (path.isEmpty()) return;
-    const int width = catalog::columnWidth(QStringLiteral("zdjecie"));
+    const int width = fieldWidth(QStringLiteral("zdjecie"));
     if (path.size() > width) {
-        ui::showRefusal(
-            this, store::Refusal(QStringLiteral("Ścieżka pliku jest za długa (najwyżej %1 znaków) !!!").arg(width)));
+        refuse(QStringLiteral("Ścieżka pliku jest za długa (najwyżej %1 znaków) !!!").arg(width), QStringLiteral("zdjecie"));
         return;
     }
     edit(QStringLiteral("zdjecie"))->setText(path);
@@ -241,5 +245,8 @@ void TForm6::openPosLink() {
     if (!save()) return;
     const QString indeks = savedIndeks();
     accept();
-    catalog::posLink()(parentWidget(), indeks);
+    ui::FormRequest r;
+    r.caller = parentWidget();
+    r.args.insert(QStringLiteral("indeks"), indeks);
+    ui::openLent(ui::lent::kProductPosLink, r);
 }

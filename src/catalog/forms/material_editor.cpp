@@ -89,7 +89,7 @@ void TForm85::updateRecipes() {
     try {
         catalog::updateRecipesFromMaterial(current());
     } catch (const store::Refusal& r) {
-        refuse(r);
+        refuse(r.message(), r.field, r.title);
         return;
     }
     ui::info(this, QString::fromUtf8(catalog::kMsgRecepturyUaktualnione));

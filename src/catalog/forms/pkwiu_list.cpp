@@ -2,6 +2,7 @@
 #include "catalog/forms/pkwiu_list.h"
 
 #include "catalog/forms/pkwiu_editor.h"
+#include "catalog/forms/doubts.h"
 #include "catalog/pkwiu.h"
 #include "ui/messages.h"
 
@@ -42,8 +43,18 @@ void TForm83::edit(qint64 id) {
     ui::openModal(ed);
 }
 
-void TForm83::onDelete(const QSqlRecord& rec) { catalog::deletePkwiu(rec.value(QStringLiteral("id")).toLongLong()); }
+void TForm83::onDelete(const QSqlRecord& rec) {
+    try {
+        catalog::deletePkwiu(rec.value(QStringLiteral("id")).toLongLong());
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
+    }
+}
 
 bool TForm83::confirmDelete() {
-    return ui::question(this, QStringLiteral("Czy usunąć tę pozycję z bazy danych ?"), QStringLiteral("UWAGA - USUWANIE !!!"));
+    const std::optional<catalog::PkwiuRow> row = catalog::readPkwiu(current(QStringLiteral("id")).toLongLong());
+    return ui::question(this,
+                        store::deletionQuestion(QStringLiteral("Czy usunąć tę pozycję z bazy danych ?"),
+                                                row ? catalog::pkwiuLabel(*row) : QString()),
+                        QStringLiteral("UWAGA - USUWANIE !!!"));
 }

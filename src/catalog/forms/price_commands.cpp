@@ -2,12 +2,12 @@
 #include "catalog/forms/price_commands.h"
 
 #include "catalog/forms/special_price_list.h"
-#include "ui/commands.h"
+#include "ui/lent_forms.h"
 
 namespace catalog {
 
 void registerPriceCommands() {
-    ui::registerCommand(QStringLiteral("cennik_specjalny"), [](QWidget* w) { ui::openModal(new TForm18(w)); });
+    ui::lendForm(QStringLiteral("cennik_specjalny"), [](QWidget* w) { ui::openModal(new TForm18(w)); });
 }
 
 }  // namespace catalog

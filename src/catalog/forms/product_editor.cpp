@@ -1,6 +1,8 @@
 // The common part of the product editors TForm6, TForma92 and TForm85.
 #include "catalog/forms/product_editor.h"
 
+#include "catalog/forms/doubts.h"
+
 #include "catalog/forms/category_list.h"
 #include "catalog/forms/finished_good_editor.h"
 #include "catalog/forms/material_editor.h"
@@ -25,19 +27,9 @@
 #include <algorithm>
 
 namespace catalog {
-namespace {
-
-const store::Column& columnOf(const QString& column) {
-    return store::declaredColumn(store::Alias::Tarn, QStringLiteral("towary"), column);
-}
-
-}  // namespace
-
-int columnWidth(const QString& column) { return columnOf(column).width; }
-
-int columnDecimals(const QString& column) { return columnOf(column).decimals; }
 
 ProductEditor::ProductEditor(QWidget* parent, const Product& p) : ui::EditorForm(parent), p_(p) {
+    setColumnTable(store::Alias::Tarn, QStringLiteral("towary"));
     const QString r = p_.text(QStringLiteral("rodzaj"));
     kind_ = r.isEmpty() ? QChar() : r.at(0);
     const KindInfo* k = kindInfo(kind_);
@@ -78,9 +70,9 @@ void ProductEditor::buildCommon() {
                                                          QStringLiteral("0"), QStringLiteral("zw")}
                                           : QStringList{QStringLiteral("22"), QStringLiteral("7"), QStringLiteral("3"),
                                                         QStringLiteral("0"), QStringLiteral("zw")});
-    vat_->lineEdit()->setMaxLength(columnWidth(QStringLiteral("gr_pod")));
+    vat_->lineEdit()->setMaxLength(fieldWidth(QStringLiteral("gr_pod")));
     vat_->setEditText(p_.text(QStringLiteral("gr_pod")));
-    bind("gr_pod", vat_);
+    bindField(QStringLiteral("gr_pod"), vat_);
 
     stany_ = new QComboBox(this);
     stany_->setObjectName(QStringLiteral("stany"));
@@ -89,7 +81,7 @@ void ProductEditor::buildCommon() {
     stany_->setCurrentIndex(p_.text(QStringLiteral("stany")).trimmed().toUpper() == QLatin1String("TAK") ? 0 : 1);
     // Edited only while the configuration keeps stock control.
     stany_->setEnabled(base::readKonfig().stany().trimmed().toUpper() == QLatin1String("TAK"));
-    bind("stany", stany_);
+    bindField(QStringLiteral("stany"), stany_);
 
     pkwiu->setToolTip(QStringLiteral("Lista PKWiU"));
     connect(pkwiu, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { choosePkwiu(); }); });
@@ -143,37 +135,12 @@ QPushButton* ProductEditor::sideButton(const QString& caption, const char* name)
 
 QLineEdit* ProductEditor::textField(const char* column, bool readOnly) {
     const QString c = QString::fromLatin1(column);
-    auto* e = new QLineEdit(this);
-    e->setObjectName(c);
-    if (const int w = columnWidth(c); w > 0) e->setMaxLength(w);
-    e->setText(p_.text(c));
-    e->setReadOnly(readOnly);
-    if (readOnly) e->setFocusPolicy(Qt::NoFocus);
-    edits_.insert(c, e);
-    widgets_.insert(c, e);
-    return e;
+    return ui::EditorForm::textField(c, p_.text(c), readOnly);
 }
 
 QLineEdit* ProductEditor::numberField(const char* column, int minDecimals, bool negative, bool readOnly) {
     const QString c = QString::fromLatin1(column);
-    const int decimals = columnDecimals(c);
-    QLineEdit* e = ui::numberEdit(this, std::max(1, columnWidth(c)), decimals, negative);
-    e->setObjectName(c);
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    e->setMaximumWidth(digit * (columnWidth(c) + 2) + 12);
-    e->setMinimumWidth(digit * std::min(columnWidth(c) + 1, 10) + 12);
-    // An empty column shows an empty field (a new product), so what is typed is all there is.
-    if (!p_.value(c).isNull() && p_.value(c).isValid())
-        ui::setNumber(e, p_.value(c).toDouble(), decimals, std::min(minDecimals, decimals));
-    e->setReadOnly(readOnly);
-    if (readOnly) e->setFocusPolicy(Qt::NoFocus);
-    edits_.insert(c, e);
-    widgets_.insert(c, e);
-    decimals_.insert(c, decimals);
-    minDecimals_.insert(c, std::min(minDecimals, decimals));
-    if (p_.value(c).isValid() && !p_.value(c).isNull()) exact_.insert(c, p_.value(c).toDouble());
-    connect(e, &QLineEdit::textEdited, this, [this, c] { exact_.remove(c); });
-    return e;
+    return ui::EditorForm::numberField(c, p_.value(c), minDecimals, negative, readOnly);
 }
 
 QGroupBox* ProductEditor::unitBox(bool example) {
@@ -233,36 +200,17 @@ QGroupBox* ProductEditor::unitBox(bool example) {
     return box;
 }
 
-double ProductEditor::number(const QString& c) const {
-    if (exact_.contains(c)) return exact_.value(c);
-    const QLineEdit* e = edits_.value(c);
-    return e ? ui::numberValue(e) : p_.value(c).toDouble();
-}
-
-void ProductEditor::setComputed(const char* column, double v) {
-    const QString c = QString::fromLatin1(column);
-    QLineEdit* e = edits_.value(c);
-    if (!e) return;
-    ui::setNumber(e, v, decimals_.value(c), minDecimals_.value(c, -1));
-    exact_.insert(c, v);
-}
-
-QString ProductEditor::text(const char* column) const {
-    const QLineEdit* e = edits_.value(QString::fromLatin1(column));
-    return e ? e->text() : p_.text(QString::fromLatin1(column));
-}
-
 QString ProductEditor::vatText() const { return vat_->currentText().trimmed(); }
 
 Product ProductEditor::current() const {
     Product p = p_;
-    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
-        if (decimals_.contains(it.key())) {
-            p.set(it.key(), number(it.key()));
+    for (const QString& c : boundColumns()) {
+        if (isNumberField(c)) {
+            p.set(c, number(c));
         } else {
-            QString t = it.value()->text();
+            QString t = text(c);
             while (t.endsWith(QLatin1Char(' '))) t.chop(1);  // trailing blanks are not kept, as in the table
-            p.set(it.key(), t);
+            p.set(c, t);
         }
     }
     p.set(QStringLiteral("gr_pod"), vatText());
@@ -273,26 +221,19 @@ Product ProductEditor::current() const {
 
 bool ProductEditor::save() {
     Product p = current();
+    if (std::optional<store::Refusal> r = checkProduct(p)) {
+        refuse(r->message(), r->field, r->title);
+        return false;
+    }
+    if (!confirmDoubts(this, productDoubts(p), [this](const QString& c) { focusField(c); })) return false;
     try {
         saved_ = saveProduct(p, assignShopPricesOnSave());
     } catch (const store::Refusal& r) {
-        refuse(r);
+        refuse(r.message(), r.field, r.title);
         return false;
     }
     p_ = p;
     return true;
-}
-
-void ProductEditor::refuse(const store::Refusal& r) {
-    ui::showRefusal(this, r);
-    focusColumn(r.field);
-}
-
-void ProductEditor::focusColumn(const QString& column) {
-    if (QWidget* w = widgets_.value(column)) {
-        w->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-    }
 }
 
 void ProductEditor::choosePkwiu() {

@@ -7,8 +7,6 @@
 #include "catalog/products.h"
 #include "ui/editor_form.h"
 
-#include <QHash>
-
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -25,9 +23,6 @@ public:
     // The index saved (the list puts its cursor there); empty before a save.
     QString savedIndeks() const { return saved_; }
     const Product& product() const { return p_; }
-    // The field of a column (tests; the field a refusal focuses).
-    QWidget* fieldOf(const QString& column) const { return widgets_.value(column); }
-    QLineEdit* edit(const QString& column) const { return edits_.value(column); }
     QComboBox* vatBox() const { return vat_; }
     QComboBox* stockControlBox() const { return stany_; }
     // The product as the fields hold it now.
@@ -45,24 +40,13 @@ protected:
     // The unit conversion box; with the example line of a finished good.
     QGroupBox* unitBox(bool example);
 
-    // Fields bound to columns (registered for loading, collecting and focusing).
+    // Fields bound to the columns of `towary`, showing the product's values.
     QLineEdit* textField(const char* column, bool readOnly = false);
     // A number field; shown with minDecimals to the column's decimals.
     QLineEdit* numberField(const char* column, int minDecimals = 0, bool negative = false, bool readOnly = false);
-    void bind(const char* column, QWidget* w) { widgets_.insert(QString::fromLatin1(column), w); }
 
-    double number(const QString& column) const;
-    double number(const char* column) const { return number(QString::fromLatin1(column)); }
-    // Writes a computed value: shown with the column's decimals, stored exactly as computed
-    // unless the user types into the field afterwards.
-    void setComputed(const char* column, double v);
-    QString text(const char* column) const;
     QString vatText() const;
     QChar kind() const { return kind_; }
-
-    // Shows a refusal and focuses its field.
-    void refuse(const store::Refusal& r);
-    void focusColumn(const QString& column);
 
     // A small button beside a field ("...", "<<").
     QPushButton* sideButton(const QString& caption, const char* name);
@@ -82,18 +66,9 @@ private:
     QWidget* common_ = nullptr;
     QComboBox* vat_ = nullptr;
     QComboBox* stany_ = nullptr;
-    QHash<QString, QWidget*> widgets_;
-    QHash<QString, QLineEdit*> edits_;
-    QHash<QString, int> decimals_;      // number fields: the column's decimals
-    QHash<QString, int> minDecimals_;
-    QHash<QString, double> exact_;      // computed values not retyped since
 };
 
 // The editor of the product's kind over the parent (not yet shown).
 ProductEditor* createProductEditor(QWidget* parent, const Product& p);
-
-// The column's width and decimals in the catalogue.
-int columnWidth(const QString& column);
-int columnDecimals(const QString& column);
 
 }  // namespace catalog

@@ -5,10 +5,8 @@
 #include "catalog/forms/product_editor.h"
 #include "catalog/products.h"
 #include "base/run_state.h"
-#include "ui/fields.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
-
-#include "warehouse/forms/lot_list.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -46,12 +44,8 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     f.setPointSizeF(f.pointSizeF() * 1.3);
     caption_->setFont(f);
 
-    auto* top = new QHBoxLayout;
-    searchLabel_ = new QLabel(catalog::searchLabel(field_), this);
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
-    search_->setMinimumWidth(220);
-    searchLabel_->setBuddy(search_);
+    body()->insertWidget(0, caption_);
+    QHBoxLayout* top = addSearchHeader(catalog::searchLabel(field_), [this] { filterChanged(); }, 220);
     auto* categoryLabel = new QLabel(QStringLiteral("&Kategoria:"), this);
     category_ = new QComboBox(this);
     category_->setObjectName(QStringLiteral("kategoria"));
@@ -61,8 +55,6 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     picture_ = new QPushButton(QStringLiteral("&Zdjęcie"), this);
     picture_->setObjectName(QStringLiteral("zdjecie"));
     picture_->setAutoDefault(false);
-    top->addWidget(searchLabel_);
-    top->addWidget(search_);
     top->addSpacing(16);
     top->addWidget(categoryLabel);
     top->addWidget(category_);
@@ -80,12 +72,8 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     cp->addWidget(new QLabel(QStringLiteral("Nazwa u kontrahenta:"), contractorPanel_));
     cp->addWidget(contractorName_, 1);
 
-    body()->insertWidget(0, caption_);
-    body()->insertLayout(1, top);
     body()->addWidget(contractorPanel_);
 
-    // The grid, with the type-ahead into the search field.
-    ui::installTypeAhead(grid(), search_);
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     popup_ = new QMenu(this);
     chooseAction_ = popup_->addAction(QStringLiteral("Wybierz"), this, [this] { ui::guarded(this, [this] { choose(); }); });
@@ -93,8 +81,10 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(grid()->viewport()->mapToGlobal(pos)); });
 
-    connect(search_, &QLineEdit::textChanged, this, [this] { filterChanged(); });
-    connect(category_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(category_, &QComboBox::currentIndexChanged, this, [this] {
+        filterChanged();
+        grid()->setFocus();
+    });
     connect(picture_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { showPicture(); }); });
     connect(this, &ui::ListForm::loaded, this, [this] { rebuildSearch(); });
     connect(this, &ui::ListForm::currentChanged, this, [this] {
@@ -107,12 +97,6 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     applyMode();
     resize(1000, 640);
     grid()->setFocus();
-}
-
-TForm5* TForm5::openChooser(QWidget* caller, QChar kind, int mode, ui::ChooserCallback onChosen, qint64 contractor) {
-    auto* list = new TForm5(caller, kind, contractor);
-    ui::openChooser(list, mode, std::move(onChosen));
-    return list;
 }
 
 QWidget* TForm5::openEditor() const { return editor_; }
@@ -167,13 +151,12 @@ void TForm5::rebuildSearch() {
         cats.push_back(m.loadedValue(i, categoryCol).toString());
     }
     searchIndex_.setRows(fields, std::move(cats));
-    searchIndex_.setFilter(search_->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
+    searchIndex_.setFilter(searchEdit()->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
 }
 
 void TForm5::filterChanged() {
-    searchIndex_.setFilter(search_->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
+    searchIndex_.setFilter(searchEdit()->text(), phrase_, category_->currentIndex() > 0 ? category_->currentText() : QString());
     applyFilter();
-    grid()->setFocus();
 }
 
 void TForm5::showContractorCode() {
@@ -186,7 +169,10 @@ void TForm5::showContractorCode() {
 
 void TForm5::showLots() {
     if (!hasRows() || current(QStringLiteral("rodzaj")).toString() != QLatin1String("S")) return;
-    warehouse::pokazPartieSurowca(this, current(QStringLiteral("indeks")).toString());
+    ui::FormRequest r;
+    r.caller = this;
+    r.args.insert(QStringLiteral("indeks"), current(QStringLiteral("indeks")).toString());
+    ui::openLent(ui::lent::kRawMaterialLots, r);
 }
 
 void TForm5::showPicture() {
@@ -241,12 +227,19 @@ void TForm5::edit(bool isNew) {
 }
 
 void TForm5::onDelete(const QSqlRecord& rec) {
-    catalog::deleteProduct(rec.value(QStringLiteral("indeks")).toString());
+    try {
+        catalog::deleteProduct(rec.value(QStringLiteral("indeks")).toString());
+    } catch (const store::Refusal& r) {
+        ui::showRefusal(this, r);
+        return;
+    }
     reloadCategories();
 }
 
 bool TForm5::confirmDelete() {
-    return ui::question(this, QStringLiteral("Czy usunąć ten rekord z bazy danych ?"), QStringLiteral("UWAGA - USUWANIE DANYCH !!!"));
+    const QString label = catalog::productLabel(current(QStringLiteral("indeks")).toString());
+    return ui::question(this, store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunProdukt), label),
+                        QString::fromUtf8(catalog::kTitleUsunProdukt));
 }
 
 QSqlRecord TForm5::chosenRecord() const { return catalog::productRow(current(QStringLiteral("indeks")).toString()); }

@@ -19,13 +19,7 @@ public:
     // opened the list (its own codes of the products are shown), 0 for none.
     explicit TForm5(QWidget* parent, QChar kind, qint64 contractor = 0);
 
-    // Opens the product chooser for a caller in its mode (1-17): the caller is blocked until the
-    // list closes; onChosen gets the whole product row and may refuse it (see ui::ListForm).
-    static TForm5* openChooser(QWidget* caller, QChar kind, int mode, ui::ChooserCallback onChosen, qint64 contractor = 0);
-
     QChar kind() const { return kind_; }
-    QLineEdit* searchEdit() const { return search_; }
-    QLabel* searchLabel() const { return searchLabel_; }
     QComboBox* categoryBox() const { return category_; }
     QLabel* contractorCode() const { return contractorCode_; }
     QLabel* contractorName() const { return contractorName_; }
@@ -59,8 +53,6 @@ private:
     bool phrase_ = false;
     catalog::ListSearch searchIndex_;
     QLabel* caption_ = nullptr;
-    QLabel* searchLabel_ = nullptr;
-    QLineEdit* search_ = nullptr;
     QComboBox* category_ = nullptr;
     QWidget* contractorPanel_ = nullptr;
     QLabel* contractorCode_ = nullptr;

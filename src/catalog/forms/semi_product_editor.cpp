@@ -1,8 +1,8 @@
 // TForma92: the editor of a semi-product (P) made for further production.
 #include "catalog/forms/semi_product_editor.h"
 
-#include "catalog/forms/hooks.h"
 #include "catalog/prices.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -38,7 +38,7 @@ TForma92::TForma92(QWidget* parent, const catalog::Product& p) : catalog::Produc
     row(rg, 2, QStringLiteral("Nazwa receptury:"), textField("nzw_rec", true));
     QPushButton* assign = sideButton(QStringLiteral("Przypisz &Recepturę"), "przypisz_recepture");
     assign->setMaximumWidth(QWIDGETSIZE_MAX);
-    assign->setEnabled(static_cast<bool>(catalog::recipeChooser()));
+    assign->setEnabled(ui::isLent(ui::lent::kRecipes));
     connect(assign, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { assignRecipe(); }); });
     rg->addWidget(assign, 3, 1, Qt::AlignLeft);
     auto* kindBox = new QGroupBox(QStringLiteral(" Gatunek: "), recipe);
@@ -103,14 +103,14 @@ void TForma92::pobierz() {
     try {
         setComputed("cena_zak", catalog::materialPrice(static_cast<qint64>(number("nr_rec")), false));
     } catch (const store::Refusal& r) {
-        refuse(r);
+        refuse(r.message(), r.field, r.title);
     }
 }
 
 void TForma92::collect(catalog::Product& p) const { p.set(QStringLiteral("gatunek"), confectionery_->isChecked() ? 1 : 0); }
 
 void TForma92::assignRecipe() {
-    catalog::recipeChooser()(this, 3, [this](const QSqlRecord& r) {
+    ui::openLentChooser(ui::lent::kRecipes, this, 3, [this](const QSqlRecord& r) {
         edit(QStringLiteral("nzw_rec"))->setText(r.value(QStringLiteral("nazwa")).toString());
         setComputed("nr_rec", r.value(QStringLiteral("numer")).toDouble());
         setComputed("waga", std::round(r.value(QStringLiteral("waga")).toDouble()));

@@ -40,7 +40,10 @@ TForm19::TForm19(QWidget* parent, const catalog::Contractor& contractor, const Q
     nazwaKontr_ = shown(this, "nazwa_kontrahenta", 30);
     kodWyrobu_ = shown(this, "kod_wyrobu", 8);
     nazwaWyrobu_ = shown(this, "nazwa_wyrobu", 30);
-    kodKontr_->setText(QString::number(nrKontrah_));
+    // The codes are what the office knows the contractor and the product by; the index numbers are
+    // the keys the price is stored under.
+    kodKontr_->setText(contractor.text(QStringLiteral("kkod")).trimmed());
+    kodKontr_->setToolTip(QStringLiteral("Indeks kontrahenta: %1").arg(nrKontrah_));
     nazwaKontr_->setText(contractor.text(QStringLiteral("nazwa1")));
     wybierz_ = button(this, QStringLiteral("&Wybierz wyrób"), "wybierz");
     netto_ = ui::numberEdit(this, 12, 4);
@@ -82,7 +85,8 @@ TForm19::TForm19(QWidget* parent, const catalog::Contractor& contractor, const Q
     if (!isNew_) {
         // The product of a stored price stays; only the price changes.
         const std::optional<catalog::Product> p = catalog::readProduct(indeks);
-        setProduct(indeks, p ? p->text(QStringLiteral("nazwa")) : QString(), p ? p->text(QStringLiteral("gr_pod")) : QString());
+        setProduct(indeks, p ? p->text(QStringLiteral("tkod")) : QString(), p ? p->text(QStringLiteral("nazwa")) : QString(),
+                   p ? p->text(QStringLiteral("gr_pod")) : QString());
         ui::setNumber(netto_, catalog::specialPrice(nrKontrah_, indeks).value_or(0), 4, 2);
         wybierz_->setEnabled(false);
     }
@@ -97,17 +101,19 @@ TForm19* TForm19::openNew(QWidget* parent, const catalog::Contractor& contractor
     return ed;
 }
 
-void TForm19::setProduct(const QString& indeks, const QString& nazwa, const QString& grPod) {
+void TForm19::setProduct(const QString& indeks, const QString& tkod, const QString& nazwa, const QString& grPod) {
     indeks_ = indeks;
     grPod_ = grPod;
-    kodWyrobu_->setText(indeks);
+    kodWyrobu_->setText(tkod.trimmed());
+    kodWyrobu_->setToolTip(QStringLiteral("Indeks wyrobu: %1").arg(indeks));
     nazwaWyrobu_->setText(nazwa);
 }
 
 void TForm19::chooseProduct() {
     if (!isNew_) return;
-    TForm5::openChooser(this, QLatin1Char('W'), 4, [this](const QSqlRecord& p) {
-        setProduct(p.value(QStringLiteral("indeks")).toString(), p.value(QStringLiteral("nazwa")).toString(),
+    ui::openChooser(new TForm5(this, QLatin1Char('W')), 4, [this](const QSqlRecord& p) {
+        setProduct(p.value(QStringLiteral("indeks")).toString(), p.value(QStringLiteral("tkod")).toString(),
+                   p.value(QStringLiteral("nazwa")).toString(),
                    p.value(QStringLiteral("gr_pod")).toString());
         ui::setNumber(netto_, p.value(QStringLiteral("cena_sp")).toDouble(), 4, 2);
         brutto_->clear();

@@ -35,7 +35,7 @@ protected:
     bool save() override;
 
 private:
-    void setProduct(const QString& indeks, const QString& nazwa, const QString& grPod);
+    void setProduct(const QString& indeks, const QString& tkod, const QString& nazwa, const QString& grPod);
 
     qint64 nrKontrah_ = 0;
     bool isNew_;

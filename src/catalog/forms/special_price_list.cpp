@@ -128,13 +128,13 @@ void TForm18::lookUp() {
 }
 
 void TForm18::pickFromList() {
-    TForm2::openChooser(this, catalog::contractor_mode::kSpecialPrices, catalog::kContractorsAll,
-                        [this](const QSqlRecord& rec) {
-                            const std::optional<catalog::Contractor> k =
-                                catalog::readContractor(rec.value(QStringLiteral("numer")).toLongLong());
-                            if (k) showContractor(*k);
-                            return true;
-                        });
+    ui::openChooser(new TForm2(this, catalog::kContractorsAll), catalog::contractor_mode::kSpecialPrices,
+                    [this](const QSqlRecord& rec) {
+                        const std::optional<catalog::Contractor> k =
+                            catalog::readContractor(rec.value(QStringLiteral("numer")).toLongLong());
+                        if (k) showContractor(*k);
+                        return true;
+                    });
 }
 
 void TForm18::onAdd() {

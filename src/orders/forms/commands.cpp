@@ -6,10 +6,10 @@
 #include "orders/forms/person_list.h"
 #include "orders/forms/route_list.h"
 #include "orders/routes.h"
-#include "ui/commands.h"
 #include "base/run_state.h"
 #include "base/startup_steps.h"
 #include "base/system_of_work.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -38,22 +38,30 @@ void installRouteCheck() {
 }
 
 void registerCommands() {
-    ui::registerCommand(QStringLiteral("kierowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 0)); });
-    ui::registerCommand(QStringLiteral("handlowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 10)); });
-    ui::registerCommand(QStringLiteral("trasy"), [](QWidget* w) { ui::openModal(new TForm53(w)); });
-    ui::registerCommand(QStringLiteral("zamowienia_tyg"), [](QWidget* w) { openOrderScreen(w, 0); });
-    ui::registerCommand(QStringLiteral("zamowienia_week"), [](QWidget* w) { openOrderScreen(w, 1); });
+    ui::lendForm(QStringLiteral("kierowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 0)); });
+    ui::lendForm(QStringLiteral("handlowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 10)); });
+    ui::lendForm(QStringLiteral("trasy"), [](QWidget* w) { ui::openModal(new TForm53(w)); });
+    ui::lendForm(QStringLiteral("zamowienia_tyg"), [](QWidget* w) { openOrderScreen(w, 0); });
+    ui::lendForm(QStringLiteral("zamowienia_week"), [](QWidget* w) { openOrderScreen(w, 1); });
     // "Dzienne": the table of the weekday of the working date.
-    ui::registerCommand(QStringLiteral("zamowienia_dzien"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("zamowienia_dzien"), [](QWidget* w) {
         openOrderScreen(w, base::weekdayOf(base::run().dataPracy).orderListKind);
     });
     // From the main menu the printouts take the whole order table in use.
-    ui::registerCommand(QStringLiteral("zamowienia_wydruki"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("zamowienia_wydruki"), [](QWidget* w) {
         OrderPrintRequest r;
         r.set = orderSetInUse(base::run());
         r.workingDate = base::run().dataPracy;
         ui::openModal(new TForm66(w, r));
     });
+    // The sales-representative chooser of the catalogue's salesman contractors (mode 11).
+    ui::lendForm(ui::lent::kSalesmen, ui::FormOpener([](const ui::FormRequest& r) {
+                     return ui::openChooser(new TForma102(r.caller, r.mode), r.mode, r.onChosen);
+                 }));
+    // The route chooser of the delivery notes (modes 2-5).
+    ui::lendForm(ui::lent::kRoutes, ui::FormOpener([](const ui::FormRequest& r) {
+                     return ui::openChooser(new TForm53(r.caller), r.mode, r.onChosen);
+                 }));
     installRouteCheck();
 }
 

@@ -2,11 +2,11 @@
 #include "orders/forms/contractor_order.h"
 
 #include "orders/forms/contractor_pick.h"
-#include "orders/forms/hooks.h"
 #include "orders/forms/order_line_editor.h"
 #include "orders/routes.h"
 #include "base/run_state.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
@@ -85,18 +85,20 @@ TForm34::TForm34(QWidget* parent, const orders::OrderSet& set, qint64 contractor
     }
     const bool byName = orders::sortByName();
     const orders::ListQuery q = orders::contractorLinesQuery(set_, contractor_, byName);
-    std::vector<ui::ListColumn> columns{{QStringLiteral("tkod"), QStringLiteral("Indeks"), 90},
+    // The index and the code each under its own heading, as on the order screen.
+    std::vector<ui::ListColumn> columns{{QStringLiteral("nr_towaru"), QStringLiteral("Indeks"), 70},
+                                        {QStringLiteral("tkod"), QStringLiteral("Kod"), 90},
                                         {QStringLiteral("nazwa"), QStringLiteral("Nazwa wyrobu"), 300}};
     const char* const quantities[] = {"ilosc", "k2", "k3", "k4", "k5", "k6"};
     for (int i = 0; i < 6; ++i)
         columns.push_back({QString::fromLatin1(quantities[i]), QStringLiteral("Kurs: %1").arg(i + 1), 70});
     setQuery(q.sql, q.params, std::move(columns));
     grid()->horizontalHeader()->setStretchLastSection(false);
-    grid()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     connect(this, &ui::ListForm::currentChanged, this, [this] {
         deleteAll_->setEnabled(hasRows());
-        document_->setEnabled(hasRows() && (wlasny_ == 1 ? static_cast<bool>(orders::orderFormHooks().zrobDD)
-                                                         : static_cast<bool>(orders::orderFormHooks().zrobWW)));
+        document_->setEnabled(hasRows() && ui::isLent(wlasny_ == 1 ? ui::lent::kDeliveryNoteFromOrder
+                                                                   : ui::lent::kReleaseFromOrder));
     });
     Q_EMIT currentChanged();
     resize(900, 600);
@@ -130,8 +132,8 @@ void TForm34::start() {
         return true;
     };
     QDialog* chooser = nullptr;
-    if (orders::orderFormHooks().contractorChooser)
-        chooser = orders::orderFormHooks().contractorChooser(this, 8, std::move(onChosen));
+    if (ui::isLent(ui::lent::kContractors))
+        chooser = ui::openLentChooser(ui::lent::kContractors, this, 8, std::move(onChosen));  // all contractors
     else
         chooser = ui::openChooser(new OrderContractorPick(this), 8, std::move(onChosen));
     child_ = chooser;
@@ -158,6 +160,7 @@ void TForm34::onChange() { editLine(current(QStringLiteral("nr_towaru")).toStrin
 void TForm34::editLine(const QString& nrTowaru) {
     orders::ContractorInfo c;
     c.numer = contractor_;
+    c.kkod = contractorLabel("kkod")->text();
     c.nazwa1 = contractorLabel("nazwa1")->text();
     auto* ed = new TForm35(this, set_, c, nrTowaru);
     child_ = ed;
@@ -189,23 +192,19 @@ void TForm34::deleteAll() {
 
 void TForm34::makeDocument() {
     if (!hasRows()) return;
-    const orders::OrderFormHooks& hooks = orders::orderFormHooks();
-    QWidget* opener = parentWidget();
-    const qint64 k = contractor_;
+    ui::FormRequest r;
+    r.caller = parentWidget();
+    r.args.insert(QStringLiteral("contractor"), contractor_);
+    const char* key = ui::lent::kReleaseFromOrder;
     if (wlasny_ == 1) {
-        if (!hooks.zrobDD) return;
+        key = ui::lent::kDeliveryNoteFromOrder;
         // The route of the current course ("Kurs:" of the main window) goes with the note.
         const int kurs = std::clamp(base::run().kurs, 1, 6);
-        const int route = orders::routesInUse() ? routeField(kurs)->text().toInt() : 0;
-        const auto make = hooks.zrobDD;
-        close();
-        make(opener, k, route);
-    } else {
-        if (!hooks.zrobWW) return;
-        const auto make = hooks.zrobWW;
-        close();
-        make(opener, k);
+        r.args.insert(QStringLiteral("route"), orders::routesInUse() ? routeField(kurs)->text().toInt() : 0);
     }
+    if (!ui::isLent(key)) return;
+    close();
+    ui::openLent(key, r);
 }
 
 void TForm34::done(int r) {

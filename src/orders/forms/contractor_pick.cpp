@@ -2,7 +2,6 @@
 #include "orders/forms/contractor_pick.h"
 
 #include "orders/standing_orders.h"
-#include "ui/fields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,22 +13,14 @@ OrderContractorPick::OrderContractorPick(QWidget* parent)
     : ui::ListForm(parent, QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog kontrahentów")) {
     setObjectName(QStringLiteral("OrderContractorPick"));
     offerActions(false, false, false);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Szukaj wg kodu:"), this));
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
-    search_->setReadOnly(true);
-    row->addWidget(search_, 1);
-    body()->insertLayout(0, row);
-    ui::installTypeAhead(grid(), search_);
-    connect(search_, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    addSearchHeader(QStringLiteral("Szukaj wg kodu:"), [this] { applyFilter(); });
     setQuery(orders::contractorPickSql(), {},
              {{QStringLiteral("kkod"), QStringLiteral("KOD"), 110},
               {QStringLiteral("numer"), QStringLiteral("INDEKS"), 80},
               {QStringLiteral("nazwa1"), QStringLiteral("NAZWA KONTRAH."), 240},
               {QStringLiteral("nazwa2"), QStringLiteral("NAZWA KONTRAH. - DALEJ"), 0}});
     setRowFilter([this](int loadedRow) {
-        const QString s = search_->text().toUpper();
+        const QString s = searchEdit()->text().toUpper();
         return s.isEmpty() ||
                rows().loadedValue(loadedRow, rows().fieldIndex(QStringLiteral("kkod"))).toString().toUpper().contains(s);
     });

@@ -1,8 +1,8 @@
 // TForm35, "Dodaj / Zmień pozycję w zamówieniach stałych": one line of a standing order.
 #include "orders/forms/order_line_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QFormLayout>
@@ -25,7 +25,11 @@ TForm35::TForm35(QWidget* parent, const orders::OrderSet& set, const orders::Con
       set_(set), contractor_(contractor.numer), adding_(nrTowaru.isEmpty()) {
     setObjectName(QStringLiteral("TForm35"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Kod kontrahenta:"), new QLabel(QString::number(contractor.numer), this));
+    // Codes are what the office knows contractors and products by (the index numbers are the keys).
+    auto* kkod = new QLabel(contractor.kkod.trimmed(), this);
+    kkod->setObjectName(QStringLiteral("kkod"));
+    kkod->setToolTip(QStringLiteral("Indeks kontrahenta: %1").arg(contractor.numer));
+    form->addRow(QStringLiteral("Kod kontrahenta:"), kkod);
     form->addRow(QStringLiteral("Nazwa kontrahenta:"), new QLabel(contractor.nazwa1, this));
     indeks_ = new QLabel(this);
     indeks_->setObjectName(QStringLiteral("indeks"));
@@ -52,7 +56,8 @@ TForm35::TForm35(QWidget* parent, const orders::OrderSet& set, const orders::Con
     if (!adding_) {
         const auto line = orders::loadLine(set_, contractor_, nrTowaru);
         if (!line) throw store::DbError(QStringLiteral("Pozycja zamówienia została usunięta !!!"));
-        setProduct(nrTowaru, orders::productName(nrTowaru));
+        const orders::ProductNames names = orders::productNames(nrTowaru);
+        setProduct(nrTowaru, names.tkod, names.nazwa);
         for (size_t i = 0; i < 6; ++i) ui::setNumber(quantities_[i], line->ilosc[i], 1);
     }
     // The cursor starts in "Kurs 1:" with its text selected.
@@ -62,20 +67,26 @@ TForm35::TForm35(QWidget* parent, const orders::OrderSet& set, const orders::Con
 
 void TForm35::start() {
     if (!adding_) return;
-    TForm5* chooser = TForm5::openChooser(this, QLatin1Char('G'), kProductMode, [this](const QSqlRecord& r) {
-        setProduct(r.value(QStringLiteral("indeks")).toString(), r.value(QStringLiteral("nazwa")).toString());
-        return true;
-    });
+    QDialog* chooser = ui::openLentChooser(
+        ui::lent::kProducts, this, kProductMode,
+        [this](const QSqlRecord& r) {
+            setProduct(r.value(QStringLiteral("indeks")).toString(), r.value(QStringLiteral("tkod")).toString(),
+                       r.value(QStringLiteral("nazwa")).toString());
+            return true;
+        },
+        {{QStringLiteral("kind"), QStringLiteral("G")}});
     chooser_ = chooser;
+    if (!chooser) return;
     connect(chooser, &QDialog::finished, this, [this] {
         quantities_[0]->setFocus();
         quantities_[0]->selectAll();
     });
 }
 
-void TForm35::setProduct(const QString& indeks, const QString& nazwa) {
+void TForm35::setProduct(const QString& indeks, const QString& tkod, const QString& nazwa) {
     nrTowaru_ = indeks;
-    indeks_->setText(indeks);
+    indeks_->setText(tkod.trimmed());
+    indeks_->setToolTip(QStringLiteral("Indeks wyrobu: %1").arg(indeks));
     nazwa_->setText(nazwa);
 }
 

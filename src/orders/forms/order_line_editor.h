@@ -19,8 +19,9 @@ public:
     void start();
     QString productIndex() const { return nrTowaru_; }
     // Puts a product into the line (what a choice in the product chooser does).
-    void setProduct(const QString& indeks, const QString& nazwa);
+    void setProduct(const QString& indeks, const QString& tkod, const QString& nazwa);
     QLineEdit* quantityField(int course) const { return quantities_[static_cast<size_t>(course - 1)]; }
+    // "Kod wyrobu:": the product's code.
     QLabel* productLabel() const { return indeks_; }
     QLabel* productName() const { return nazwa_; }
     QWidget* openChooser() const { return chooser_; }

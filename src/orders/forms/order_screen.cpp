@@ -2,13 +2,13 @@
 #include "orders/forms/order_screen.h"
 
 #include "orders/forms/contractor_order.h"
-#include "orders/forms/hooks.h"
 #include "orders/forms/order_copy.h"
 #include "orders/forms/order_printouts.h"
 #include "orders/forms/route_list.h"
 #include "base/run_state.h"
 #include "store/connection.h"
 #include "ui/fields.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/rows_model.h"
 
@@ -23,7 +23,8 @@
 
 namespace {
 
-QString trasaCaption() { return QStringLiteral("Trasa"); }
+// The route column of course i: six route columns all headed "Trasa" would not say which course.
+QString trasaCaption(int course) { return QStringLiteral("Trasa\nkurs %1").arg(course); }
 
 }  // namespace
 
@@ -103,8 +104,8 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
     }
     tools->addStretch();
     body()->addLayout(tools);
-    export_->setEnabled(static_cast<bool>(orders::orderFormHooks().eksport));
-    import_->setEnabled(static_cast<bool>(orders::orderFormHooks().import));
+    export_->setEnabled(ui::isLent(ui::lent::kOrderExport));
+    import_->setEnabled(ui::isLent(ui::lent::kOrderImport));
 
     // Keys: F2 printouts, F4 add, F5 change, F6 acceptance, F7 clear all acceptances, Esc.
     QPushButton* f2 = addKeyButton(QStringLiteral("F2 - Wydruki"), QKeySequence(Qt::Key_F2), [this] { printouts(); });
@@ -126,7 +127,7 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
                                         {QStringLiteral("kkod"), QStringLiteral("Kod"), 90},
                                         {QStringLiteral("nazwa1"), QStringLiteral("Nazwa kontrahenta cz.1"), 230},
                                         {QStringLiteral("nazwa2"), QStringLiteral("Nazwa kontrahenta cz.2"), 190}};
-    for (int i = 1; i <= 6; ++i) columns.push_back({QStringLiteral("t%1").arg(i), trasaCaption(), 48});
+    for (int i = 1; i <= 6; ++i) columns.push_back({QStringLiteral("t%1").arg(i), trasaCaption(i), 52});
     columns.push_back({QStringLiteral("dd"), QStringLiteral("DD"), 0});
     const orders::ListQuery q = orders::contractorQuery(set_, filter());
     setQuery(q.sql, q.params, std::move(columns));
@@ -142,19 +143,27 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
         connect(e, &QLineEdit::textChanged, this, [this] { ui::guarded(this, [this] { filtersChanged(); }); });
     connect(routeButton_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            TForm53::openChooser(this, 1, [this](const QSqlRecord& r) {
+            ui::openChooser(new TForm53(this), 1, [this](const QSqlRecord& r) {
                 trasa_->setText(r.value(QStringLiteral("numer")).toString());
                 return true;
             });
         });
     });
     connect(export_, &QPushButton::clicked, this, [this] {
-        if (orders::orderFormHooks().eksport) ui::guarded(this, [this] { orders::orderFormHooks().eksport(this, set_); });
+        ui::guarded(this, [this] {
+            ui::FormRequest r;
+            r.caller = this;
+            r.args.insert(QStringLiteral("table"), set_.table);
+            ui::openLent(ui::lent::kOrderExport, r);
+        });
     });
     connect(import_, &QPushButton::clicked, this, [this] {
-        if (!orders::orderFormHooks().import) return;
         ui::guarded(this, [this] {
-            orders::orderFormHooks().import(this, set_, [this] { ui::guarded(this, [this] { rebuild(currentContractor()); }); });
+            ui::FormRequest r;
+            r.caller = this;
+            r.args.insert(QStringLiteral("table"), set_.table);
+            r.onDone = [this](const QVariant&) { ui::guarded(this, [this] { rebuild(currentContractor()); }); };
+            ui::openLent(ui::lent::kOrderImport, r);
         });
     });
     connect(copy_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { copyOrders(); }); });

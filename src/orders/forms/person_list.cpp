@@ -2,7 +2,6 @@
 #include "orders/forms/person_list.h"
 
 #include "orders/forms/person_editor.h"
-#include "ui/fields.h"
 #include "ui/messages.h"
 
 #include <QHBoxLayout>
@@ -14,18 +13,13 @@
 TForma102::TForma102(QWidget* parent, int mode) : ui::ListForm(parent) {
     setObjectName(QStringLiteral("TForma102"));
     table_ = mode >= 10 ? orders::PersonTable::Handlowcy : orders::PersonTable::Kierowcy;
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Szukaj wg nazwiska:"), this));
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
-    search_->setReadOnly(true);
-    row->addWidget(search_, 1);
-    body()->insertLayout(0, row);
-    // The search is typed into the grid and kept in capitals; every change filters the list.
-    ui::installTypeAhead(grid(), search_);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    // The search is kept in capitals; every change filters the list.
+    addSearchHeader(QStringLiteral("Szukaj wg nazwiska:"), [this] {
+        const QString t = searchEdit()->text();
         if (t != t.toUpper()) {
-            search_->setText(t.toUpper());
+            const int pos = searchEdit()->cursorPosition();
+            searchEdit()->setText(t.toUpper());
+            searchEdit()->setCursorPosition(pos);
             return;
         }
         applyFilter();
@@ -37,17 +31,11 @@ TForma102::TForma102(QWidget* parent, int mode) : ui::ListForm(parent) {
               {QStringLiteral("telefon1"), QStringLiteral("Telefon kontaktowy"), 0}});
     setRowFilter([this](int loadedRow) {
         const int nazwisko = rows().fieldIndex(QStringLiteral("nazwisko"));
-        return orders::personMatches(rows().loadedValue(loadedRow, nazwisko).toString(), search_->text());
+        return orders::personMatches(rows().loadedValue(loadedRow, nazwisko).toString(), searchEdit()->text());
     });
     applyMode(mode);
     resize(680, 460);
     grid()->setFocus();
-}
-
-TForma102* TForma102::openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen) {
-    auto* list = new TForma102(caller, mode);
-    ui::openChooser(list, mode, std::move(onChosen));
-    return list;
 }
 
 void TForma102::chooserChanged() { applyMode(chooserMode()); }
@@ -80,9 +68,17 @@ void TForma102::edit(qint64 id) {
 }
 
 void TForma102::onDelete(const QSqlRecord& rec) {
-    orders::deletePerson(table_, rec.value(QStringLiteral("id")).toLongLong());
+    try {
+        orders::deletePerson(table_, rec.value(QStringLiteral("id")).toLongLong());
+    } catch (const store::Refusal& r) {
+        ui::warning(this, r.message());
+    }
 }
 
 bool TForma102::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(orders::kMsgUsunOsobe), QString::fromUtf8(orders::kTitleUsunOsobe));
+    const std::optional<orders::Person> x = orders::loadPerson(table_, current(QStringLiteral("id")).toLongLong());
+    return ui::question(this,
+                        store::deletionQuestion(QString::fromUtf8(orders::kMsgUsunOsobe),
+                                                x ? orders::personLabel(table_, *x) : QString()),
+                        QString::fromUtf8(orders::kTitleUsunOsobe));
 }

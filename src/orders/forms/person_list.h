@@ -11,16 +11,13 @@ class QLineEdit;
 class TForma102 : public ui::ListForm {
     Q_OBJECT
 public:
-    // mode 0: drivers from the main menu, 10: sales representatives from the main menu.
+    // mode 0: drivers from the main menu, 10: sales representatives from the main menu. As a
+    // chooser (ui::openChooser, the same mode): 1 route form, 2 sales by driver (drivers); 11
+    // contractor assignment, 12 sales by representative (sales representatives). The chosen row
+    // holds id, imie, nazwisko, pojazd and the rest of the person's columns.
     explicit TForma102(QWidget* parent = nullptr, int mode = 0);
 
-    // Opens the catalogue as a chooser: 1 route form, 2 sales by driver (drivers); 11 contractor
-    // assignment, 12 sales by representative (sales representatives). The chosen row holds id,
-    // imie, nazwisko, pojazd and the rest of the person's columns.
-    static TForma102* openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen);
-
     orders::PersonTable table() const { return table_; }
-    QLineEdit* searchEdit() const { return search_; }
     QWidget* openEditor() const { return editor_; }
 
 protected:
@@ -35,6 +32,5 @@ private:
     void edit(qint64 id);
 
     orders::PersonTable table_ = orders::PersonTable::Kierowcy;
-    QLineEdit* search_ = nullptr;
     QPointer<QWidget> editor_;
 };

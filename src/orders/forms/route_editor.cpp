@@ -66,7 +66,7 @@ TForm54::TForm54(QWidget* parent, const QDate& day, int numer)
     connect(kierowca_, &QLineEdit::textChanged, this, [this] { ui::guarded(this, [this] { showDriver(); }); });
     connect(driverButton_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            TForma102::openChooser(this, 1, [this](const QSqlRecord& r) {
+            ui::openChooser(new TForma102(this, 1), 1, [this](const QSqlRecord& r) {
                 setDriver(r.value(QStringLiteral("id")).toLongLong());
                 return true;
             });

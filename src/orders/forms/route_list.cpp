@@ -28,12 +28,6 @@ TForm53::TForm53(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog
     grid()->setFocus();
 }
 
-TForm53* TForm53::openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen) {
-    auto* list = new TForm53(caller);
-    ui::openChooser(list, mode, std::move(onChosen));
-    return list;
-}
-
 void TForm53::onAdd() { edit(0); }
 void TForm53::onChange() { edit(current(QStringLiteral("numer")).toInt()); }
 
@@ -50,11 +44,18 @@ void TForm53::edit(int numer) {
 }
 
 void TForm53::onDelete(const QSqlRecord& rec) {
-    orders::deleteRoute(base::run().dataPracy, rec.value(QStringLiteral("numer")).toInt());
+    try {
+        orders::deleteRoute(base::run().dataPracy, rec.value(QStringLiteral("numer")).toInt());
+    } catch (const store::Refusal& r) {
+        ui::warning(this, r.message());
+    }
 }
 
 bool TForm53::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(orders::kMsgUsunTrase), QString::fromUtf8(orders::kTitleUsunTrase));
+    const std::optional<orders::Route> r = orders::loadRoute(base::run().dataPracy, current(QStringLiteral("numer")).toInt());
+    return ui::question(this,
+                        store::deletionQuestion(QString::fromUtf8(orders::kMsgUsunTrase), r ? orders::routeLabel(*r) : QString()),
+                        QString::fromUtf8(orders::kTitleUsunTrase));
 }
 
 void TForm53::kopiuj() {

@@ -9,12 +9,10 @@
 class TForm53 : public ui::ListForm {
     Q_OBJECT
 public:
-    explicit TForm53(QWidget* parent = nullptr);
-
-    // Opens the route list as a chooser for a caller: 1 standing orders, 2 delivery-note list,
+    // As a chooser (ui::openChooser) its modes are: 1 standing orders, 2 delivery-note list,
     // 3 approval of a delivery note, 4 new delivery note, 5 change of a note's route and date,
     // 6 sales by driver. The chosen row holds numer (the route number) and the route's columns.
-    static TForm53* openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen);
+    explicit TForm53(QWidget* parent = nullptr);
 
     QPushButton* copyButton() const { return copy_; }
     QPushButton* pasteButton() const { return paste_; }

@@ -4,9 +4,9 @@
 #include "print/forms/text_viewer.h"
 #include "print/main_printouts.h"
 #include "print/printing.h"
-#include "ui/commands.h"
 #include "base/run_state.h"
 #include "base/startup_steps.h"
+#include "ui/lent_forms.h"
 
 #include <QTime>
 
@@ -14,11 +14,11 @@ namespace print {
 
 void registerCommands() {
     // Zestawienia -> Kontrahenci: the contractor extract.
-    ui::registerCommand(QStringLiteral("wyciag_kontrahentow"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("wyciag_kontrahentow"), [](QWidget* w) {
         TForma91::open(w, kKindContractors, [](const PrintJob& job) { writeContractorExtract(job, base::run().dataPracy); });
     });
     // Wydruk stanów magazynu surowca: the raw-material stock.
-    ui::registerCommand(QStringLiteral("stany_surowca"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("stany_surowca"), [](QWidget* w) {
         TForma91::open(w, kKindRawMaterialStock, [](const PrintJob& job) {
             writeRawMaterialStock(job, base::run().dataPracy, QTime::currentTime());
         });

@@ -15,10 +15,10 @@ TForma91::TForma91(int kind, print::Producer producer, QWidget* parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (const print::Scheme& s : schemes_) list_->addItem(s.nazwa);
     caption->setBuddy(list_);
-    auto* portCaption = new QLabel(QStringLiteral("Wydruk do portu:"), this);
+    portCaption_ = new QLabel(QStringLiteral("Wydruk do portu:"), this);
     port_ = new QLabel(this);
     auto* portRow = new QHBoxLayout;
-    portRow->addWidget(portCaption);
+    portRow->addWidget(portCaption_);
     portRow->addWidget(port_, 1);
     body()->addWidget(caption);
     body()->addWidget(list_, 1);
@@ -62,7 +62,10 @@ const print::Scheme* TForma91::chosen() const {
 
 void TForma91::showPort() {
     const print::Scheme* s = chosen();
-    port_->setText(QStringLiteral("(") + (s ? s->lpt : QString()) + QStringLiteral(")"));
+    // The screen has no port: "Wydruk do portu: ()" would read as a printer without one.
+    const bool screen = s && s->isScreen();
+    portCaption_->setText(screen ? QStringLiteral("Wydruk na ekran") : QStringLiteral("Wydruk do portu:"));
+    port_->setText(screen ? QString() : QStringLiteral("(") + (s ? s->lpt : QString()) + QStringLiteral(")"));
 }
 
 void TForma91::drukuj() {

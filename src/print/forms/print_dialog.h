@@ -23,6 +23,8 @@ public:
     const print::Scheme* chosen() const;
     QListWidget* schemeList() const { return list_; }
     QLabel* portLabel() const { return port_; }
+    // "Wydruk do portu:", or "Wydruk na ekran" (and no port) for the screen scheme.
+    QLabel* portCaption() const { return portCaption_; }
     QMenuBar* menu() const { return menu_; }
     QPushButton* drukujButton() const { return drukuj_; }
 
@@ -35,6 +37,7 @@ private:
     std::vector<print::Scheme> schemes_;
     QListWidget* list_ = nullptr;
     QLabel* port_ = nullptr;
+    QLabel* portCaption_ = nullptr;
     QMenuBar* menu_ = nullptr;
     QPushButton* drukuj_ = nullptr;
 };

@@ -24,17 +24,19 @@
 
 namespace {
 
-// A printout's columns line up only in a font whose letters are all equally wide. The system's
-// fixed font is taken when it is one; some installations map it to a family without the
-// fixed-pitch mark, and then the first installed family that has it is used.
+// The system's fixed font, or, when the font it resolves to is not of fixed pitch (some systems
+// name a variable-width "monospace"), the first family the font database knows to be: the
+// columns of a text printout line up only in a fixed-pitch font.
 QFont monospace() {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
     if (QFontInfo(f).fixedPitch()) return f;
-    for (const QString& family : QFontDatabase::families()) {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families) {
         if (!QFontDatabase::isFixedPitch(family)) continue;
-        f.setFamily(family);
-        if (QFontInfo(f).fixedPitch()) return f;
+        QFont candidate = f;
+        candidate.setFamily(family);
+        if (QFontInfo(candidate).fixedPitch()) return candidate;
     }
     return f;
 }

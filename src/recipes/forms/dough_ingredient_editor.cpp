@@ -1,14 +1,13 @@
 // TForma89, "Dodaj / Edytuj składnik ciasta": one ingredient of a dough.
 #include "recipes/forms/dough_ingredient_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
 #include "recipes/rules.h"
 #include "base/helpers.h"
 #include "ui/fields.h"
-#include "ui/messages.h"
+#include "ui/lent_forms.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -36,6 +35,9 @@ TForma89::TForma89(QWidget* parent, const recipes::DoughLine& line)
     ilosc_ = f.ilosc;
     iloscJm_ = f.iloscJm;
     choose_->setEnabled(l_.isNew());  // a stored ingredient keeps its product
+    // A refusal puts the cursor on the choice of the ingredient or on its quantity.
+    bindField(QStringLiteral("nr_sur"), choose_);
+    bindField(QStringLiteral("ilosc_tmp"), iloscTmp_);
 
     for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_})
         connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
@@ -79,13 +81,16 @@ void TForma89::recompute() {
 
 void TForma89::chooseIngredient() {
     if (!l_.isNew()) return;
-    TForm5::openChooser(this, QLatin1Char(l_.polprodukt ? 'P' : 'S'), 13, [this](const QSqlRecord& product) {
-        collect();
-        recipes::chooseDoughIngredient(l_, product);
-        display();
-        iloscTmp_->setFocus();
-        return true;
-    });
+    ui::openLentChooser(
+        ui::lent::kProducts, this, 13,
+        [this](const QSqlRecord& product) {
+            collect();
+            recipes::chooseDoughIngredient(l_, product);
+            display();
+            iloscTmp_->setFocus();
+            return true;
+        },
+        {{QStringLiteral("kind"), l_.polprodukt ? QStringLiteral("P") : QStringLiteral("S")}});
 }
 
 bool TForma89::save() {
@@ -93,8 +98,7 @@ bool TForma89::save() {
     try {
         recipes::saveDoughLine(l_);
     } catch (const store::Refusal& r) {
-        ui::showRefusal(this, r);
-        if (r.field == QLatin1String("ilosc_tmp")) iloscTmp_->setFocus();
+        refuse(r.message(), r.field);
         return false;
     }
     return true;

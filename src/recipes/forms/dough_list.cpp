@@ -9,7 +9,6 @@
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
 #include "base/run_state.h"
-#include "ui/fields.h"
 #include "ui/messages.h"
 
 #include <QGridLayout>
@@ -42,16 +41,7 @@ constexpr Parameter kMixing[] = {
 TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Receptury ciast")) {
     setObjectName(QStringLiteral("TForma86"));
 
-    auto* top = new QHBoxLayout;
-    auto* searchLabel = new QLabel(QStringLiteral("Szukaj wg nazwy:"), this);
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
-    search_->setMinimumWidth(260);
-    searchLabel->setBuddy(search_);
-    top->addWidget(searchLabel);
-    top->addWidget(search_);
-    top->addStretch();
-    body()->insertLayout(0, top);
+    addSearchHeader(QStringLiteral("Szukaj wg nazwy:"), [this] { applyFilter(); }, 260)->addStretch();
 
     // The mixing parameters of the current dough.
     auto* box = new QGroupBox(this);
@@ -68,19 +58,9 @@ TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Recep
     g->setColumnStretch(4, 1);
     body()->addWidget(box);
 
-    recipeLines_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
-    update_ = new QPushButton(QStringLiteral("Aktualizacja receptur"), this);
-    recipes_ = new QPushButton(QStringLiteral("Receptury wyrobów"), this);
-    recipeLines_->setObjectName(QStringLiteral("specyfikacja"));
-    update_->setObjectName(QStringLiteral("aktualizacja"));
-    recipes_->setObjectName(QStringLiteral("receptury"));
-    for (QPushButton* b : {recipeLines_, update_, recipes_}) {
-        b->setAutoDefault(false);
-        keyBar()->insertWidget(keyBar()->indexOf(backButton()), b);
-    }
-    connect(recipeLines_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openRecipeLines(); }); });
-    connect(update_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { updateRecipes(); }); });
-    connect(recipes_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openRecipes(); }); });
+    recipeLines_ = addBarButton(QStringLiteral("Specyfikacja"), QStringLiteral("specyfikacja"), [this] { openRecipeLines(); });
+    update_ = addBarButton(QStringLiteral("Aktualizacja receptur"), QStringLiteral("aktualizacja"), [this] { updateRecipes(); });
+    recipes_ = addBarButton(QStringLiteral("Receptury wyrobów"), QStringLiteral("receptury"), [this] { openRecipes(); });
 
     // A double click chooses in the chooser and opens the ingredients otherwise.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
@@ -92,14 +72,9 @@ TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Recep
                 openRecipeLines();
         });
     });
-    ui::installTypeAhead(grid(), search_);
-    connect(search_, &QLineEdit::textChanged, this, [this] {
-        applyFilter();
-        grid()->setFocus();
-    });
     setRowFilter([this](int row) {
         const ui::RowsModel& m = rows();
-        return recipes::doughNameMatches(m.loadedValue(row, m.fieldIndex(p("nazwa"))).toString(), search_->text());
+        return recipes::doughNameMatches(m.loadedValue(row, m.fieldIndex(p("nazwa"))).toString(), searchEdit()->text());
     });
     connect(this, &ui::ListForm::currentChanged, this, [this] { showParameters(); });
 
@@ -111,12 +86,6 @@ TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Recep
     chooserChanged();
     resize(760, 540);
     grid()->setFocus();
-}
-
-TForma86* TForma86::openChooser(QWidget* caller, ui::ChooserCallback onChosen) {
-    auto* list = new TForma86(caller);
-    ui::openChooser(list, 1, std::move(onChosen));
-    return list;
 }
 
 QLabel* TForma86::parameter(const char* column) const {
@@ -166,9 +135,19 @@ void TForma86::edit(bool isNew) {
     ui::openModal(ed);
 }
 
-void TForma86::onDelete(const QSqlRecord& rec) { recipes::deleteDough(rec.value(p("id")).toLongLong()); }
+void TForma86::onDelete(const QSqlRecord& rec) {
+    try {
+        recipes::deleteDough(rec.value(p("id")).toLongLong());
+    } catch (const store::Refusal& r) {
+        ui::warning(this, r.message());
+    }
+}
 
-bool TForma86::confirmDelete() { return ui::question(this, u(recipes::kMsgUsunCiasto), u(recipes::kTitleUsun)); }
+bool TForma86::confirmDelete() {
+    const std::optional<recipes::Dough> d = recipes::readDough(current(p("id")).toLongLong());
+    return ui::question(this, store::deletionQuestion(u(recipes::kMsgUsunCiasto), d ? recipes::doughLabel(*d) : QString()),
+                        u(recipes::kTitleUsun));
+}
 
 void TForma86::openRecipeLines() {
     if (!hasRows()) return;

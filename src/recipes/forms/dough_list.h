@@ -11,10 +11,7 @@ class TForma86 : public ui::ListForm {
     Q_OBJECT
 public:
     explicit TForma86(QWidget* parent);
-    // Opens the list as the chooser of the recipe editor (caller); onChosen gets the dough row.
-    static TForma86* openChooser(QWidget* caller, ui::ChooserCallback onChosen);
 
-    QLineEdit* searchEdit() const { return search_; }
     QPushButton* recipeLinesButton() const { return recipeLines_; }
     QPushButton* updateButton() const { return update_; }
     QPushButton* recipesButton() const { return recipes_; }
@@ -35,7 +32,6 @@ private:
     void showParameters();
     void reread(qint64 id);
 
-    QLineEdit* search_ = nullptr;
     QPushButton* recipeLines_ = nullptr;
     QPushButton* update_ = nullptr;
     QPushButton* recipes_ = nullptr;

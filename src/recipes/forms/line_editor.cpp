@@ -1,12 +1,11 @@
 // TForm10, "Dodaj / Zmień pozycję w specyfikacji receptury": a raw-material or dough line.
 #include "recipes/forms/line_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/rules.h"
 #include "base/helpers.h"
 #include "ui/fields.h"
-#include "ui/messages.h"
+#include "ui/lent_forms.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -34,6 +33,9 @@ TForm10::TForm10(QWidget* parent, const recipes::RecipeLine& line)
     iloscTmp_ = f.iloscTmp;
     ilosc_ = f.ilosc;
     iloscJm_ = f.iloscJm;
+    // A refusal puts the cursor on the choice of the ingredient or on its quantity.
+    bindField(QStringLiteral("nr_sur"), choose_);
+    bindField(QStringLiteral("ilosc_tmp"), iloscTmp_);
 
     sumuj_ = new QCheckBox(QStringLiteral("Dodaj do wagi ciasta"), this);
     sumuj_->setObjectName(QStringLiteral("sumuj"));
@@ -115,13 +117,16 @@ void TForm10::recompute() {
 }
 
 void TForm10::chooseIngredient() {
-    TForm5::openChooser(this, QLatin1Char('S'), 1, [this](const QSqlRecord& product) {
-        collect();
-        recipes::chooseIngredient(l_, product);
-        display();
-        iloscTmp_->setFocus();
-        return true;
-    });
+    ui::openLentChooser(
+        ui::lent::kProducts, this, 1,
+        [this](const QSqlRecord& product) {
+            collect();
+            recipes::chooseIngredient(l_, product);
+            display();
+            iloscTmp_->setFocus();
+            return true;
+        },
+        {{QStringLiteral("kind"), QStringLiteral("S")}});
 }
 
 bool TForm10::save() {
@@ -129,7 +134,7 @@ bool TForm10::save() {
     try {
         recipes::saveLine(l_);
     } catch (const store::Refusal& r) {
-        ui::showRefusal(this, r);
+        refuse(r.message(), r.field);
         return false;
     }
     return true;

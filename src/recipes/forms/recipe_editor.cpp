@@ -18,9 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using recipes::forms::columnNumberEdit;
-using recipes::forms::columnDecimals;
-
 namespace {
 
 struct NumberField {
@@ -55,29 +52,29 @@ double* member(recipes::Recipe& r, const QString& c) {
 TForm8::TForm8(QWidget* parent, const recipes::Recipe& recipe)
     : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień dane receptury")), r_(recipe) {
     setObjectName(QStringLiteral("TForm8"));
+    setColumnTable(store::Alias::Tarn, QStringLiteral("receptury"));
 
     auto* form = new QFormLayout;
     numer_ = recipes::forms::valueLabel(this, "numer", 80);
     numer_->setText(QString::number(r_.numer));
-    nazwa_ = recipes::forms::columnTextEdit(this, "receptury", "nazwa");
+    nazwa_ = textField(QStringLiteral("nazwa"), r_.nazwa);
     nazwa_->setMinimumWidth(nazwa_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 28);
-    nazwa_->setText(r_.nazwa);
     gatunek_ = new QComboBox(this);
     gatunek_->setObjectName(QStringLiteral("gatunek"));
     gatunek_->addItems({QString::fromUtf8(recipes::kWyrobGotowy), QString::fromUtf8(recipes::kPolprodukt)});
     gatunek_->setCurrentIndex(gatunek_->findText(r_.gatunek));  // -1 (empty) for a kind the list does not know
+    bindField(QStringLiteral("gatunek"), gatunek_);
     form->addRow(QStringLiteral("Numer receptury:"), numer_);
     form->addRow(QStringLiteral("Nazwa receptury:"), nazwa_);
     form->addRow(QStringLiteral("Gatunek receptury:"), gatunek_);
     for (const NumberField f : {NumberField{"waga", "Waga wyrobu (gotowego):"}, NumberField{"nawazka", "Waga naważki:"}}) {
-        QLineEdit* e = columnNumberEdit(this, "receptury", f.column);
-        recipes::forms::showNumber(e, *member(r_, QString::fromLatin1(f.column)), columnDecimals("receptury", f.column));
+        const QString c = QString::fromLatin1(f.column);
+        QLineEdit* e = numberField(c, *member(r_, c));
         auto* row = new QHBoxLayout;
         row->addWidget(e);
         row->addWidget(new QLabel(QStringLiteral("gr"), this));
         row->addStretch();
         form->addRow(QString::fromUtf8(f.caption), row);
-        numbers_ << e;
     }
 
     auto* opisBox = new QGroupBox(QStringLiteral(" Opis: "), this);
@@ -87,6 +84,7 @@ TForm8::TForm8(QWidget* parent, const recipes::Recipe& recipe)
     opis_->setTabChangesFocus(true);
     opis_->setPlainText(r_.opis);
     opis_->setFixedHeight(opis_->fontMetrics().height() * 4 + 12);
+    bindField(QStringLiteral("opis"), opis_);
     ol->addWidget(opis_);
 
     auto* doughBox = new QGroupBox(QStringLiteral(" Ciasto: "), this);
@@ -121,10 +119,8 @@ TForm8::TForm8(QWidget* parent, const recipes::Recipe& recipe)
     auto* komBox = new QGroupBox(QStringLiteral(" Komunikator: "), this);
     auto* kl = new QFormLayout(komBox);
     for (const NumberField& f : kKomunikator) {
-        QLineEdit* e = columnNumberEdit(komBox, "receptury", f.column);
-        recipes::forms::showNumber(e, *member(r_, QString::fromLatin1(f.column)), columnDecimals("receptury", f.column));
-        kl->addRow(QString::fromUtf8(f.caption), e);
-        numbers_ << e;
+        const QString c = QString::fromLatin1(f.column);
+        kl->addRow(QString::fromUtf8(f.caption), numberField(c, *member(r_, c)));
     }
 
     auto* columns = new QHBoxLayout;
@@ -145,12 +141,6 @@ TForm8::TForm8(QWidget* parent, const recipes::Recipe& recipe)
     nazwa_->setFocus();
 }
 
-QLineEdit* TForm8::field(const QString& column) const {
-    for (QLineEdit* e : numbers_)
-        if (e->objectName() == column) return e;
-    return column == QLatin1String("nazwa") ? nazwa_ : nullptr;
-}
-
 void TForm8::showDough() {
     ciasto_->setText(r_.ciasto);
     wagaC_->setText(recipes::quantityText(r_.waga_c));
@@ -162,7 +152,7 @@ void TForm8::applyDough(const recipes::Dough& d) {
 }
 
 void TForm8::chooseDough() {
-    TForma86::openChooser(this, [this](const QSqlRecord& rec) {
+    ui::openChooser(new TForma86(this), 1, [this](const QSqlRecord& rec) {
         const std::optional<recipes::Dough> d = recipes::readDough(rec.value(QStringLiteral("id")).toLongLong());
         if (!d) return false;
         applyDough(*d);
@@ -174,8 +164,8 @@ void TForm8::collect() {
     r_.nazwa = nazwa_->text();
     r_.opis = opis_->toPlainText();
     r_.gatunek = gatunek_->currentIndex() >= 0 ? gatunek_->currentText() : QString();
-    for (QLineEdit* e : numbers_)
-        if (double* m = member(r_, e->objectName())) *m = ui::numberValue(e);
+    for (const QString& c : boundColumns())
+        if (double* m = member(r_, c)) *m = number(c);
 }
 
 bool TForm8::save() {
@@ -185,11 +175,7 @@ bool TForm8::save() {
         numer_->setText(QString::number(saved.numer));
         if (saved.doughRefreshed) ui::info(this, QString::fromUtf8(recipes::kMsgSpecyfikacja));
     } catch (const store::Refusal& e) {
-        ui::showRefusal(this, e);
-        if (e.field == QLatin1String("gatunek"))
-            gatunek_->setFocus();
-        else if (QLineEdit* f = field(e.field))
-            f->setFocus();
+        refuse(e.message(), e.field);
         return false;
     }
     return true;

@@ -18,7 +18,7 @@ public:
 
     // The recipe as saved (its number once a new recipe is stored).
     const recipes::Recipe& recipe() const { return r_; }
-    QLineEdit* field(const QString& column) const;
+    // The fields by column: edit("nazwa"), edit("waga") ... (ui::EditorForm).
     QComboBox* kindBox() const { return gatunek_; }
     QPlainTextEdit* descriptionEdit() const { return opis_; }
     QLabel* doughName() const { return ciasto_; }
@@ -45,5 +45,4 @@ private:
     QLabel* wagaC_ = nullptr;
     QPushButton* doughList_ = nullptr;
     QPushButton* clearDough_ = nullptr;
-    QList<QLineEdit*> numbers_;
 };

@@ -3,12 +3,11 @@
 
 #include "recipes/forms/dough_list.h"
 #include "recipes/forms/recipe_editor.h"
-#include "recipes/forms/recipe_printout.h"
 #include "recipes/forms/recipe_lines.h"
+#include "recipes/forms/recipe_printout.h"
 #include "recipes/forms/widgets.h"
 #include "recipes/printouts.h"
 #include "recipes/recipes.h"
-#include "ui/fields.h"
 #include "ui/messages.h"
 
 #include <QGridLayout>
@@ -47,16 +46,7 @@ QString p(const char* s) { return QString::fromLatin1(s); }
 TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog receptur")) {
     setObjectName(QStringLiteral("TForm7"));
 
-    auto* top = new QHBoxLayout;
-    auto* searchLabel = new QLabel(QStringLiteral("Szukaj wg nazwy:"), this);
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
-    search_->setMinimumWidth(260);
-    searchLabel->setBuddy(search_);
-    top->addWidget(searchLabel);
-    top->addWidget(search_);
-    top->addStretch();
-    body()->insertLayout(0, top);
+    addSearchHeader(QStringLiteral("Szukaj wg nazwy:"), [this] { applyFilter(); }, 260)->addStretch();
 
     // The current row's description, dough, kind, baking and steam (modes 0 and 2).
     details_ = new QGroupBox(this);
@@ -91,33 +81,18 @@ TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog r
     g->setColumnStretch(1, 1);
     body()->addWidget(details_);
 
-    // The extra buttons sit in the key bar before "Esc - Powrót".
-    copy_ = new QPushButton(QStringLiteral("Kopiuj recepturę"), this);
-    doughs_ = new QPushButton(QStringLiteral("Receptury ciast"), this);
-    recipeLines_ = new QPushButton(QStringLiteral("Specyfikacja"), this);
-    copy_->setObjectName(QStringLiteral("kopiuj"));
-    doughs_->setObjectName(QStringLiteral("ciasta"));
-    recipeLines_->setObjectName(QStringLiteral("specyfikacja"));
-    for (QPushButton* b : {copy_, doughs_, recipeLines_}) {
-        b->setAutoDefault(false);
-        keyBar()->insertWidget(keyBar()->indexOf(backButton()), b);
-    }
-    connect(copy_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { copyRecipe(); }); });
-    connect(doughs_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openDoughs(); }); });
-    connect(recipeLines_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openRecipeLines(); }); });
+    // The list's own buttons sit in the key bar before "Esc - Powrót".
+    copy_ = addBarButton(QStringLiteral("Kopiuj recepturę"), QStringLiteral("kopiuj"), [this] { copyRecipe(); });
+    doughs_ = addBarButton(QStringLiteral("Receptury ciast"), QStringLiteral("ciasta"), [this] { openDoughs(); });
+    recipeLines_ = addBarButton(QStringLiteral("Specyfikacja"), QStringLiteral("specyfikacja"), [this] { openRecipeLines(); });
 
     grid()->setItemDelegate(new RecipeRowDelegate(grid()));
     // A double click opens the recipe lines in the catalogue and chooses in the other modes.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
     connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { activated(); }); });
-    ui::installTypeAhead(grid(), search_);
-    connect(search_, &QLineEdit::textChanged, this, [this] {
-        applyFilter();
-        grid()->setFocus();
-    });
     setRowFilter([this](int row) {
         const ui::RowsModel& m = rows();
-        return recipes::recipeNameMatches(m.loadedValue(row, m.fieldIndex(p("nazwa"))).toString(), search_->text());
+        return recipes::recipeNameMatches(m.loadedValue(row, m.fieldIndex(p("nazwa"))).toString(), searchEdit()->text());
     });
     connect(this, &ui::ListForm::currentChanged, this, [this] { showDetails(); });
 
@@ -132,12 +107,6 @@ TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog r
     chooserChanged();
     resize(1000, 640);
     grid()->setFocus();
-}
-
-TForm7* TForm7::openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen) {
-    auto* list = new TForm7(caller);
-    ui::openChooser(list, mode, std::move(onChosen));
-    return list;
 }
 
 TForm7* TForm7::openForPrintout(QWidget* mainWindow) {
@@ -206,10 +175,19 @@ void TForm7::edit(bool isNew) {
     ui::openModal(ed);
 }
 
-void TForm7::onDelete(const QSqlRecord& rec) { recipes::deleteRecipe(rec.value(p("numer")).toLongLong()); }
+void TForm7::onDelete(const QSqlRecord& rec) {
+    try {
+        recipes::deleteRecipe(rec.value(p("numer")).toLongLong());
+    } catch (const store::Refusal& r) {
+        ui::warning(this, r.message());
+    }
+}
 
 bool TForm7::confirmDelete() {
-    return ui::question(this, QString::fromUtf8(recipes::kMsgUsunRekord), QString::fromUtf8(recipes::kTitleUsunDane));
+    const std::optional<recipes::Recipe> r = recipes::readRecipe(current(p("numer")).toLongLong());
+    return ui::question(this,
+                        store::deletionQuestion(QString::fromUtf8(recipes::kMsgUsunRekord), r ? recipes::recipeLabel(*r) : QString()),
+                        QString::fromUtf8(recipes::kTitleUsunDane));
 }
 
 void TForm7::copyRecipe() {

@@ -14,13 +14,9 @@ class TForm7 : public ui::ListForm {
 public:
     explicit TForm7(QWidget* parent);
 
-    // Opens the list over `caller` as the chooser of mode 1 or 3; onChosen gets the recipe row
-    // (numer, nazwa, waga ...).
-    static TForm7* openChooser(QWidget* caller, int mode, ui::ChooserCallback onChosen);
     // Opens mode 2 over the main window: the chosen recipe opens the recipe printout TForma95.
     static TForm7* openForPrintout(QWidget* mainWindow);
 
-    QLineEdit* searchEdit() const { return search_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* doughsButton() const { return doughs_; }
     QPushButton* recipeLinesButton() const { return recipeLines_; }
@@ -41,7 +37,6 @@ private:
     void showDetails();
     void activated();
 
-    QLineEdit* search_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* doughs_ = nullptr;
     QPushButton* recipeLines_ = nullptr;

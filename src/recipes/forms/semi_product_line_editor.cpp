@@ -1,10 +1,9 @@
 // TForma94, "Dodaj / Zmień półprodukt w specyfikacji receptury": a semi-product line.
 #include "recipes/forms/semi_product_line_editor.h"
 
-#include "catalog/forms/product_list.h"
 #include "recipes/forms/widgets.h"
 #include "ui/fields.h"
-#include "ui/messages.h"
+#include "ui/lent_forms.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -49,6 +48,9 @@ TForma94::TForma94(QWidget* parent, const recipes::RecipeLine& line)
     form->addRow(QStringLiteral("Zaokrąglenie:"), zaokragl_);
     body()->addLayout(form);
 
+    // A refusal puts the cursor on the choice of the semi-product or on its quantity.
+    bindField(QStringLiteral("nr_sur"), choose_);
+    bindField(QStringLiteral("ilosc_tmp"), ilosc_);
     connect(choose_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseSemiProduct(); }); });
     display();
     ilosc_->setFocus();
@@ -79,13 +81,16 @@ void TForma94::collect() {
 
 void TForma94::chooseSemiProduct() {
     if (!l_.isNew()) return;
-    TForm5::openChooser(this, QLatin1Char('P'), 14, [this](const QSqlRecord& product) {
-        collect();
-        recipes::chooseSemiProduct(l_, product);
-        display();
-        ilosc_->setFocus();
-        return true;
-    });
+    ui::openLentChooser(
+        ui::lent::kProducts, this, 14,
+        [this](const QSqlRecord& product) {
+            collect();
+            recipes::chooseSemiProduct(l_, product);
+            display();
+            ilosc_->setFocus();
+            return true;
+        },
+        {{QStringLiteral("kind"), QStringLiteral("P")}});
 }
 
 bool TForma94::save() {
@@ -93,7 +98,7 @@ bool TForma94::save() {
     try {
         recipes::saveSemiProductLine(l_);
     } catch (const store::Refusal& r) {
-        ui::showRefusal(this, r);
+        refuse(r.message(), r.field);
         return false;
     }
     return true;

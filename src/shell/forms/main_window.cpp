@@ -2,7 +2,6 @@
 #include "shell/forms/main_window.h"
 
 #include "shell/forms/commands.h"
-#include "ui/commands.h"
 #include "shell/forms/main_menu.h"
 #include "shell/plugins.h"
 #include "base/run_state.h"
@@ -13,7 +12,9 @@
 #include "store/files.h"
 #include "store/paths.h"
 #include "ui/clickable_label.h"
+#include "ui/fields.h"
 #include "ui/form.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -73,6 +74,8 @@ private:
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(caption());
+    // Ctrl+A (the working date), Ctrl+X (the end of work)... never take a key from a text field.
+    ui::keepEditingKeysInTextFields();
     shell::registerAllCommands();
     registerOwnCommands();
     buildMenu();
@@ -99,7 +102,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     info->addWidget(firmaLabel_);
     top->addLayout(info);
     for (auto* l : {static_cast<ui::ClickableLabel*>(dataLabel_), static_cast<ui::ClickableLabel*>(timeLabel_)})
-        connect(l, &ui::ClickableLabel::clicked, this, [this] { ui::runCommand(QStringLiteral("data_pracy"), this); });
+        connect(l, &ui::ClickableLabel::clicked, this, [this] { runCommand(QStringLiteral("data_pracy")); });
     for (auto* l : {firmaCaption, static_cast<ui::ClickableLabel*>(firmaLabel_)})
         connect(l, &ui::ClickableLabel::clicked, this, [this] { zmienFirme(); });
 
@@ -118,14 +121,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() { store::UsunPlikiTymczasowe(); }
 
+void TForm1::runCommand(const QString& command) {
+    ui::guarded(this, [&] { ui::openLent(command, this); });
+}
+
 void TForm1::registerOwnCommands() {
-    ui::registerCommand(QStringLiteral("koniec"), [](QWidget* w) { w->close(); });
-    ui::registerCommand(QStringLiteral("zmiana_firmy"), [this](QWidget*) { zmienFirme(); });
-    ui::registerCommand(QStringLiteral("aktualizacja"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("koniec"), [](QWidget* w) { w->close(); });
+    ui::lendForm(QStringLiteral("zmiana_firmy"), [this](QWidget*) { zmienFirme(); });
+    ui::lendForm(QStringLiteral("aktualizacja"), [](QWidget* w) {
         ui::info(w, QStringLiteral("Aktualizacje przez Internet nie są dostępne.\nNowe wersje systemu Rogal "
                                    "otrzymasz od swojego dostawcy oprogramowania."));
     });
-    ui::registerCommand(QStringLiteral("o_programie"), [](QWidget* w) {
+    ui::lendForm(QStringLiteral("o_programie"), [](QWidget* w) {
         auto* f = new ui::Form(w, QStringLiteral("O programie Rogal"));
         auto* l = new QLabel(QStringLiteral("<h2>Rogal</h2><p>oprogramowanie dla piekarń i cukierni</p><p>wersja ") +
                                  base::run().wersja + QStringLiteral("</p>"),
@@ -156,9 +163,9 @@ void TForm1::buildMenu() {
             a = parent->addAction(parts.last());
         }
         if (!e.shortcut.isEmpty()) a->setShortcut(e.shortcut);
-        a->setEnabled(ui::hasCommand(e.command));
+        a->setEnabled(ui::isLent(e.command));
         const QString cmd = e.command;
-        connect(a, &QAction::triggered, this, [this, cmd] { ui::runCommand(cmd, this); });
+        connect(a, &QAction::triggered, this, [this, cmd] { runCommand(cmd); });
         menuActions_.insert(e.path, a);
         commandActions_.insert(e.command, a);
     }
@@ -176,9 +183,9 @@ void TForm1::buildToolbar(QWidget* host) {
         auto* b = new QPushButton(t.caption, host);
         b->setMinimumSize(120, 54);
         b->setFocusPolicy(Qt::TabFocus);
-        b->setEnabled(ui::hasCommand(t.command));
+        b->setEnabled(ui::isLent(t.command));
         const QString cmd = t.command;
-        connect(b, &QPushButton::clicked, this, [this, cmd] { ui::runCommand(cmd, this); });
+        connect(b, &QPushButton::clicked, this, [this, cmd] { runCommand(cmd); });
         if (!t.key.isEmpty()) ui::bindKey(this, b, t.key);
         row->addWidget(b);
         toolButtons_.append({t.command, b});
@@ -209,9 +216,9 @@ void TForm1::buildShopPanel(QWidget* host) {
             a->setShortcutContext(Qt::WidgetShortcut);
             a->setShortcutVisibleInContextMenu(true);
         }
-        a->setEnabled(!d.command.isEmpty() && ui::hasCommand(d.command));
+        a->setEnabled(!d.command.isEmpty() && ui::isLent(d.command));
         const QString cmd = d.command;
-        if (!cmd.isEmpty()) connect(a, &QAction::triggered, this, [this, cmd] { ui::runCommand(cmd, this); });
+        if (!cmd.isEmpty()) connect(a, &QAction::triggered, this, [this, cmd] { runCommand(cmd); });
         if (!d.right.isEmpty()) dropDownActions_.insert(d.right, a);
         a->setProperty("command", cmd);
         a->setProperty("governsEnabled", d.governs == shell::Governs::Enabled);
@@ -233,12 +240,12 @@ void TForm1::buildShopPanel(QWidget* host) {
     weekdayPanel_->setFrameShape(QFrame::Panel);
     weekdayPanel_->setMinimumWidth(110);
     connect(static_cast<ui::ClickableLabel*>(weekdayPanel_), &ui::ClickableLabel::clicked, this,
-            [this] { ui::runCommand(QStringLiteral("zamowienia_dzien"), this); });
+            [this] { runCommand(QStringLiteral("zamowienia_dzien")); });
     bl->addWidget(weekdayPanel_);
     zamowieniaPanel_ = new ui::ClickableLabel(QStringLiteral("Zamówienia"), box);
     zamowieniaPanel_->setFrameShape(QFrame::Panel);
     connect(static_cast<ui::ClickableLabel*>(zamowieniaPanel_), &ui::ClickableLabel::clicked, this, [this] {
-        ui::runCommand(radios_[0]->isChecked() ? QStringLiteral("zamowienia_tyg") : QStringLiteral("zamowienia_week"), this);
+        runCommand(radios_[0]->isChecked() ? QStringLiteral("zamowienia_tyg") : QStringLiteral("zamowienia_week"));
     });
     bl->addWidget(zamowieniaPanel_);
     bl->addWidget(new QLabel(QStringLiteral("Kurs:"), box));
@@ -283,7 +290,7 @@ void TForm1::WczytajUprawnienia(const std::function<bool(const QString& column)>
     for (auto it = dropDownActions_.cbegin(); it != dropDownActions_.cend(); ++it) {
         QAction* a = it.value();
         if (a->property("governsEnabled").toBool())
-            a->setEnabled(has(it.key()) && ui::hasCommand(a->property("command").toString()));
+            a->setEnabled(has(it.key()) && ui::isLent(a->property("command").toString()));
         else
             a->setVisible(has(it.key()));
     }
@@ -320,7 +327,7 @@ void TForm1::odswiez() {
     weekdayPanel_->setVisible(daily);
     weekdayPanel_->setText(base::weekdayOf(s.dataPracy).name);
     if (QAction* a = menuActions_.value(QStringLiteral("&Słowniki|Zamówienia stałe|Dzienne")))
-        a->setEnabled(daily && ui::hasCommand(QStringLiteral("zamowienia_dzien")));
+        a->setEnabled(daily && ui::isLent(QStringLiteral("zamowienia_dzien")));
     if (kurs_->value() != s.kurs) kurs_->setValue(s.kurs);
 }
 

@@ -54,6 +54,8 @@ private:
     void zmienFirme();
     void onSystemChosen(int id);
     void registerOwnCommands();
+    // Opens the form lent under a command's name; a DbError shows the general error box.
+    void runCommand(const QString& command);
 
     QMap<QString, QAction*> menuActions_;           // full path -> action
     QMultiMap<QString, QAction*> commandActions_;   // command -> menu actions

@@ -15,7 +15,7 @@
 
 namespace {
 
-QLineEdit* numberField(QWidget* parent, const QString& column, int digits) {
+QLineEdit* counterField(QWidget* parent, const QString& column, int digits) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(column);
     e->setMaxLength(digits);
@@ -52,12 +52,12 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
     };
     for (const base::Counter& c : base::kCounters) {
         const QString column = QString::fromLatin1(c.column);
-        QLineEdit* e = numberField(this, column, 10);
+        QLineEdit* e = counterField(this, column, 10);
         e->setEnabled(c.editable);
         fields_[column] = e;
         place(c.label(), e);
     }
-    QLineEdit* rok = numberField(this, QStringLiteral("rok"), 4);
+    QLineEdit* rok = counterField(this, QStringLiteral("rok"), 4);
     fields_[QStringLiteral("rok")] = rok;
     place(QString::fromUtf8(base::kRokCaption), rok);
     if (!base::canChangeYear(base::run().uzytkownik)) {

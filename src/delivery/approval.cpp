@@ -1,0 +1,240 @@
+#include "delivery/approval.h"
+
+#include "delivery/note_rows.h"
+#include "delivery/notes.h"
+#include "documents/stock_release.h"
+#include "orders/routes.h"
+#include "base/numbering.h"
+#include "base/run_state.h"
+#include "base/config.h"
+#include "store/connection.h"
+#include "store/transaction.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace delivery {
+
+using store::Refusal;
+
+namespace {
+
+QString msg(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString statusOf(const QString& s) {
+    return s.trimmed().left(1).toUpper() == QLatin1String(kStatusParagon) ? QString::fromLatin1(kStatusParagon)
+                                                                          : QString::fromLatin1(kStatusFaktura);
+}
+
+struct PaymentTerms {
+    int ileDni = 0;
+    int sposob = 0;
+    bool plDd = false;
+};
+
+PaymentTerms paymentTermsOf(qint64 kontrahent) {
+    QSqlQuery q = store::exec(u"SELECT ile_dni, sposob, pl_dd FROM tarn.kontrah WHERE numer = :k LIMIT 1"_s,
+                              {{u":k"_s, kontrahent}});
+    if (!q.next()) return {};
+    return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() != 0};
+}
+
+ApprovalResult refusal(ApprovalOutcome o, const QString& text) {
+    ApprovalResult r;
+    r.outcome = o;
+    r.message = text;
+    return r;
+}
+
+}  // namespace
+
+// ---- finalisation -------------------------------------------------------------------------
+
+Finalisation finalisationOf(qint64 numer) {
+    const std::optional<NoteHeader> h = rows::header(numer);
+    if (!h) throw store::Refusal(msg(kMsgBrakDowodu));
+    const base::Konfig k = base::readKonfig();
+    Finalisation f;
+    f.numer = numer;
+    f.info = h->info.trimmed().isEmpty() ? k.text(u"fatekst"_s) : h->info;
+    f.osoba = base::run().uzytkownikOpis;
+    f.sortByName = k.flag(u"sort_fa"_s);
+    f.sortByLp = k.flag(u"sortlp"_s);
+    return f;
+}
+
+void saveInfo(qint64 numer, const QString& info) {
+    store::exec(u"UPDATE tarn.dok_dowod SET info = :info WHERE numer = :numer"_s,
+                {{u":info"_s, info.trimmed()}, {u":numer"_s, numer}});
+}
+
+// ---- approval -------------------------------------------------------------------------------
+
+QStringList paymentMethodNames() { return {u"GOTÓWKA"_s, u"PRZELEW"_s, u"POBRANIE"_s}; }
+
+QString saleKindName(const QString& status) {
+    return statusOf(status) == QLatin1String(kStatusParagon) ? u"PARAGON"_s : u"FAKTURA"_s;
+}
+
+ApprovalProposal proposeApproval(qint64 numer, const QDate& workingDate) {
+    const std::optional<NoteHeader> h = rows::header(numer);
+    if (!h) throw store::Refusal(msg(kMsgBrakDowodu));
+    const PaymentTerms terms = paymentTermsOf(h->nrKontr);
+    ApprovalProposal p;
+    p.numer = numer;
+    p.sygnatura = base::proposeNumber(u"sygnatura"_s);
+    p.status = statusOf(h->status);
+    p.trasy = NoteSettings::read().trasy;
+    p.wyjazd = workingDate;
+    p.trasa = h->trasa;
+    p.termin = h->data.addDays(terms.ileDni);
+    p.sposob = terms.sposob;
+    p.plDd = terms.plDd;
+    return p;
+}
+
+ApprovalInput inputFrom(const ApprovalProposal& p) {
+    return {p.numer, p.sygnatura, p.trasa, p.termin, p.sposob, p.status, p.wyjazd};
+}
+
+ApprovalResult approveNote(const ApprovalInput& in) {
+    const NoteSettings settings = NoteSettings::read();
+    store::Transaction tx;
+    const std::optional<NoteHeader> h = rows::header(in.numer);
+    if (!h) return refusal(ApprovalOutcome::Missing, msg(kMsgBrakDowodu));
+    if (h->wystawiony) return refusal(ApprovalOutcome::Invoiced, msg(kMsgZafakturowany));
+    if (h->zatwierdz) return refusal(ApprovalOutcome::AlreadyApproved, msg(kMsgJuzZatwierdzony));
+    if (settings.trasy && !orders::loadRoute(in.workingDate, in.trasa))
+        return refusal(ApprovalOutcome::NoRoute, msg(kMsgBrakTrasy));
+
+    const std::vector<NoteLine> lines = rows::lines(in.numer);
+    const std::vector<documents::ReleaseLine> release = rows::releaseLines(lines);
+    const auto products = documents::releaseProducts(release);
+    if (const std::optional<size_t> i = documents::firstLineWithoutLot(release, products)) {
+        ApprovalResult r = refusal(ApprovalOutcome::LotNeeded, msg(kMsgPozycjaSurowca));
+        const documents::ReleaseProduct& p = products.at(release[*i].indeks);
+        warehouse::LotAgreementRequest lot;
+        lot.dokument = warehouse::LotAgreementDocument::DeliveryNote;
+        lot.numer = in.numer;
+        lot.rowKey = release[*i].rowKey;
+        lot.indeks = p.indeks;
+        lot.tkod = p.tkod;
+        lot.nazwa = p.nazwa;
+        lot.ilosc = release[*i].ilosc;
+        lot.stan = p.stan;
+        r.lot = lot;
+        return r;
+    }
+    if (std::vector<QString> shortOf = documents::productsShort(release, products); !shortOf.empty()) {
+        ApprovalResult r = refusal(ApprovalOutcome::StockShort, msg(settings.trasy ? kMsgStanZTrasami : kMsgStanBezTras));
+        r.shortProducts = std::move(shortOf);
+        return r;
+    }
+
+    ApprovalResult r;
+    r.ledgerRows = documents::postRelease(ledgerType(), ledgerNumber(in.numer), h->data, release);
+    const base::DrawnNumber sygnatura = base::redrawNumber(u"sygnatura"_s, in.proposedSygnatura);
+    r.sygnatura = sygnatura.number;
+    r.sygnaturaChanged = sygnatura.changed;
+    const bool plDd = paymentTermsOf(h->nrKontr).plDd;
+    store::exec(u"UPDATE tarn.dok_dowod SET trasa = :trasa, data_trasy = :data_trasy, zatwierdz = 1, "
+                "sygnatura = :sygnatura, termin = :termin, sposob = :sposob, pl_dd = :pl_dd, status = :status, "
+                "wplacono = :wplacono WHERE numer = :numer"_s,
+                {{u":trasa"_s, settings.trasy ? in.trasa : h->trasa},
+                 {u":data_trasy"_s, settings.trasy ? rows::dateValue(in.workingDate) : rows::dateValue(h->dataTrasy)},
+                 {u":sygnatura"_s, r.sygnatura},
+                 {u":termin"_s, rows::dateValue(in.termin)},
+                 {u":sposob"_s, in.sposob},
+                 {u":pl_dd"_s, plDd ? 1 : 0},
+                 {u":status"_s, statusOf(in.status)},
+                 {u":wplacono"_s, plDd ? 0.0 : h->totals.wartosc},
+                 {u":numer"_s, in.numer}});
+    tx.commit();
+    return r;
+}
+
+void setLineLot(qint64 numer, qint64 rowKey, const QString& partia) {
+    store::Transaction tx;
+    const std::optional<NoteHeader> h = rows::header(numer);
+    if (!h) throw store::Refusal(msg(kMsgBrakDowodu));
+    if (h->zatwierdz) throw store::Refusal(msg(kMsgJuzZatwierdzony));
+    if (!rows::line(numer, rowKey)) throw store::Refusal(u"Tej pozycji nie ma już na dowodzie dostawy !!!"_s);
+    warehouse::LotAgreementRequest request;
+    request.dokument = warehouse::LotAgreementDocument::DeliveryNote;
+    request.numer = numer;
+    request.rowKey = rowKey;
+    warehouse::storeAgreedLot(request, partia.trimmed(), 0);
+    tx.commit();
+}
+
+ApproveAllResult approveAll(const std::vector<qint64>& notes, const QDate& workingDate,
+                            const std::function<void(int done, int total)>& progress) {
+    ApproveAllResult out;
+    int done = 0;
+    for (qint64 numer : notes) {
+        ApprovalResult r;
+        if (!rows::header(numer)) {
+            r = refusal(ApprovalOutcome::Missing, msg(kMsgBrakDowodu));
+        } else {
+            r = approveNote(inputFrom(proposeApproval(numer, workingDate)));
+        }
+        if (r.outcome != ApprovalOutcome::Approved) {
+            out.stoppedAt = numer;
+            out.stop = r;
+            break;
+        }
+        out.approved.push_back(numer);
+        if (progress) progress(++done, static_cast<int>(notes.size()));
+    }
+    return out;
+}
+
+// ---- copying ----------------------------------------------------------------------------------
+
+CopyResult copyNotes(const CopyRequest& req, const std::function<void(int done, int total)>& progress) {
+    const NoteSettings settings = NoteSettings::read();
+    CopyResult out;
+    store::Transaction tx;
+    std::vector<qint64> source;
+    {
+        QSqlQuery q = store::exec(u"SELECT numer FROM tarn.dok_dowod WHERE data = :data AND (:f_k = 0 OR nr_kontr = :k) "
+                                  "AND (:f_t = 0 OR trasa = :t) ORDER BY numer"_s,
+                                  {{u":data"_s, rows::dateValue(req.source)},
+                                   {u":f_k"_s, req.kontrahent ? 1 : 0},
+                                   {u":k"_s, req.kontrahent.value_or(0)},
+                                   {u":f_t"_s, settings.trasy && req.trasa > 0 ? 1 : 0},
+                                   {u":t"_s, req.trasa}});
+        while (q.next()) source.push_back(q.value(0).toLongLong());
+    }
+    if (source.empty()) throw store::Refusal(msg(kMsgNieStwierdzono));
+    if (settings.trasy && orders::KopiujTrasy(req.source) == orders::CopyResult::Copied)
+        out.routesPasted = orders::WklejTrasy(req.workingDate) == orders::PasteResult::Pasted;
+
+    qint64 numer = base::drawNumber(u"dowod"_s, static_cast<int>(source.size()));
+    rows::Writer w;
+    int done = 0;
+    for (qint64 from : source) {
+        Note n{*rows::header(from), rows::lines(from)};
+        NoteHeader& h = n.header;
+        h.numer = numer++;
+        makeNew(h, req.workingDate);
+        for (NoteLine& l : n.lines) {
+            if (!settings.ddzwrot) {
+                l.zwrot = 0;
+                l.suma = l.ilosc;
+            }
+            l.partia.clear();
+            computeLineValues(l, LineRule::Copy);
+        }
+        h.totals = entryTotals(n.lines, settings.cenysp, settings.vvat);
+        w.insertHeader(h);
+        for (NoteLine& l : n.lines) w.insertLine(h.numer, l);
+        out.notes.push_back(h.numer);
+        if (progress) progress(++done, static_cast<int>(source.size()));
+    }
+    tx.commit();
+    return out;
+}
+
+}  // namespace delivery

@@ -1,0 +1,213 @@
+#include "demo/days.h"
+
+#include "delivery/approval.h"
+#include "delivery/generation.h"
+#include "delivery/note.h"
+#include "delivery/notes.h"
+#include "demo/generator.h"
+#include "orders/routes.h"
+#include "orders/standing_orders.h"
+#include "base/run_state.h"
+#include "shell/startup.h"
+#include "base/system_of_work.h"
+#include "shell/years.h"
+#include "base/config.h"
+#include "store/connection.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace demo {
+namespace {
+
+// What a document step works with on its day.
+struct Day {
+    QDate date;
+    orders::OrderSet orders;  // the standing-order table of the day
+    gen::Rng& r;              // the day's own random source
+    QStringList notes;        // what the steps did, for the report
+};
+
+// One document step of a working day; `run` stays empty while the program cannot make the
+// step's documents, and the step is then reported as not run.
+struct DocumentStep {
+    QString name;
+    std::function<void(Day&)> run;
+};
+
+std::vector<qint64> numbers(const QString& sql, const QVariantMap& params = {}) {
+    std::vector<qint64> out;
+    QSqlQuery q = store::exec(sql, params);
+    while (q.next()) out.push_back(q.value(0).toLongLong());
+    return out;
+}
+
+// The notes of the day still to approve, in list order.
+std::vector<qint64> notesToApprove(const QDate& date) {
+    delivery::NoteListFilter f;
+    f.mode = delivery::ListMode::ToApprove;
+    f.from = date;
+    f.to = date;
+    return delivery::listedNotes(f, date, 0);
+}
+
+// The morning run: every group of the day's standing orders becomes a note, in one transaction.
+// A day that has its notes already keeps them (only missing groups are made).
+void generateFromOrders(Day& day) {
+    const base::Konfig k = base::readKonfig();
+    delivery::GenerationRequest req;
+    // Every order row counts: the demo's standing orders stand as the office keeps them.
+    req.data = day.date;
+    req.orderSet = day.orders;
+    req.onlyAccepted = false;
+    req.trasy = delivery::NoteSettings::read().trasy;
+    req.vvat = k.vvat();
+    const delivery::GenerationResult r = delivery::generateNotes(req, delivery::ExistingNotes::OnlyMissing);
+    day.notes << u"z zamówień %1 dowodów (%2 pozycji)"_s.arg(r.notes.size()).arg(r.lines);
+}
+
+// A few notes typed by hand: shops picked at random, three to six finished goods each, priced by
+// the contractor price rule, now and then a return.
+void typeByHand(Day& day) {
+    const delivery::NoteSettings settings = delivery::NoteSettings::read();
+    const std::vector<qint64> shops = numbers(u"SELECT numer FROM tarn.kontrah WHERE wlasny = 1 ORDER BY numer"_s);
+    QStringList goods;
+    {
+        QSqlQuery q = store::exec(u"SELECT indeks FROM tarn.towary WHERE rodzaj = 'G' ORDER BY indeks"_s);
+        while (q.next()) goods << q.value(0).toString();
+    }
+    const std::vector<qint64> routes =
+        numbers(u"SELECT numer FROM tarn.trasy WHERE data = :d ORDER BY numer"_s, {{u"d"_s, orders::dateParam(day.date)}});
+    if (shops.empty() || goods.isEmpty() || (settings.trasy && routes.empty())) return;
+    const int count = day.r.between(2, 4);
+    for (int n = 0; n < count; ++n) {
+        const std::optional<delivery::ContractorForNote> k = delivery::contractorForNote(day.r.pick(shops));
+        if (!k) continue;
+        delivery::NoteEntry entry(settings);
+        entry.setContractor(*k);
+        if (settings.trasy) entry.note().header.trasa = static_cast<int>(day.r.pick(routes));
+        const int lines = day.r.between(3, 6);
+        for (int i = 0; i < lines; ++i) {
+            const QString indeks = goods.at(static_cast<qsizetype>(day.r.below(static_cast<quint32>(goods.size()))));
+            if (entry.hasProduct(indeks)) continue;
+            const std::optional<delivery::ProductForNote> p = delivery::productForNote(indeks);
+            if (!p) continue;
+            delivery::LineInput in;
+            in.ilosc = day.r.between(5, 40);
+            in.zwrot = day.r.chance(0.2) ? day.r.between(1, 3) : 0;
+            in.odswiezCene = true;
+            entry.addLine(*p, in);
+        }
+        if (entry.note().lines.empty()) continue;
+        delivery::saveNewNote(entry.note(), {day.date, std::nullopt});
+    }
+    day.notes << u"wpisanych ręcznie %1"_s.arg(count);
+}
+
+// Returns the drivers brought back: on about one line in ten of the day's notes, one to three
+// pieces, entered through the note's specyfikacja before it is approved.
+void enterReturns(Day& day) {
+    int changed = 0;
+    for (qint64 numer : notesToApprove(day.date)) {
+        const std::optional<delivery::Note> note = delivery::loadNote(numer);
+        if (!note) continue;
+        for (const delivery::NoteLine& l : note->lines) {
+            if (l.ilosc < 4 || l.zwrot > 0 || !day.r.chance(0.1)) continue;
+            delivery::SavedLineInput in;
+            in.ilosc = l.ilosc;
+            in.zwrot = day.r.between(1, 3);
+            in.cena = l.cenaN;
+            delivery::changeSpecyfikacjaLine(numer, l.rowKey, in);
+            ++changed;
+        }
+    }
+    day.notes << u"zwroty na %1 pozycjach"_s.arg(changed);
+}
+
+// Approving every note of the day in list order. A note that cannot be approved (a product under
+// stock control without stock, a raw material without its lot) is left for the office and the
+// run goes on with the next one.
+void approveAll(Day& day) {
+    std::vector<qint64> todo = notesToApprove(day.date);
+    int approved = 0;
+    QStringList left;
+    while (!todo.empty()) {
+        const delivery::ApproveAllResult r = delivery::approveAll(todo, day.date);
+        approved += static_cast<int>(r.approved.size());
+        if (!r.stoppedAt) break;
+        left << QString::number(*r.stoppedAt);
+        std::erase_if(todo, [&](qint64 n) {
+            return n == *r.stoppedAt || std::find(r.approved.begin(), r.approved.end(), n) != r.approved.end();
+        });
+    }
+    day.notes << u"zatwierdzonych %1"_s.arg(approved);
+    if (!left.isEmpty()) day.notes << u"niezatwierdzone (brak stanu lub partii): %1"_s.arg(left.join(u", "_s));
+}
+
+// The documents of a working day, in the order an office makes them.
+const std::vector<DocumentStep>& documentSteps() {
+    static const std::vector<DocumentStep> steps{
+        {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders},
+        {u"dowody dostawy wpisane ręcznie"_s, typeByHand},
+        {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
+        {u"zatwierdzenie dowodów dostawy"_s, approveAll},
+    };
+    return steps;
+}
+
+// The office worker on a new working day answers the route question with OK (the day's plan is
+// pasted from the template) and declines anything else the change of date asks.
+bool answer(const QString& title, const QString&) { return title == QString::fromUtf8(orders::kTitleBrakTras); }
+
+}  // namespace
+
+bool isWorkingDay(const QDate& d) { return d.isValid() && d.dayOfWeek() != Qt::Sunday; }
+
+std::vector<QDate> workingDays(const QDate& first, int count) {
+    std::vector<QDate> out;
+    if (!first.isValid()) return out;
+    for (QDate d = first; static_cast<int>(out.size()) < count && d.year() == first.year(); d = d.addDays(1))
+        if (isWorkingDay(d)) out.push_back(d);
+    return out;
+}
+
+DayRunReport runDays(const DayRunOptions& options) {
+    DayRunReport report;
+    report.requested = std::max(options.days, 0);
+    for (const DocumentStep& s : documentSteps())
+        if (!s.run) report.notAvailable << s.name;
+
+    // The company's system of work decides the order table of each day.
+    base::applyToRunState(base::readKonfig());
+    base::StartupHost host;
+    host.ask = answer;
+    for (const QDate& date : workingDays(options.first, report.requested)) {
+        const bool hadRoutes = orders::routeCount(date) > 0;
+        shell::ZmienDatePracy(date, host);
+        // The route check of the change of date, where the program's start-up does not hold it.
+        orders::SprawdzTrasy(date, answer);
+        DayReport day;
+        day.date = date;
+        day.weekday = base::weekdayOf(date).name;
+        day.routes = orders::routeCount(date);
+        day.routesPasted = !hadRoutes && day.routes > 0;
+        const orders::OrderSet set = orders::orderSetInUse(base::run());
+        day.orderTable = set.table;
+
+        gen::Rng r(options.seed ^ static_cast<quint32>(date.toJulianDay() * 2654435761U));
+        Day context{date, set, r, {}};
+        for (const DocumentStep& s : documentSteps()) {
+            if (!s.run) continue;
+            s.run(context);
+            day.done << s.name;
+        }
+        day.details = context.notes;
+        report.days.push_back(day);
+    }
+    return report;
+}
+
+}  // namespace demo

@@ -1,0 +1,61 @@
+#pragma once
+// The demo bakery's working days: after the bakery is laid down, the days that follow are run
+// one by one through the program's own operations, so that benchmarks, reports and checks have
+// history to work on. Each working day (Monday to Saturday; Sundays are skipped) becomes the
+// working date, gets its route plan pasted from the template when it has none, and takes the
+// standing orders of its order table; then the day's documents are made by the document steps.
+//
+// The document steps (delivery notes generated from the standing orders for each course, a few
+// typed by hand, approving them all, returns on some lines) are listed in days.cpp; a step whose
+// documents the program cannot make yet is reported as not run, never as done.
+#include "demo/bakery.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace demo {
+
+// Monday to Saturday.
+bool isWorkingDay(const QDate& d);
+// The first `count` working days from `first` (first itself when it is one) that fall within
+// first's calendar year: the documents of a day belong to that year's database.
+std::vector<QDate> workingDays(const QDate& first, int count);
+
+struct DayRunOptions {
+    QDate first;        // the first day (the next working day when it is a Sunday)
+    int days = 0;       // working days to run
+    quint32 seed = 1;   // the same seed gives the same documents
+};
+
+// What one working day did.
+struct DayReport {
+    QDate date;
+    QString weekday;      // "Poniedziałek" ...
+    QString orderTable;   // the standing-order table of the day
+    bool routesPasted = false;  // the day had no routes and got the template's
+    int routes = 0;       // routes of the day's plan
+    QStringList done;     // document steps that ran
+    QStringList details;  // what they made ("z zamówień 372 dowodów", "zatwierdzonych 380", ...)
+};
+
+struct DayRunReport {
+    int requested = 0;
+    std::vector<DayReport> days;
+    // Document steps the program cannot run yet (nothing of theirs was made on any day).
+    QStringList notAvailable;
+    // Fewer days than requested: the year ends first.
+    bool yearEnded() const { return static_cast<int>(days.size()) < requested; }
+    // Every requested day ran with every step.
+    bool complete() const { return !yearEnded() && notAvailable.isEmpty(); }
+};
+
+// Runs the working days on the company database attached as tarn (filled by fillDemoBakery):
+// for each day the working date of the run state is set to it (as the working-date form sets
+// it), the route plan is pasted from the template when the day has none, and the document steps
+// run in order, each in its own transactions. The run state keeps the last day as its working
+// date. Errors of an operation propagate (store::DbError); the days before stay as they are.
+DayRunReport runDays(const DayRunOptions& options);
+
+}  // namespace demo

@@ -1,0 +1,75 @@
+#include "maintenance/consistency.h"
+
+#include "delivery/consistency.h"
+#include "base/numbering_check.h"
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "warehouse/ledger_check.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace maintenance {
+namespace {
+
+bool hasTable(const QString& name) { return store::findTable(store::Alias::Tarn, name) != nullptr; }
+
+// A document's lines and the header they belong to (the delivery notes check their own, with
+// the rest of their rules): (line table, its key columns) -> (header
+// table, key columns), the columns paired in order.
+struct LineOwner {
+    const char* lines;
+    const char* lineKey;    // SQL expression list over the line table l
+    const char* header;
+    const char* headerKey;  // the matching condition on the header table h
+    const char* shownKey;   // what the message names
+};
+
+const LineOwner kLineOwners[] = {
+    {"poz_fakt", "nr_fa", "dok_fakt", "h.numer = l.nr_fa AND TRIM(h.korekta) = TRIM(l.korekta)",
+     "l.nr_fa || ' ' || COALESCE(l.korekta, '')"},
+    {"poz_zak", "pozycja_r", "dok_zak", "h.pozycja_r = l.pozycja_r", "l.pozycja_r"},
+    {"poz_ww", "numer_d", "dok_ww", "h.numer = l.numer_d", "l.numer_d"},
+    {"poz_prr", "nr_dok", "dok_prr", "h.numer = l.nr_dok", "l.nr_dok"},
+    {"poz_inw", "id_inw", "dok_inw", "h.id = l.id_inw", "l.id_inw"},
+    {"poz_prd", "nr_dok", "dok_prd", "h.numer = l.nr_dok", "l.nr_dok"},
+};
+
+}  // namespace
+
+void checkIntegrity(store::CheckReport& r) {
+    for (store::Alias a : store::kAllAliases) {
+        if (!store::Db::isAttached(a)) continue;
+        const QString name = store::aliasName(a);
+        for (const QString& line : store::integrityProblems(a))
+            r.add(u"Baza %1: uszkodzenie pliku bazy danych: %2"_s.arg(name, line));
+    }
+}
+
+void checkDocumentLines(store::CheckReport& r) {
+    for (const LineOwner& o : kLineOwners) {
+        const QString lines = QString::fromLatin1(o.lines);
+        const QString header = QString::fromLatin1(o.header);
+        if (!hasTable(lines) || !hasTable(header)) continue;
+        QSqlQuery q = store::exec(u"SELECT DISTINCT %1 FROM tarn.%2 l WHERE NOT EXISTS "
+                                  u"(SELECT 1 FROM tarn.%3 h WHERE %4) ORDER BY 1"_s
+                                      .arg(QString::fromLatin1(o.shownKey), lines, header, QString::fromLatin1(o.headerKey)));
+        while (q.next())
+            r.add(u"Tabela %1: pozycje dokumentu %2 nie mają nagłówka w tabeli %3"_s.arg(lines, q.value(0).toString(),
+                                                                                        header));
+    }
+}
+
+store::CheckReport checkConsistency() {
+    store::CheckReport r;
+    checkIntegrity(r);
+    if (!store::Db::isAttached(store::Alias::Tarn)) return r;
+    warehouse::checkLedger(r);
+    base::checkCounters(r);
+    checkDocumentLines(r);
+    delivery::checkConsistency(r);
+    return r;
+}
+
+}  // namespace maintenance

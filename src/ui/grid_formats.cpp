@@ -1,0 +1,61 @@
+#include "ui/grid_formats.h"
+
+#include "base/helpers.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+#include <QStyledItemDelegate>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+namespace {
+
+class DateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        const QDate d = value.metaType().id() == QMetaType::QDate ? value.toDate()
+                                                                  : QDate::fromString(value.toString(), Qt::ISODate);
+        return d.isValid() ? d.toString(u"dd-MM-yyyy"_s) : QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
+class YesNoDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        const QString t = value.toString().trimmed();
+        if (t.isEmpty()) return {};
+        const bool yes = t == u"1"_s || t.compare(u"T"_s, Qt::CaseInsensitive) == 0 ||
+                         t.compare(u"true"_s, Qt::CaseInsensitive) == 0 || t.compare(u"TAK"_s, Qt::CaseInsensitive) == 0;
+        return yes ? u"TAK"_s : u"NIE"_s;
+    }
+};
+
+class PriceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        if (value.toString().trimmed().isEmpty()) return {};
+        QString t = base::formatFixed(value.toDouble(), 4);
+        while (t.endsWith(QLatin1Char('0')) && t.size() - t.indexOf(QLatin1Char('.')) > 3) t.chop(1);
+        return t;
+    }
+};
+
+}  // namespace
+
+void showDateColumn(QAbstractItemView* grid, int column) {
+    grid->setItemDelegateForColumn(column, new DateDelegate(grid));
+}
+
+void showYesNoColumn(QAbstractItemView* grid, int column) {
+    grid->setItemDelegateForColumn(column, new YesNoDelegate(grid));
+}
+
+void showPriceColumn(QAbstractItemView* grid, int column) {
+    grid->setItemDelegateForColumn(column, new PriceDelegate(grid));
+}
+
+}  // namespace ui

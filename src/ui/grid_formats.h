@@ -1,0 +1,15 @@
+#pragma once
+// How a grid column shows a stored value that is not meant to be read as it is stored: a date
+// (stored "yyyy-MM-dd") shown as "dd-mm-yyyy", a logical (0/1) shown as "TAK"/"NIE", a price with
+// the decimals it carries (two at least, four at most). The values
+// the list hands on (records, filters) stay as stored.
+class QAbstractItemView;
+
+namespace ui {
+
+void showDateColumn(QAbstractItemView* grid, int column);
+void showYesNoColumn(QAbstractItemView* grid, int column);
+// A price: at least two decimals, up to four (1.50, 1.005, 0.4275).
+void showPriceColumn(QAbstractItemView* grid, int column);
+
+}  // namespace ui

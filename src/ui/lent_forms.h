@@ -1,0 +1,95 @@
+#pragma once
+// Forms one part of the program lends the others, in one registry: the owner of a form lends it
+// under a key when the program starts (its registerCommands), and whoever needs it opens it by the
+// key without including the owner's headers. So a lower subsystem opens a form of a higher one
+// (the product editor opens the recipe list), one subsystem opens another's chooser, and the main
+// window opens every menu command (the command's name is its key) the same way.
+//
+// A key nobody has lent opens nothing: a borrower shows its button disabled (isLent) and a
+// main-window command stays greyed out. Lending a key again replaces its form; lending an empty
+// opener withdraws it.
+//
+// A lent chooser follows the chooser contract of ui::ListForm: the caller is blocked while it is
+// open and the chosen record comes back through onChosen, which may refuse it.
+#include "ui/list_form.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+struct FormRequest {
+    // The window that opens the form; it is blocked while the form is open.
+    QWidget* caller = nullptr;
+    // The caller's chooser mode of a lent list.
+    int mode = 0;
+    // What else the form needs, by name (each key below says which).
+    QVariantMap args;
+    // A chooser hands the chosen record back through it (see ui::ListForm).
+    ChooserCallback onChosen;
+    // A form that changes what its caller shows calls it when it has done so, with what it
+    // hands back (saved settings) or nothing.
+    std::function<void(const QVariant& result)> onDone;
+};
+
+// Opens the lent form for a request and returns it (nullptr when it opened no window).
+using FormOpener = std::function<QDialog*(const FormRequest&)>;
+
+void lendForm(const QString& key, FormOpener opener);
+// A form that needs nothing but its caller (a main-window command).
+void lendForm(const QString& key, std::function<void(QWidget* caller)> open);
+bool isLent(const QString& key);
+// Opens the form lent under the key; nullptr when none is lent or it opened no window. What the
+// form throws (a DbError) reaches the caller.
+QDialog* openLent(const QString& key, const FormRequest& request);
+QDialog* openLent(const QString& key, QWidget* caller);
+// Withdraws every lent form (each test starts from an empty registry).
+void withdrawAllForms();
+// Opens a lent chooser in a mode.
+QDialog* openLentChooser(const QString& key, QWidget* caller, int mode, ChooserCallback onChosen, QVariantMap args = {});
+
+// The keys of the forms lent between subsystems (the main-window commands use their command
+// names). Each says who lends it, what it reads from the request and what it hands back.
+namespace lent {
+// The product list TForm5 as a chooser (catalogue). mode: 1-17; args "kind" (one letter: G, P,
+// S, O, T or W for all), "contractor" (the number of the document's contractor, optional).
+// Hands back the whole `towary` row.
+inline constexpr char kProducts[] = "wybor/towary";
+// The contractor list TForm2 as a chooser (catalogue). mode: the contractor modes; args "which"
+// (1 ordinary, 0 own points of sale, 3 all; all when absent). Hands back the whole `kontrah` row.
+inline constexpr char kContractors[] = "wybor/kontrahenci";
+// The route list TForm53 of the working date as a chooser (standing orders). mode: 1 standing
+// orders, 2 delivery-note list, 3 approval of a note, 4 new note, 5 change of a note's route and
+// date, 6 sales by driver. Hands back the route row (numer and the route's columns).
+inline constexpr char kRoutes[] = "wybor/trasy";
+// The recipe list TForm7 as a chooser (recipes). mode 1: assigning to a finished good, 3: to a
+// semi-product. Hands back the recipe row (numer, nazwa, waga ...).
+inline constexpr char kRecipes[] = "wybor/receptury";
+// The sales-representative list TForma102 as a chooser (routes). Hands back the `handlowcy` row.
+inline constexpr char kSalesmen[] = "wybor/handlowcy";
+// The lots of a raw material with their stock (warehouse). args "indeks".
+inline constexpr char kRawMaterialLots[] = "partie_surowca";
+// The cost calculation of a finished good (costing). args "indeks".
+inline constexpr char kCostCalculation[] = "kalkulacja_kosztow";
+// The point-of-sale link of a product (point-of-sale link). args "indeks".
+inline constexpr char kProductPosLink[] = "novix/towar";
+// The connection settings of an own point of sale (point-of-sale link). args "settings" (a
+// catalog::PosConnection); onDone gets the new settings when they are saved.
+inline constexpr char kPosSettings[] = "novix/punkt";
+// "Eksport do Excel'a" and "Import z systemu Novix" of the order screen (order import and
+// export). args "table" (the order table of the screen's order set); the import calls onDone
+// after a successful import.
+inline constexpr char kOrderExport[] = "zamowienia/eksport";
+inline constexpr char kOrderImport[] = "zamowienia/import";
+// "Zrób DD": a new delivery note from a contractor's order (delivery notes). args "contractor",
+// "route" (of the current course, 0 when routes are not in use).
+inline constexpr char kDeliveryNoteFromOrder[] = "dd/z_zamowienia";
+// "Zrób WW": a new internal release from an own shop's order (warehouse). args "contractor".
+inline constexpr char kReleaseFromOrder[] = "ww/z_zamowienia";
+}  // namespace lent
+
+}  // namespace ui

@@ -1,0 +1,105 @@
+#include "warehouse/ledger_check.h"
+
+#include "store/connection.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace warehouse {
+namespace {
+
+// Quantities are kept in ten-thousandths; anything closer than half of one is equal.
+bool same(double a, double b) { return std::fabs(a - b) < 0.00005; }
+QString num(double v) { return QString::number(v, 'f', 4); }
+
+struct Lot {
+    double balance = 0;
+    qint64 fifo = 0;
+};
+
+}  // namespace
+
+void checkLedger(store::CheckReport& r) {
+    {
+        QSqlQuery q = store::exec(u"SELECT id, COUNT(*) FROM tarn.historia GROUP BY id HAVING COUNT(*) > 1 ORDER BY id"_s);
+        while (q.next())
+            r.add(u"Tabela historia: klucz id %1 występuje %2 razy"_s.arg(q.value(0).toString(), q.value(1).toString()));
+    }
+
+    QHash<QString, QString> kind;     // indeks -> rodzaj
+    QHash<QString, double> stock;     // indeks -> stan
+    {
+        QSqlQuery q = store::exec(u"SELECT indeks, rodzaj, stan FROM tarn.towary"_s);
+        while (q.next()) {
+            kind.insert(q.value(0).toString(), q.value(1).toString().trimmed());
+            stock.insert(q.value(0).toString(), q.value(2).toDouble());
+        }
+    }
+
+    QSqlQuery q = store::exec(
+        u"SELECT id, typ, indeks, stanprzed, ilosc, stanpo, COALESCE(partia, ''), stanpartii, fifo "
+        u"FROM tarn.historia ORDER BY indeks, id"_s);
+    QString product;
+    std::optional<double> lastStanpo;   // the product's previous stock-moving row
+    std::optional<double> lastBalance;  // the product's previous row, any lot
+    QHash<QString, Lot> lots;
+    const auto closeProduct = [&] {
+        if (product.isEmpty() || !lastStanpo) return;
+        if (!stock.contains(product))
+            r.add(u"Tabela historia: ruchy towaru %1, którego nie ma w kartotece towarów"_s.arg(product));
+        else if (!same(stock.value(product), *lastStanpo))
+            r.add(u"Tabela towary: stan towaru %1 (%2) różni się od stanu po ostatnim ruchu w historii (%3)"_s.arg(
+                product, num(stock.value(product)), num(*lastStanpo)));
+    };
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const QString typ = q.value(1).toString().trimmed();
+        const QString indeks = q.value(2).toString();
+        const double przed = q.value(3).toDouble();
+        const double ilosc = q.value(4).toDouble();
+        const double po = q.value(5).toDouble();
+        const QString partia = q.value(6).toString().trimmed();
+        const double stanpartii = q.value(7).toDouble();
+        const qint64 fifo = q.value(8).toLongLong();
+        if (indeks != product) {
+            closeProduct();
+            product = indeks;
+            lastStanpo.reset();
+            lastBalance.reset();
+            lots.clear();
+        }
+        const QString where = u"Tabela historia: wiersz id %1 (towar %2)"_s.arg(id).arg(indeks);
+        if (!same(przed + ilosc, po))
+            r.add(u"%1: stan przed %2 + ilość %3 nie daje stanu po %4"_s.arg(where, num(przed), num(ilosc), num(po)));
+        const bool movesStock = !(typ == u"ZA"_s && kind.value(indeks) == u"G"_s);
+        if (movesStock) {
+            if (lastStanpo && !same(*lastStanpo, przed))
+                r.add(u"%1: stan przed %2 nie jest stanem po poprzednim ruchu towaru (%3)"_s.arg(where, num(przed),
+                                                                                              num(*lastStanpo)));
+            lastStanpo = po;
+        }
+        std::optional<double> previous = lastBalance;
+        if (!partia.isEmpty()) {
+            previous.reset();
+            if (lots.contains(partia)) previous = lots.value(partia).balance;
+        }
+        const double expected = (previous ? *previous : 0.0) + ilosc;
+        if (!same(expected, stanpartii))
+            r.add(u"%1: stan partii \"%2\" %3 nie wynika z poprzedniego ruchu (oczekiwano %4)"_s.arg(
+                where, partia, num(stanpartii), num(expected)));
+        if (!partia.isEmpty()) {
+            if (lots.contains(partia) && lots.value(partia).fifo != fifo)
+                r.add(u"%1: partia \"%2\" ma numer kolejności %3, a jej wcześniejsze ruchy %4"_s.arg(
+                    where, partia, QString::number(fifo), QString::number(lots.value(partia).fifo)));
+            lots.insert(partia, Lot{stanpartii, lots.contains(partia) ? lots.value(partia).fifo : fifo});
+        }
+        lastBalance = stanpartii;
+    }
+    closeProduct();
+}
+
+}  // namespace warehouse

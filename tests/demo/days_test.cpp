@@ -1,0 +1,146 @@
+// The demo bakery's working days: which days are worked (Sundays skipped, the year's end not
+// crossed), and the run itself on a small bakery: each day becomes the working date with its
+// weekday's order table, gets the route plan pasted from the template, and the document steps
+// the program cannot run yet are reported as not run rather than done; `rogaldb demo --days`
+// says so and ends with status 1.
+#include "demo/bakery.h"
+#include "demo/days.h"
+#include "maintenance/consistency.h"
+#include "orders/routes.h"
+#include "base/run_state.h"
+#include "store/connection.h"
+#include "support/fixture.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDate d(int y, int m, int day) { return QDate(y, m, day); }
+
+TEST(DemoDaysTest, WorkingDaysSkipSundaysAndStopAtTheYearsEnd) {
+    const struct {
+        QDate first;
+        int count;
+        std::vector<QDate> expected;
+    } cases[] = {
+        // Saturday, then over Sunday to Monday and Tuesday.
+        {d(2026, 3, 7), 3, {d(2026, 3, 7), d(2026, 3, 9), d(2026, 3, 10)}},
+        // Starting on a Sunday begins on Monday.
+        {d(2026, 3, 8), 2, {d(2026, 3, 9), d(2026, 3, 10)}},
+        // A whole week is six working days.
+        {d(2026, 3, 9), 6, {d(2026, 3, 9), d(2026, 3, 10), d(2026, 3, 11), d(2026, 3, 12), d(2026, 3, 13), d(2026, 3, 14)}},
+        // 31 December 2026 is a Thursday: the next year is not entered.
+        {d(2026, 12, 29), 5, {d(2026, 12, 29), d(2026, 12, 30), d(2026, 12, 31)}},
+        {d(2026, 3, 9), 0, {}},
+        {QDate(), 3, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(demo::workingDays(c.first, c.count), c.expected) << c.first.toString(Qt::ISODate).toStdString();
+    EXPECT_FALSE(demo::isWorkingDay(d(2026, 3, 8)));
+    EXPECT_TRUE(demo::isWorkingDay(d(2026, 3, 7)));
+}
+
+class DemoDayRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = base::run();
+        demo::DemoOptions o;
+        o.size = demo::DemoSize::Small;
+        o.rok = 2026;
+        o.dataTras = d(2026, 3, 7);
+        demo::fillDemoBakery(o);
+    }
+    void TearDown() override { base::run() = saved_; }
+    test_support::TempRoot root_;
+    base::RunState saved_;
+};
+
+TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
+    const int plan = orders::routeCount(d(2026, 3, 7));
+    ASSERT_GT(plan, 0);
+    const demo::DayRunReport r = demo::runDays({d(2026, 3, 7), 3, 1});
+
+    ASSERT_EQ(r.days.size(), 3u);
+    const struct {
+        QDate date;
+        const char* weekday;
+        const char* table;
+        bool pasted;
+    } expected[] = {{d(2026, 3, 7), "Sobota", "zamowienia6", false},
+                    {d(2026, 3, 9), "Poniedziałek", "zamowienia1", true},
+                    {d(2026, 3, 10), "Wtorek", "zamowienia2", true}};
+    for (size_t i = 0; i < 3; ++i) {
+        const demo::DayReport& day = r.days[i];
+        EXPECT_EQ(day.date, expected[i].date);
+        EXPECT_EQ(day.weekday, QString::fromUtf8(expected[i].weekday));
+        EXPECT_EQ(day.orderTable, QString::fromLatin1(expected[i].table));
+        EXPECT_EQ(day.routesPasted, expected[i].pasted) << i;
+        EXPECT_EQ(day.routes, plan) << i;
+        EXPECT_EQ(orders::routeCount(day.date), plan) << i;
+        EXPECT_EQ(day.done.size(), 4) << i;
+        // The day's notes were made through the delivery-note operations and approved.
+        EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"),
+                                {{QStringLiteral("d"), orders::dateParam(day.date)}})
+                      .toInt(),
+                  0)
+            << i;
+        EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d AND zatwierdz = 1 "
+                                               "AND sygnatura > 0"),
+                                {{QStringLiteral("d"), orders::dateParam(day.date)}})
+                      .toInt(),
+                  0)
+            << i;
+    }
+    EXPECT_EQ(orders::routeCount(d(2026, 3, 8)), 0);  // Sunday is not worked
+    EXPECT_EQ(base::run().dataPracy, d(2026, 3, 10));
+    EXPECT_EQ(base::run().tabelaZamowien, QStringLiteral("zamowienia2"));
+
+    // Every document step ran; some lines carry returns; the data stays consistent.
+    EXPECT_TRUE(r.notAvailable.isEmpty());
+    EXPECT_TRUE(r.complete());
+    EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_dowod WHERE zwrot > 0")).toInt(), 0);
+    EXPECT_EQ(maintenance::checkConsistency().violations, QStringList{});
+}
+
+TEST_F(DemoDayRunTest, TheYearsEndCutsTheRunShort) {
+    const demo::DayRunReport r = demo::runDays({d(2026, 12, 30), 4, 1});
+    EXPECT_EQ(r.days.size(), 2u);
+    EXPECT_TRUE(r.yearEnded());
+    EXPECT_FALSE(r.complete());
+    EXPECT_EQ(base::run().dataPracy, d(2026, 12, 31));
+}
+
+TEST(RogaldbDemoDaysTest, RunsTheDaysWithTheirDocumentsAndTheDatabaseChecksClean) {
+    test_support::TempRoot root(false);
+    store::Db::shutdown();  // the program works on the root on its own
+    QProcess p;
+    p.start(QStringLiteral(ROGALDB_EXE), {QStringLiteral("--root"), root.root(), QStringLiteral("demo"), QStringLiteral("DEMO"),
+                                          QStringLiteral("--size"), QStringLiteral("small"), QStringLiteral("--year"),
+                                          QStringLiteral("2025"), QStringLiteral("--days"), QStringLiteral("3")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    // 2 January 2025 is a Thursday: Thursday, Friday, Saturday.
+    EXPECT_TRUE(out.contains(QStringLiteral("Dni robocze: 3 z 3"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("2025-01-04 Sobota: trasy 8 (wklejone z pamięci), zamówienia zamowienia6;")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("; dowody dostawy: z zamówień "))) << out.toStdString();
+    {
+        QProcess check;
+        check.start(QStringLiteral(ROGALDB_EXE), {QStringLiteral("--root"), root.root(), QStringLiteral("check"),
+                                                  QStringLiteral("DEMO"), QStringLiteral("2025")});
+        ASSERT_TRUE(check.waitForFinished(120000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().constData();
+    }
+
+    for (const char* bad : {"-1", "abc", "400"}) {
+        QProcess q;
+        q.start(QStringLiteral(ROGALDB_EXE), {QStringLiteral("--root"), root.root(), QStringLiteral("demo"),
+                                              QStringLiteral("OTHER"), QStringLiteral("--days"), QString::fromLatin1(bad)});
+        ASSERT_TRUE(q.waitForFinished(120000));
+        EXPECT_EQ(q.exitCode(), 2) << bad;
+    }
+}
+
+}  // namespace

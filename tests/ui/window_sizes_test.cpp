@@ -1,0 +1,129 @@
+// Every window fits a 1366 x 768 laptop screen: the main window, every form its menu, toolbar and
+// drop-downs open, what F4 opens in each of those lists, and the report previews. A window fits
+// when its layout can be as small as the largest window (its minimum size) and it opens no
+// larger.
+#include "catalog/catalog_fixture.h"
+#include "shell/forms/login_form.h"
+#include "shell/forms/main_menu.h"
+#include "shell/forms/main_window.h"
+#include "base/run_state.h"
+#include "support/widgets.h"
+#include "ui/form.h"
+#include "ui/lent_forms.h"
+#include "ui/list_form.h"
+#include "ui/report_preview.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSize kLargest(ui::kLargestWindowWidth, ui::kLargestWindowHeight);
+
+bool fits(const QSize& s) { return s.width() <= kLargest.width() && s.height() <= kLargest.height(); }
+
+void expectFits(QWidget* w, const QString& how) {
+    const QString name = how + u" -> "_s + w->metaObject()->className() + u" \""_s + w->windowTitle() + u'"';
+    EXPECT_TRUE(fits(w->minimumSizeHint())) << name.toStdString() << ": minimum " << w->minimumSizeHint().width() << "x"
+                                            << w->minimumSizeHint().height();
+    EXPECT_TRUE(fits(w->minimumSize())) << name.toStdString();
+    EXPECT_TRUE(fits(w->size())) << name.toStdString() << ": opened " << w->width() << "x" << w->height();
+}
+
+QSet<QWidget*> shownWindows() {
+    QSet<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out.insert(w);
+    return out;
+}
+
+// Closes what opened since `before`, the newest first.
+void closeNew(const QSet<QWidget*>& before) {
+    for (int round = 0; round < 5; ++round) {
+        const QSet<QWidget*> now = shownWindows() - before;
+        if (now.isEmpty()) break;
+        for (QWidget* w : now) {
+            QPointer<QWidget> p = w;
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+            if (p && !p->testAttribute(Qt::WA_DeleteOnClose)) p->hide();
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class WindowSizesTest : public catalog_test::CatalogTest {
+protected:
+    void SetUp() override {
+        CatalogTest::SetUp();
+        saved_ = base::run();
+        base::run().dataPracy = QDate(2026, 3, 2);
+    }
+    void TearDown() override { base::run() = saved_; }
+    base::RunState saved_;
+    test_support::MessageBoxes boxes_{false};  // questions answered Cancel: nothing changes on the way
+};
+
+TEST_F(WindowSizesTest, EveryFormThatTheMenusOpenFitsALaptopScreen) {
+    TForm1 main;
+    expectFits(&main, u"main window"_s);
+    {
+        TForma100 login(&main);
+        login.show();
+        expectFits(&login, u"login"_s);
+    }
+    main.show();
+
+    QStringList commands;
+    for (const shell::MenuEntry& e : shell::mainMenu()) commands << e.command;
+    for (const shell::ToolButton& t : shell::toolbarButtons()) commands << t.command;
+    for (const shell::DropDownEntry& d : shell::dropDownEntries()) commands << d.command;
+    commands.removeDuplicates();
+    int opened = 0;
+    for (const QString& command : std::as_const(commands)) {
+        if (command.isEmpty() || command == u"koniec"_s || command == u"zmiana_firmy"_s || !ui::isLent(command)) continue;
+        const QSet<QWidget*> before = shownWindows();
+        ui::guarded(&main, [&] { ui::openLent(command, &main); });
+        QApplication::processEvents();
+        const QSet<QWidget*> windows = shownWindows() - before;
+        for (QWidget* w : windows) {
+            ++opened;
+            expectFits(w, command);
+            // What F4 of a list opens (an editor, or the chooser it starts with).
+            auto* list = qobject_cast<ui::ListForm*>(w);
+            if (!list || !list->addButton()->isVisible() || !list->addButton()->isEnabled()) continue;
+            const QSet<QWidget*> withList = shownWindows();
+            list->addButton()->click();
+            QTest::qWait(20);  // a chooser that an editor opens at once
+            for (QWidget* child : shownWindows() - withList) expectFits(child, command + u" F4"_s);
+            closeNew(withList);
+        }
+        closeNew(before);
+    }
+    EXPECT_GT(opened, 25);  // the menus reach the forms of the program
+}
+
+TEST_F(WindowSizesTest, AReportPreviewOpensNoTallerThanTheScreen) {
+    QWidget caller;
+    caller.show();
+    QString html;
+    for (int i = 0; i < 200; ++i) html += u"<p>Wiersz %1</p>"_s.arg(i);
+    QPointer<ui::ReportPreview> preview = ui::showReport(&caller, u"Asortyment"_s, html);
+    ASSERT_TRUE(preview);
+    expectFits(preview, u"report preview"_s);
+    EXPECT_GT(preview->pageCount(), 1);
+    // The keys below the pages stay inside the window.
+    for (QPushButton* b : preview->findChildren<QPushButton*>())
+        EXPECT_LE(b->mapTo(preview, QPoint(0, b->height())).y(), preview->height()) << b->text().toStdString();
+    delete preview;
+}
+
+}  // namespace
