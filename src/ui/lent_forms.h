@@ -90,6 +90,15 @@ inline constexpr char kOrderImport[] = "zamowienia/import";
 inline constexpr char kDeliveryNoteFromOrder[] = "dd/z_zamowienia";
 // "Zrób WW": a new internal release from an own shop's order (warehouse). args "contractor".
 inline constexpr char kReleaseFromOrder[] = "ww/z_zamowienia";
+// The finalisation TfFinalVAT of a saved invoice or correction (invoice printing). args "numer",
+// "korekta" ("FA" or "KOR"), "afterSave" (true when a new invoice was just saved: closing runs the
+// settlement of returns). Opened modally.
+inline constexpr char kInvoiceFinalisation[] = "fv/finalizacja";
+// The invoice from delivery notes TForma129 (invoices). args "numer" (the current note),
+// "from" and "to" (the note list's date filter; invalid dates when the filter is off), "filter"
+// (a QVariantMap of the note list's other filters: "route", "contractor"). onDone after an
+// invoice was saved.
+inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
 }  // namespace lent
 
 }  // namespace ui
