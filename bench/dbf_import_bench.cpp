@@ -21,6 +21,8 @@
 #include <QTextStream>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 
 namespace {
@@ -41,7 +43,7 @@ const char* const kNames[] = {"Chleb żytni razowy",  "Bułka kajzerka",        
 const char* const kTypes[] = {"ZA", "DD", "PR", "ZP", "FA", "WW"};
 
 int generate(qint64 rows, const QString& dbfPath, const QString& csvPath) {
-    const Table t = ledger(QStringLiteral("historia"));
+    const Table t = ledger(u"historia"_s);
     std::vector<dbase::FieldDef> defs;
     for (const Column& c : t.columns) defs.push_back({c.name, c.dbaseType(), c.width, c.decimals});
     dbase::Writer w(dbfPath, defs);
@@ -50,11 +52,11 @@ int generate(qint64 rows, const QString& dbfPath, const QString& csvPath) {
     QByteArray line;
     const QDate start(2026, 1, 1);
     for (qint64 i = 1; i <= rows; ++i) {
-        const QString name = QString::fromUtf8(kNames[i % 12]) + QStringLiteral(" %1").arg(i % 97);
-        const QString indeks = QStringLiteral("%1").arg(i % 500 + 1, 5, 10, QLatin1Char('0'));
-        const QString tkod = QStringLiteral("T%1").arg(i % 9000, 7, 10, QLatin1Char('0'));
-        const QString nrdok = QStringLiteral("%1/%2/2026").arg(QLatin1String(kTypes[i % 6])).arg(i / 7 + 1);
-        const QString partia = i % 3 == 0 ? QString() : QStringLiteral("P%1").arg(i % 20000, 8, 10, QLatin1Char('0'));
+        const QString name = QString::fromUtf8(kNames[i % 12]) + u" %1"_s.arg(i % 97);
+        const QString indeks = u"%1"_s.arg(i % 500 + 1, 5, 10, QLatin1Char('0'));
+        const QString tkod = u"T%1"_s.arg(i % 9000, 7, 10, QLatin1Char('0'));
+        const QString nrdok = u"%1/%2/2026"_s.arg(QLatin1String(kTypes[i % 6])).arg(i / 7 + 1);
+        const QString partia = i % 3 == 0 ? QString() : u"P%1"_s.arg(i % 20000, 8, 10, QLatin1Char('0'));
         const double przed = static_cast<double>(i % 1000) + 0.25;
         const double ilosc = (i % 2 ? 1 : -1) * (static_cast<double>(i % 50) + 0.125);
         const double po = przed + ilosc;
@@ -91,22 +93,22 @@ int import(const QString& root, const QString& file, bool catalogue) {
     Paths::setRoot(root);
     Db::open(true);
     Db::attach(Alias::Tarn, true);
-    const Table bare = ledger(QStringLiteral("historia_bench"));
+    const Table bare = ledger(u"historia_bench"_s);
     const Table* target = &bare;
     if (catalogue) {
-        target = findTable(Alias::Tarn, QStringLiteral("historia"));
+        target = findTable(Alias::Tarn, u"historia"_s);
         if (!target) {
             std::fprintf(stderr, "the catalogue has no historia table\n");
             return 1;
         }
     } else {
-        exec(createTableSql(bare, QStringLiteral("tarn")));
+        exec(createTableSql(bare, u"tarn"_s));
     }
     QElapsedTimer timer;
     timer.start();
     const DbfImportResult r = importDbf(file, *target);
     const double s = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    const qint64 count = scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(target->qualified())).toLongLong();
+    const qint64 count = scalar(u"SELECT COUNT(*) FROM %1"_s.arg(target->qualified())).toLongLong();
     if (count != r.rows) {
         std::fprintf(stderr, "imported %lld rows, the table holds %lld\n", static_cast<long long>(r.rows),
                      static_cast<long long>(count));

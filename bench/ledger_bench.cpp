@@ -20,6 +20,8 @@
 #include <random>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The working date of the documents posted.
@@ -33,28 +35,27 @@ const int kPostings = qEnvironmentVariableIsSet("LEDGER_BENCH_POSTINGS")
 constexpr int kBlock = 10000;
 constexpr int kPerDocument = 50;
 
-QString indeksOf(int p) { return QStringLiteral("%1").arg(p + 1, 5, 10, QLatin1Char('0')); }
+QString indeksOf(int p) { return u"%1"_s.arg(p + 1, 5, 10, QLatin1Char('0')); }
 
 void makeProducts() {
     store::Transaction tx;
-    store::exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+    store::exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
-        "SELECT printf('%05d', i), 'S' || i, 'Surowiec nr ' || i, 'S', 'TAK', 0, 0, 3 FROM n")
+        "SELECT printf('%05d', i), 'S' || i, 'Surowiec nr ' || i, 'S', 'TAK', 0, 0, 3 FROM n"_s
                     .arg(kProducts));
-    store::exec(QStringLiteral("INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
-                               "VALUES ('99999', 'MAKA', 'Mąka pszenna typ 650', 'S', 'TAK', 0, 0, 3)"));
+    store::exec(u"INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
+                               "VALUES ('99999', 'MAKA', 'Mąka pszenna typ 650', 'S', 'TAK', 0, 0, 3)"_s);
     tx.commit();
 }
 
 void printPlans() {
     std::printf("Query plans of the posting look-ups:\n");
     for (const QString& sql : warehouse::postingLookupStatements()) {
-        QSqlQuery q = store::prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        const QStringList names{QStringLiteral(":indeks"), QStringLiteral(":partia"), QStringLiteral(":nrdok"),
-                                QStringLiteral(":typ")};
+        QSqlQuery q = store::prepare(u"EXPLAIN QUERY PLAN "_s + sql);
+        const QStringList names{u":indeks"_s, u":partia"_s, u":nrdok"_s,
+                                u":typ"_s};
         for (const QString& n : names)
-            if (sql.contains(n)) q.bindValue(n, QStringLiteral("00001"));
+            if (sql.contains(n)) q.bindValue(n, u"00001"_s);
         if (!q.exec()) store::raise(q, sql);
         std::printf("  %s\n", qPrintable(sql.left(110)));
         while (q.next()) std::printf("      %s\n", qPrintable(q.value(3).toString()));
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     store::Paths::setRoot(dir.path());
     store::Db::open(true, false);
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("BENCH"), 2026));
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"BENCH"_s, 2026));
     store::Db::attach(store::Alias::Tarn, true);
     makeProducts();
     printPlans();
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
             m.typ = warehouse::typ::PR;
             m.ilosc = (roll < 4 ? 1.0 : -1.0) * 0.25;
         } else {
-            m.partia = QStringLiteral("P%1-%2").arg(p).arg(l);
+            m.partia = u"P%1-%2"_s.arg(p).arg(l);
             if (b < 5 || roll < 45) {
                 m.typ = warehouse::typ::ZA;
                 m.ilosc = 10 + static_cast<double>(rng() % 400) / 10.0;
@@ -136,9 +137,9 @@ int main(int argc, char** argv) {
             block.restart();
         }
     }
-    const qint64 rows = store::scalar(QStringLiteral("SELECT count(*) FROM tarn.historia")).toLongLong();
-    const qint64 lots = store::scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT indeks, partia FROM "
-                                                     "tarn.historia WHERE partia <> '')"))
+    const qint64 rows = store::scalar(u"SELECT count(*) FROM tarn.historia"_s).toLongLong();
+    const qint64 lots = store::scalar(u"SELECT count(*) FROM (SELECT DISTINCT indeks, partia FROM "
+                                                     "tarn.historia WHERE partia <> '')"_s)
                             .toLongLong();
     std::printf("\n(a) %lld ledger rows, %lld lots, %d products, documents of %d postings.\n"
                 "    per block of %d postings: wall ms / processor ms / wall ms in COMMIT\n",
@@ -167,17 +168,17 @@ int main(int argc, char** argv) {
     int rowsSmall = 0;
     int rowsWhole = 0;
     for (int run = 0; run < kRuns; ++run) {
-        const QString indeks = QStringLiteral("9%1").arg(run, 4, 10, QLatin1Char('0'));
-        store::exec(QStringLiteral("INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
-                                   "VALUES (:i, 'MAKA', 'Mąka pszenna typ 650', 'S', 'TAK', 0, 0, 3)"),
-                    {{QStringLiteral("i"), indeks}});
+        const QString indeks = u"9%1"_s.arg(run, 4, 10, QLatin1Char('0'));
+        store::exec(u"INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stany, stan, zwrot, zaokragl) "
+                                   "VALUES (:i, 'MAKA', 'Mąka pszenna typ 650', 'S', 'TAK', 0, 0, 3)"_s,
+                    {{u"i"_s, indeks}});
         {
             store::Transaction tx;
             for (int l = 0; l < 1000; ++l)
                 warehouse::postMovement({.typ = warehouse::typ::ZA,
                                          .indeks = indeks,
-                                         .nrdok = QStringLiteral("Z%1").arg(l),
-                                         .partia = QStringLiteral("M%1").arg(l, 4, 10, QLatin1Char('0')),
+                                         .nrdok = u"Z%1"_s.arg(l),
+                                         .partia = u"M%1"_s.arg(l, 4, 10, QLatin1Char('0')),
                                          .ilosc = 25,
                                          .data = kDay});
             tx.commit();
@@ -204,8 +205,8 @@ int main(int argc, char** argv) {
             tx.commit();
             all.push_back(ms(t));
         };
-        consume(40, QStringLiteral("ZP1"), &rowsSmall, smallIn, smallAll);
-        consume(24900, QStringLiteral("ZP2"), &rowsWhole, wholeIn, wholeAll);
+        consume(40, u"ZP1"_s, &rowsSmall, smallIn, smallAll);
+        consume(24900, u"ZP2"_s, &rowsWhole, wholeIn, wholeAll);
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
@@ -50,22 +52,19 @@ Loaded load(const orders::ListQuery& lq) {
 // Every contractor (numbers from 90001) orders 60 of the finished goods in all six courses.
 void fillDense(int contractors, int products, int perContractor) {
     store::Transaction tx;
-    store::exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+    store::exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
                     "INSERT INTO tarn.kontrah (numer, kkod, nazwa1, nazwa2, nazwa3, wlasny, aktywny) "
-                    "SELECT 90001 + i, 'SKL' || (90001 + i), 'Sklep spożywczy nr ' || i, 'ul. Piekarska ' || i, '', 1, 1 FROM n")
+                    "SELECT 90001 + i, 'SKL' || (90001 + i), 'Sklep spożywczy nr ' || i, 'ul. Piekarska ' || i, '', 1, 1 FROM n"_s
                     .arg(contractors));
-    store::exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+    store::exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
                     "INSERT INTO tarn.towary (indeks, rodzaj, tkod, nazwa, jm, gr_pod) "
-                    "SELECT printf('%05d', 91001 + i), 'G', 'W' || (91001 + i), 'Chleb żytni nr ' || i, 'szt', '5' FROM n")
+                    "SELECT printf('%05d', 91001 + i), 'G', 'W' || (91001 + i), 'Chleb żytni nr ' || i, 'szt', '5' FROM n"_s
                     .arg(products));
-    store::exec(QStringLiteral(
-                    "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < %1 - 1), "
+    store::exec(u"WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < %1 - 1), "
                     "p(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM p WHERE j < %2 - 1) "
                     "INSERT INTO tarn.zamowienia (nr_kontrah, nr_towaru, ilosc, k2, k3, k4, k5, k6, t1, t2, t3, t4, t5, t6, akc, dd) "
                     "SELECT 90001 + i, printf('%05d', 91001 + (i * 7 + j) % %3), 10 + j % 7, j % 3, j % 5, 1, 0, 2, "
-                    "1 + i % 20, 21 + i % 5, 0, 0, 0, 30, CASE WHEN i % 3 = 0 THEN 'T' ELSE '' END, 'FA' FROM k, p")
+                    "1 + i % 20, 21 + i % 5, 0, 0, 0, 30, CASE WHEN i % 3 = 0 THEN 'T' ELSE '' END, 'FA' FROM k, p"_s
                     .arg(contractors)
                     .arg(perContractor)
                     .arg(products));
@@ -79,7 +78,7 @@ struct Figures {
 
 Figures measure(const orders::OrderSet& set) {
     Figures f;
-    f.rows = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.%1").arg(set.table)).toInt();
+    f.rows = store::scalar(u"SELECT COUNT(*) FROM tarn.%1"_s.arg(set.table)).toInt();
     // Opening, five times: the configuration's sort order, the contractor list, the first
     // contractor's products.
     double total = 0;
@@ -114,7 +113,7 @@ Figures measure(const orders::OrderSet& set) {
     }
     f.moveMean = contractors.empty() ? 0 : total / static_cast<double>(contractors.size());
     // Typing a contractor code into the filter (each keystroke re-reads the list).
-    const QString typed = QStringLiteral("SKL9001");
+    const QString typed = u"SKL9001"_s;
     total = 0;
     for (int i = 1; i <= typed.size(); ++i) {
         QElapsedTimer t;
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("DEMO"), 2026));
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
     store::Db::open(true);
     store::Db::attach(store::Alias::Tarn, true);
 
@@ -159,11 +158,11 @@ int main(int argc, char** argv) {
     const demo::DemoSummary s = demo::fillDemoBakery(options);
     std::printf("demo bakery (medium): %d finished goods, %d contractors, %d order rows in nine tables, built in %.0f ms\n",
                 s.wyroby, s.kontrahenci, s.zamowienia, ms(t));
-    const orders::OrderSet weekly = *orders::orderSetOfTable(QStringLiteral("zamowienia"));
+    const orders::OrderSet weekly = *orders::orderSetOfTable(u"zamowienia"_s);
     const Figures demoFigures = measure(weekly);
     print("demo bakery, weekly orders", demoFigures);
 
-    store::exec(QStringLiteral("DELETE FROM tarn.zamowienia"));
+    store::exec(u"DELETE FROM tarn.zamowienia"_s);
     fillDense(300, 150, 60);
     const Figures dense = measure(weekly);
     print("dense bakery (300 contractors x 60 of 150 products, six courses)", dense);

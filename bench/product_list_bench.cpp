@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kProducts = 20000;
@@ -26,8 +28,7 @@ constexpr int kProducts = 20000;
 void fillProducts() {
     store::Transaction tx;
     // Twenty name stems with Polish letters, numbered; twenty categories.
-    store::exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
+    store::exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
         "s(k, nazwa, kod) AS (VALUES (0, 'Mąka pszenna typ 650', 'MP'), (1, 'Mąka żytnia typ 720', 'MZ'), "
         "(2, 'Drożdże piekarskie', 'DR'), (3, 'Sól warzona', 'SO'), (4, 'Cukier biały', 'CU'), "
         "(5, 'Masło extra', 'MA'), (6, 'Margaryna piekarnicza', 'MG'), (7, 'Jaja kurze', 'JA'), "
@@ -37,7 +38,7 @@ void fillProducts() {
         "(17, 'Śliwki suszone', 'SW'), (18, 'Ser twarogowy', 'ST'), (19, 'Czekolada gorzka', 'CZ')) "
         "INSERT INTO tarn.towary (indeks, rodzaj, tkod, nazwa, jm, gr_pod, stan, cena_zak, cena_sp, waga, lokacja) "
         "SELECT printf('%05d', 30001 + i), 'S', s.kod || (i / 20), s.nazwa || ' nr ' || (i / 20), 'kg', '5', "
-        "i % 97 * 1.25, 1.5 + i % 13, 2.0 + i % 17, 0, 'Kategoria ' || (i % 20) FROM n JOIN s ON s.k = i % 20")
+        "i % 97 * 1.25, 1.5 + i % 13, 2.0 + i % 17, 0, 'Kategoria ' || (i % 20) FROM n JOIN s ON s.k = i % 20"_s
                     .arg(kProducts));
     tx.commit();
 }
@@ -79,7 +80,7 @@ struct Figures {
 Figures typeAndErase(const Loaded& l, catalog::SearchField field, bool phrase, const QString& text) {
     catalog::ListSearch search;
     const int col = l.fields.indexOf(catalog::productSearchColumn(field));
-    const int cat = l.fields.indexOf(QStringLiteral("lokacja"));
+    const int cat = l.fields.indexOf(u"lokacja"_s);
     std::vector<QString> values, cats;
     for (int r = 0; r < l.rows; ++r) {
         values.push_back(l.value(r, col).toString());
@@ -116,9 +117,9 @@ Figures requery(const QString& text) {
         t.start();
         QSqlQuery q(store::Db::database());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT indeks, tkod, nazwa, stan, jm, cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, "
-                                 "zdjecie FROM tarn.towary WHERE rodzaj = 'S' AND UPPER(nazwa) LIKE :t ORDER BY nazwa, indeks"));
-        q.bindValue(QStringLiteral(":t"), QLatin1Char('%') + text.left(i).toUpper() + QLatin1Char('%'));
+        q.prepare(u"SELECT indeks, tkod, nazwa, stan, jm, cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, "
+                                 "zdjecie FROM tarn.towary WHERE rodzaj = 'S' AND UPPER(nazwa) LIKE :t ORDER BY nazwa, indeks"_s);
+        q.bindValue(u":t"_s, QLatin1Char('%') + text.left(i).toUpper() + QLatin1Char('%'));
         q.exec();
         std::vector<QVariant> values;
         while (q.next())
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("DEMO"), 2026));
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
     store::Db::open(true);
     store::Db::attach(store::Alias::Tarn, true);
     fillProducts();
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
         std::printf("filter as typed, %-16s: %2d keystrokes, mean %.2f ms, worst %.2f ms per keystroke\n", r.name,
                     f.keystrokes, f.mean, f.worst);
     }
-    const Figures old = requery(QStringLiteral("SLONECZNIK"));
+    const Figures old = requery(u"SLONECZNIK"_s);
     std::printf("for comparison, re-query per keystroke: mean %.2f ms, worst %.2f ms\n", old.mean, old.worst);
     std::printf("worst keystroke %.2f ms: %s (limit 100 ms)\n", worst, worst < 100.0 ? "PASS" : "FAIL");
     store::Db::shutdown();

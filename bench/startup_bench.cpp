@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void fillAYear() {
@@ -27,28 +29,28 @@ void fillAYear() {
     store::Transaction tx;
     // 600 products, 300 contractors; 300 working days of 300 delivery notes with 10 lines each;
     // 4,000 invoices with 10 lines; 300,000 ledger rows.
-    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+    exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
                         "INSERT INTO tarn.towary (indeks, tkod, nazwa, rodzaj, stan, cena_sp) "
                         "SELECT printf('%05d', 20000 + i), 'K' || i, 'Wyrób piekarniczy nr ' || i, "
-                        "CASE WHEN i % 3 = 0 THEN 'S' ELSE 'G' END, i * 1.5, 2.35 FROM n"));
-    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                        "CASE WHEN i % 3 = 0 THEN 'S' ELSE 'G' END, i * 1.5, 2.35 FROM n"_s);
+    exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                         "INSERT INTO tarn.kontrah (numer, kkod, nazwa1, miasto, aktywny) "
-                        "SELECT 10000 + i, 'S' || i, 'Sklep spożywczy nr ' || i, 'Łódź', 1 FROM n"));
-    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90000) "
+                        "SELECT 10000 + i, 'S' || i, 'Sklep spożywczy nr ' || i, 'Łódź', 1 FROM n"_s);
+    exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90000) "
                         "INSERT INTO tarn.dok_dowod (numer, nr_kontr, data, wartosc) "
-                        "SELECT i, 10001 + i % 300, date('2026-01-02', '+' || (i / 300) || ' days'), 125.40 FROM n"));
-    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899999) "
+                        "SELECT i, 10001 + i % 300, date('2026-01-02', '+' || (i / 300) || ' days'), 125.40 FROM n"_s);
+    exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899999) "
                         "INSERT INTO tarn.poz_dowod (nr_dowodu, nr_wyrobu, ilosc, cena_n) "
-                        "SELECT 1 + i / 10, printf('%05d', 20001 + i % 600), 12, 2.35 FROM n"));
-    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                        "SELECT 1 + i / 10, printf('%05d', 20001 + i % 600), 12, 2.35 FROM n"_s);
+    exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
                         "INSERT INTO tarn.dok_fakt (numer, korekta, nr_str, separator, nrdlasep, nr_kontr, data_w, wartosc) "
-                        "SELECT i, 'FA', i || '/2026', 'SYSTEM', i, 10001 + i % 300, '2026-06-01', 1500 FROM n"));
-    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
+                        "SELECT i, 'FA', i || '/2026', 'SYSTEM', i, 10001 + i % 300, '2026-06-01', 1500 FROM n"_s);
+    exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
                         "INSERT INTO tarn.poz_fakt (nr_fa, korekta, nr_towar, ilosc) "
-                        "SELECT 1 + i / 10, 'FA', printf('%05d', 20001 + i % 600), 100 FROM n"));
-    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                        "SELECT 1 + i / 10, 'FA', printf('%05d', 20001 + i % 600), 100 FROM n"_s);
+    exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
                         "INSERT INTO tarn.historia (id, typ, indeks, ilosc, stanpo, nrdok, partia, stanpartii, data, fifo) "
-                        "SELECT i, 'DD', printf('%05d', 20001 + i % 600), -12, 100, i / 10, '', 0, '2026-06-01', 0 FROM n"));
+                        "SELECT i, 'DD', printf('%05d', 20001 + i % 600), -12, 100, i / 10, '', 0, '2026-06-01', 0 FROM n"_s);
     tx.commit();
 }
 
@@ -60,7 +62,7 @@ double startOnce(const QString& firma) {
     store::Paths::setRoot(store::Paths::root());
     const shell::LoginStart st = shell::przygotujLogowanie();
     if (st.firmy.isEmpty()) return -1;
-    const shell::LoginResult r = shell::zaloguj(firma, QStringLiteral("ANNA"), QStringLiteral("TAJNE"), 2026, st.drive);
+    const shell::LoginResult r = shell::zaloguj(firma, u"ANNA"_s, u"TAJNE"_s, 2026, st.drive);
     if (!r.ok) return -1;
     shell::readRights(base::run().uzytkownik);
     base::StartupHost host;
@@ -75,29 +77,29 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     store::Paths::setRoot(dir.path());
-    store::makeInstallSource(store::Paths::install(), QStringLiteral("3.0.6"));
+    store::makeInstallSource(store::Paths::install(), u"3.0.6"_s);
     base::run().rok = 2026;
     shell::przygotujLogowanie();
-    shell::pierwszeUruchomienie(QStringLiteral("PIEKARNIA"), QStringLiteral("C"), 2026);
-    shell::zaloguj(QStringLiteral("PIEKARNIA"), QString::fromLatin1(base::kAdminName),
-                   QString::fromLatin1(shell::kAdminPassword), 2026, QStringLiteral("C"));
+    shell::pierwszeUruchomienie(u"PIEKARNIA"_s, u"C"_s, 2026);
+    shell::zaloguj(u"PIEKARNIA"_s, QString::fromLatin1(base::kAdminName),
+                   QString::fromLatin1(shell::kAdminPassword), 2026, u"C"_s);
     QElapsedTimer fill;
     fill.start();
     fillAYear();
     shell::UserData u;
-    u.nazwa = QStringLiteral("ANNA");
-    u.haslo = QStringLiteral("TAJNE");
-    u.imie = QStringLiteral("Anna");
-    u.nazwisko = QStringLiteral("Kowalska");
+    u.nazwa = u"ANNA"_s;
+    u.haslo = u"TAJNE"_s;
+    u.imie = u"Anna"_s;
+    u.nazwisko = u"Kowalska"_s;
     u.rights.fill(true);
     shell::addUser(u);
     std::printf("filled a year of data in %.1f s (90,000 delivery notes, 900,000 lines, 4,000 invoices, "
                 "300,000 ledger rows)\n", static_cast<double>(fill.elapsed()) / 1000.0);
 
     // The first start on this database runs the one-time upgrades over every invoice.
-    const double first = startOnce(QStringLiteral("PIEKARNIA"));
+    const double first = startOnce(u"PIEKARNIA"_s);
     std::vector<double> ms;
-    for (int i = 0; i < 10; ++i) ms.push_back(startOnce(QStringLiteral("PIEKARNIA")));
+    for (int i = 0; i < 10; ++i) ms.push_back(startOnce(u"PIEKARNIA"_s));
     std::sort(ms.begin(), ms.end());
     std::printf("start-up to the main window ready: first start (one-time upgrades) %.1f ms; "
                 "every later start median %.1f ms, worst %.1f ms over %zu starts\n",

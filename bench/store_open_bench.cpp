@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("DEMO"), 2026));
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
     store::Db::open(true);
     store::Db::attach(store::Alias::Tarn, true);
     store::Db::shutdown();

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace store;
     if (size < 1) return 0;
@@ -38,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: break;
     }
     try {
-        dbase::Reader reader(dbf, memo, QStringLiteral("fuzz.dbf"), forced);
+        dbase::Reader reader(dbf, memo, u"fuzz.dbf"_s, forced);
         // A target table with a column for every field, of a kind picked from the flags.
         Table target;
-        target.name = QStringLiteral("fuzz");
+        target.name = u"fuzz"_s;
         const Kind kinds[] = {Kind::Char, Kind::Numeric, Kind::Date, Kind::Logical, Kind::Memo};
         int k = flags >> 3;
         for (const dbase::Field& f : reader.fields()) {

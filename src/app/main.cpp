@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QLocale>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Rogal"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Rogal v.3.0.6"));
+    QApplication::setApplicationName(u"Rogal"_s);
+    QApplication::setApplicationDisplayName(u"Rogal v.3.0.6"_s);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     ui::installQtTranslations();
     const QStringList args = QApplication::arguments();

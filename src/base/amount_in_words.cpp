@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace base {
 namespace {
 
@@ -93,7 +95,7 @@ double polowyDoParzystej(double v) {
 
 QString KwotaSlownie(double kwota) {
     if (std::isnan(kwota) || std::fabs(kwota) > kNajwiekszaKwotaSlownie)
-        throw store::DbError(QStringLiteral("Kwoty %1 nie można zapisać słownie !!!").arg(kwota, 0, 'f', 2));
+        throw store::DbError(u"Kwoty %1 nie można zapisać słownie !!!"_s.arg(kwota, 0, 'f', 2));
     const double x = std::fabs(kwota);
     const double whole = std::floor(x);
     qint64 c = static_cast<qint64>(whole);
@@ -107,13 +109,13 @@ QString KwotaSlownie(double kwota) {
         out += calosc(c);
         word(out, forma(c, kZloty));
     } else {
-        out += QStringLiteral("zero zlotych ");
+        out += u"zero zlotych "_s;
     }
     if (g > 0) {
         out += trzyCyfry(static_cast<int>(g));
         out += QString::fromUtf8(forma(g, kGrosz));
     } else {
-        out += QStringLiteral("zero groszy");
+        out += u"zero groszy"_s;
     }
     return out;
 }

@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace base {
 
 using namespace store;
@@ -36,9 +38,9 @@ Record recordFrom(const QSqlQuery& q) {
     return r;
 }
 
-std::vector<Record> readAll(const Table& t, const QString& order = QStringLiteral("id_w")) {
+std::vector<Record> readAll(const Table& t, const QString& order = u"id_w"_s) {
     std::vector<Record> out;
-    QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1.%2 ORDER BY %3")
+    QSqlQuery q = exec(u"SELECT * FROM %1.%2 ORDER BY %3"_s
                            .arg(aliasName(t.alias), quoted(t.name), order));
     while (q.next()) out.push_back(recordFrom(q));
     return out;
@@ -52,8 +54,8 @@ qint64 saveRecord(const Table& t, const Record& r, const QStringList& only = {})
     for (auto it = r.values().cbegin(); it != r.values().cend(); ++it) {
         if (!only.isEmpty() && !only.contains(it.key(), Qt::CaseInsensitive)) continue;
         const Column* c = t.column(it.key());
-        if (!c) throw DbError(QStringLiteral("Tabela %1 nie ma kolumny %2").arg(t.qualified(), it.key()));
-        const QString p = QStringLiteral(":p%1").arg(cols.size());
+        if (!c) throw DbError(u"Tabela %1 nie ma kolumny %2"_s.arg(t.qualified(), it.key()));
+        const QString p = u":p%1"_s.arg(cols.size());
         cols << c->name;
         params.insert(p, it.value());
     }
@@ -62,31 +64,31 @@ qint64 saveRecord(const Table& t, const Record& r, const QStringList& only = {})
         QStringList names, marks;
         for (int i = 0; i < cols.size(); ++i) {
             names << quoted(cols.at(i));
-            marks << QStringLiteral(":p%1").arg(i);
+            marks << u":p%1"_s.arg(i);
         }
         const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(table)
+                                : u"INSERT INTO %1 (%2) VALUES (%3)"_s
+                                      .arg(table, names.join(u", "_s), marks.join(u", "_s));
         QSqlQuery q = exec(sql, params);
         return q.lastInsertId().toLongLong();
     }
     if (cols.isEmpty()) return r.rowKey;
     QStringList sets;
-    for (int i = 0; i < cols.size(); ++i) sets << QStringLiteral("%1 = :p%2").arg(quoted(cols.at(i))).arg(i);
-    params.insert(QStringLiteral(":rid"), r.rowKey);
-    exec(QStringLiteral("UPDATE %1 SET %2 WHERE id_w = :rid").arg(table, sets.join(QStringLiteral(", "))), params);
+    for (int i = 0; i < cols.size(); ++i) sets << u"%1 = :p%2"_s.arg(quoted(cols.at(i))).arg(i);
+    params.insert(u":rid"_s, r.rowKey);
+    exec(u"UPDATE %1 SET %2 WHERE id_w = :rid"_s.arg(table, sets.join(u", "_s)), params);
     return r.rowKey;
 }
 
 // Columns of the configuration row that the configuration form does not edit: the version, the
 // done-flags of the upgrades, the order printout's codes and the copying option of delivery notes.
 const QStringList& notEditedByForm() {
-    static const QStringList l{QStringLiteral("v_bazy"), QStringLiteral("sprnrsep"), QStringLiteral("sepfa"),
-                               QStringLiteral("aktdz"),  QStringLiteral("aktkontrah"), QStringLiteral("up285"),
-                               QStringLiteral("nk1"),    QStringLiteral("nk2"),      QStringLiteral("nk3"),
-                               QStringLiteral("nk4"),    QStringLiteral("nk5"),      QStringLiteral("nk6"),
-                               QStringLiteral("ddzwrot")};
+    static const QStringList l{u"v_bazy"_s, u"sprnrsep"_s, u"sepfa"_s,
+                               u"aktdz"_s,  u"aktkontrah"_s, u"up285"_s,
+                               u"nk1"_s,    u"nk2"_s,      u"nk3"_s,
+                               u"nk4"_s,    u"nk5"_s,      u"nk6"_s,
+                               u"ddzwrot"_s};
     return l;
 }
 
@@ -94,7 +96,7 @@ QVariant roundedWhole(const QVariant& v) {
     if (v.isNull() || v.toString().trimmed().isEmpty()) return {};
     bool ok = false;
     const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok) throw DbError(QStringLiteral("Niepoprawna liczba: %1").arg(v.toString()));
+    if (!ok) throw DbError(u"Niepoprawna liczba: %1"_s.arg(v.toString()));
     return QVariant::fromValue<qlonglong>(std::llround(d));  // halves away from zero
 }
 
@@ -102,11 +104,11 @@ QVariant roundedWhole(const QVariant& v) {
 
 // ---- configuration row ------------------------------------------------------------------
 
-bool hasKonfig() { return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt() > 0; }
+bool hasKonfig() { return scalar(u"SELECT COUNT(*) FROM tarn.konfig"_s).toInt() > 0; }
 
 Konfig readKonfig() {
     Konfig k;
-    QSqlQuery q = exec(QStringLiteral("SELECT * FROM tarn.konfig ORDER BY id_w LIMIT 1"));
+    QSqlQuery q = exec(u"SELECT * FROM tarn.konfig ORDER BY id_w LIMIT 1"_s);
     if (q.next()) static_cast<Record&>(k) = recordFrom(q);
     return k;
 }
@@ -115,7 +117,7 @@ Konfig defaultKonfig() {
     Konfig k;
     const auto set = [&k](const char* c, const QVariant& v) { k.set(QString::fromLatin1(c), v); };
     set("v_bazy", run().wersja);
-    set("reklama", QStringLiteral("Dziękujemy i zapraszamy ponownie"));
+    set("reklama", u"Dziękujemy i zapraszamy ponownie"_s);
     for (const char* c : {"ceny", "ddpl", "pozminfa", "opak", "cenyp", "trasy", "przerwa", "tylkoplik", "okopia", "logo",
                           "czydekret"})
         set(c, 0);
@@ -123,14 +125,14 @@ Konfig defaultKonfig() {
                           "wydruk_txt", "podglad", "wysuwdd", "pkwiudd", "zeradd", "skrotdd", "rozldd", "dowody",
                           "wysuwfa"})
         set(c, 1);
-    set("szukaj", QStringLiteral("K"));
-    set("system", QStringLiteral("D"));
+    set("szukaj", u"K"_s);
+    set("system", u"D"_s);
     set("indeks_tow", 3);
     const int shifts[] = {3, 1, 1, 1, 1, 1};
-    for (int i = 0; i < 6; ++i) k.set(QStringLiteral("kz%1").arg(i + 1), shifts[i]);
+    for (int i = 0; i < 6; ++i) k.set(u"kz%1"_s.arg(i + 1), shifts[i]);
     set("offset", 30);
     set("stdokres", 7);
-    set("stany", QStringLiteral("NIE"));
+    set("stany", u"NIE"_s);
     set("konwersja", 3);
     set("vvat", 0);
     return k;
@@ -138,21 +140,21 @@ Konfig defaultKonfig() {
 
 Konfig newFormKonfig() {
     Konfig k;
-    for (int i = 1; i <= 6; ++i) k.set(QStringLiteral("kz%1").arg(i), 1);
-    k.set(QStringLiteral("offset"), 90);
-    k.set(QStringLiteral("stdokres"), 7);
-    k.set(QStringLiteral("konwersja"), 0);
-    k.set(QStringLiteral("vvat"), 0);
-    k.set(QStringLiteral("indeks_tow"), 3);
+    for (int i = 1; i <= 6; ++i) k.set(u"kz%1"_s.arg(i), 1);
+    k.set(u"offset"_s, 90);
+    k.set(u"stdokres"_s, 7);
+    k.set(u"konwersja"_s, 0);
+    k.set(u"vvat"_s, 0);
+    k.set(u"indeks_tow"_s, 3);
     return k;
 }
 
 qint64 saveKonfig(const Konfig& k) { return saveRecord(declared(Alias::Tarn, "konfig"), k); }
 
 void ZapiszOsobe(const QString& fullName) {
-    exec(QStringLiteral("UPDATE tarn.konfig SET osoba = :osoba "
-                        "WHERE id_w = (SELECT MIN(id_w) FROM tarn.konfig)"),
-         {{QStringLiteral(":osoba"), fullName}});
+    exec(u"UPDATE tarn.konfig SET osoba = :osoba "
+                        "WHERE id_w = (SELECT MIN(id_w) FROM tarn.konfig)"_s,
+         {{u":osoba"_s, fullName}});
 }
 
 // ---- installation-wide settings ----------------------------------------------------------
@@ -164,7 +166,7 @@ InstallationSettings defaultInstallationSettings() {
 }
 
 InstallationSettings loadInstallationSettings() {
-    QSqlQuery q = exec(QStringLiteral("SELECT archiwum, edytor, f8nazwa FROM konfig.ustawienia ORDER BY id_w LIMIT 1"));
+    QSqlQuery q = exec(u"SELECT archiwum, edytor, f8nazwa FROM konfig.ustawienia ORDER BY id_w LIMIT 1"_s);
     if (!q.next()) return defaultInstallationSettings();
     InstallationSettings s;
     s.archiwum = q.value(0).toString();
@@ -175,30 +177,30 @@ InstallationSettings loadInstallationSettings() {
 
 void saveInstallationSettings(const InstallationSettings& s) {
     Transaction tx;
-    exec(QStringLiteral("DELETE FROM konfig.ustawienia"));
-    exec(QStringLiteral("INSERT INTO konfig.ustawienia (archiwum, edytor, f8nazwa) VALUES (:a, :e, :f)"),
-         {{QStringLiteral(":a"), QDir::cleanPath(s.archiwum)},
-          {QStringLiteral(":e"), s.edytor},
-          {QStringLiteral(":f"), s.f8nazwa ? 1 : 0}});
+    exec(u"DELETE FROM konfig.ustawienia"_s);
+    exec(u"INSERT INTO konfig.ustawienia (archiwum, edytor, f8nazwa) VALUES (:a, :e, :f)"_s,
+         {{u":a"_s, QDir::cleanPath(s.archiwum)},
+          {u":e"_s, s.edytor},
+          {u":f"_s, s.f8nazwa ? 1 : 0}});
     tx.commit();
 }
 
 // ---- konfig.ini --------------------------------------------------------------------------
 
-QString konfigIniPath() { return Paths::iniFile(QStringLiteral("konfig.ini")); }
+QString konfigIniPath() { return Paths::iniFile(u"konfig.ini"_s); }
 
 bool readDdDrukZam() {
     QSettings s(konfigIniPath(), QSettings::IniFormat);
-    return s.value(QStringLiteral("KONFIG/DD_DRUK_ZAM"), QStringLiteral("1")).toString().trimmed() == QLatin1String("1");
+    return s.value(u"KONFIG/DD_DRUK_ZAM"_s, u"1"_s).toString().trimmed() == QLatin1String("1");
 }
 
 void writeDdDrukZam(bool on) {
     QDir().mkpath(Paths::bin());
     QSettings s(konfigIniPath(), QSettings::IniFormat);
-    s.setValue(QStringLiteral("KONFIG/DD_DRUK_ZAM"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    s.setValue(u"KONFIG/DD_DRUK_ZAM"_s, on ? u"1"_s : u"0"_s);
     s.sync();
     if (s.status() != QSettings::NoError)
-        throw DbError(QStringLiteral("Nie można zapisać pliku %1").arg(QDir::toNativeSeparators(konfigIniPath())));
+        throw DbError(u"Nie można zapisać pliku %1"_s.arg(QDir::toNativeSeparators(konfigIniPath())));
 }
 
 // ---- printer schemes and letter conversion tables ---------------------------------------
@@ -209,36 +211,35 @@ void insertDefaultPrinterSchemes() {
     const Table& t = declared(Alias::Tarn, "konfigprn");
     const auto codes = [](Record& r, char group, std::initializer_list<int> values) {
         int i = 1;
-        for (int v : values) r.set(QStringLiteral("%1%2").arg(QLatin1Char(group)).arg(i++), v);
+        for (int v : values) r.set(u"%1%2"_s.arg(QLatin1Char(group)).arg(i++), v);
     };
     Record oki;
-    oki.set(QStringLiteral("lpt"), QStringLiteral("LPT1"));
-    oki.set(QStringLiteral("nazwa"), QStringLiteral("IGŁOWA - OKI"));
-    oki.set(QStringLiteral("wypelnij"), 0);
+    oki.set(u"lpt"_s, u"LPT1"_s);
+    oki.set(u"nazwa"_s, u"IGŁOWA - OKI"_s);
+    oki.set(u"wypelnij"_s, 0);
     codes(oki, 'n', {18});
     codes(oki, 'p', {14});
     codes(oki, 'w', {15});
     Record hp;
-    hp.set(QStringLiteral("lpt"), QStringLiteral("LPT2"));
-    hp.set(QStringLiteral("nazwa"), QStringLiteral("LASEROWA - HP"));
-    hp.set(QStringLiteral("wypelnij"), 23);
+    hp.set(u"lpt"_s, u"LPT2"_s);
+    hp.set(u"nazwa"_s, u"LASEROWA - HP"_s);
+    hp.set(u"wypelnij"_s, 23);
     codes(hp, 'n', {27, 40, 115, 49, 48, 72});
     codes(hp, 'p', {27, 40, 115, 54, 72});
     codes(hp, 'w', {27, 40, 115, 50, 48, 72});
     Record ekran;
-    ekran.set(QStringLiteral("nazwa"), QStringLiteral("EKRAN"));
+    ekran.set(u"nazwa"_s, u"EKRAN"_s);
     Transaction tx;
     for (const Record* r : {&oki, &hp, &ekran}) saveRecord(t, *r);
     tx.commit();
 }
 
-std::vector<Record> readPolishSchemes() { return readAll(declared(Alias::Tarn, "polish"), QStringLiteral("id, id_w")); }
+std::vector<Record> readPolishSchemes() { return readAll(declared(Alias::Tarn, "polish"), u"id, id_w"_s); }
 std::vector<Record> readPolishCodes() { return readAll(declared(Alias::Tarn, "polishcode")); }
 
 QStringList separatorsFa() {
     QStringList out;
-    QSqlQuery q = exec(QStringLiteral(
-        "SELECT DISTINCT separator FROM tarn.numery_fa WHERE separator IS NOT NULL ORDER BY separator"));
+    QSqlQuery q = exec(u"SELECT DISTINCT separator FROM tarn.numery_fa WHERE separator IS NOT NULL ORDER BY separator"_s);
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -289,10 +290,10 @@ ConfigEdit loadConfigEdit() {
     return e;
 }
 
-QString stockControlQuestionTitle() { return QStringLiteral("AKTUALIZACJA !!!"); }
+QString stockControlQuestionTitle() { return u"AKTUALIZACJA !!!"_s; }
 QString stockControlQuestionText() {
-    return QStringLiteral("Czy zaktualizować informację dotyczącej kontroli stanów \n\rw bazie "
-                          "wyrobów/surowców/półproduktów dla wszystkich pozycji ?");
+    return u"Czy zaktualizować informację dotyczącej kontroli stanów \n\rw bazie "
+                          "wyrobów/surowców/półproduktów dla wszystkich pozycji ?"_s;
 }
 
 void ZapiszKonfiguracje(ConfigEdit& e, const std::function<bool(const QString&, const QString&)>& ask) {
@@ -333,14 +334,14 @@ void ZapiszKonfiguracje(ConfigEdit& e, const std::function<bool(const QString&, 
 }
 
 void setStockControlOfAllProducts(const QString& stany) {
-    exec(QStringLiteral("UPDATE tarn.towary SET stany = :s"), {{QStringLiteral(":s"), stany}});
+    exec(u"UPDATE tarn.towary SET stany = :s"_s, {{u":s"_s, stany}});
 }
 
 QString shiftCaption(int shift) {
     switch (shift) {
-    case 1: return QStringLiteral("Poranna");
-    case 2: return QStringLiteral("Popołudniowa");
-    case 3: return QStringLiteral("Nocna");
+    case 1: return u"Poranna"_s;
+    case 2: return u"Popołudniowa"_s;
+    case 3: return u"Nocna"_s;
     default: return {};
     }
 }

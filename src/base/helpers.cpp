@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace base {
 namespace {
 
@@ -74,7 +76,7 @@ QString formatFixed(double value, int decimals) {
 }
 
 QString formatNumber(double value, int width, int decimals) {
-    return Wypelnij(QStringLiteral("L"), formatFixed(value, decimals), width);
+    return Wypelnij(u"L"_s, formatFixed(value, decimals), width);
 }
 
 double roundText(double value, int decimals) {

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace base {
 
 using store::DbError;
@@ -16,17 +18,17 @@ using store::scalar;
 
 namespace {
 
-const QString kRok = QStringLiteral("rok");
+const QString kRok = u"rok"_s;
 
 QString p(const char* name) { return QString::fromLatin1(name); }
 
 void requireTransaction(const QString& what) {
     if (!store::Transaction::active())
-        throw DbError(QStringLiteral("Numer (%1) można pobrać tylko w transakcji zapisu dokumentu !!!").arg(what));
+        throw DbError(u"Numer (%1) można pobrać tylko w transakcji zapisu dokumentu !!!"_s.arg(what));
 }
 
 void requireCounter(const QString& column) {
-    if (!isCounterColumn(column)) throw DbError(QStringLiteral("Nieznany licznik numeracji: %1").arg(column));
+    if (!isCounterColumn(column)) throw DbError(u"Nieznany licznik numeracji: %1"_s.arg(column));
 }
 
 // The counter's value as a number to use: empty (or below 1) counts as 1.
@@ -37,28 +39,28 @@ qint64 usable(const QVariant& v) {
 
 // The row key of the one row of numery; throws when the table is empty.
 qint64 numeryRow() {
-    const QVariant id = scalar(QStringLiteral("SELECT MIN(id_w) FROM tarn.numery"));
-    if (id.isNull()) throw DbError(QStringLiteral("Tabela numeracji dokumentów (numery) jest pusta !!!"));
+    const QVariant id = scalar(u"SELECT MIN(id_w) FROM tarn.numery"_s);
+    if (id.isNull()) throw DbError(u"Tabela numeracji dokumentów (numery) jest pusta !!!"_s);
     return id.toLongLong();
 }
 
 // A type or series name as it is compared: trimmed, and never NULL (an empty name matches the
 // rows with an empty separator).
-QString key(const QString& s) { return s.trimmed().isNull() ? QStringLiteral("") : s.trimmed(); }
+QString key(const QString& s) { return s.trimmed().isNull() ? u""_s : s.trimmed(); }
 
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 QDate fromIso(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
 
 bool seriesExists(const QString& typ, const QString& separator) {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND "
-                                 "TRIM(COALESCE(separator, '')) = :sep"),
+    return scalar(u"SELECT COUNT(*) FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND "
+                                 "TRIM(COALESCE(separator, '')) = :sep"_s,
                   {{p(":typ"), key(typ)}, {p(":sep"), key(separator)}})
                .toInt() > 0;
 }
 
 void checkTypeAndNumber(const QString& typ, qint64 numer) {
-    if (typ.trimmed().isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgSeriesTyp), QStringLiteral("typ"));
-    if (numer == 0) throw store::Refusal(QString::fromUtf8(kMsgSeriesZero), QStringLiteral("numer"));
+    if (typ.trimmed().isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgSeriesTyp), u"typ"_s);
+    if (numer == 0) throw store::Refusal(QString::fromUtf8(kMsgSeriesZero), u"numer"_s);
 }
 
 // The number of a document: the digits of nr_str before the first "/"; nrdlasep when nr_str
@@ -83,19 +85,19 @@ bool isCounterColumn(const QString& column) {
 qint64 drawNumber(const QString& column, int count) {
     requireCounter(column);
     requireTransaction(column);
-    if (count < 1) throw DbError(QStringLiteral("Błędna liczba numerów do pobrania: %1").arg(count));
+    if (count < 1) throw DbError(u"Błędna liczba numerów do pobrania: %1"_s.arg(count));
     const qint64 row = numeryRow();
     // The column name comes from the fixed list above, never from input.
-    const qint64 n = usable(scalar(QStringLiteral("SELECT %1 FROM tarn.numery WHERE id_w = :id").arg(column),
+    const qint64 n = usable(scalar(u"SELECT %1 FROM tarn.numery WHERE id_w = :id"_s.arg(column),
                                    {{p(":id"), row}}));
-    exec(QStringLiteral("UPDATE tarn.numery SET %1 = :v WHERE id_w = :id").arg(column),
+    exec(u"UPDATE tarn.numery SET %1 = :v WHERE id_w = :id"_s.arg(column),
          {{p(":v"), n + count}, {p(":id"), row}});
     return n;
 }
 
 qint64 proposeNumber(const QString& column) {
     requireCounter(column);
-    const QVariant v = scalar(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1").arg(column));
+    const QVariant v = scalar(u"SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1"_s.arg(column));
     return usable(v);
 }
 
@@ -107,15 +109,15 @@ DrawnNumber redrawNumber(const QString& column, qint64 proposed) {
 }
 
 qint64 drawDeliveryNoteNumber() {
-    const qint64 n = drawNumber(QStringLiteral("dowod"));
+    const qint64 n = drawNumber(u"dowod"_s);
     // The old lock flag means nothing under the transaction; one left set is cleared here.
-    exec(QStringLiteral("UPDATE tarn.numery SET blokada = 0 WHERE blokada <> 0"));
+    exec(u"UPDATE tarn.numery SET blokada = 0 WHERE blokada <> 0"_s);
     return n;
 }
 
 bool CzyBlokada() {
     try {
-        return scalar(QStringLiteral("SELECT blokada FROM tarn.numery ORDER BY id_w LIMIT 1")).toInt() == 1;
+        return scalar(u"SELECT blokada FROM tarn.numery ORDER BY id_w LIMIT 1"_s).toInt() == 1;
     } catch (const DbError&) {
         return false;
     }
@@ -123,13 +125,13 @@ bool CzyBlokada() {
 
 void UstawBlokade(bool flag) {
     try {
-        exec(QStringLiteral("UPDATE tarn.numery SET blokada = :b"), {{p(":b"), flag ? 1 : 0}});
+        exec(u"UPDATE tarn.numery SET blokada = :b"_s, {{p(":b"), flag ? 1 : 0}});
     } catch (const DbError&) {
     }
 }
 
 int NrPozycjiDD(qint64 numer) {
-    return scalar(QStringLiteral("SELECT COALESCE(MAX(lp), 0) + 1 FROM tarn.poz_dowod WHERE nr_dowodu = :n"),
+    return scalar(u"SELECT COALESCE(MAX(lp), 0) + 1 FROM tarn.poz_dowod WHERE nr_dowodu = :n"_s,
                   {{p(":n"), numer}})
         .toInt();
 }
@@ -140,7 +142,7 @@ std::optional<NumeryValues> loadNumery() {
     QString cols;
     for (const Counter& c : kCounters) cols += QLatin1String(c.column) + QLatin1String(", ");
     cols += kRok;
-    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1").arg(cols));
+    QSqlQuery q = exec(u"SELECT %1 FROM tarn.numery ORDER BY id_w LIMIT 1"_s.arg(cols));
     if (!q.next()) return std::nullopt;
     NumeryValues v;
     int i = 0;
@@ -157,7 +159,7 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
         if (v.isNull() || v.toString().trimmed().isEmpty()) return QVariant(QMetaType::fromType<qint64>());
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok || n < 0) throw store::Refusal(QStringLiteral("Błędny numer w polu %1 !!!").arg(col));
+        if (!ok || n < 0) throw store::Refusal(u"Błędny numer w polu %1 !!!"_s.arg(col));
         return n;
     };
     auto same = [&](const QString& col) {
@@ -165,18 +167,18 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
         const QVariant b = original.contains(col) ? value(col, original.value(col)) : QVariant();
         return a.isNull() == b.isNull() && a.toString() == b.toString();
     };
-    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    static const QRegularExpression fourDigits(u"^\\d{4}$"_s);
     const QString rok = values.value(kRok).toString().trimmed();
     if (values.contains(kRok) && !same(kRok) && !fourDigits.match(rok).hasMatch())
-        throw store::Refusal(QStringLiteral("Rok obrachunkowy musi mieć cztery cyfry !!!"));
+        throw store::Refusal(u"Rok obrachunkowy musi mieć cztery cyfry !!!"_s);
 
     store::Transaction tx;
-    const QVariant row = scalar(QStringLiteral("SELECT MIN(id_w) FROM tarn.numery"));
+    const QVariant row = scalar(u"SELECT MIN(id_w) FROM tarn.numery"_s);
     QStringList cols;
     QVariantMap params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString& col = it.key();
-        if (col != kRok && !isCounterColumn(col)) throw DbError(QStringLiteral("Nieznana kolumna numeracji: %1").arg(col));
+        if (col != kRok && !isCounterColumn(col)) throw DbError(u"Nieznana kolumna numeracji: %1"_s.arg(col));
         if (!row.isNull() && same(col)) continue;
         cols << col;
         params[QLatin1Char(':') + col] = value(col, it.value());
@@ -184,13 +186,13 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
     if (row.isNull()) {
         QStringList names;
         for (const QString& c : cols) names << QLatin1Char(':') + c;
-        exec(QStringLiteral("INSERT INTO tarn.numery (%1) VALUES (%2)").arg(cols.join(QLatin1String(", ")), names.join(QLatin1String(", "))),
+        exec(u"INSERT INTO tarn.numery (%1) VALUES (%2)"_s.arg(cols.join(QLatin1String(", ")), names.join(QLatin1String(", "))),
              params);
     } else if (!cols.isEmpty()) {
         QStringList sets;
         for (const QString& c : cols) sets << c + QLatin1String(" = :") + c;
         params[p(":rid")] = row;
-        exec(QStringLiteral("UPDATE tarn.numery SET %1 WHERE id_w = :rid").arg(sets.join(QLatin1String(", "))), params);
+        exec(u"UPDATE tarn.numery SET %1 WHERE id_w = :rid"_s.arg(sets.join(QLatin1String(", "))), params);
     }
     tx.commit();
     if (fourDigits.match(rok).hasMatch()) run().rok = rok.toInt();
@@ -199,14 +201,14 @@ void saveNumery(const NumeryValues& values, const NumeryValues& original) {
 // ---- invoice series ----------------------------------------------------------------------------
 
 QString seriesListSql() {
-    return QStringLiteral("SELECT id_w AS rid, typ, numer, separator FROM tarn.numery_fa WHERE TRIM(typ) = :typ "
-                          "ORDER BY id_w");
+    return u"SELECT id_w AS rid, typ, numer, separator FROM tarn.numery_fa WHERE TRIM(typ) = :typ "
+                          "ORDER BY id_w"_s;
 }
 
 QStringList seriesOf(const QString& typ) {
     QStringList out;
-    QSqlQuery q = exec(QStringLiteral("SELECT TRIM(COALESCE(separator, '')) FROM tarn.numery_fa WHERE TRIM(typ) = :typ "
-                                      "ORDER BY id_w"),
+    QSqlQuery q = exec(u"SELECT TRIM(COALESCE(separator, '')) FROM tarn.numery_fa WHERE TRIM(typ) = :typ "
+                                      "ORDER BY id_w"_s,
                        {{p(":typ"), key(typ)}});
     while (q.next())
         if (!out.contains(q.value(0).toString())) out << q.value(0).toString();
@@ -214,19 +216,19 @@ QStringList seriesOf(const QString& typ) {
 }
 
 qint64 seriesCounter(const QString& typ, const QString& separator) {
-    const QVariant v = scalar(QStringLiteral("SELECT numer FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND "
-                                             "TRIM(COALESCE(separator, '')) = :sep ORDER BY id_w LIMIT 1"),
+    const QVariant v = scalar(u"SELECT numer FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND "
+                                             "TRIM(COALESCE(separator, '')) = :sep ORDER BY id_w LIMIT 1"_s,
                               {{p(":typ"), key(typ)}, {p(":sep"), key(separator)}});
     if (!v.isValid())
-        throw DbError(QStringLiteral("Brak serii numeracji %1 \"%2\" w tabeli numery_fa !!!").arg(typ.trimmed(), separator.trimmed()));
+        throw DbError(u"Brak serii numeracji %1 \"%2\" w tabeli numery_fa !!!"_s.arg(typ.trimmed(), separator.trimmed()));
     return v.toLongLong();
 }
 
 qint64 drawSeriesNumber(const QString& typ, const QString& separator) {
     requireTransaction(typ + QLatin1Char('/') + separator);
     const qint64 n = seriesCounter(typ, separator);
-    exec(QStringLiteral("UPDATE tarn.numery_fa SET numer = :v WHERE TRIM(typ) = :typ AND "
-                        "TRIM(COALESCE(separator, '')) = :sep"),
+    exec(u"UPDATE tarn.numery_fa SET numer = :v WHERE TRIM(typ) = :typ AND "
+                        "TRIM(COALESCE(separator, '')) = :sep"_s,
          {{p(":v"), n + 1}, {p(":typ"), key(typ)}, {p(":sep"), key(separator)}});
     return n;
 }
@@ -247,13 +249,13 @@ InvoiceNumber ZrobNumerFa(const QString& typ, const QString& separator, const QD
 }
 
 bool invoiceNumberExists(const QString& typ, const QString& nrStr) {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_fakt WHERE TRIM(korekta) = :typ AND nr_str = :nr"),
+    return scalar(u"SELECT COUNT(*) FROM tarn.dok_fakt WHERE TRIM(korekta) = :typ AND nr_str = :nr"_s,
                   {{p(":typ"), key(typ)}, {p(":nr"), nrStr}})
                .toInt() > 0;
 }
 
 DuplicateInvoiceNumber::DuplicateInvoiceNumber(const QString& t, const QString& sep, const QString& nr, const QDate& d)
-    : store::DbError(QStringLiteral("Dokument o takim numerze już istnieje !!! (%1 %2)").arg(t, nr)),
+    : store::DbError(u"Dokument o takim numerze już istnieje !!! (%1 %2)"_s.arg(t, nr)),
       typ(t), separator(sep), nrStr(nr), issued(d) {}
 
 std::optional<QString> findDuplicateInvoiceNumber(const QString& typ, const QString& separator, const QDate& issued) {
@@ -278,12 +280,12 @@ void addSeries(const QString& typ, qint64 numer, const QString& separator) {
     const QString sep = key(separator);
     store::Transaction tx;
     const bool taken = sep.isEmpty()
-                           ? scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery_fa WHERE TRIM(typ) = :typ"),
+                           ? scalar(u"SELECT COUNT(*) FROM tarn.numery_fa WHERE TRIM(typ) = :typ"_s,
                                     {{p(":typ"), t}})
                                      .toInt() > 0
                            : seriesExists(t, sep);
-    if (taken) throw store::Refusal(QString::fromUtf8(kMsgSeriesExists), QStringLiteral("separator"));
-    exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES (:typ, :n, :sep)"),
+    if (taken) throw store::Refusal(QString::fromUtf8(kMsgSeriesExists), u"separator"_s);
+    exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES (:typ, :n, :sep)"_s,
          {{p(":typ"), t}, {p(":n"), numer}, {p(":sep"), sep}});
     tx.commit();
 }
@@ -291,8 +293,8 @@ void addSeries(const QString& typ, qint64 numer, const QString& separator) {
 void changeSeries(const QString& typ, const QString& separator, qint64 numer) {
     checkTypeAndNumber(typ, numer);
     store::Transaction tx;
-    exec(QStringLiteral("UPDATE tarn.numery_fa SET numer = :n WHERE TRIM(typ) = :typ AND "
-                        "TRIM(COALESCE(separator, '')) = :sep"),
+    exec(u"UPDATE tarn.numery_fa SET numer = :n WHERE TRIM(typ) = :typ AND "
+                        "TRIM(COALESCE(separator, '')) = :sep"_s,
          {{p(":n"), numer}, {p(":typ"), key(typ)}, {p(":sep"), key(separator)}});
     tx.commit();
 }
@@ -302,7 +304,7 @@ bool isSystemSeries(const QString& separator) { return separator.trimmed() == QL
 void deleteSeries(const QString& typ, const QString& separator) {
     if (isSystemSeries(separator)) throw store::Refusal(QString::fromUtf8(kMsgSeriesSystem), QString());
     store::Transaction tx;
-    exec(QStringLiteral("DELETE FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND TRIM(COALESCE(separator, '')) = :sep"),
+    exec(u"DELETE FROM tarn.numery_fa WHERE TRIM(typ) = :typ AND TRIM(COALESCE(separator, '')) = :sep"_s,
          {{p(":typ"), key(typ)}, {p(":sep"), key(separator)}});
     tx.commit();
 }
@@ -310,19 +312,19 @@ void deleteSeries(const QString& typ, const QString& separator) {
 // ---- gap check -------------------------------------------------------------------------------
 
 QString invoiceBaseName(const QString& typ) {
-    return typ.trimmed() == QLatin1String("KOR") ? QStringLiteral("FaVAT-KOR") : QStringLiteral("FaVAT");
+    return typ.trimmed() == QLatin1String("KOR") ? u"FaVAT-KOR"_s : u"FaVAT"_s;
 }
 
 int SzukajBrakow(const QString& typ, const QString& separator, bool odJedynki,
                  const std::function<void(int done, int total)>& progress) {
     const QVariantMap params{{p(":typ"), key(typ)}, {p(":sep"), key(separator)}};
-    const QString where = QStringLiteral("FROM tarn.dok_fakt WHERE TRIM(korekta) = :typ AND "
-                                         "TRIM(COALESCE(separator, '')) = :sep");
-    const int total = scalar(QStringLiteral("SELECT COUNT(*) ") + where, params).toInt();
+    const QString where = u"FROM tarn.dok_fakt WHERE TRIM(korekta) = :typ AND "
+                                         "TRIM(COALESCE(separator, '')) = :sep"_s;
+    const int total = scalar(u"SELECT COUNT(*) "_s + where, params).toInt();
     // The documents are read first (one consistent read); the gaps are then written in one
     // short transaction, so the company database is not held while the list is built.
     std::vector<Gap> gaps;
-    QSqlQuery q = exec(QStringLiteral("SELECT nr_str, nrdlasep, data_w ") + where + QStringLiteral(" ORDER BY nrdlasep, numer"),
+    QSqlQuery q = exec(u"SELECT nr_str, nrdlasep, data_w "_s + where + u" ORDER BY nrdlasep, numer"_s,
                        params);
     int done = 0;
     bool first = true;
@@ -347,8 +349,8 @@ int SzukajBrakow(const QString& typ, const QString& separator, bool odJedynki,
     }
 
     store::Transaction tx;
-    exec(QStringLiteral("DELETE FROM tarntmp.brakinr"));
-    QSqlQuery ins = store::prepare(QStringLiteral("INSERT INTO tarntmp.brakinr (nr, dt1, dt2) VALUES (:nr, :dt1, :dt2)"));
+    exec(u"DELETE FROM tarntmp.brakinr"_s);
+    QSqlQuery ins = store::prepare(u"INSERT INTO tarntmp.brakinr (nr, dt1, dt2) VALUES (:nr, :dt1, :dt2)"_s);
     for (const Gap& g : gaps)
         store::run(ins, {{p(":nr"), g.nr},
                          {p(":dt1"), g.dt1.isValid() ? QVariant(isoDate(g.dt1)) : QVariant()},
@@ -359,7 +361,7 @@ int SzukajBrakow(const QString& typ, const QString& separator, bool odJedynki,
 
 std::vector<Gap> readGaps() {
     std::vector<Gap> out;
-    QSqlQuery q = exec(QStringLiteral("SELECT nr, dt1, dt2 FROM tarntmp.brakinr ORDER BY id_w"));
+    QSqlQuery q = exec(u"SELECT nr, dt1, dt2 FROM tarntmp.brakinr ORDER BY id_w"_s);
     while (q.next()) out.push_back({q.value(0).toLongLong(), fromIso(q.value(1)), fromIso(q.value(2))});
     return out;
 }

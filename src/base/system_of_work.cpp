@@ -2,18 +2,20 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace base {
 
 Weekday weekdayOf(const QDate& date) {
     // Qt counts Monday 1 ... Sunday 7; the program counts Sunday 1 ... Saturday 7.
     static const std::array<Weekday, 7> days{{
-        {1, QStringLiteral("Niedziela"), QStringLiteral("zamowienia7"), 8},
-        {2, QStringLiteral("Poniedziałek"), QStringLiteral("zamowienia1"), 2},
-        {3, QStringLiteral("Wtorek"), QStringLiteral("zamowienia2"), 3},
-        {4, QStringLiteral("Środa"), QStringLiteral("zamowienia3"), 4},
-        {5, QStringLiteral("Czwartek"), QStringLiteral("zamowienia4"), 5},
-        {6, QStringLiteral("Piątek"), QStringLiteral("zamowienia5"), 6},
-        {7, QStringLiteral("Sobota"), QStringLiteral("zamowienia6"), 7},
+        {1, u"Niedziela"_s, u"zamowienia7"_s, 8},
+        {2, u"Poniedziałek"_s, u"zamowienia1"_s, 2},
+        {3, u"Wtorek"_s, u"zamowienia2"_s, 3},
+        {4, u"Środa"_s, u"zamowienia3"_s, 4},
+        {5, u"Czwartek"_s, u"zamowienia4"_s, 5},
+        {6, u"Piątek"_s, u"zamowienia5"_s, 6},
+        {7, u"Sobota"_s, u"zamowienia6"_s, 7},
     }};
     return days[static_cast<size_t>(date.dayOfWeek() % 7)];
 }
@@ -27,8 +29,8 @@ Weekday DzienTygodnia(RunState& state) {
 
 void ZmienSystemPracy(RunState& state) {
     switch (state.system) {
-    case SystemPracy::Tydzien: state.tabelaZamowien = QStringLiteral("zamowienia"); break;
-    case SystemPracy::Weekend: state.tabelaZamowien = QStringLiteral("zamow_week"); break;
+    case SystemPracy::Tydzien: state.tabelaZamowien = u"zamowienia"_s; break;
+    case SystemPracy::Weekend: state.tabelaZamowien = u"zamow_week"_s; break;
     case SystemPracy::Dzien: state.tabelaZamowien = weekdayOf(state.dataPracy).table; break;
     }
 }

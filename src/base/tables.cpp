@@ -1,5 +1,7 @@
 #include "base/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace base {
 
 using namespace store;
@@ -59,14 +61,14 @@ Table konfig() {
     add(c, {"sprnrsep", "sepfa", "aktdz", "aktkontrah"}, logical);
     c.push_back(N("up285", 3));
     c.push_back(L("ddzwrot"));  // copying delivery notes keeps their returns
-    return {Alias::Tarn, QStringLiteral("konfig"), std::move(c), {}};
+    return {Alias::Tarn, u"konfig"_s, std::move(c), {}};
 }
 
 // The installation-wide settings kept beside the company register, one row: the archive
 // directory of backups, the program that shows screen printouts, and whether F8 in the login
 // fills only the administrator's name (so that the password must be typed).
 Table ustawienia() {
-    return {Alias::Konfig, QStringLiteral("ustawienia"), {C("archiwum", kPath), C("edytor", kPath), L("f8nazwa")}, {}};
+    return {Alias::Konfig, u"ustawienia"_s, {C("archiwum", kPath), C("edytor", kPath), L("f8nazwa")}, {}};
 }
 
 // The number counters of the company database, one row; every counter holds the next
@@ -79,20 +81,20 @@ Table numery() {
         c.push_back(N(n, 10));
     c.push_back(C("rok", 4));
     c.push_back(N("blokada", 1));
-    return {Alias::Tarn, QStringLiteral("numery"), std::move(c), {}};
+    return {Alias::Tarn, u"numery"_s, std::move(c), {}};
 }
 
 // The numbering series of VAT invoices ("FA") and corrections ("KOR"), keyed by type and series.
 Table numeryFa() {
     return {Alias::Tarn,
-            QStringLiteral("numery_fa"),
+            u"numery_fa"_s,
             {C("typ", 3), N("numer", 10), C("separator", 10)},
             {I({"typ", "separator"})}};
 }
 
 // The gaps found by the invoice numbering check, with the issue dates around each gap.
 Table brakinr() {
-    return {Alias::Tarntmp, QStringLiteral("brakinr"), {N("nr", 10), D("dt1"), D("dt2")}, {}};
+    return {Alias::Tarntmp, u"brakinr"_s, {N("nr", 10), D("dt1"), D("dt2")}, {}};
 }
 
 }  // namespace

@@ -17,22 +17,22 @@ namespace {
 }
 
 std::optional<store::Refusal> checkWidth(const QString& value, const char* column, const char* caption) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("banki"));
+    const store::Table* t = store::findTable(store::Alias::Tarn, u"banki"_s);
     const store::Column* c = t ? t->column(QString::fromLatin1(column)) : nullptr;
     if (c && value.size() > c->width)
-        return store::Refusal(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(QString::fromUtf8(caption)).arg(c->width),
+        return store::Refusal(u"Pole: %1 - może mieć najwyżej %2 znaków !!!"_s.arg(QString::fromUtf8(caption)).arg(c->width),
                        QString::fromLatin1(column));
     return std::nullopt;
 }
 
 }  // namespace
 
-QString bankListSql() { return QStringLiteral("SELECT id, bkod, bnazwa, bkonto FROM tarn.banki ORDER BY id"); }
+QString bankListSql() { return u"SELECT id, bkod, bnazwa, bkonto FROM tarn.banki ORDER BY id"_s; }
 
 std::optional<Bank> readBank(qint64 id) {
     try {
-        QSqlQuery q = store::exec(QStringLiteral("SELECT id, bkod, bnazwa, bkonto FROM tarn.banki WHERE id = :id ORDER BY id_w LIMIT 1"),
-                                  {{QStringLiteral(":id"), id}});
+        QSqlQuery q = store::exec(u"SELECT id, bkod, bnazwa, bkonto FROM tarn.banki WHERE id = :id ORDER BY id_w LIMIT 1"_s,
+                                  {{u":id"_s, id}});
         if (!q.next()) return std::nullopt;
         return Bank{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
     } catch (const store::DbError& e) {
@@ -95,20 +95,20 @@ qint64 saveBank(Bank& b) {
     qint64 id = b.id;
     if (isNew) {
         try {
-            id = store::scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM tarn.banki")).toLongLong();
+            id = store::scalar(u"SELECT COALESCE(MAX(id), 0) + 1 FROM tarn.banki"_s).toLongLong();
         } catch (const store::DbError& e) {
             fail(kMsgBankId, e);
         }
     }
-    const QVariantMap p{{QStringLiteral(":id"), id},
-                        {QStringLiteral(":kod"), b.bkod},
-                        {QStringLiteral(":nazwa"), b.bnazwa},
-                        {QStringLiteral(":konto"), b.bkonto}};
+    const QVariantMap p{{u":id"_s, id},
+                        {u":kod"_s, b.bkod},
+                        {u":nazwa"_s, b.bnazwa},
+                        {u":konto"_s, b.bkonto}};
     try {
         if (isNew)
-            store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES (:id, :kod, :nazwa, :konto)"), p);
+            store::exec(u"INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES (:id, :kod, :nazwa, :konto)"_s, p);
         else
-            store::exec(QStringLiteral("UPDATE tarn.banki SET bkod = :kod, bnazwa = :nazwa, bkonto = :konto WHERE id = :id"), p);
+            store::exec(u"UPDATE tarn.banki SET bkod = :kod, bnazwa = :nazwa, bkonto = :konto WHERE id = :id"_s, p);
         tx->commit();
     } catch (const store::DbError& e) {
         fail(isNew ? kMsgBankInsert : kMsgBankUpdate, e);

@@ -13,11 +13,11 @@ namespace catalog {
 
 QString contractorPrompt(SearchField f) {
     switch (f) {
-    case SearchField::Nazwa: return QStringLiteral("Podaj nazwę kontrahenta:");
-    case SearchField::Indeks: return QStringLiteral("Podaj indeks kontrahenta:");
+    case SearchField::Nazwa: return u"Podaj nazwę kontrahenta:"_s;
+    case SearchField::Indeks: return u"Podaj indeks kontrahenta:"_s;
     case SearchField::Kod: break;
     }
-    return QStringLiteral("Podaj kod kontrahenta:");
+    return u"Podaj kod kontrahenta:"_s;
 }
 
 std::optional<Contractor> findContractor(const QString& text, SearchField f) {
@@ -32,41 +32,41 @@ std::optional<Contractor> findContractor(const QString& text, SearchField f) {
     // Upper-cased here, not in SQL: SQLite's UPPER leaves the Polish letters alone.
     const QString column = contractorSearchColumn(f);
     const QString upper = t.toUpper();
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, %1 FROM tarn.kontrah ORDER BY id_w").arg(column));
+    QSqlQuery q = store::exec(u"SELECT numer, %1 FROM tarn.kontrah ORDER BY id_w"_s.arg(column));
     while (q.next())
         if (q.value(1).toString().toUpper().contains(upper)) return readContractor(q.value(0).toLongLong());
     return std::nullopt;
 }
 
 ListQuery productCodesQuery(qint64 kontrahent) {
-    return {QStringLiteral("SELECT t.indeks, t.nazwa, t.tkod, k.n_tkod, k.n_tnazwa FROM tarn.kontrtow k "
+    return {u"SELECT t.indeks, t.nazwa, t.tkod, k.n_tkod, k.n_tnazwa FROM tarn.kontrtow k "
                            "JOIN tarn.towary t ON t.indeks = k.tkod "
-                           "WHERE k.kkod = :k AND COALESCE(t.rodzaj, '') <> 'S' ORDER BY %1, t.indeks").arg(store::orderByName(u"t.nazwa"_s)),
-            {{QStringLiteral(":k"), kontrahent}}};
+                           "WHERE k.kkod = :k AND COALESCE(t.rodzaj, '') <> 'S' ORDER BY %1, t.indeks"_s.arg(store::orderByName(u"t.nazwa"_s)),
+            {{u":k"_s, kontrahent}}};
 }
 
 void saveProductCode(const ProductCode& c) {
     if (c.indeks.trimmed().isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgWybierzWyrob));
     store::checkWidth(store::Alias::Tarn, u"kontrtow"_s, u"n_tkod"_s, c.kod, u"nowy kod"_s);
     store::checkWidth(store::Alias::Tarn, u"kontrtow"_s, u"n_tnazwa"_s, c.nazwa, u"nowa nazwa"_s);
-    const QVariantMap p{{QStringLiteral(":k"), c.kontrahent},
-                        {QStringLiteral(":t"), c.indeks},
-                        {QStringLiteral(":kod"), c.kod},
-                        {QStringLiteral(":nazwa"), c.nazwa}};
+    const QVariantMap p{{u":k"_s, c.kontrahent},
+                        {u":t"_s, c.indeks},
+                        {u":kod"_s, c.kod},
+                        {u":nazwa"_s, c.nazwa}};
     store::Transaction tx;
-    const int n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrtow WHERE kkod = :k AND tkod = :t"),
-                                {{QStringLiteral(":k"), c.kontrahent}, {QStringLiteral(":t"), c.indeks}})
+    const int n = store::scalar(u"SELECT COUNT(*) FROM tarn.kontrtow WHERE kkod = :k AND tkod = :t"_s,
+                                {{u":k"_s, c.kontrahent}, {u":t"_s, c.indeks}})
                       .toInt();
     if (n > 0)
-        store::exec(QStringLiteral("UPDATE tarn.kontrtow SET n_tkod = :kod, n_tnazwa = :nazwa WHERE kkod = :k AND tkod = :t"), p);
+        store::exec(u"UPDATE tarn.kontrtow SET n_tkod = :kod, n_tnazwa = :nazwa WHERE kkod = :k AND tkod = :t"_s, p);
     else
-        store::exec(QStringLiteral("INSERT INTO tarn.kontrtow (kkod, tkod, n_tkod, n_tnazwa) VALUES (:k, :t, :kod, :nazwa)"), p);
+        store::exec(u"INSERT INTO tarn.kontrtow (kkod, tkod, n_tkod, n_tnazwa) VALUES (:k, :t, :kod, :nazwa)"_s, p);
     tx.commit();
 }
 
 void deleteProductCode(qint64 kontrahent, const QString& indeks) {
-    store::exec(QStringLiteral("DELETE FROM tarn.kontrtow WHERE kkod = :k AND tkod = :t"),
-                {{QStringLiteral(":k"), kontrahent}, {QStringLiteral(":t"), indeks}});
+    store::exec(u"DELETE FROM tarn.kontrtow WHERE kkod = :k AND tkod = :t"_s,
+                {{u":k"_s, kontrahent}, {u":t"_s, indeks}});
 }
 
 }  // namespace catalog

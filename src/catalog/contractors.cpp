@@ -19,7 +19,7 @@ namespace {
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
 
-const store::Table& kontrah() { return store::declaredTable(store::Alias::Tarn, QStringLiteral("kontrah")); }
+const store::Table& kontrah() { return store::declaredTable(store::Alias::Tarn, u"kontrah"_s); }
 
 Contractor recordFrom(const QSqlQuery& q) {
     Contractor k;
@@ -37,33 +37,33 @@ Contractor recordFrom(const QSqlQuery& q) {
 // The caption of a column in the width messages.
 QString captionOf(const QString& column) {
     static const QHash<QString, QString> captions{
-        {QStringLiteral("kkod"), QStringLiteral("skrót kontrahenta")},
-        {QStringLiteral("nazwa1"), QStringLiteral("pierwsza linia nazwy kontrahenta")},
-        {QStringLiteral("nazwa2"), QStringLiteral("druga linia nazwy kontrahenta")},
-        {QStringLiteral("nazwa3"), QStringLiteral("trzecia linia nazwy kontrahenta")},
-        {QStringLiteral("ulica"), QStringLiteral("ulica")},
-        {QStringLiteral("kod"), QStringLiteral("kod pocztowy")},
-        {QStringLiteral("miasto"), QStringLiteral("miejscowość")},
-        {QStringLiteral("telef1"), QStringLiteral("telefon")},
-        {QStringLiteral("telef2"), QStringLiteral("tel. kom.")},
-        {QStringLiteral("telef3"), QStringLiteral("fax")},
-        {QStringLiteral("nip"), QStringLiteral("NIP")},
-        {QStringLiteral("regon"), QStringLiteral("REGON")},
-        {QStringLiteral("bank"), QStringLiteral("bank")},
-        {QStringLiteral("konto"), QStringLiteral("konto")},
-        {QStringLiteral("uwaga1"), QStringLiteral("uwagi")},
-        {QStringLiteral("uwaga2"), QStringLiteral("uwagi")},
-        {QStringLiteral("osoba"), QStringLiteral("osoba odbierająca")},
-        {QStringLiteral("kkn"), QStringLiteral("konto należności")},
-        {QStringLiteral("kkz"), QStringLiteral("konto zobowiązań")},
-        {QStringLiteral("bkod"), QStringLiteral("rachunek bankowy")},
-        {QStringLiteral("ile_dni"), QStringLiteral("ile dni")},
-        {QStringLiteral("rabat"), QStringLiteral("rabat")},
-        {QStringLiteral("nazwaodbc"), QStringLiteral("nazwa ODBC")},
-        {QStringLiteral("isqlserw"), QStringLiteral("serwer bazy")},
-        {QStringLiteral("isqlbaza"), QStringLiteral("baza danych")},
-        {QStringLiteral("isqluser"), QStringLiteral("nazwa użytkownika")},
-        {QStringLiteral("isqlpass"), QStringLiteral("hasło użytkownika")},
+        {u"kkod"_s, u"skrót kontrahenta"_s},
+        {u"nazwa1"_s, u"pierwsza linia nazwy kontrahenta"_s},
+        {u"nazwa2"_s, u"druga linia nazwy kontrahenta"_s},
+        {u"nazwa3"_s, u"trzecia linia nazwy kontrahenta"_s},
+        {u"ulica"_s, u"ulica"_s},
+        {u"kod"_s, u"kod pocztowy"_s},
+        {u"miasto"_s, u"miejscowość"_s},
+        {u"telef1"_s, u"telefon"_s},
+        {u"telef2"_s, u"tel. kom."_s},
+        {u"telef3"_s, u"fax"_s},
+        {u"nip"_s, u"NIP"_s},
+        {u"regon"_s, u"REGON"_s},
+        {u"bank"_s, u"bank"_s},
+        {u"konto"_s, u"konto"_s},
+        {u"uwaga1"_s, u"uwagi"_s},
+        {u"uwaga2"_s, u"uwagi"_s},
+        {u"osoba"_s, u"osoba odbierająca"_s},
+        {u"kkn"_s, u"konto należności"_s},
+        {u"kkz"_s, u"konto zobowiązań"_s},
+        {u"bkod"_s, u"rachunek bankowy"_s},
+        {u"ile_dni"_s, u"ile dni"_s},
+        {u"rabat"_s, u"rabat"_s},
+        {u"nazwaodbc"_s, u"nazwa ODBC"_s},
+        {u"isqlserw"_s, u"serwer bazy"_s},
+        {u"isqlbaza"_s, u"baza danych"_s},
+        {u"isqluser"_s, u"nazwa użytkownika"_s},
+        {u"isqlpass"_s, u"hasło użytkownika"_s},
     };
     return captions.value(column.toLower(), column);
 }
@@ -85,32 +85,32 @@ qint64 writeColumns(const Contractor& k, const QStringList& columns) {
     QVariantMap params;
     for (int i = 0; i < columns.size(); ++i) {
         const store::Column* c = t.column(columns.at(i));
-        if (!c) throw store::DbError(QStringLiteral("Tabela kontrah nie ma kolumny %1").arg(columns.at(i)));
-        const QString mark = QStringLiteral(":p%1").arg(i);
+        if (!c) throw store::DbError(u"Tabela kontrah nie ma kolumny %1"_s.arg(columns.at(i)));
+        const QString mark = u":p%1"_s.arg(i);
         names << quoted(c->name);
         marks << mark;
-        sets << quoted(c->name) + QStringLiteral(" = ") + mark;
+        sets << quoted(c->name) + u" = "_s + mark;
         params.insert(mark, k.value(c->name));
     }
     if (k.isNew()) {
-        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.kontrah (%1) VALUES (%2)")
-                                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        QSqlQuery q = store::exec(u"INSERT INTO tarn.kontrah (%1) VALUES (%2)"_s
+                                      .arg(names.join(u", "_s), marks.join(u", "_s)),
                                   params);
         return q.lastInsertId().toLongLong();
     }
     // The row is found by its row key and its number: a row deleted meanwhile (whose row key a new row
     // may have taken) is never overwritten, and the change is refused rather than lost silently.
-    params.insert(QStringLiteral(":rid"), k.rowKey);
-    params.insert(QStringLiteral(":numer"), k.value(QStringLiteral("numer")));
+    params.insert(u":rid"_s, k.rowKey);
+    params.insert(u":numer"_s, k.value(u"numer"_s));
     QSqlQuery q = store::exec(
-        QStringLiteral("UPDATE tarn.kontrah SET %1 WHERE id_w = :rid AND numer = :numer").arg(sets.join(QStringLiteral(", "))),
+        u"UPDATE tarn.kontrah SET %1 WHERE id_w = :rid AND numer = :numer"_s.arg(sets.join(u", "_s)),
         params);
     if (q.numRowsAffected() < 1) throw store::Refusal(s(kMsgKontrahentUsuniety));
     return k.rowKey;
 }
 
 int countWhere(const QString& sql, qint64 numer) {
-    return store::scalar(sql, {{QStringLiteral(":n"), numer}}).toInt();
+    return store::scalar(sql, {{u":n"_s, numer}}).toInt();
 }
 
 }  // namespace
@@ -118,16 +118,16 @@ int countWhere(const QString& sql, qint64 numer) {
 // ---- which contractors ---------------------------------------------------------------------
 
 QString contractorListCaption(int which) {
-    return which == kContractorsOwn ? QStringLiteral("Katalog własnych punktów sprzedaży") : QStringLiteral("Katalog kontrahentów");
+    return which == kContractorsOwn ? u"Katalog własnych punktów sprzedaży"_s : u"Katalog kontrahentów"_s;
 }
 
 QString contractorSearchColumn(SearchField f) {
     switch (f) {
-    case SearchField::Nazwa: return QStringLiteral("nazwa1");
-    case SearchField::Indeks: return QStringLiteral("numer");
+    case SearchField::Nazwa: return u"nazwa1"_s;
+    case SearchField::Indeks: return u"numer"_s;
     case SearchField::Kod: break;
     }
-    return QStringLiteral("kkod");
+    return u"kkod"_s;
 }
 
 ListQuery contractorListQuery(int which, int mode, SearchField order) {
@@ -135,73 +135,73 @@ ListQuery contractorListQuery(int which, int mode, SearchField order) {
     QStringList columns, where;
     for (const store::Column& c : contractorColumns()) columns << quoted(c.name);
     if (which != kContractorsAll) {
-        where << QStringLiteral("COALESCE(wlasny, 0) = :wlasny");
-        q.params.insert(QStringLiteral(":wlasny"), which);
+        where << u"COALESCE(wlasny, 0) = :wlasny"_s;
+        q.params.insert(u":wlasny"_s, which);
     }
-    if (mode == contractor_mode::kPurchase) where << QStringLiteral("COALESCE(dostawca, 0) <> 0");
-    if (mode != contractor_mode::kCatalogue) where << QStringLiteral("COALESCE(aktywny, 0) <> 0");
-    const QString by = order == SearchField::Indeks ? QStringLiteral("numer")
-                                                     : store::orderByName(contractorSearchColumn(order)) + QStringLiteral(", numer");
-    q.sql = QStringLiteral("SELECT %1 FROM tarn.kontrah%2 ORDER BY %3")
-                .arg(columns.join(QStringLiteral(", ")),
-                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), by);
+    if (mode == contractor_mode::kPurchase) where << u"COALESCE(dostawca, 0) <> 0"_s;
+    if (mode != contractor_mode::kCatalogue) where << u"COALESCE(aktywny, 0) <> 0"_s;
+    const QString by = order == SearchField::Indeks ? u"numer"_s
+                                                     : store::orderByName(contractorSearchColumn(order)) + u", numer"_s;
+    q.sql = u"SELECT %1 FROM tarn.kontrah%2 ORDER BY %3"_s
+                .arg(columns.join(u", "_s),
+                     where.isEmpty() ? QString() : u" WHERE "_s + where.join(u" AND "_s), by);
     return q;
 }
 
 // ---- reading -------------------------------------------------------------------------------
 
 std::optional<Contractor> readContractor(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1"),
-                              {{QStringLiteral(":n"), numer}});
+    QSqlQuery q = store::exec(u"SELECT * FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1"_s,
+                              {{u":n"_s, numer}});
     if (!q.next()) return std::nullopt;
     return recordFrom(q);
 }
 
 QSqlRecord contractorRow(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1"),
-                              {{QStringLiteral(":n"), numer}});
+    QSqlQuery q = store::exec(u"SELECT * FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1"_s,
+                              {{u":n"_s, numer}});
     if (!q.next()) return {};
     return q.record();
 }
 
 bool contractorExists(qint64 numer) {
-    return countWhere(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrah WHERE numer = :n"), numer) > 0;
+    return countWhere(u"SELECT COUNT(*) FROM tarn.kontrah WHERE numer = :n"_s, numer) > 0;
 }
 
 // ---- editing -------------------------------------------------------------------------------
 
 QStringList paymentMethods() {
-    return {QStringLiteral("GOTÓWKA"),   QStringLiteral("PRZELEW"),           QStringLiteral("POBRANIE"),
-            QStringLiteral("DAROWIZNA"), QStringLiteral("ZAPŁACONO GOTÓWKĄ"), QStringLiteral("KOMPENSATA")};
+    return {u"GOTÓWKA"_s,   u"PRZELEW"_s,           u"POBRANIE"_s,
+            u"DAROWIZNA"_s, u"ZAPŁACONO GOTÓWKĄ"_s, u"KOMPENSATA"_s};
 }
 
-QStringList transportMeans() { return {QStringLiteral("WŁASNY"), QStringLiteral("OBCY")}; }
+QStringList transportMeans() { return {u"WŁASNY"_s, u"OBCY"_s}; }
 
 Contractor newContractor(int which) {
-    const qint64 numer = base::proposeNumber(QStringLiteral("kontr"));
+    const qint64 numer = base::proposeNumber(u"kontr"_s);
     if (contractorExists(numer)) throw store::Refusal(s(kMsgNumeracjaKontr));
     Contractor k;
-    k.set(QStringLiteral("numer"), numer);
-    k.set(QStringLiteral("wlasny"), which == kContractorsOwn ? kContractorsOwn : kContractorsOrdinary);
-    k.set(QStringLiteral("osoba"), QString());
-    k.set(QStringLiteral("czy_ceny"), 1);
-    k.set(QStringLiteral("czy_opak"), 0);
-    k.set(QStringLiteral("pl_dd"), 0);
-    k.set(QStringLiteral("dostawca"), 0);
-    k.set(QStringLiteral("aktywny"), 1);
-    k.set(QStringLiteral("sposob"), 0);
-    k.set(QStringLiteral("transport"), 0);
+    k.set(u"numer"_s, numer);
+    k.set(u"wlasny"_s, which == kContractorsOwn ? kContractorsOwn : kContractorsOrdinary);
+    k.set(u"osoba"_s, QString());
+    k.set(u"czy_ceny"_s, 1);
+    k.set(u"czy_opak"_s, 0);
+    k.set(u"pl_dd"_s, 0);
+    k.set(u"dostawca"_s, 0);
+    k.set(u"aktywny"_s, 1);
+    k.set(u"sposob"_s, 0);
+    k.set(u"transport"_s, 0);
     for (const char* c : {"platnik", "sprzedawca", "bid", "ile_dni", "iODBC", "iUwierzyt"}) k.set(QString::fromLatin1(c), 0);
-    k.set(QStringLiteral("rabat"), 0.0);
+    k.set(u"rabat"_s, 0.0);
     return k;
 }
 
 std::optional<store::Refusal> checkContractor(const Contractor& k) {
-    if (k.text(QStringLiteral("kkod")).trimmed().isEmpty()) return store::Refusal(s(kMsgBrakSkrotu), QStringLiteral("kkod"));
-    if (k.text(QStringLiteral("nazwa1")).trimmed().isEmpty()) return store::Refusal(s(kMsgBrakNazwy), QStringLiteral("nazwa1"));
+    if (k.text(u"kkod"_s).trimmed().isEmpty()) return store::Refusal(s(kMsgBrakSkrotu), u"kkod"_s);
+    if (k.text(u"nazwa1"_s).trimmed().isEmpty()) return store::Refusal(s(kMsgBrakNazwy), u"nazwa1"_s);
     // A discount outside 0-100 % would give negative or raised prices on every document.
-    const double rabat = k.value(QStringLiteral("rabat")).toDouble();
-    if (rabat < 0 || rabat > 100) return store::Refusal(s(kMsgRabat), QStringLiteral("rabat"));
+    const double rabat = k.value(u"rabat"_s).toDouble();
+    if (rabat < 0 || rabat > 100) return store::Refusal(s(kMsgRabat), u"rabat"_s);
     // Documents and the accounting export print these numbers as typed.
     if (checkNip(k.text(u"nip"_s)) == NumberCheck::Malformed) return store::Refusal(s(kMsgNipZnaki), u"nip"_s);
     if (checkAccount(k.text(u"konto"_s)) == NumberCheck::Malformed) return store::Refusal(s(kMsgKontoZnaki), u"konto"_s);
@@ -222,20 +222,20 @@ qint64 saveContractor(Contractor& k) {
         if (!k.has(c)) k.set(c, QVariant());  // a column the editor left out is stored empty, never stale
     store::Transaction tx;
     if (k.isNew()) {
-        const base::DrawnNumber d = base::redrawNumber(QStringLiteral("kontr"), k.value(QStringLiteral("numer")).toLongLong());
+        const base::DrawnNumber d = base::redrawNumber(u"kontr"_s, k.value(u"numer"_s).toLongLong());
         if (contractorExists(d.number)) throw store::Refusal(s(kMsgNumeracjaKontr));
-        k.set(QStringLiteral("numer"), d.number);
-        const int wlasny = k.value(QStringLiteral("wlasny")).toInt() == kContractorsOwn ? kContractorsOwn : kContractorsOrdinary;
-        k.set(QStringLiteral("wlasny"), wlasny);
-        columns << QStringLiteral("numer") << QStringLiteral("wlasny");
+        k.set(u"numer"_s, d.number);
+        const int wlasny = k.value(u"wlasny"_s).toInt() == kContractorsOwn ? kContractorsOwn : kContractorsOrdinary;
+        k.set(u"wlasny"_s, wlasny);
+        columns << u"numer"_s << u"wlasny"_s;
     }
     k.rowKey = writeColumns(k, columns);
     tx.commit();
-    return k.value(QStringLiteral("numer")).toLongLong();
+    return k.value(u"numer"_s).toLongLong();
 }
 
 ContractorAccounts defaultContractorAccounts(const base::Konfig& konfig) {
-    return {konfig.text(QStringLiteral("kkn")), konfig.text(QStringLiteral("kkz"))};
+    return {konfig.text(u"kkn"_s), konfig.text(u"kkz"_s)};
 }
 
 // ---- deleting ------------------------------------------------------------------------------
@@ -284,15 +284,15 @@ void deleteContractor(qint64 numer) {
         throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + contractorLabel(numer), found) +
                           u" - Zamiast usuwać, oznacz go jako nieaktywnego."_s,
                       {}, u"UWAGA !!!"_s);
-    const QVariantMap p{{QStringLiteral(":n"), numer}};
-    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :n"), p);
+    const QVariantMap p{{u":n"_s, numer}};
+    store::exec(u"DELETE FROM tarn.cennikspec WHERE nr_kontrah = :n"_s, p);
     for (const OrderTable& o : kOrderTables)
-        store::exec(QStringLiteral("DELETE FROM tarn.%1 WHERE nr_kontrah = :n").arg(QLatin1String(o.table)), p);
-    store::exec(QStringLiteral("DELETE FROM tarn.kontrtow WHERE kkod = :n"), p);
-    store::exec(QStringLiteral("DELETE FROM tarn.kontrhand WHERE kindeks = :n"), p);
-    store::exec(QStringLiteral("DELETE FROM tarn.akonto WHERE nrkontr = :n"), p);
-    store::exec(QStringLiteral("DELETE FROM tarn.opakowania WHERE idkontr = :n"), p);
-    store::exec(QStringLiteral("DELETE FROM tarn.kontrah WHERE numer = :n"), p);
+        store::exec(u"DELETE FROM tarn.%1 WHERE nr_kontrah = :n"_s.arg(QLatin1String(o.table)), p);
+    store::exec(u"DELETE FROM tarn.kontrtow WHERE kkod = :n"_s, p);
+    store::exec(u"DELETE FROM tarn.kontrhand WHERE kindeks = :n"_s, p);
+    store::exec(u"DELETE FROM tarn.akonto WHERE nrkontr = :n"_s, p);
+    store::exec(u"DELETE FROM tarn.opakowania WHERE idkontr = :n"_s, p);
+    store::exec(u"DELETE FROM tarn.kontrah WHERE numer = :n"_s, p);
     tx.commit();
 }
 
@@ -309,8 +309,8 @@ QString payerListSql() {
 }
 
 QString payerName(qint64 numer) {
-    return store::scalar(QStringLiteral("SELECT %1 FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1").arg(QLatin1String(kPayerName)),
-                         {{QStringLiteral(":n"), numer}})
+    return store::scalar(u"SELECT %1 FROM tarn.kontrah WHERE numer = :n ORDER BY id_w LIMIT 1"_s.arg(QLatin1String(kPayerName)),
+                         {{u":n"_s, numer}})
         .toString();
 }
 
@@ -322,24 +322,24 @@ bool nipBegins(const QString& nip, const QString& text) { return !text.isEmpty()
 
 PosConnection posConnectionOf(const Contractor& k) {
     PosConnection c;
-    c.nazwaODBC = k.text(QStringLiteral("nazwaODBC"));
-    c.iODBC = k.number(QStringLiteral("iODBC"));
-    c.iUwierzyt = k.number(QStringLiteral("iUwierzyt"));
-    c.iSQLserw = k.text(QStringLiteral("iSQLserw"));
-    c.iSQLbaza = k.text(QStringLiteral("iSQLbaza"));
-    c.iSQLuser = k.text(QStringLiteral("iSQLuser"));
-    c.iSQLpass = k.text(QStringLiteral("iSQLpass"));
+    c.nazwaODBC = k.text(u"nazwaODBC"_s);
+    c.iODBC = k.number(u"iODBC"_s);
+    c.iUwierzyt = k.number(u"iUwierzyt"_s);
+    c.iSQLserw = k.text(u"iSQLserw"_s);
+    c.iSQLbaza = k.text(u"iSQLbaza"_s);
+    c.iSQLuser = k.text(u"iSQLuser"_s);
+    c.iSQLpass = k.text(u"iSQLpass"_s);
     return c;
 }
 
 void setPosConnection(Contractor& k, const PosConnection& c) {
-    k.set(QStringLiteral("nazwaODBC"), c.nazwaODBC);
-    k.set(QStringLiteral("iODBC"), c.iODBC);
-    k.set(QStringLiteral("iUwierzyt"), c.iUwierzyt);
-    k.set(QStringLiteral("iSQLserw"), c.iSQLserw);
-    k.set(QStringLiteral("iSQLbaza"), c.iSQLbaza);
-    k.set(QStringLiteral("iSQLuser"), c.iSQLuser);
-    k.set(QStringLiteral("iSQLpass"), c.iSQLpass);
+    k.set(u"nazwaODBC"_s, c.nazwaODBC);
+    k.set(u"iODBC"_s, c.iODBC);
+    k.set(u"iUwierzyt"_s, c.iUwierzyt);
+    k.set(u"iSQLserw"_s, c.iSQLserw);
+    k.set(u"iSQLbaza"_s, c.iSQLbaza);
+    k.set(u"iSQLuser"_s, c.iSQLuser);
+    k.set(u"iSQLpass"_s, c.iSQLpass);
 }
 
 }  // namespace catalog

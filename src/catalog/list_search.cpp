@@ -1,5 +1,7 @@
 #include "catalog/list_search.h"
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 
 SearchField searchFieldOf(QChar szukaj) {
@@ -12,20 +14,20 @@ SearchField searchFieldOf(QChar szukaj) {
 
 QString productSearchColumn(SearchField f) {
     switch (f) {
-    case SearchField::Nazwa: return QStringLiteral("nazwa");
-    case SearchField::Indeks: return QStringLiteral("indeks");
+    case SearchField::Nazwa: return u"nazwa"_s;
+    case SearchField::Indeks: return u"indeks"_s;
     case SearchField::Kod: break;
     }
-    return QStringLiteral("tkod");
+    return u"tkod"_s;
 }
 
 QString searchLabel(SearchField f) {
     switch (f) {
-    case SearchField::Nazwa: return QStringLiteral("Szukaj wg nazwy:");
-    case SearchField::Indeks: return QStringLiteral("Szukaj wg indeksu:");
+    case SearchField::Nazwa: return u"Szukaj wg nazwy:"_s;
+    case SearchField::Indeks: return u"Szukaj wg indeksu:"_s;
     case SearchField::Kod: break;
     }
-    return QStringLiteral("Szukaj wg kodu:");
+    return u"Szukaj wg kodu:"_s;
 }
 
 bool matchesSearch(const QString& upperField, const QString& upperText, bool phrase) {

@@ -10,37 +10,37 @@ using namespace Qt::StringLiterals;
 
 namespace catalog {
 
-QString pkwiuListSql() { return QStringLiteral("SELECT pkwiu, vat, opis, id_w AS id FROM tarn.pkwiu ORDER BY pkwiu, id_w"); }
+QString pkwiuListSql() { return u"SELECT pkwiu, vat, opis, id_w AS id FROM tarn.pkwiu ORDER BY pkwiu, id_w"_s; }
 
 std::optional<PkwiuRow> readPkwiu(qint64 id) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, pkwiu, vat, opis FROM tarn.pkwiu WHERE id_w = :id"),
-                              {{QStringLiteral(":id"), id}});
+    QSqlQuery q = store::exec(u"SELECT id_w, pkwiu, vat, opis FROM tarn.pkwiu WHERE id_w = :id"_s,
+                              {{u":id"_s, id}});
     if (!q.next()) return std::nullopt;
     return PkwiuRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
 
 qint64 savePkwiu(const PkwiuRow& row) {
     const QString symbol = row.pkwiu.trimmed();
-    if (symbol.isEmpty()) throw store::Refusal(QStringLiteral("Pole: Symbol PKWiU - musi być wypełnione !!!"), QStringLiteral("pkwiu"));
-    if (row.vat.trimmed().isEmpty()) throw store::Refusal(QStringLiteral("Pole: Stawka VAT - musi być wypełnione !!!"), QStringLiteral("vat"));
-    if (row.opis.trimmed().isEmpty()) throw store::Refusal(QStringLiteral("Pole: Opis - musi być wypełnione !!!"), QStringLiteral("opis"));
+    if (symbol.isEmpty()) throw store::Refusal(u"Pole: Symbol PKWiU - musi być wypełnione !!!"_s, u"pkwiu"_s);
+    if (row.vat.trimmed().isEmpty()) throw store::Refusal(u"Pole: Stawka VAT - musi być wypełnione !!!"_s, u"vat"_s);
+    if (row.opis.trimmed().isEmpty()) throw store::Refusal(u"Pole: Opis - musi być wypełnione !!!"_s, u"opis"_s);
     store::checkWidth(store::Alias::Tarn, u"pkwiu"_s, u"pkwiu"_s, symbol, u"Symbol PKWiU"_s);
     store::checkWidth(store::Alias::Tarn, u"pkwiu"_s, u"vat"_s, row.vat.trimmed(), u"Stawka VAT"_s);
     store::checkWidth(store::Alias::Tarn, u"pkwiu"_s, u"opis"_s, row.opis, u"Opis"_s);
     store::Transaction tx;
     qint64 id = row.id;
     if (id == 0) {
-        if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.pkwiu WHERE pkwiu = :s"), {{QStringLiteral(":s"), symbol}})
+        if (store::scalar(u"SELECT COUNT(*) FROM tarn.pkwiu WHERE pkwiu = :s"_s, {{u":s"_s, symbol}})
                 .toInt() > 0)
-            throw store::Refusal(QString::fromUtf8(kMsgPkwiuExists), QStringLiteral("pkwiu"));
-        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu, vat, opis) VALUES (:s, :v, :o)"),
-                                  {{QStringLiteral(":s"), symbol},
-                                   {QStringLiteral(":v"), row.vat.trimmed()},
-                                   {QStringLiteral(":o"), row.opis}});
+            throw store::Refusal(QString::fromUtf8(kMsgPkwiuExists), u"pkwiu"_s);
+        QSqlQuery q = store::exec(u"INSERT INTO tarn.pkwiu (pkwiu, vat, opis) VALUES (:s, :v, :o)"_s,
+                                  {{u":s"_s, symbol},
+                                   {u":v"_s, row.vat.trimmed()},
+                                   {u":o"_s, row.opis}});
         id = q.lastInsertId().toLongLong();
     } else {
-        store::exec(QStringLiteral("UPDATE tarn.pkwiu SET vat = :v, opis = :o WHERE id_w = :id"),
-                    {{QStringLiteral(":v"), row.vat.trimmed()}, {QStringLiteral(":o"), row.opis}, {QStringLiteral(":id"), id}});
+        store::exec(u"UPDATE tarn.pkwiu SET vat = :v, opis = :o WHERE id_w = :id"_s,
+                    {{u":v"_s, row.vat.trimmed()}, {u":o"_s, row.opis}, {u":id"_s, id}});
     }
     tx.commit();
     return id;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 
 using base::roundText2;
@@ -33,8 +35,8 @@ double shopGross(double cenaB, double marzaS) { return roundText2(cenaB + cenaB 
 double shopNet(double cenaBs, const QString& grPod) { return cenaBs / (vatRate(grPod) / 100.0 + 1.0); }
 
 ShopMargin shopMargin(double cenaB, double cenaBs) {
-    if (cenaB == 0) return {std::nullopt, QStringLiteral("Brak ceny detalicznej BRUTTO !"), QStringLiteral("cena_b")};
-    if (cenaBs == 0) return {std::nullopt, QStringLiteral("Brak ceny detalicznej NETTO !"), QStringLiteral("cena_bs")};
+    if (cenaB == 0) return {std::nullopt, u"Brak ceny detalicznej BRUTTO !"_s, u"cena_b"_s};
+    if (cenaBs == 0) return {std::nullopt, u"Brak ceny detalicznej NETTO !"_s, u"cena_bs"_s};
     const double m = (cenaBs / cenaB - 1.0) * 100.0;
     // Five significant digits, of which at most two after the point: the whole digits decide
     // how many decimals are left.

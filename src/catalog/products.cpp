@@ -20,7 +20,7 @@ namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const store::Table& towary() { return store::declaredTable(store::Alias::Tarn, QStringLiteral("towary")); }
+const store::Table& towary() { return store::declaredTable(store::Alias::Tarn, u"towary"_s); }
 
 Product recordFrom(const QSqlQuery& q) {
     Product p;
@@ -42,32 +42,32 @@ bool blank(const Product& p, const char* column) { return txt(p, column).trimmed
 // The caption of a column in the width messages.
 QString captionOf(const QString& column) {
     static const QHash<QString, QString> captions{
-        {QStringLiteral("indeks"), QStringLiteral("indeks")},
-        {QStringLiteral("tkod"), QStringLiteral("skrót towaru")},
-        {QStringLiteral("nazwa"), QStringLiteral("nazwa towaru")},
-        {QStringLiteral("sww"), QStringLiteral("PKWiU")},
-        {QStringLiteral("jm"), QStringLiteral("J.M.")},
-        {QStringLiteral("jm_z"), QStringLiteral("jednostka zamienna")},
-        {QStringLiteral("ile_jm"), QStringLiteral("przelicznik jednostek")},
-        {QStringLiteral("zaokragl"), QStringLiteral("zaokrąglenie")},
-        {QStringLiteral("gr_pod"), QStringLiteral("grupa podatkowa")},
-        {QStringLiteral("lokacja"), QStringLiteral("kategoria")},
-        {QStringLiteral("zdjecie"), QStringLiteral("zdjęcie")},
-        {QStringLiteral("tks"), QStringLiteral("konto sprzedaży")},
-        {QStringLiteral("tkz"), QStringLiteral("konto zakupu")},
-        {QStringLiteral("nzw_rec"), QStringLiteral("nazwa receptury")},
-        {QStringLiteral("cena_zak"), QStringLiteral("cena zakupu")},
-        {QStringLiteral("marza"), QStringLiteral("marża")},
-        {QStringLiteral("cena_sp"), QStringLiteral("cena sprzedaży")},
-        {QStringLiteral("cena_b"), QStringLiteral("cena brutto")},
-        {QStringLiteral("MARZA_S"), QStringLiteral("marża detaliczna")},
-        {QStringLiteral("cena_bs"), QStringLiteral("cena detaliczna brutto")},
-        {QStringLiteral("cena_ns"), QStringLiteral("cena detaliczna netto")},
-        {QStringLiteral("waga"), QStringLiteral("waga")},
-        {QStringLiteral("nr_rec"), QStringLiteral("numer receptury")},
-        {QStringLiteral("stacja1"), QStringLiteral("stacja dozująca")},
-        {QStringLiteral("stacja2"), QStringLiteral("podstacja dozująca")},
-        {QStringLiteral("tol_doz"), QStringLiteral("tolerancja dozowania")},
+        {u"indeks"_s, u"indeks"_s},
+        {u"tkod"_s, u"skrót towaru"_s},
+        {u"nazwa"_s, u"nazwa towaru"_s},
+        {u"sww"_s, u"PKWiU"_s},
+        {u"jm"_s, u"J.M."_s},
+        {u"jm_z"_s, u"jednostka zamienna"_s},
+        {u"ile_jm"_s, u"przelicznik jednostek"_s},
+        {u"zaokragl"_s, u"zaokrąglenie"_s},
+        {u"gr_pod"_s, u"grupa podatkowa"_s},
+        {u"lokacja"_s, u"kategoria"_s},
+        {u"zdjecie"_s, u"zdjęcie"_s},
+        {u"tks"_s, u"konto sprzedaży"_s},
+        {u"tkz"_s, u"konto zakupu"_s},
+        {u"nzw_rec"_s, u"nazwa receptury"_s},
+        {u"cena_zak"_s, u"cena zakupu"_s},
+        {u"marza"_s, u"marża"_s},
+        {u"cena_sp"_s, u"cena sprzedaży"_s},
+        {u"cena_b"_s, u"cena brutto"_s},
+        {u"MARZA_S"_s, u"marża detaliczna"_s},
+        {u"cena_bs"_s, u"cena detaliczna brutto"_s},
+        {u"cena_ns"_s, u"cena detaliczna netto"_s},
+        {u"waga"_s, u"waga"_s},
+        {u"nr_rec"_s, u"numer receptury"_s},
+        {u"stacja1"_s, u"stacja dozująca"_s},
+        {u"stacja2"_s, u"podstacja dozująca"_s},
+        {u"tol_doz"_s, u"tolerancja dozowania"_s},
     };
     return captions.value(column, column);
 }
@@ -81,31 +81,31 @@ qint64 writeColumns(const Product& p, const QStringList& columns) {
     QVariantMap params;
     for (int i = 0; i < columns.size(); ++i) {
         const store::Column* c = t.column(columns.at(i));
-        if (!c) throw store::DbError(QStringLiteral("Tabela towary nie ma kolumny %1").arg(columns.at(i)));
-        const QString mark = QStringLiteral(":p%1").arg(i);
+        if (!c) throw store::DbError(u"Tabela towary nie ma kolumny %1"_s.arg(columns.at(i)));
+        const QString mark = u":p%1"_s.arg(i);
         names << quoted(c->name);
         marks << mark;
-        sets << quoted(c->name) + QStringLiteral(" = ") + mark;
+        sets << quoted(c->name) + u" = "_s + mark;
         params.insert(mark, p.value(c->name));
     }
     if (p.isNew()) {
-        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.towary (%1) VALUES (%2)")
-                                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        QSqlQuery q = store::exec(u"INSERT INTO tarn.towary (%1) VALUES (%2)"_s
+                                      .arg(names.join(u", "_s), marks.join(u", "_s)),
                                   params);
         return q.lastInsertId().toLongLong();
     }
-    params.insert(QStringLiteral(":rid"), p.rowKey);
-    store::exec(QStringLiteral("UPDATE tarn.towary SET %1 WHERE id_w = :rid").arg(sets.join(QStringLiteral(", "))), params);
+    params.insert(u":rid"_s, p.rowKey);
+    store::exec(u"UPDATE tarn.towary SET %1 WHERE id_w = :rid"_s.arg(sets.join(u", "_s)), params);
     return p.rowKey;
 }
 
 void assignShopPriceInTransaction(const QString& indeks, double cenaNs) {
-    const QVariantMap params{{QStringLiteral(":i"), indeks}, {QStringLiteral(":c"), cenaNs}};
-    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_towaru = :i AND nr_kontrah IN "
-                               "(SELECT numer FROM tarn.kontrah WHERE wlasny = 0)"),
-                {{QStringLiteral(":i"), indeks}});
-    store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
-                               "SELECT numer, :i, :c FROM tarn.kontrah WHERE wlasny = 0 ORDER BY id_w"),
+    const QVariantMap params{{u":i"_s, indeks}, {u":c"_s, cenaNs}};
+    store::exec(u"DELETE FROM tarn.cennikspec WHERE nr_towaru = :i AND nr_kontrah IN "
+                               "(SELECT numer FROM tarn.kontrah WHERE wlasny = 0)"_s,
+                {{u":i"_s, indeks}});
+    store::exec(u"INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
+                               "SELECT numer, :i, :c FROM tarn.kontrah WHERE wlasny = 0 ORDER BY id_w"_s,
                 params);
 }
 
@@ -134,27 +134,27 @@ const KindInfo* kindInfo(QChar kind) {
 
 QString listCaption(QChar kind) {
     const KindInfo* k = kindInfo(kind);
-    return k ? k->captionText() : QStringLiteral("Słownik asortymentowy");
+    return k ? k->captionText() : u"Słownik asortymentowy"_s;
 }
 
 // ---- reading -------------------------------------------------------------------------------
 
 std::optional<Product> readProduct(const QString& indeks) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
-                              {{QStringLiteral(":i"), indeks}});
+    QSqlQuery q = store::exec(u"SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"_s,
+                              {{u":i"_s, indeks}});
     if (!q.next()) return std::nullopt;
     return recordFrom(q);
 }
 
 QSqlRecord productRow(const QString& indeks) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
-                              {{QStringLiteral(":i"), indeks}});
+    QSqlQuery q = store::exec(u"SELECT * FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"_s,
+                              {{u":i"_s, indeks}});
     if (!q.next()) return {};
     return q.record();
 }
 
 bool productExists(const QString& indeks) {
-    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.towary WHERE indeks = :i"), {{QStringLiteral(":i"), indeks}})
+    return store::scalar(u"SELECT COUNT(*) FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}})
                .toInt() > 0;
 }
 
@@ -162,27 +162,27 @@ bool productExists(const QString& indeks) {
 
 QString formatIndeks(qint64 counter) {
     if (counter < 1 || counter > 99999)
-        throw store::Refusal(QStringLiteral("Licznik numeracji (%1) nie mieści się w pięciu cyfrach indeksu !!! - Sprawdź "
-                                     "numerologię !")
+        throw store::Refusal(u"Licznik numeracji (%1) nie mieści się w pięciu cyfrach indeksu !!! - Sprawdź "
+                                     "numerologię !"_s
                           .arg(counter));
     return QString::number(counter).rightJustified(5, QLatin1Char('0'));
 }
 
 Product newProduct(QChar kind) {
     const KindInfo* k = kindInfo(kind);
-    if (!k) throw store::DbError(QStringLiteral("Nieznany rodzaj asortymentu: %1").arg(kind));
+    if (!k) throw store::DbError(u"Nieznany rodzaj asortymentu: %1"_s.arg(kind));
     const QString indeks = formatIndeks(base::proposeNumber(QString::fromLatin1(k->counter)));
     if (productExists(indeks)) throw store::Refusal(s(kMsgNumeracja));
     Product p;
-    p.set(QStringLiteral("indeks"), indeks);
-    p.set(QStringLiteral("rodzaj"), QString(kind));
-    p.set(QStringLiteral("gatunek"), 0);
-    p.set(QStringLiteral("stan"), 0.0);
-    if (kind == QLatin1Char('G')) p.set(QStringLiteral("zwrot"), 0.0);
+    p.set(u"indeks"_s, indeks);
+    p.set(u"rodzaj"_s, QString(kind));
+    p.set(u"gatunek"_s, 0);
+    p.set(u"stan"_s, 0.0);
+    if (kind == QLatin1Char('G')) p.set(u"zwrot"_s, 0.0);
     const QString stany = base::readKonfig().stany().trimmed().toUpper();
-    p.set(QStringLiteral("stany"), stany == QLatin1String("TAK") ? stany : QStringLiteral("NIE"));
-    p.set(QStringLiteral("ile_jm"), 1.0);
-    p.set(QStringLiteral("zaokragl"), 0);
+    p.set(u"stany"_s, stany == QLatin1String("TAK") ? stany : u"NIE"_s);
+    p.set(u"ile_jm"_s, 1.0);
+    p.set(u"zaokragl"_s, 0);
     return p;
 }
 
@@ -190,30 +190,30 @@ Product newProduct(QChar kind) {
 
 std::optional<store::Refusal> checkProduct(const Product& p) {
     const KindInfo* k = kindInfo(txt(p, "rodzaj").isEmpty() ? QChar() : txt(p, "rodzaj").at(0));
-    if (!k) return store::Refusal(QStringLiteral("Nieznany rodzaj asortymentu !!!"));
-    const QString tkod = QStringLiteral("tkod"), nazwa = QStringLiteral("nazwa"), grPod = QStringLiteral("gr_pod");
+    if (!k) return store::Refusal(u"Nieznany rodzaj asortymentu !!!"_s);
+    const QString tkod = u"tkod"_s, nazwa = u"nazwa"_s, grPod = u"gr_pod"_s;
     const QString bladTitle = s(kTitleBlad);
-    const QString grMsg = QStringLiteral("Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!");
+    const QString grMsg = u"Brak wprowadzonej grupy podatkowej !!! - Uzupełnij dane !!!"_s;
     switch (k->editor) {
     case EditorKind::FinishedGood:
     case EditorKind::SemiProduct:
-        if (blank(p, "tkod")) return store::Refusal(QStringLiteral("Pole skrót towaru - musi być wypełnione !!!"), tkod);
-        if (blank(p, "nazwa")) return store::Refusal(QStringLiteral("Pole nazwa towaru - musi być wypełnione !!!"), nazwa);
+        if (blank(p, "tkod")) return store::Refusal(u"Pole skrót towaru - musi być wypełnione !!!"_s, tkod);
+        if (blank(p, "nazwa")) return store::Refusal(u"Pole nazwa towaru - musi być wypełnione !!!"_s, nazwa);
         // Every product keeps a VAT rate, the semi-product too: documents take it from here.
         if (blank(p, "gr_pod")) return store::Refusal(grMsg, grPod, bladTitle);
         if (k->editor == EditorKind::SemiProduct) break;
         if (num(p, "cena_sp") == 0)
-            return store::Refusal(QStringLiteral("Brak wprowadzonej ceny sprzedaży !!! - Uzupełnij dane !!!"),
-                           QStringLiteral("cena_sp"), bladTitle);
+            return store::Refusal(u"Brak wprowadzonej ceny sprzedaży !!! - Uzupełnij dane !!!"_s,
+                           u"cena_sp"_s, bladTitle);
         break;
     case EditorKind::Material:
-        if (blank(p, "tkod")) return store::Refusal(QStringLiteral("Pole skrót - musi być wypełnione !!!"), tkod);
-        if (blank(p, "nazwa")) return store::Refusal(QStringLiteral("Pole nazwa - musi być wypełnione !!!"), nazwa);
+        if (blank(p, "tkod")) return store::Refusal(u"Pole skrót - musi być wypełnione !!!"_s, tkod);
+        if (blank(p, "nazwa")) return store::Refusal(u"Pole nazwa - musi być wypełnione !!!"_s, nazwa);
         if (blank(p, "gr_pod")) return store::Refusal(grMsg, grPod, bladTitle);
         break;
     }
     // Documents, recipes and the stock count quantities in this unit: a product never lacks one.
-    if (blank(p, "jm")) return store::Refusal(s(kMsgBrakJm), QStringLiteral("jm"));
+    if (blank(p, "jm")) return store::Refusal(s(kMsgBrakJm), u"jm"_s);
     return std::nullopt;
 }
 
@@ -229,26 +229,26 @@ std::optional<store::Refusal> checkWidths(const Product& p, const QStringList& c
 }
 
 QStringList editedColumns(QChar kind) {
-    QStringList c{QStringLiteral("tkod"),   QStringLiteral("nazwa"),   QStringLiteral("sww"),
-                  QStringLiteral("jm"),     QStringLiteral("jm_z"),    QStringLiteral("ile_jm"),
-                  QStringLiteral("zaokragl"), QStringLiteral("gr_pod"), QStringLiteral("stany"),
-                  QStringLiteral("lokacja"), QStringLiteral("cena_zak"), QStringLiteral("marza"),
-                  QStringLiteral("cena_sp")};
+    QStringList c{u"tkod"_s,   u"nazwa"_s,   u"sww"_s,
+                  u"jm"_s,     u"jm_z"_s,    u"ile_jm"_s,
+                  u"zaokragl"_s, u"gr_pod"_s, u"stany"_s,
+                  u"lokacja"_s, u"cena_zak"_s, u"marza"_s,
+                  u"cena_sp"_s};
     const KindInfo* k = kindInfo(kind);
     if (!k) return c;
     switch (k->editor) {
     case EditorKind::FinishedGood:
-        c << QStringLiteral("gatunek") << QStringLiteral("waga") << QStringLiteral("nr_rec") << QStringLiteral("nzw_rec")
-          << QStringLiteral("cena_b") << QStringLiteral("MARZA_S") << QStringLiteral("cena_bs")
-          << QStringLiteral("cena_ns") << QStringLiteral("tks") << QStringLiteral("zdjecie");
+        c << u"gatunek"_s << u"waga"_s << u"nr_rec"_s << u"nzw_rec"_s
+          << u"cena_b"_s << u"MARZA_S"_s << u"cena_bs"_s
+          << u"cena_ns"_s << u"tks"_s << u"zdjecie"_s;
         break;
     case EditorKind::SemiProduct:
-        c << QStringLiteral("gatunek") << QStringLiteral("waga") << QStringLiteral("nr_rec") << QStringLiteral("nzw_rec")
-          << QStringLiteral("cena_b");
+        c << u"gatunek"_s << u"waga"_s << u"nr_rec"_s << u"nzw_rec"_s
+          << u"cena_b"_s;
         break;
     case EditorKind::Material:
-        c << QStringLiteral("tks") << QStringLiteral("tkz");
-        if (kind == QLatin1Char('S')) c << QStringLiteral("stacja1") << QStringLiteral("stacja2") << QStringLiteral("tol_doz");
+        c << u"tks"_s << u"tkz"_s;
+        if (kind == QLatin1Char('S')) c << u"stacja1"_s << u"stacja2"_s << u"tol_doz"_s;
         break;
     }
     return c;
@@ -258,8 +258,8 @@ QString saveProduct(Product& p, bool assignShopPrices) {
     if (std::optional<store::Refusal> r = checkProduct(p)) throw *r;
     const QChar kind = txt(p, "rodzaj").at(0);
     const KindInfo* k = kindInfo(kind);
-    if (blank(p, "jm_z")) p.set(QStringLiteral("jm_z"), txt(p, "jm"));
-    if (num(p, "ile_jm") == 0) p.set(QStringLiteral("ile_jm"), 1.0);
+    if (blank(p, "jm_z")) p.set(u"jm_z"_s, txt(p, "jm"));
+    if (num(p, "ile_jm") == 0) p.set(u"ile_jm"_s, 1.0);
     QStringList columns = editedColumns(kind);
     // Only what the editor writes: a long value an import left in another column does not stop it.
     if (std::optional<store::Refusal> r = checkWidths(p, columns)) throw *r;
@@ -272,15 +272,15 @@ QString saveProduct(Product& p, bool assignShopPrices) {
         const base::DrawnNumber d = base::redrawNumber(counter, txt(p, "indeks").toLongLong());
         const QString indeks = formatIndeks(d.number);
         if (productExists(indeks)) throw store::Refusal(s(kMsgNumeracja));
-        p.set(QStringLiteral("indeks"), indeks);
-        p.set(QStringLiteral("rodzaj"), QString(kind));
-        if (!p.has(QStringLiteral("gatunek")) || p.value(QStringLiteral("gatunek")).isNull()) p.set(QStringLiteral("gatunek"), 0);
-        p.set(QStringLiteral("stan"), 0.0);
-        columns << QStringLiteral("indeks") << QStringLiteral("rodzaj") << QStringLiteral("stan");
-        if (!columns.contains(QStringLiteral("gatunek"))) columns << QStringLiteral("gatunek");
+        p.set(u"indeks"_s, indeks);
+        p.set(u"rodzaj"_s, QString(kind));
+        if (!p.has(u"gatunek"_s) || p.value(u"gatunek"_s).isNull()) p.set(u"gatunek"_s, 0);
+        p.set(u"stan"_s, 0.0);
+        columns << u"indeks"_s << u"rodzaj"_s << u"stan"_s;
+        if (!columns.contains(u"gatunek"_s)) columns << u"gatunek"_s;
         if (kind == QLatin1Char('G')) {
-            p.set(QStringLiteral("zwrot"), 0.0);
-            columns << QStringLiteral("zwrot");
+            p.set(u"zwrot"_s, 0.0);
+            columns << u"zwrot"_s;
         }
     }
     p.rowKey = writeColumns(p, columns);
@@ -354,7 +354,7 @@ void deleteProduct(const QString& indeks) {
 // ---- list ----------------------------------------------------------------------------------
 
 QString kindsShown(QChar kind, int mode) {
-    if (!kindInfo(kind)) return QStringLiteral("GPSOT");
+    if (!kindInfo(kind)) return u"GPSOT"_s;
     QString k(kind);
     if (mode != 0 && mode != 5 && kind != QLatin1Char('O')) k += QLatin1Char('O');
     return k;
@@ -371,34 +371,34 @@ ListQuery productListQuery(QChar kind, int mode, int indeksTow) {
     const QString shown = kindsShown(kind, mode);
     QStringList marks;
     for (int i = 0; i < shown.size(); ++i) {
-        const QString mark = QStringLiteral(":k%1").arg(i);
+        const QString mark = u":k%1"_s.arg(i);
         marks << mark;
         q.params.insert(mark, QString(shown.at(i)));
     }
     const QString order = productOrderBy(indeksTow);
-    q.sql = QStringLiteral("SELECT indeks, tkod, nazwa, stan, jm, cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, zdjecie "
-                           "FROM tarn.towary WHERE rodzaj IN (%1) ORDER BY %2")
-                .arg(marks.join(QStringLiteral(", ")), order);
+    q.sql = u"SELECT indeks, tkod, nazwa, stan, jm, cena_sp, cena_zak, gr_pod, waga, rodzaj, lokacja, zdjecie "
+                           "FROM tarn.towary WHERE rodzaj IN (%1) ORDER BY %2"_s
+                .arg(marks.join(u", "_s), order);
     return q;
 }
 
 int productListOrder() {
-    const int o = base::readKonfig().number(QStringLiteral("indeks_tow"));
+    const int o = base::readKonfig().number(u"indeks_tow"_s);
     return o >= 1 && o <= 3 ? o : 3;
 }
 
 QStringList categories() {
     QStringList out;
-    QSqlQuery q = store::exec(QStringLiteral("SELECT DISTINCT lokacja FROM tarn.towary "
-                                             "WHERE TRIM(COALESCE(lokacja, '')) <> '' ORDER BY %1").arg(store::orderByName(u"lokacja"_s)));
+    QSqlQuery q = store::exec(u"SELECT DISTINCT lokacja FROM tarn.towary "
+                                             "WHERE TRIM(COALESCE(lokacja, '')) <> '' ORDER BY %1"_s.arg(store::orderByName(u"lokacja"_s)));
     while (q.next()) out << q.value(0).toString();
     return out;
 }
 
 ContractorCode contractorCode(qint64 kkod, const QString& indeks) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT n_tkod, n_tnazwa FROM tarn.kontrtow WHERE kkod = :k AND tkod = :i "
-                                             "ORDER BY id_w LIMIT 1"),
-                              {{QStringLiteral(":k"), kkod}, {QStringLiteral(":i"), indeks}});
+    QSqlQuery q = store::exec(u"SELECT n_tkod, n_tnazwa FROM tarn.kontrtow WHERE kkod = :k AND tkod = :i "
+                                             "ORDER BY id_w LIMIT 1"_s,
+                              {{u":k"_s, kkod}, {u":i"_s, indeks}});
     if (!q.next()) return {};
     return {q.value(0).toString(), q.value(1).toString()};
 }
@@ -407,7 +407,7 @@ std::map<std::pair<qint64, QString>, QString> contractorCodesOf(const std::vecto
     const std::set<qint64> wanted(contractors.begin(), contractors.end());
     std::map<std::pair<qint64, QString>, QString> out;
     // One pass over the table; the first row of a pair counts, as in contractorCode.
-    QSqlQuery q = store::exec(QStringLiteral("SELECT kkod, tkod, n_tkod FROM tarn.kontrtow ORDER BY id_w"));
+    QSqlQuery q = store::exec(u"SELECT kkod, tkod, n_tkod FROM tarn.kontrtow ORDER BY id_w"_s);
     while (q.next())
         if (wanted.count(q.value(0).toLongLong()))
             out.emplace(std::pair{q.value(0).toLongLong(), q.value(1).toString()}, q.value(2).toString());
@@ -419,7 +419,7 @@ std::map<std::pair<qint64, QString>, QString> contractorCodesOf(const std::vecto
 int assignShopPrice(const QString& indeks, double cenaNs) {
     store::Transaction tx;
     assignShopPriceInTransaction(indeks, cenaNs);
-    const int n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.kontrah WHERE wlasny = 0")).toInt();
+    const int n = store::scalar(u"SELECT COUNT(*) FROM tarn.kontrah WHERE wlasny = 0"_s).toInt();
     tx.commit();
     return n;
 }
@@ -438,23 +438,23 @@ Accounts defaultAccounts(QChar kind, const base::Konfig& k) {
 double materialPrice(qint64 nrRec, bool withUnitFactor) {
     if (nrRec == 0) throw store::Refusal(s(kMsgBrakReceptury));
     const QVariant wsk =
-        store::scalar(QStringLiteral("SELECT wskaznik FROM tarn.receptury WHERE numer = :n ORDER BY id_w LIMIT 1"),
-                      {{QStringLiteral(":n"), nrRec}});
+        store::scalar(u"SELECT wskaznik FROM tarn.receptury WHERE numer = :n ORDER BY id_w LIMIT 1"_s,
+                      {{u":n"_s, nrRec}});
     if (!wsk.isValid()) throw store::Refusal(s(kMsgBrakReceptury));
     const double wskaznik = wsk.toDouble();
     if (wskaznik == 0) throw store::Refusal(s(kMsgBrakKesow));
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT l.nr_sur, l.ilosc_tmp, l.ile_jm, l.sumuj, l.ile_dod, "
+        u"SELECT l.nr_sur, l.ilosc_tmp, l.ile_jm, l.sumuj, l.ile_dod, "
                        "(SELECT t.cena_zak FROM tarn.towary t WHERE t.indeks = l.nr_sur ORDER BY t.id_w LIMIT 1) "
                        "FROM tarn.poz_rec l WHERE l.nr_rec = :n AND EXISTS (SELECT 1 FROM tarn.towary t "
-                       "WHERE t.indeks = l.nr_sur AND t.rodzaj IN ('S', 'P')) ORDER BY l.id_w"),
-        {{QStringLiteral(":n"), nrRec}});
+                       "WHERE t.indeks = l.nr_sur AND t.rodzaj IN ('S', 'P')) ORDER BY l.id_w"_s,
+        {{u":n"_s, nrRec}});
     double sum = 0;
     while (q.next()) {
         const double divisor = q.value(3).toInt() != 0 ? wskaznik : q.value(4).toDouble();
         if (divisor == 0)
-            throw store::Refusal(QStringLiteral("W recepturze brak ilości wyrobu, na którą zużywa się składnik %1 - Sprawdź "
-                                         "recepturę !!!")
+            throw store::Refusal(u"W recepturze brak ilości wyrobu, na którą zużywa się składnik %1 - Sprawdź "
+                                         "recepturę !!!"_s
                               .arg(q.value(0).toString()));
         const double quantity = withUnitFactor ? q.value(1).toDouble() * q.value(2).toDouble() : q.value(1).toDouble();
         sum += quantity / divisor * q.value(5).toDouble();
@@ -467,25 +467,25 @@ int updateRecipesFromMaterial(const Product& p) {
     const QString jm = txt(p, "jm");
     const QString jmZ = blank(p, "jm_z") ? jm : txt(p, "jm_z");
     const double ileJm = num(p, "ile_jm") == 0 ? 1.0 : num(p, "ile_jm");
-    const int zaokragl = p.number(QStringLiteral("zaokragl"));
+    const int zaokragl = p.number(u"zaokragl"_s);
     int changed = 0;
     store::Transaction tx;
     for (const char* table : {"poz_rec", "poz_rec_c"}) {
         const QString t = QString::fromLatin1(table);
-        QSqlQuery rows = store::exec(QStringLiteral("SELECT id_w, ilosc_tmp FROM tarn.%1 WHERE nr_sur = :i ORDER BY id_w").arg(t),
-                                     {{QStringLiteral(":i"), indeks}});
+        QSqlQuery rows = store::exec(u"SELECT id_w, ilosc_tmp FROM tarn.%1 WHERE nr_sur = :i ORDER BY id_w"_s.arg(t),
+                                     {{u":i"_s, indeks}});
         QSqlQuery upd = store::prepare(
-            QStringLiteral("UPDATE tarn.%1 SET nazw_sur = :nazwa, jm_p = :jm, jm_z = :jmz, ile_jm = :ile, "
-                           "zaokragl = :zao, ilosc = :ilosc WHERE id_w = :rid")
+            u"UPDATE tarn.%1 SET nazw_sur = :nazwa, jm_p = :jm, jm_z = :jmz, ile_jm = :ile, "
+                           "zaokragl = :zao, ilosc = :ilosc WHERE id_w = :rid"_s
                 .arg(t));
         while (rows.next()) {
-            store::run(upd, {{QStringLiteral(":nazwa"), txt(p, "nazwa")},
-                             {QStringLiteral(":jm"), jm},
-                             {QStringLiteral(":jmz"), jmZ},
-                             {QStringLiteral(":ile"), ileJm},
-                             {QStringLiteral(":zao"), zaokragl},
-                             {QStringLiteral(":ilosc"), base::Zaokraglij(ileJm * rows.value(1).toDouble(), zaokragl)},
-                             {QStringLiteral(":rid"), rows.value(0)}});
+            store::run(upd, {{u":nazwa"_s, txt(p, "nazwa")},
+                             {u":jm"_s, jm},
+                             {u":jmz"_s, jmZ},
+                             {u":ile"_s, ileJm},
+                             {u":zao"_s, zaokragl},
+                             {u":ilosc"_s, base::Zaokraglij(ileJm * rows.value(1).toDouble(), zaokragl)},
+                             {u":rid"_s, rows.value(0)}});
             ++changed;
         }
     }

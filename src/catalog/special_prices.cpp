@@ -17,11 +17,11 @@ namespace catalog {
 namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-QVariantMap k(qint64 nrKontrah) { return {{QStringLiteral(":k"), nrKontrah}}; }
+QVariantMap k(qint64 nrKontrah) { return {{u":k"_s, nrKontrah}}; }
 
 // The largest price the column holds: numeric 12 with 4 decimals leaves 7 whole digits.
 double largestPrice() {
-    const store::Column& c = store::declaredColumn(store::Alias::Tarn, QStringLiteral("cennikspec"), QStringLiteral("cena"));
+    const store::Column& c = store::declaredColumn(store::Alias::Tarn, u"cennikspec"_s, u"cena"_s);
     const int whole = c.width - c.decimals - (c.decimals > 0 ? 1 : 0);
     double limit = 1;
     for (int i = 0; i < whole; ++i) limit *= 10;
@@ -33,9 +33,9 @@ double largestPrice() {
 // ---- the price rule ------------------------------------------------------------------------
 
 std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks) {
-    const QVariant v = store::scalar(QStringLiteral("SELECT cena FROM tarn.cennikspec WHERE nr_kontrah = :k AND "
-                                                    "nr_towaru = :i ORDER BY id_w DESC LIMIT 1"),
-                                     {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
+    const QVariant v = store::scalar(u"SELECT cena FROM tarn.cennikspec WHERE nr_kontrah = :k AND "
+                                                    "nr_towaru = :i ORDER BY id_w DESC LIMIT 1"_s,
+                                     {{u":k"_s, nrKontrah}, {u":i"_s, indeks}});
     if (!v.isValid()) return std::nullopt;
     return v.toDouble();  // an empty price counts as 0
 }
@@ -45,7 +45,7 @@ std::map<std::pair<qint64, QString>, double> specialPricesOf(const std::vector<q
     std::map<std::pair<qint64, QString>, double> out;
     // One pass over the list, in the order specialPrice reads it: a later row of a pair replaces
     // an earlier one.
-    QSqlQuery q = store::exec(QStringLiteral("SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec ORDER BY id_w"));
+    QSqlQuery q = store::exec(u"SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec ORDER BY id_w"_s);
     while (q.next())
         if (wanted.count(q.value(0).toLongLong())) out[{q.value(0).toLongLong(), q.value(1).toString()}] = q.value(2).toDouble();
     return out;
@@ -65,14 +65,13 @@ double contractorPrice(qint64 nrKontrah, const QString& indeks, double basePrice
 // ---- the list and its rows --------------------------------------------------------------------
 
 QString specialPriceListSql() {
-    return QStringLiteral(
-        "SELECT c.id_w AS rid, c.nr_towaru, t.tkod, t.nazwa, c.cena FROM tarn.cennikspec c "
+    return u"SELECT c.id_w AS rid, c.nr_towaru, t.tkod, t.nazwa, c.cena FROM tarn.cennikspec c "
         "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
-        "WHERE c.nr_kontrah = :k ORDER BY %1, c.nr_towaru, c.id_w").arg(store::orderByName(u"t.nazwa"_s));
+        "WHERE c.nr_kontrah = :k ORDER BY %1, c.nr_towaru, c.id_w"_s.arg(store::orderByName(u"t.nazwa"_s));
 }
 
 int specialPriceCount(qint64 nrKontrah) {
-    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.cennikspec WHERE nr_kontrah = :k"), k(nrKontrah))
+    return store::scalar(u"SELECT COUNT(*) FROM tarn.cennikspec WHERE nr_kontrah = :k"_s, k(nrKontrah))
         .toInt();
 }
 
@@ -80,24 +79,24 @@ void saveSpecialPrice(qint64 nrKontrah, const QString& indeks, double cena) {
     if (nrKontrah == 0 || !contractorExists(nrKontrah))
         throw store::Refusal(s("Wybierz kontrahenta !!!"));
     if (indeks.trimmed().isEmpty() || !productExists(indeks)) throw store::Refusal(s("Wybierz wyrób !!!"));
-    if (!(cena >= 0)) throw store::Refusal(s("Cena specjalna nie może być ujemna !!!"), QStringLiteral("cena"));
-    if (cena >= largestPrice()) throw store::Refusal(s("Cena specjalna jest zbyt duża !!!"), QStringLiteral("cena"));
-    const QVariantMap p{{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}, {QStringLiteral(":c"), cena}};
+    if (!(cena >= 0)) throw store::Refusal(s("Cena specjalna nie może być ujemna !!!"), u"cena"_s);
+    if (cena >= largestPrice()) throw store::Refusal(s("Cena specjalna jest zbyt duża !!!"), u"cena"_s);
+    const QVariantMap p{{u":k"_s, nrKontrah}, {u":i"_s, indeks}, {u":c"_s, cena}};
     store::Transaction tx;
-    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k AND nr_towaru = :i"),
-                {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
-    store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_towaru, cena, nr_kontrah) VALUES (:i, :c, :k)"), p);
+    store::exec(u"DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k AND nr_towaru = :i"_s,
+                {{u":k"_s, nrKontrah}, {u":i"_s, indeks}});
+    store::exec(u"INSERT INTO tarn.cennikspec (nr_towaru, cena, nr_kontrah) VALUES (:i, :c, :k)"_s, p);
     tx.commit();
 }
 
 void deleteSpecialPrice(qint64 nrKontrah, const QString& indeks) {
-    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k AND nr_towaru = :i"),
-                {{QStringLiteral(":k"), nrKontrah}, {QStringLiteral(":i"), indeks}});
+    store::exec(u"DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k AND nr_towaru = :i"_s,
+                {{u":k"_s, nrKontrah}, {u":i"_s, indeks}});
 }
 
 std::optional<double> netFromGrossPrice(double gross, const QString& grPod) {
     if (!(gross > 0)) return std::nullopt;
-    if (grPod.trimmed().isEmpty()) throw store::Refusal(s(kMsgBladStawki), QStringLiteral("gr_pod"));
+    if (grPod.trimmed().isEmpty()) throw store::Refusal(s(kMsgBladStawki), u"gr_pod"_s);
     const double factor = base::roundText(vatRate(grPod) / 100.0 + 1, 4);
     return base::roundText(gross / factor, 4);
 }
@@ -108,17 +107,17 @@ int copySpecialPrices(qint64 nrKontrah) {
     const int n = specialPriceCount(nrKontrah);
     if (n == 0) throw store::Refusal(s(kMsgBrakDoSkopiowania));
     store::Transaction tx;
-    store::exec(QStringLiteral("DELETE FROM tarntmp.cennikspectmp"));
-    store::exec(QStringLiteral("INSERT INTO tarntmp.cennikspectmp (nr_kontrah, nr_towaru, cena) "
+    store::exec(u"DELETE FROM tarntmp.cennikspectmp"_s);
+    store::exec(u"INSERT INTO tarntmp.cennikspectmp (nr_kontrah, nr_towaru, cena) "
                                "SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec WHERE nr_kontrah = :k "
-                               "ORDER BY id_w"),
+                               "ORDER BY id_w"_s,
                 k(nrKontrah));
     tx.commit();
     return n;
 }
 
 int rememberedCount() {
-    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.cennikspectmp")).toInt();
+    return store::scalar(u"SELECT COUNT(*) FROM tarntmp.cennikspectmp"_s).toInt();
 }
 
 int pasteSpecialPrices(qint64 nrKontrah) {
@@ -126,9 +125,9 @@ int pasteSpecialPrices(qint64 nrKontrah) {
     store::Transaction tx;
     const int n = rememberedCount();
     if (n == 0) throw store::Refusal(s(kMsgBrakDoWklejenia));
-    store::exec(QStringLiteral("DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k"), k(nrKontrah));
-    store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
-                               "SELECT :k, nr_towaru, cena FROM tarntmp.cennikspectmp ORDER BY id_w"),
+    store::exec(u"DELETE FROM tarn.cennikspec WHERE nr_kontrah = :k"_s, k(nrKontrah));
+    store::exec(u"INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) "
+                               "SELECT :k, nr_towaru, cena FROM tarntmp.cennikspectmp ORDER BY id_w"_s,
                 k(nrKontrah));
     tx.commit();
     return n;
@@ -138,72 +137,72 @@ int pasteSpecialPrices(qint64 nrKontrah) {
 
 QString priceListKindName(QChar rodzaj) {
     switch (rodzaj.unicode()) {
-    case 'G': return QStringLiteral("W.Gotowe");
-    case 'S': return QStringLiteral("Surowce");
+    case 'G': return u"W.Gotowe"_s;
+    case 'S': return u"Surowce"_s;
     case 'P': return s("Półprodukty");
-    case 'O': return QStringLiteral("Opakowania");
-    case 'T': return QStringLiteral("Towary");
+    case 'O': return u"Opakowania"_s;
+    case 'T': return u"Towary"_s;
     default: return {};
     }
 }
 
 int fillPriceList(const PriceListOptions& o) {
     store::Transaction tx;
-    store::exec(QStringLiteral("DELETE FROM tarntmp.cenniktmp"));
+    store::exec(u"DELETE FROM tarntmp.cenniktmp"_s);
     if (o.choice != PriceListChoice::CatalogueOnly)
-        store::exec(QStringLiteral("INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
+        store::exec(u"INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
                                    "SELECT c.nr_towaru, t.tkod, t.nazwa, c.cena, t.rodzaj FROM tarn.cennikspec c "
                                    "LEFT JOIN tarn.towary t ON t.indeks = c.nr_towaru "
-                                   "WHERE c.nr_kontrah = :k ORDER BY c.id_w"),
+                                   "WHERE c.nr_kontrah = :k ORDER BY c.id_w"_s,
                     k(o.nrKontrah));
     if (o.choice != PriceListChoice::SpecialOnly) {
-        QString sql = QStringLiteral("INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
-                                     "SELECT t.indeks, t.tkod, t.nazwa, t.cena_sp, t.rodzaj FROM tarn.towary t");
+        QString sql = u"INSERT INTO tarntmp.cenniktmp (indeks, tkod, nazwa, cena, rodzaj) "
+                                     "SELECT t.indeks, t.tkod, t.nazwa, t.cena_sp, t.rodzaj FROM tarn.towary t"_s;
         if (o.choice == PriceListChoice::SpecialAndRest)
-            sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM tarn.cennikspec c WHERE c.nr_kontrah = :k "
-                                  "AND c.nr_towaru = t.indeks)");
-        sql += QStringLiteral(" ORDER BY t.id_w");
+            sql += u" WHERE NOT EXISTS (SELECT 1 FROM tarn.cennikspec c WHERE c.nr_kontrah = :k "
+                                  "AND c.nr_towaru = t.indeks)"_s;
+        sql += u" ORDER BY t.id_w"_s;
         store::exec(sql, o.choice == PriceListChoice::SpecialAndRest ? k(o.nrKontrah) : QVariantMap{});
     }
-    const int n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.cenniktmp")).toInt();
+    const int n = store::scalar(u"SELECT COUNT(*) FROM tarntmp.cenniktmp"_s).toInt();
     tx.commit();
     return n;
 }
 
 void writePriceList(const print::PrintJob& job, const PriceListOptions& o) {
     using base::Wypelnij;
-    const auto left = [](const QString& t, int w) { return Wypelnij(QStringLiteral("P"), t, w); };
-    const auto right = [](const QString& t, int w) { return Wypelnij(QStringLiteral("L"), t, w); };
+    const auto left = [](const QString& t, int w) { return Wypelnij(u"P"_s, t, w); };
+    const auto right = [](const QString& t, int w) { return Wypelnij(u"L"_s, t, w); };
     const QString border = QLatin1Char('+') + QString(90, QLatin1Char('-')) + QLatin1Char('+');
     print::TextFile f(job.path);
-    f.line(job.scheme.waski() + QStringLiteral("C E N N I K  na dzien: ") + o.date.toString(QStringLiteral("dd-MM-yyyy")));
+    f.line(job.scheme.waski() + u"C E N N I K  na dzien: "_s + o.date.toString(u"dd-MM-yyyy"_s));
     f.line(QString(53, QLatin1Char('=')));
     f.line();
     if (o.withContractor && o.nrKontrah != 0) {
         if (const std::optional<Contractor> c = readContractor(o.nrKontrah)) {
             const QString indent(12, QLatin1Char(' '));
-            f.line(QStringLiteral("Kontrahent: ") + QString::number(o.nrKontrah));
+            f.line(u"Kontrahent: "_s + QString::number(o.nrKontrah));
             for (const char* n : {"nazwa1", "nazwa2", "nazwa3"}) f.line(indent + c->text(QString::fromLatin1(n)));
         }
     }
     f.line();
     f.line(border);
-    f.line(QStringLiteral("| Indeks |  Kod     | Nazwa wyrobu                             | Cena [jedn] |    Grupa    |"));
+    f.line(u"| Indeks |  Kod     | Nazwa wyrobu                             | Cena [jedn] |    Grupa    |"_s);
     f.line(border);
-    QSqlQuery q = store::exec(QStringLiteral("SELECT indeks, tkod, nazwa, cena, rodzaj FROM tarntmp.cenniktmp "
-                                             "ORDER BY rodzaj DESC, tkod, id_w"));
+    QSqlQuery q = store::exec(u"SELECT indeks, tkod, nazwa, cena, rodzaj FROM tarntmp.cenniktmp "
+                                             "ORDER BY rodzaj DESC, tkod, id_w"_s);
     while (q.next()) {
         const QString rodzaj = q.value(4).toString().trimmed();
         if (rodzaj.size() != 1 || !o.kinds.contains(rodzaj.at(0))) continue;
         const double cena = base::Zaokraglij(q.value(3).toDouble(), 2);
-        f.line(QStringLiteral("| ") + left(q.value(0).toString(), 7) + QStringLiteral("| ") +
-               left(q.value(1).toString(), 9) + QStringLiteral("| ") + left(q.value(2).toString().left(40), 41) +
-               QStringLiteral("| ") + right(base::formatNumber(cena, 9, 2), 11) + QStringLiteral(" | ") +
+        f.line(u"| "_s + left(q.value(0).toString(), 7) + u"| "_s +
+               left(q.value(1).toString(), 9) + u"| "_s + left(q.value(2).toString().left(40), 41) +
+               u"| "_s + right(base::formatNumber(cena, 9, 2), 11) + u" | "_s +
                left(priceListKindName(rodzaj.at(0)), 12) + QLatin1Char('|'));
     }
     f.line(border);
     f.line();
-    f.line(QStringLiteral("Koniec wydruku !"));
+    f.line(u"Koniec wydruku !"_s);
     f.close();
 }
 

@@ -1,5 +1,7 @@
 #include "catalog/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 
 using namespace store;
@@ -27,28 +29,28 @@ std::vector<Column> specialPriceColumns() {
 
 // Products of all kinds: finished goods, semi-products, raw materials, packaging, goods.
 Table towary() {
-    return {Alias::Tarn, QStringLiteral("towary"), productColumns(),
+    return {Alias::Tarn, u"towary"_s, productColumns(),
             {I({"indeks"}), I({"tkod"}), I({"rodzaj", "tkod"}), I({"rodzaj", "nazwa"})}};
 }
 
 // The PKWiU dictionary: symbol, VAT rate text, description.
 Table pkwiu() {
     return {Alias::Tarn,
-            QStringLiteral("pkwiu"),
+            u"pkwiu"_s,
             {C("pkwiu", kPkwiu), C("vat", 2), C("opis", 100)},
             {I({"pkwiu"})}};
 }
 
 // Contractors: customers, suppliers and the bakery's own points of sale.
 Table kontrah() {
-    return {Alias::Tarn, QStringLiteral("kontrah"), contractorColumns(),
+    return {Alias::Tarn, u"kontrah"_s, contractorColumns(),
             {I({"numer"}), I({"kkod"}), I({"nazwa1"})}};
 }
 
 // A contractor's own code and name of a product; `kkod` is the contractor's number.
 Table kontrtow() {
     return {Alias::Tarn,
-            QStringLiteral("kontrtow"),
+            u"kontrtow"_s,
             {Key("kkod"), C("tkod", kIndeks), C("n_tkod", kKod), C("n_tnazwa", kNazwa)},
             {I({"kkod", "tkod"})}};
 }
@@ -56,7 +58,7 @@ Table kontrtow() {
 // Contractors assigned to a salesman with the salesman's share of their sales.
 Table kontrhand() {
     return {Alias::Tarn,
-            QStringLiteral("kontrhand"),
+            u"kontrhand"_s,
             {Key("khandl"), Key("kindeks"), percent("procent")},
             {I({"khandl", "kindeks"}), I({"kindeks"})}};
 }
@@ -64,25 +66,25 @@ Table kontrhand() {
 // The bakery's bank accounts.
 Table banki() {
     return {Alias::Tarn,
-            QStringLiteral("banki"),
+            u"banki"_s,
             {Key("id"), C("bkod", 10), C("bnazwa", 50), C("bkonto", 40)},
             {I({"id"})}};
 }
 
 // Special net prices per contractor and product.
 Table cennikspec() {
-    return {Alias::Tarn, QStringLiteral("cennikspec"), specialPriceColumns(), {I({"nr_kontrah", "nr_towaru"})}};
+    return {Alias::Tarn, u"cennikspec"_s, specialPriceColumns(), {I({"nr_kontrah", "nr_towaru"})}};
 }
 
 // A contractor's special price list copied "to memory", to be pasted onto another contractor.
 Table cennikspectmp() {
-    return {Alias::Tarntmp, QStringLiteral("cennikspectmp"), specialPriceColumns(), {}};
+    return {Alias::Tarntmp, u"cennikspectmp"_s, specialPriceColumns(), {}};
 }
 
 // The rows of a price list being printed.
 Table cenniktmp() {
     return {Alias::Tarntmp,
-            QStringLiteral("cenniktmp"),
+            u"cenniktmp"_s,
             {C("indeks", kIndeks), C("tkod", kKod), C("nazwa", kNazwa), price("cena"), C("rodzaj", 1)},
             {}};
 }

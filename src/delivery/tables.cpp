@@ -1,5 +1,7 @@
 #include "delivery/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace delivery {
 
 using namespace store;
@@ -52,21 +54,21 @@ Columns vatBucketColumns() {
 TableList tables() {
     return {
         // Delivery notes (DD): one header per note.
-        {Alias::Tarn, QStringLiteral("dok_dowod"), noteHeaderColumns(),
+        {Alias::Tarn, u"dok_dowod"_s, noteHeaderColumns(),
          {I({"numer"}), I({"nr_kontr"}), I({"platnik"}), I({"data"}), I({"nr_fa"})}},
         // Lines of the delivery notes.
-        {Alias::Tarn, QStringLiteral("poz_dowod"), noteLineColumns(true),
+        {Alias::Tarn, u"poz_dowod"_s, noteLineColumns(true),
          {I({"nr_dowodu", "nr_wyrobu"})}},
         // Packaging held by each contractor: the current balance per packaging kind.
-        {Alias::Tarn, QStringLiteral("opakowania"), {Key("idkontr"), C("idopak", 5), Qty("bz")},
+        {Alias::Tarn, u"opakowania"_s, {Key("idkontr"), C("idopak", 5), Qty("bz")},
          {I({"idkontr", "idopak"})}},
 
         // Lines of the note being entered.
-        {Alias::Tarntmp, QStringLiteral("pozdowtmp"), noteLineColumns(false), {}},
+        {Alias::Tarntmp, u"pozdowtmp"_s, noteLineColumns(false), {}},
         // Headers of the notes being copied from an earlier day.
-        {Alias::Tarntmp, QStringLiteral("dokdowtmp"), noteHeaderColumns(), {}},
+        {Alias::Tarntmp, u"dokdowtmp"_s, noteHeaderColumns(), {}},
         // Ordered quantities per contractor, route and course, gathered for the generation of notes.
-        {Alias::Tarntmp, QStringLiteral("ddzamtmp1"),
+        {Alias::Tarntmp, u"ddzamtmp1"_s,
          {Key("kontrah"), C("towar", 5), Key("trasa"), Qty("ilosc"), N("kurs", 2)},
          {I({"kontrah", "trasa"})}},
     };

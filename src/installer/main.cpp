@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::installQtTranslations();
     store::Paths::initFromArguments(QApplication::arguments());
-    QLabel w(QStringLiteral("Instalator v.2.0 dla nowej wersji Rogal"));
-    w.setWindowTitle(QStringLiteral("Instalator v.2.0 dla nowej wersji Rogal"));
+    QLabel w(u"Instalator v.2.0 dla nowej wersji Rogal"_s);
+    w.setWindowTitle(u"Instalator v.2.0 dla nowej wersji Rogal"_s);
     w.resize(480, 200);
     w.show();
     return QApplication::exec();

@@ -2,6 +2,8 @@
 
 #include "delivery/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace invoices {
 
 using namespace store;
@@ -64,27 +66,27 @@ Columns returnColumns() { return {C("indeks", 5), C("tkod", 8), C("nazwa", 50), 
 TableList tables() {
     return {
         // VAT invoices and their corrections: one header per document.
-        {Alias::Tarn, QStringLiteral("dok_fakt"), invoiceHeaderColumns(),
+        {Alias::Tarn, u"dok_fakt"_s, invoiceHeaderColumns(),
          {I({"numer", "korekta"}), I({"nr_str", "korekta"}), I({"nr_kontr"}), I({"oryginal"}), I({"data_w"}),
           I({"data_r"}), I({"separator", "korekta", "nrdlasep"})}},
         // Lines of the invoices and corrections.
-        {Alias::Tarn, QStringLiteral("poz_fakt"), invoiceLineColumns(),
+        {Alias::Tarn, u"poz_fakt"_s, invoiceLineColumns(),
          {I({"nr_fa", "korekta"}), I({"nr_towar"})}},
 
         // Delivery-note lines taken into the invoice being made.
-        {Alias::Tarntmp, QStringLiteral("fatmp1"), takenNoteLineColumns(), {}},
+        {Alias::Tarntmp, u"fatmp1"_s, takenNoteLineColumns(), {}},
         // The same lines summed by product, name, code and price.
-        {Alias::Tarntmp, QStringLiteral("fatmp2"), takenNoteLineColumns(), {}},
+        {Alias::Tarntmp, u"fatmp2"_s, takenNoteLineColumns(), {}},
         // Lines of the invoice or correction being edited.
-        {Alias::Tarntmp, QStringLiteral("fatmp3"), editedLineColumns(), {}},
+        {Alias::Tarntmp, u"fatmp3"_s, editedLineColumns(), {}},
         // Lines of the corrected invoice, shown above the correction's own.
-        {Alias::Tarntmp, QStringLiteral("fatmp4"), editedLineColumns(), {}},
+        {Alias::Tarntmp, u"fatmp4"_s, editedLineColumns(), {}},
         // Negative lines (returned goods) set aside when an invoice is saved.
-        {Alias::Tarntmp, QStringLiteral("famintmp"), editedLineColumns(), {}},
+        {Alias::Tarntmp, u"famintmp"_s, editedLineColumns(), {}},
         // Returned products awaiting allocation to the buyer's earlier invoices.
-        {Alias::Tarntmp, QStringLiteral("zwrotyfatmp1"), returnColumns(), {}},
+        {Alias::Tarntmp, u"zwrotyfatmp1"_s, returnColumns(), {}},
         // Returns allocated to earlier invoices, for the suggested corrections printout.
-        {Alias::Tarntmp, QStringLiteral("zwrotyfatmp2"),
+        {Alias::Tarntmp, u"zwrotyfatmp2"_s,
          returnColumns() + Columns{NumberText("numerfa"), D("datafa"), Qty("iloscfa"), Qty("roznica")}, {}},
     };
 }

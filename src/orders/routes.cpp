@@ -20,7 +20,7 @@ namespace {
 QString p(const char* name) { return QString::fromLatin1(name); }
 
 const QString kPersonColumns =
-    QStringLiteral("id, imie, nazwisko, pojazd, telefon1, nrrej, telefon2, z1, p1, z2, p2, z3, p3");
+    u"id, imie, nazwisko, pojazd, telefon1, nrrej, telefon2, z1, p1, z2, p2, z3, p3"_s;
 
 QVariantMap personParams(const Person& x) {
     return {{p(":id"), x.id},
@@ -39,7 +39,7 @@ QVariantMap personParams(const Person& x) {
 }
 
 // The table name comes from the fixed pair above, never from input.
-QString qualified(PersonTable t) { return QStringLiteral("tarn.") + personTableName(t); }
+QString qualified(PersonTable t) { return u"tarn."_s + personTableName(t); }
 
 struct ParsedRoute {
     int numer = 0;
@@ -54,31 +54,31 @@ ParsedRoute checkRoute(const RouteFields& f) {
     bool ok = false;
     ParsedRoute r;
     r.numer = f.numer.trimmed().toInt(&ok);
-    if (f.numer.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakNumeru), QStringLiteral("numer"));
+    if (f.numer.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakNumeru), u"numer"_s);
     r.godzina = f.godzina.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (f.godzina.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakGodziny), QStringLiteral("godzina"));
+    if (f.godzina.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakGodziny), u"godzina"_s);
     // A day has 24 hours: a departure at 25 or -1 is a typo that would print on every note.
-    if (r.godzina < 0 || r.godzina >= 24) throw store::Refusal(QString::fromUtf8(kMsgZlaGodzina), QStringLiteral("godzina"));
+    if (r.godzina < 0 || r.godzina >= 24) throw store::Refusal(QString::fromUtf8(kMsgZlaGodzina), u"godzina"_s);
     r.nazwa = f.nazwa.trimmed();
-    if (r.nazwa.isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgBrakNazwy), QStringLiteral("nazwa"));
+    if (r.nazwa.isEmpty()) throw store::Refusal(QString::fromUtf8(kMsgBrakNazwy), u"nazwa"_s);
     r.kierowca = f.kierowca.trimmed().toLongLong(&ok);
-    if (f.kierowca.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakKierowcy), QStringLiteral("kierowca"));
+    if (f.kierowca.trimmed().isEmpty() || !ok) throw store::Refusal(QString::fromUtf8(kMsgBrakKierowcy), u"kierowca"_s);
     r.zmiana = f.zmiana.trimmed().toInt();
     return r;
 }
 
-const QString kRouteColumns = QStringLiteral("numer, data, nazwa, godzina, kierowca, zmiana");
+const QString kRouteColumns = u"numer, data, nazwa, godzina, kierowca, zmiana"_s;
 
 }  // namespace
 
 // ---- drivers and sales representatives ---------------------------------------------------
 
 QString personTableName(PersonTable t) {
-    return t == PersonTable::Kierowcy ? QStringLiteral("kierowcy") : QStringLiteral("handlowcy");
+    return t == PersonTable::Kierowcy ? u"kierowcy"_s : u"handlowcy"_s;
 }
 
 QString personListSql(PersonTable t) {
-    return QStringLiteral("SELECT %1 FROM %2 ORDER BY id_w").arg(kPersonColumns, qualified(t));
+    return u"SELECT %1 FROM %2 ORDER BY id_w"_s.arg(kPersonColumns, qualified(t));
 }
 
 bool personMatches(const QString& nazwisko, const QString& search) {
@@ -86,7 +86,7 @@ bool personMatches(const QString& nazwisko, const QString& search) {
 }
 
 std::optional<Person> loadPerson(PersonTable t, qint64 id) {
-    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 WHERE id = :id").arg(kPersonColumns, qualified(t)),
+    QSqlQuery q = exec(u"SELECT %1 FROM %2 WHERE id = :id"_s.arg(kPersonColumns, qualified(t)),
                        {{p(":id"), id}});
     if (!q.next()) return std::nullopt;
     Person x;
@@ -106,13 +106,13 @@ std::optional<Person> loadPerson(PersonTable t, qint64 id) {
     return x;
 }
 
-qint64 proposePersonId() { return base::proposeNumber(QStringLiteral("kierowca")); }
+qint64 proposePersonId() { return base::proposeNumber(u"kierowca"_s); }
 
 qint64 addPerson(PersonTable t, Person& x) {
     store::Transaction tx;
-    x.id = base::drawNumber(QStringLiteral("kierowca"));
-    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:id, :imie, :nazwisko, :pojazd, :telefon1, :nrrej, :telefon2, "
-                        ":z1, :p1, :z2, :p2, :z3, :p3)")
+    x.id = base::drawNumber(u"kierowca"_s);
+    exec(u"INSERT INTO %1 (%2) VALUES (:id, :imie, :nazwisko, :pojazd, :telefon1, :nrrej, :telefon2, "
+                        ":z1, :p1, :z2, :p2, :z3, :p3)"_s
              .arg(qualified(t), kPersonColumns),
          personParams(x));
     tx.commit();
@@ -120,9 +120,9 @@ qint64 addPerson(PersonTable t, Person& x) {
 }
 
 void updatePerson(PersonTable t, const Person& x) {
-    exec(QStringLiteral("UPDATE %1 SET imie = :imie, nazwisko = :nazwisko, pojazd = :pojazd, nrrej = :nrrej, "
+    exec(u"UPDATE %1 SET imie = :imie, nazwisko = :nazwisko, pojazd = :pojazd, nrrej = :nrrej, "
                         "telefon1 = :telefon1, telefon2 = :telefon2, z1 = :z1, p1 = :p1, z2 = :z2, p2 = :p2, "
-                        "z3 = :z3, p3 = :p3 WHERE id = :id")
+                        "z3 = :z3, p3 = :p3 WHERE id = :id"_s
              .arg(qualified(t)),
          personParams(x));
 }
@@ -150,12 +150,12 @@ void deletePerson(PersonTable t, qint64 id) {
     const std::vector<store::UseFound> found = store::usesOf(personUses(t), id);
     if (!found.empty())
         throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + personLabel(t, *x), found));
-    exec(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(qualified(t)), {{p(":id"), id}});
+    exec(u"DELETE FROM %1 WHERE id = :id"_s.arg(qualified(t)), {{p(":id"), id}});
     tx.commit();
 }
 
 std::pair<QString, QString> driverName(qint64 id) {
-    QSqlQuery q = exec(QStringLiteral("SELECT imie, nazwisko FROM tarn.kierowcy WHERE id = :id"), {{p(":id"), id}});
+    QSqlQuery q = exec(u"SELECT imie, nazwisko FROM tarn.kierowcy WHERE id = :id"_s, {{p(":id"), id}});
     if (!q.next()) return {};
     return {q.value(0).toString(), q.value(1).toString()};
 }
@@ -181,16 +181,15 @@ double commission(double valueDelivered, double valueReturned, double rate) {
 QString dateParam(const QDate& d) { return d.toString(Qt::ISODate); }
 
 QString routeListSql() {
-    return QStringLiteral(
-        "SELECT t.numer, t.data, substr(t.data, 9, 2) || '-' || substr(t.data, 6, 2) || '-' || substr(t.data, 1, 4) "
+    return u"SELECT t.numer, t.data, substr(t.data, 9, 2) || '-' || substr(t.data, 6, 2) || '-' || substr(t.data, 1, 4) "
         "AS data_wyjazdu, t.godzina, t.nazwa, k.imie, "
         "k.nazwisko, t.zmiana, t.kierowca "
         "FROM tarn.trasy t LEFT JOIN tarn.kierowcy k ON k.id = t.kierowca "
-        "WHERE t.data = :data ORDER BY t.numer");
+        "WHERE t.data = :data ORDER BY t.numer"_s;
 }
 
 std::optional<Route> loadRoute(const QDate& data, int numer) {
-    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM tarn.trasy WHERE data = :data AND numer = :numer").arg(kRouteColumns),
+    QSqlQuery q = exec(u"SELECT %1 FROM tarn.trasy WHERE data = :data AND numer = :numer"_s.arg(kRouteColumns),
                        {{p(":data"), dateParam(data)}, {p(":numer"), numer}});
     if (!q.next()) return std::nullopt;
     Route r;
@@ -204,7 +203,7 @@ std::optional<Route> loadRoute(const QDate& data, int numer) {
 }
 
 int routeCount(const QDate& data) {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.trasy WHERE data = :data"), {{p(":data"), dateParam(data)}})
+    return scalar(u"SELECT COUNT(*) FROM tarn.trasy WHERE data = :data"_s, {{p(":data"), dateParam(data)}})
         .toInt();
 }
 
@@ -212,8 +211,8 @@ void addRoute(const QDate& data, const RouteFields& f) {
     const ParsedRoute r = checkRoute(f);
     store::Transaction tx;
     if (loadRoute(data, r.numer))
-        throw store::Refusal(QString::fromUtf8(kMsgNumerIstnieje), QStringLiteral("numer"));
-    exec(QStringLiteral("INSERT INTO tarn.trasy (%1) VALUES (:numer, :data, :nazwa, :godzina, :kierowca, :zmiana)")
+        throw store::Refusal(QString::fromUtf8(kMsgNumerIstnieje), u"numer"_s);
+    exec(u"INSERT INTO tarn.trasy (%1) VALUES (:numer, :data, :nazwa, :godzina, :kierowca, :zmiana)"_s
              .arg(kRouteColumns),
          {{p(":numer"), r.numer},
           {p(":data"), dateParam(data)},
@@ -226,8 +225,8 @@ void addRoute(const QDate& data, const RouteFields& f) {
 
 void changeRoute(const QDate& data, const RouteFields& f) {
     const ParsedRoute r = checkRoute(f);
-    exec(QStringLiteral("UPDATE tarn.trasy SET nazwa = :nazwa, godzina = :godzina, kierowca = :kierowca, "
-                        "zmiana = :zmiana WHERE data = :data AND numer = :numer"),
+    exec(u"UPDATE tarn.trasy SET nazwa = :nazwa, godzina = :godzina, kierowca = :kierowca, "
+                        "zmiana = :zmiana WHERE data = :data AND numer = :numer"_s,
          {{p(":numer"), r.numer},
           {p(":data"), dateParam(data)},
           {p(":nazwa"), r.nazwa},
@@ -259,7 +258,7 @@ void deleteRoute(const QDate& data, int numer) {
     const std::vector<store::UseFound> found = store::usesOf(routeUses(), numer, {{p(":data"), dateParam(data)}});
     if (!found.empty())
         throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + routeLabel(*r), found));
-    exec(QStringLiteral("DELETE FROM tarn.trasy WHERE data = :data AND numer = :numer"),
+    exec(u"DELETE FROM tarn.trasy WHERE data = :data AND numer = :numer"_s,
          {{p(":data"), dateParam(data)}, {p(":numer"), numer}});
     tx.commit();
 }
@@ -269,8 +268,8 @@ void deleteRoute(const QDate& data, int numer) {
 CopyResult KopiujTrasy(const QDate& data) {
     store::Transaction tx;
     if (routeCount(data) == 0) return CopyResult::NothingToCopy;
-    exec(QStringLiteral("DELETE FROM tarn.trasytmp"));
-    exec(QStringLiteral("INSERT INTO tarn.trasytmp (%1) SELECT %1 FROM tarn.trasy WHERE data = :data ORDER BY numer")
+    exec(u"DELETE FROM tarn.trasytmp"_s);
+    exec(u"INSERT INTO tarn.trasytmp (%1) SELECT %1 FROM tarn.trasy WHERE data = :data ORDER BY numer"_s
              .arg(kRouteColumns),
          {{p(":data"), dateParam(data)}});
     tx.commit();
@@ -279,22 +278,22 @@ CopyResult KopiujTrasy(const QDate& data) {
 
 PasteResult WklejTrasy(const QDate& data) {
     store::Transaction tx;
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.trasytmp")).toInt() == 0) return PasteResult::EmptyTemplate;
+    if (scalar(u"SELECT COUNT(*) FROM tarn.trasytmp"_s).toInt() == 0) return PasteResult::EmptyTemplate;
     const QVariantMap d{{p(":data"), dateParam(data)}};
-    exec(QStringLiteral("DELETE FROM tarn.trasy WHERE data = :data"), d);
-    exec(QStringLiteral("UPDATE tarn.trasytmp SET data = :data"), d);
-    exec(QStringLiteral("INSERT INTO tarn.trasy (%1) SELECT %1 FROM tarn.trasytmp ORDER BY id_w").arg(kRouteColumns));
+    exec(u"DELETE FROM tarn.trasy WHERE data = :data"_s, d);
+    exec(u"UPDATE tarn.trasytmp SET data = :data"_s, d);
+    exec(u"INSERT INTO tarn.trasy (%1) SELECT %1 FROM tarn.trasytmp ORDER BY id_w"_s.arg(kRouteColumns));
     tx.commit();
     return PasteResult::Pasted;
 }
 
 // ---- route check -----------------------------------------------------------------------------
 
-bool routesInUse() { return base::readKonfig().flag(QStringLiteral("trasy")); }
+bool routesInUse() { return base::readKonfig().flag(u"trasy"_s); }
 
 QString routeCheckQuestion(const QDate& data) {
-    return QStringLiteral("W katalogu tras stwierdzono brak wpisów na dzień: ") +
-           data.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" !\nCzy chcesz wkleić teraz bazę tras ?");
+    return u"W katalogu tras stwierdzono brak wpisów na dzień: "_s +
+           data.toString(u"dd-MM-yyyy"_s) + u" !\nCzy chcesz wkleić teraz bazę tras ?"_s;
 }
 
 RouteCheck SprawdzTrasy(const QDate& data, const std::function<bool(const QString&, const QString&)>& ask) {

@@ -24,16 +24,16 @@ QString p(const char* name) { return QString::fromLatin1(name); }
 
 // The table of a set, checked against the nine order tables: only those names ever reach SQL text.
 QString tableOf(const OrderSet& set) {
-    if (!orderSetOfTable(set.table)) throw store::DbError(QStringLiteral("Nieznana tabela zamówień: ") + set.table);
-    return QStringLiteral("tarn.") + set.table;
+    if (!orderSetOfTable(set.table)) throw store::DbError(u"Nieznana tabela zamówień: "_s + set.table);
+    return u"tarn."_s + set.table;
 }
 
-const QString kQuantities = QStringLiteral("ilosc, k2, k3, k4, k5, k6");
-const QString kRoutes = QStringLiteral("t1, t2, t3, t4, t5, t6");
-const QString kAllColumns = QStringLiteral("lp, nr_kontrah, nr_towaru, ilosc, k2, k3, k4, k5, k6, t1, t2, t3, t4, t5, t6, akc, dd");
+const QString kQuantities = u"ilosc, k2, k3, k4, k5, k6"_s;
+const QString kRoutes = u"t1, t2, t3, t4, t5, t6"_s;
+const QString kAllColumns = u"lp, nr_kontrah, nr_towaru, ilosc, k2, k3, k4, k5, k6, t1, t2, t3, t4, t5, t6, akc, dd"_s;
 
 QString productOrder(bool byName) {
-    return QStringLiteral(" ORDER BY %1, o.nr_towaru").arg(store::orderByName(byName ? u"t.nazwa"_s : u"t.tkod"_s));
+    return u" ORDER BY %1, o.nr_towaru"_s.arg(store::orderByName(byName ? u"t.nazwa"_s : u"t.tkod"_s));
 }
 
 QVariantMap byContractor(qint64 k) { return {{p(":k"), k}}; }
@@ -58,8 +58,8 @@ ContractorOrder readContractor(const QSqlQuery& q) {
 
 const std::vector<OrderSet>& orderSets() {
     static const std::vector<OrderSet> sets = [] {
-        std::vector<OrderSet> s{{QStringLiteral("zamowienia"), QStringLiteral("TYGODNIOWE"), 0},
-                                {QStringLiteral("zamow_week"), QStringLiteral("WEEKEND`OWE"), 1}};
+        std::vector<OrderSet> s{{u"zamowienia"_s, u"TYGODNIOWE"_s, 0},
+                                {u"zamow_week"_s, u"WEEKEND`OWE"_s, 1}};
         // Monday ... Sunday: 2 January 2023 was a Monday.
         for (int i = 0; i < 7; ++i) {
             const base::Weekday w = base::weekdayOf(QDate(2023, 1, 2).addDays(i));
@@ -94,8 +94,7 @@ ListQuery contractorQuery(const OrderSet& set, const OrderFilter& filter) {
     // One text for every filter: a filter that is blank is switched off by its flag, so a list
     // re-runs the same statement with new values as the user types.
     ListQuery q;
-    q.sql = QStringLiteral(
-                "SELECT o.nr_kontrah, o.akc, k.kkod, k.nazwa1, k.nazwa2, k.nazwa3, k.wlasny, "
+    q.sql = u"SELECT o.nr_kontrah, o.akc, k.kkod, k.nazwa1, k.nazwa2, k.nazwa3, k.wlasny, "
                 "o.t1, o.t2, o.t3, o.t4, o.t5, o.t6, o.dd "
                 "FROM %1 o JOIN tarn.kontrah k ON k.numer = o.nr_kontrah "
                 "WHERE o.id_w IN (SELECT MIN(id_w) FROM %1 GROUP BY nr_kontrah) "
@@ -103,7 +102,7 @@ ListQuery contractorQuery(const OrderSet& set, const OrderFilter& filter) {
                 "AND (:by_code = 0 OR UPPER(k.kkod) LIKE :kkod ESCAPE '\\') "
                 "AND (:by_product = 0 OR EXISTS (SELECT 1 FROM %1 l JOIN tarn.towary w ON w.indeks = l.nr_towaru "
                 "WHERE l.nr_kontrah = o.nr_kontrah AND UPPER(w.tkod) LIKE :tkod ESCAPE '\\')) "
-                "ORDER BY o.nr_kontrah")
+                "ORDER BY o.nr_kontrah"_s
                 .arg(t);
     q.params = contractorParams(filter);
     return q;
@@ -124,22 +123,22 @@ QVariantMap contractorParams(const OrderFilter& filter) {
 }
 
 ListQuery productQuery(const OrderSet& set, qint64 contractor, bool byName) {
-    return {QStringLiteral("SELECT o.nr_towaru, t.tkod, t.nazwa, o.ilosc, o.k2, o.k3, o.k4, o.k5, o.k6 "
-                           "FROM %1 o LEFT JOIN tarn.towary t ON t.indeks = o.nr_towaru WHERE o.nr_kontrah = :k")
+    return {u"SELECT o.nr_towaru, t.tkod, t.nazwa, o.ilosc, o.k2, o.k3, o.k4, o.k5, o.k6 "
+                           "FROM %1 o LEFT JOIN tarn.towary t ON t.indeks = o.nr_towaru WHERE o.nr_kontrah = :k"_s
                     .arg(tableOf(set)) +
                 productOrder(byName),
             byContractor(contractor)};
 }
 
 ListQuery contractorLinesQuery(const OrderSet& set, qint64 contractor, bool byName) {
-    return {QStringLiteral("SELECT o.nr_towaru, t.tkod, t.nazwa, o.ilosc, o.k2, o.k3, o.k4, o.k5, o.k6 "
-                           "FROM %1 o JOIN tarn.towary t ON t.indeks = o.nr_towaru WHERE o.nr_kontrah = :k")
+    return {u"SELECT o.nr_towaru, t.tkod, t.nazwa, o.ilosc, o.k2, o.k3, o.k4, o.k5, o.k6 "
+                           "FROM %1 o JOIN tarn.towary t ON t.indeks = o.nr_towaru WHERE o.nr_kontrah = :k"_s
                     .arg(tableOf(set)) +
                 productOrder(byName),
             byContractor(contractor)};
 }
 
-bool sortByName() { return base::readKonfig().flag(QStringLiteral("sortekran")); }
+bool sortByName() { return base::readKonfig().flag(u"sortekran"_s); }
 
 std::vector<ContractorOrder> listContractors(const OrderSet& set, const OrderFilter& filter) {
     const ListQuery lq = contractorQuery(set, filter);
@@ -150,8 +149,8 @@ std::vector<ContractorOrder> listContractors(const OrderSet& set, const OrderFil
 }
 
 std::optional<ContractorInfo> contractorInfo(qint64 numer) {
-    QSqlQuery q = exec(QStringLiteral("SELECT numer, kkod, nazwa1, nazwa2, nazwa3, wlasny FROM tarn.kontrah "
-                                      "WHERE numer = :k ORDER BY id_w LIMIT 1"),
+    QSqlQuery q = exec(u"SELECT numer, kkod, nazwa1, nazwa2, nazwa3, wlasny FROM tarn.kontrah "
+                                      "WHERE numer = :k ORDER BY id_w LIMIT 1"_s,
                        byContractor(numer));
     if (!q.next()) return std::nullopt;
     ContractorInfo c;
@@ -165,10 +164,10 @@ std::optional<ContractorInfo> contractorInfo(qint64 numer) {
 }
 
 std::optional<ContractorOrder> contractorOrder(const OrderSet& set, qint64 contractor) {
-    QSqlQuery q = exec(QStringLiteral("SELECT o.nr_kontrah, o.akc, k.kkod, k.nazwa1, k.nazwa2, k.nazwa3, k.wlasny, "
+    QSqlQuery q = exec(u"SELECT o.nr_kontrah, o.akc, k.kkod, k.nazwa1, k.nazwa2, k.nazwa3, k.wlasny, "
                                       "o.t1, o.t2, o.t3, o.t4, o.t5, o.t6, o.dd "
                                       "FROM %1 o LEFT JOIN tarn.kontrah k ON k.numer = o.nr_kontrah "
-                                      "WHERE o.nr_kontrah = :k ORDER BY o.id_w LIMIT 1")
+                                      "WHERE o.nr_kontrah = :k ORDER BY o.id_w LIMIT 1"_s
                            .arg(tableOf(set)),
                        byContractor(contractor));
     if (!q.next()) return std::nullopt;
@@ -176,11 +175,11 @@ std::optional<ContractorOrder> contractorOrder(const OrderSet& set, qint64 contr
 }
 
 QString contractorPickSql() {
-    return QStringLiteral("SELECT numer, kkod, nazwa1, nazwa2, nazwa3, wlasny FROM tarn.kontrah ORDER BY kkod, numer");
+    return u"SELECT numer, kkod, nazwa1, nazwa2, nazwa3, wlasny FROM tarn.kontrah ORDER BY kkod, numer"_s;
 }
 
 bool hasOrder(const OrderSet& set, qint64 contractor) {
-    return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE nr_kontrah = :k LIMIT 1").arg(tableOf(set)),
+    return scalar(u"SELECT 1 FROM %1 WHERE nr_kontrah = :k LIMIT 1"_s.arg(tableOf(set)),
                   byContractor(contractor))
         .isValid();
 }
@@ -190,14 +189,14 @@ bool toggleAcceptance(const OrderSet& set, qint64 contractor) {
     const auto c = contractorOrder(set, contractor);
     if (!c) return false;
     const bool accept = !c->accepted();
-    exec(QStringLiteral("UPDATE %1 SET akc = :akc WHERE nr_kontrah = :k").arg(tableOf(set)),
-         {{p(":akc"), accept ? QStringLiteral("T") : QString(QLatin1String(""))}, {p(":k"), contractor}});
+    exec(u"UPDATE %1 SET akc = :akc WHERE nr_kontrah = :k"_s.arg(tableOf(set)),
+         {{p(":akc"), accept ? u"T"_s : QString(QLatin1String(""))}, {p(":k"), contractor}});
     tx.commit();
     return accept;
 }
 
 void clearAcceptance(const OrderSet& set) {
-    exec(QStringLiteral("UPDATE %1 SET akc = ''").arg(tableOf(set)));
+    exec(u"UPDATE %1 SET akc = ''"_s.arg(tableOf(set)));
 }
 
 // ---- one contractor's order ----------------------------------------------------------------
@@ -209,8 +208,8 @@ ProductNames productNames(const QString& indeks) {
 }
 
 std::optional<OrderLine> loadLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru) {
-    QSqlQuery q = exec(QStringLiteral("SELECT nr_towaru, %1 FROM %2 WHERE nr_kontrah = :k AND nr_towaru = :t "
-                                      "ORDER BY id_w LIMIT 1")
+    QSqlQuery q = exec(u"SELECT nr_towaru, %1 FROM %2 WHERE nr_kontrah = :k AND nr_towaru = :t "
+                                      "ORDER BY id_w LIMIT 1"_s
                            .arg(kQuantities, tableOf(set)),
                        {{p(":k"), contractor}, {p(":t"), nrTowaru}});
     if (!q.next()) return std::nullopt;
@@ -227,7 +226,7 @@ void addLines(const OrderSet& set, qint64 contractor, const std::vector<OrderLin
     store::Transaction tx;
     // The contractor's rows: the products on the order, and the contractor-level values of the
     // first row, which every new row takes (routes 0, not accepted, no document kind without rows).
-    QSqlQuery rows = exec(QStringLiteral("SELECT nr_towaru, akc, dd, %1 FROM %2 WHERE nr_kontrah = :k ORDER BY id_w")
+    QSqlQuery rows = exec(u"SELECT nr_towaru, akc, dd, %1 FROM %2 WHERE nr_kontrah = :k ORDER BY id_w"_s
                               .arg(kRoutes, t),
                           byContractor(contractor));
     QSet<QString> onOrder;
@@ -245,16 +244,16 @@ void addLines(const OrderSet& set, qint64 contractor, const std::vector<OrderLin
         onOrder.insert(line.nrTowaru);
     }
     // Prepared once: the contractor-level values stay bound, each line binds its product and quantities.
-    static const std::array<QString, 6> quantity{QStringLiteral(":q1"), QStringLiteral(":q2"), QStringLiteral(":q3"),
-                                                 QStringLiteral(":q4"), QStringLiteral(":q5"), QStringLiteral(":q6")};
-    const QString sql = QStringLiteral("INSERT INTO %1 (nr_kontrah, nr_towaru, %2, %3, akc, dd) "
-                                       "VALUES (:k, :t, :q1, :q2, :q3, :q4, :q5, :q6, :r1, :r2, :r3, :r4, :r5, :r6, :akc, :dd)")
+    static const std::array<QString, 6> quantity{u":q1"_s, u":q2"_s, u":q3"_s,
+                                                 u":q4"_s, u":q5"_s, u":q6"_s};
+    const QString sql = u"INSERT INTO %1 (nr_kontrah, nr_towaru, %2, %3, akc, dd) "
+                                       "VALUES (:k, :t, :q1, :q2, :q3, :q4, :q5, :q6, :r1, :r2, :r3, :r4, :r5, :r6, :akc, :dd)"_s
                             .arg(t, kQuantities, kRoutes);
     QSqlQuery insert = store::prepare(sql);
     insert.bindValue(p(":k"), contractor);
     insert.bindValue(p(":akc"), values[0]);
     insert.bindValue(p(":dd"), values[1]);
-    for (int i = 0; i < 6; ++i) insert.bindValue(QStringLiteral(":r%1").arg(i + 1), values[2 + i]);
+    for (int i = 0; i < 6; ++i) insert.bindValue(u":r%1"_s.arg(i + 1), values[2 + i]);
     for (const OrderLine& line : lines) {
         insert.bindValue(p(":t"), line.nrTowaru);
         for (size_t i = 0; i < 6; ++i) insert.bindValue(quantity[i], line.ilosc[i]);
@@ -265,27 +264,27 @@ void addLines(const OrderSet& set, qint64 contractor, const std::vector<OrderLin
 
 void changeLine(const OrderSet& set, qint64 contractor, const OrderLine& line) {
     QVariantMap v{{p(":k"), contractor}, {p(":t"), line.nrTowaru}};
-    for (int i = 0; i < 6; ++i) v.insert(QStringLiteral(":q%1").arg(i + 1), line.ilosc[static_cast<size_t>(i)]);
-    exec(QStringLiteral("UPDATE %1 SET ilosc = :q1, k2 = :q2, k3 = :q3, k4 = :q4, k5 = :q5, k6 = :q6 "
-                        "WHERE nr_kontrah = :k AND nr_towaru = :t")
+    for (int i = 0; i < 6; ++i) v.insert(u":q%1"_s.arg(i + 1), line.ilosc[static_cast<size_t>(i)]);
+    exec(u"UPDATE %1 SET ilosc = :q1, k2 = :q2, k3 = :q3, k4 = :q4, k5 = :q5, k6 = :q6 "
+                        "WHERE nr_kontrah = :k AND nr_towaru = :t"_s
              .arg(tableOf(set)),
          v);
 }
 
 void deleteLine(const OrderSet& set, qint64 contractor, const QString& nrTowaru) {
-    exec(QStringLiteral("DELETE FROM %1 WHERE nr_kontrah = :k AND nr_towaru = :t").arg(tableOf(set)),
+    exec(u"DELETE FROM %1 WHERE nr_kontrah = :k AND nr_towaru = :t"_s.arg(tableOf(set)),
          {{p(":k"), contractor}, {p(":t"), nrTowaru}});
 }
 
 void deleteAllLines(const OrderSet& set, qint64 contractor) {
-    exec(QStringLiteral("DELETE FROM %1 WHERE nr_kontrah = :k").arg(tableOf(set)), byContractor(contractor));
+    exec(u"DELETE FROM %1 WHERE nr_kontrah = :k"_s.arg(tableOf(set)), byContractor(contractor));
 }
 
 void saveContractorValues(const OrderSet& set, qint64 contractor, const std::array<int, 6>& trasy, const QString& dd) {
     QVariantMap v{{p(":k"), contractor}, {p(":dd"), dd}};
-    for (int i = 0; i < 6; ++i) v.insert(QStringLiteral(":r%1").arg(i + 1), trasy[static_cast<size_t>(i)]);
-    exec(QStringLiteral("UPDATE %1 SET t1 = :r1, t2 = :r2, t3 = :r3, t4 = :r4, t5 = :r5, t6 = :r6, dd = :dd "
-                        "WHERE nr_kontrah = :k")
+    for (int i = 0; i < 6; ++i) v.insert(u":r%1"_s.arg(i + 1), trasy[static_cast<size_t>(i)]);
+    exec(u"UPDATE %1 SET t1 = :r1, t2 = :r2, t3 = :r3, t4 = :r4, t5 = :r5, t6 = :r6, dd = :dd "
+                        "WHERE nr_kontrah = :k"_s
              .arg(tableOf(set)),
          v);
 }
@@ -303,10 +302,10 @@ void copyOrderSet(const OrderSet& source, const OrderSet& target, bool accept) {
     const QString from = tableOf(source);
     const QString to = tableOf(target);
     store::Transaction tx;
-    exec(QStringLiteral("DELETE FROM %1").arg(to));
-    exec(QStringLiteral("INSERT INTO %1 (%2) SELECT lp, nr_kontrah, nr_towaru, %3, %4, :akc, '' FROM %5 ORDER BY id_w")
+    exec(u"DELETE FROM %1"_s.arg(to));
+    exec(u"INSERT INTO %1 (%2) SELECT lp, nr_kontrah, nr_towaru, %3, %4, :akc, '' FROM %5 ORDER BY id_w"_s
              .arg(to, kAllColumns, kQuantities, kRoutes, from),
-         {{p(":akc"), accept ? QStringLiteral("T") : QString(QLatin1String(""))}});
+         {{p(":akc"), accept ? u"T"_s : QString(QLatin1String(""))}});
     tx.commit();
 }
 

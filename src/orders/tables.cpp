@@ -1,5 +1,7 @@
 #include "orders/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orders {
 
 using namespace store;
@@ -67,13 +69,13 @@ Columns exportColumns() {
 TableList tables() {
     TableList out{
         // Sales representatives, with their commission bands.
-        {Alias::Tarn, QStringLiteral("handlowcy"), personColumns(), {I({"id"}), I({"nazwisko"})}},
+        {Alias::Tarn, u"handlowcy"_s, personColumns(), {I({"id"}), I({"nazwisko"})}},
         // Drivers, with the commission bands that depend on the share of returns.
-        {Alias::Tarn, QStringLiteral("kierowcy"), personColumns(), {I({"id"}), I({"nazwisko"})}},
+        {Alias::Tarn, u"kierowcy"_s, personColumns(), {I({"id"}), I({"nazwisko"})}},
         // The dated route plan: one row per route and day.
-        {Alias::Tarn, QStringLiteral("trasy"), routeColumns(), {I({"data", "numer"})}},
+        {Alias::Tarn, u"trasy"_s, routeColumns(), {I({"data", "numer"})}},
         // The route template ("pamięć"): the routes of one day as copied last.
-        {Alias::Tarn, QStringLiteral("trasytmp"), routeColumns(), {}},
+        {Alias::Tarn, u"trasytmp"_s, routeColumns(), {}},
     };
     // Standing orders: weekly, weekend and one table per weekday (1 Monday ... 7 Sunday).
     for (const char* name : {"zamowienia", "zamow_week", "zamowienia1", "zamowienia2", "zamowienia3", "zamowienia4",
@@ -81,9 +83,9 @@ TableList tables() {
         out.push_back(orderTable(name));
     TableList scratch{
         // Delivered and returned lines of approved notes, per route and date.
-        {Alias::Tarntmp, QStringLiteral("zestkier1"), salesColumns(), {}},
+        {Alias::Tarntmp, u"zestkier1"_s, salesColumns(), {}},
         // The same lines with the driver of the route, or the sales representative and his share.
-        {Alias::Tarntmp, QStringLiteral("zestkier2"), [] {
+        {Alias::Tarntmp, u"zestkier2"_s, [] {
              Columns c = salesColumns();
              c.push_back(N("kierowca", 10));
              c.push_back(N("handlowiec", 10));
@@ -91,12 +93,12 @@ TableList tables() {
              return c;
          }(), {}},
         // Quantities per product, course and route for the order summary printout.
-        {Alias::Tarntmp, QStringLiteral("zamowienia_tmp"),
+        {Alias::Tarntmp, u"zamowienia_tmp"_s,
          {C("nr_towaru", 5), C("tkod", 8), C("nazwa", 50), orderQuantity("ilosc"), routeNumber("t1")}, {}},
         // The delivery matrix being exported to a spreadsheet.
-        {Alias::Tarntmp, QStringLiteral("zamExcel"), exportColumns(), {}},
+        {Alias::Tarntmp, u"zamExcel"_s, exportColumns(), {}},
         // The installer's copy of the route template, kept across updates.
-        {Alias::Tarntmp, QStringLiteral("trasytmp"), routeColumns(), {}},
+        {Alias::Tarntmp, u"trasytmp"_s, routeColumns(), {}},
     };
     for (Table& t : scratch) out.push_back(std::move(t));
     return out;

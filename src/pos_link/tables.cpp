@@ -1,5 +1,7 @@
 #include "pos_link/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pos_link {
 
 using namespace store;
@@ -8,7 +10,7 @@ namespace {
 
 // The register of kneading troughs: number, name and capacity of each trough.
 Table szarze() {
-    return {Alias::Tarn, QStringLiteral("szarze"), {N("id", 10), C("nazwa", 50), N("pojemnosc", 10)}, {I({"id"})}};
+    return {Alias::Tarn, u"szarze"_s, {N("id", 10), C("nazwa", 50), N("pojemnosc", 10)}, {I({"id"})}};
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <system_error>
 
+using namespace Qt::StringLiterals;
+
 namespace print {
 
 using store::CodePage;
@@ -86,28 +88,28 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 QByteArray readWhole(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(native(path), f.errorString()));
+        throw DbError(u"Nie można otworzyć pliku %1: %2"_s.arg(native(path), f.errorString()));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw DbError(QStringLiteral("Błąd odczytu pliku %1: %2").arg(native(path), f.errorString()));
+        throw DbError(u"Błąd odczytu pliku %1: %2"_s.arg(native(path), f.errorString()));
     return data;
 }
 
 // ---- Polish letters ------------------------------------------------------------------------
 
 const QString& letters() {
-    static const QString s = QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
+    static const QString s = u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż"_s;
     return s;
 }
 const QString& bases() {
-    static const QString s = QStringLiteral("ACELNOSZZacelnoszz");
+    static const QString s = u"ACELNOSZZacelnoszz"_s;
     return s;
 }
 
 unsigned char byteOf(QChar c, CodePage cp) {
     bool ok = false;
     const unsigned char b = store::fromUnicode(c.unicode(), cp, &ok);
-    if (!ok) throw DbError(QStringLiteral("Strona kodowa %1 nie zawiera litery %2").arg(store::codePageName(cp), c));
+    if (!ok) throw DbError(u"Strona kodowa %1 nie zawiera litery %2"_s.arg(store::codePageName(cp), c));
     return b;
 }
 
@@ -154,12 +156,12 @@ std::vector<Scheme> readSchemes() {
     std::vector<Scheme> out;
     for (const base::Record& r : base::readPrinterSchemes()) {
         Scheme s;
-        s.nazwa = r.text(QStringLiteral("nazwa"));
-        s.lpt = r.text(QStringLiteral("lpt"));
-        s.wypelnij = r.number(QStringLiteral("wypelnij"));
+        s.nazwa = r.text(u"nazwa"_s);
+        s.lpt = r.text(u"lpt"_s);
+        s.wypelnij = r.number(u"wypelnij"_s);
         const auto group = [&r](std::array<int, 6>& a, char letter) {
             for (int i = 0; i < 6; ++i)
-                a[std::size_t(i)] = r.number(QStringLiteral("%1%2").arg(QLatin1Char(letter)).arg(i + 1));
+                a[std::size_t(i)] = r.number(u"%1%2"_s.arg(QLatin1Char(letter)).arg(i + 1));
         };
         group(s.n, 'n');
         group(s.p, 'p');
@@ -179,7 +181,7 @@ QString fileOfKind(int kind) {
 
 QString pathOfKind(int kind) {
     const QString file = fileOfKind(kind);
-    if (file.isEmpty()) throw DbError(QStringLiteral("Nieznany rodzaj wydruku: %1").arg(kind));
+    if (file.isEmpty()) throw DbError(u"Nieznany rodzaj wydruku: %1"_s.arg(kind));
     return Paths::bazatxt() + QLatin1Char('/') + file;
 }
 
@@ -198,7 +200,7 @@ TextFile::TextFile(const QString& path, bool append) : d_(new Impl) {
     if (!d_->file.open(mode)) {
         const QString why = d_->file.errorString();
         delete d_;
-        throw DbError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(native(path), why));
+        throw DbError(u"Nie można zapisać pliku %1: %2"_s.arg(native(path), why));
     }
 }
 
@@ -211,7 +213,7 @@ void TextFile::line(const QString& text) {
     QByteArray bytes = store::encode(text, CodePage::Windows1250);
     bytes += "\r\n";
     if (d_->file.write(bytes) != bytes.size())
-        throw DbError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(native(d_->path), d_->file.errorString()));
+        throw DbError(u"Błąd zapisu pliku %1: %2"_s.arg(native(d_->path), d_->file.errorString()));
 }
 
 void TextFile::close() {
@@ -219,7 +221,7 @@ void TextFile::close() {
     const bool flushed = d_->file.flush();
     d_->file.close();
     if (!flushed || d_->file.error() != QFileDevice::NoError)
-        throw DbError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(native(d_->path), d_->file.errorString()));
+        throw DbError(u"Błąd zapisu pliku %1: %2"_s.arg(native(d_->path), d_->file.errorString()));
 }
 
 // ---- printing ------------------------------------------------------------------------------
@@ -231,30 +233,30 @@ int copiesFor(const Scheme& scheme, int kind, bool okopia) {
 
 void Drukuj(const Scheme& scheme, int kind, const Producer& producer) {
     const QString path = pathOfKind(kind);
-    if (!producer) throw DbError(QStringLiteral("Brak wydruku rodzaju %1").arg(kind));
+    if (!producer) throw DbError(u"Brak wydruku rodzaju %1"_s.arg(kind));
     const base::Konfig k = base::readKonfig();
-    const int copies = copiesFor(scheme, kind, k.flag(QStringLiteral("okopia")));
+    const int copies = copiesFor(scheme, kind, k.flag(u"okopia"_s));
     QDir().mkpath(Paths::bazatxt());
     for (int copy = 1; copy <= copies; ++copy) producer(PrintJob{scheme, kind, copy, copies, path});
     if (scheme.isScreen()) {
         openOnScreen(path);
         return;
     }
-    KonwersjaPliku(path, k.number(QStringLiteral("konwersja")));
-    if (!k.flag(QStringLiteral("tylkoplik"))) startHelper(path, scheme.lpt.trimmed());
+    KonwersjaPliku(path, k.number(u"konwersja"_s));
+    if (!k.flag(u"tylkoplik"_s)) startHelper(path, scheme.lpt.trimmed());
 }
 
 void setScreenViewer(std::function<void(const QString& path)> viewer) { screenViewer() = std::move(viewer); }
 
 void openOnScreen(const QString& path) {
-    if (!QFileInfo::exists(path)) throw DbError(QStringLiteral("Brak pliku wydruku %1").arg(native(path)));
+    if (!QFileInfo::exists(path)) throw DbError(u"Brak pliku wydruku %1"_s.arg(native(path)));
     const QString program = base::loadInstallationSettings().edytor.trimmed();
     if (!program.isEmpty()) {
         if (!starter()(program, {native(path)}, false))
-            throw DbError(QStringLiteral("Nie można uruchomić programu %1").arg(native(program)));
+            throw DbError(u"Nie można uruchomić programu %1"_s.arg(native(program)));
         return;
     }
-    if (!screenViewer()) throw DbError(QStringLiteral("Brak programu do wydruków na ekran"));
+    if (!screenViewer()) throw DbError(u"Brak programu do wydruków na ekran"_s);
     screenViewer()(path);
 }
 
@@ -270,22 +272,21 @@ ProcessStarter setProcessStarter(ProcessStarter s) {
 
 QString helperPath() {
 #ifdef Q_OS_WIN
-    return Paths::bin() + QStringLiteral("/drukuj.bat");
+    return Paths::bin() + u"/drukuj.bat"_s;
 #else
-    return Paths::bin() + QStringLiteral("/drukuj.sh");
+    return Paths::bin() + u"/drukuj.sh"_s;
 #endif
 }
 
 QByteArray helperText() {
-    const QString druktmp = native(Paths::bazatxt() + QStringLiteral("/druktmp.txt"));
+    const QString druktmp = native(Paths::bazatxt() + u"/druktmp.txt"_s);
 #ifdef Q_OS_WIN
     // cmd reads a batch file in the console's (OEM) code page.
-    return store::encode(QStringLiteral("copy %1 %2\r\ndel ") + druktmp + QStringLiteral("\r\n"), CodePage::Dos852);
+    return store::encode(u"copy %1 %2\r\ndel "_s + druktmp + u"\r\n"_s, CodePage::Dos852);
 #else
     QString quoted = druktmp;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    const QString script = QStringLiteral(
-        "#!/bin/sh\n"
+    quoted.replace(QLatin1Char('\''), u"'\\''"_s);
+    const QString script = u"#!/bin/sh\n"
         "# Rogal print helper: sends the text printout $1 raw to the port $2, which is a device\n"
         "# path (/dev/usb/lp0), LPT1, LPT2... (/dev/lp0, /dev/lp1...) or the name of a CUPS printer.\n"
         "case \"$2\" in\n"
@@ -294,7 +295,7 @@ QByteArray helperText() {
         "  LPT[1-9]|lpt[1-9]) cat \"$1\" > \"/dev/lp$(( ${2#???} - 1 ))\" ;;\n"
         "  *) lp -d \"$2\" -o raw -- \"$1\" > /dev/null ;;\n"
         "esac\n"
-        "rm -f '%1'\n")
+        "rm -f '%1'\n"_s
                                .arg(quoted);
     return script.toUtf8();
 #endif
@@ -306,7 +307,7 @@ bool SprawdzPlikDrukuj() {
     QDir().mkpath(Paths::bin());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(helperText()) < 0 || !f.commit())
-        throw DbError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(native(path), f.errorString()));
+        throw DbError(u"Nie można zapisać pliku %1: %2"_s.arg(native(path), f.errorString()));
 #ifndef Q_OS_WIN
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                                     QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -318,7 +319,7 @@ void startHelper(const QString& file, const QString& port) {
     SprawdzPlikDrukuj();
     const QString program = native(helperPath());
     if (!starter()(program, {native(file), port}, true))
-        throw DbError(QStringLiteral("Nie można uruchomić programu %1").arg(program));
+        throw DbError(u"Nie można uruchomić programu %1"_s.arg(program));
 }
 
 // ---- Polish letters ------------------------------------------------------------------------
@@ -328,12 +329,12 @@ QString baseLetters() { return bases(); }
 
 void SprawdzPolish() {
     store::Transaction tx;
-    if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polish")).toInt() == 0) {
-        const std::pair<int, QString> rows[] = {{1, QStringLiteral("STANDARD")},
-                                                {2, QStringLiteral("BEZ POLSKICH ZNAKÓW")},
-                                                {3, QStringLiteral("POLSKIE ZE ZNAKÓW ASCII")}};
-        QSqlQuery q = store::prepare(QStringLiteral("INSERT INTO tarn.polish (id, nazwa) VALUES (:id, :nazwa)"));
-        for (const auto& [id, nazwa] : rows) store::run(q, {{QStringLiteral(":id"), id}, {QStringLiteral(":nazwa"), nazwa}});
+    if (store::scalar(u"SELECT COUNT(*) FROM tarn.polish"_s).toInt() == 0) {
+        const std::pair<int, QString> rows[] = {{1, u"STANDARD"_s},
+                                                {2, u"BEZ POLSKICH ZNAKÓW"_s},
+                                                {3, u"POLSKIE ZE ZNAKÓW ASCII"_s}};
+        QSqlQuery q = store::prepare(u"INSERT INTO tarn.polish (id, nazwa) VALUES (:id, :nazwa)"_s);
+        for (const auto& [id, nazwa] : rows) store::run(q, {{u":id"_s, id}, {u":nazwa"_s, nazwa}});
     }
     tx.commit();
 }
@@ -341,23 +342,23 @@ void SprawdzPolish() {
 void ZapiszPolishCode() {
     store::Transaction tx;
     QSqlQuery q = store::prepare(
-        QStringLiteral("INSERT INTO tarn.polishcode (id, zz, nz1, kod, nz2) VALUES (:id, :zz, :nz1, :kod, :nz2)"));
+        u"INSERT INTO tarn.polishcode (id, zz, nz1, kod, nz2) VALUES (:id, :zz, :nz1, :kod, :nz2)"_s);
     for (int id = 1; id <= 3; ++id)
         for (qsizetype i = 0; i < letters().size(); ++i) {
             const QString letter(letters().at(i));
             const QString base(bases().at(i));
-            store::run(q, {{QStringLiteral(":id"), id},
-                           {QStringLiteral(":zz"), letter},
-                           {QStringLiteral(":nz1"), id == 1 ? letter : base},
-                           {QStringLiteral(":kod"), id == 3 ? QVariant(8) : QVariant()},
-                           {QStringLiteral(":nz2"), id == 3 ? QVariant(QString::fromLatin1(kAccents[i])) : QVariant()}});
+            store::run(q, {{u":id"_s, id},
+                           {u":zz"_s, letter},
+                           {u":nz1"_s, id == 1 ? letter : base},
+                           {u":kod"_s, id == 3 ? QVariant(8) : QVariant()},
+                           {u":nz2"_s, id == 3 ? QVariant(QString::fromLatin1(kAccents[i])) : QVariant()}});
         }
     tx.commit();
 }
 
 void SprawdzPolishCode() {
     store::Transaction tx;
-    if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polishcode")).toInt() == 0) ZapiszPolishCode();
+    if (store::scalar(u"SELECT COUNT(*) FROM tarn.polishcode"_s).toInt() == 0) ZapiszPolishCode();
     tx.commit();
 }
 
@@ -370,8 +371,8 @@ QString PolishRule::replacement() const {
 std::vector<PolishRule> readPolishRules(int scheme) {
     std::vector<PolishRule> out;
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT zz, nz1, kod, nz2 FROM tarn.polishcode WHERE id = :id ORDER BY id_w"),
-        {{QStringLiteral(":id"), scheme}});
+        u"SELECT zz, nz1, kod, nz2 FROM tarn.polishcode WHERE id = :id ORDER BY id_w"_s,
+        {{u":id"_s, scheme}});
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});
     return out;
@@ -394,7 +395,7 @@ QByteArray convertLetters(const QByteArray& text, int mode) {
     return out;
 }
 
-void KonwersjaPliku(const QString& path) { KonwersjaPliku(path, base::readKonfig().number(QStringLiteral("konwersja"))); }
+void KonwersjaPliku(const QString& path) { KonwersjaPliku(path, base::readKonfig().number(u"konwersja"_s)); }
 
 void KonwersjaPliku(const QString& path, int konwersja) {
     const QByteArray in = readWhole(path);
@@ -405,14 +406,14 @@ void KonwersjaPliku(const QString& path, int konwersja) {
     else
         out = convertLetters(in, konwersja);
 
-    const QString tmp = path + QStringLiteral("_TMP");
+    const QString tmp = path + u"_TMP"_s;
     {
         QFile f(tmp);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush()) {
             const QString why = f.errorString();
             f.close();
             QFile::remove(tmp);
-            throw DbError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(native(tmp), why));
+            throw DbError(u"Nie można zapisać pliku %1: %2"_s.arg(native(tmp), why));
         }
     }
     // The converted file takes the print file's place in one step.
@@ -420,7 +421,7 @@ void KonwersjaPliku(const QString& path, int konwersja) {
     std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(path.toStdU16String()), ec);
     if (ec) {
         QFile::remove(tmp);
-        throw DbError(QStringLiteral("Nie można zastąpić pliku %1: %2").arg(native(path), QString::fromStdString(ec.message())));
+        throw DbError(u"Nie można zastąpić pliku %1: %2"_s.arg(native(path), QString::fromStdString(ec.message())));
     }
 }
 

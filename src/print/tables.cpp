@@ -1,5 +1,7 @@
 #include "print/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace print {
 
 using namespace store;
@@ -15,18 +17,18 @@ Table konfigprn() {
             const char name[] = {group, i, '\0'};
             c.push_back(N(name, 3));
         }
-    return {Alias::Tarn, QStringLiteral("konfigprn"), std::move(c), {}};
+    return {Alias::Tarn, u"konfigprn"_s, std::move(c), {}};
 }
 
 // Schemes of Polish-letter conversion for text printers.
 Table polish() {
-    return {Alias::Tarn, QStringLiteral("polish"), {N("id", 5), C("nazwa", 30)}, {I({"id"})}};
+    return {Alias::Tarn, u"polish"_s, {N("id", 5), C("nazwa", 30)}, {I({"id"})}};
 }
 
 // Replacement rules of a conversion scheme: `zz` becomes `nz1`, the character `kod`, `nz2`.
 Table polishcode() {
     return {Alias::Tarn,
-            QStringLiteral("polishcode"),
+            u"polishcode"_s,
             {N("id", 5), C("zz", 1), C("nz1", 5), N("kod", 3), C("nz2", 5)},
             {I({"id"})}};
 }

@@ -2,6 +2,8 @@
 
 #include "recipes/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace production {
 
 using namespace store;
@@ -98,36 +100,36 @@ Columns batches() {
 TableList tables() {
     return {
         // Production orders (ZP): one header per order and shift.
-        {Alias::Tarn, QStringLiteral("dok_prd"), orderHeader(), {I({"numer"}), I({"data"})}},
+        {Alias::Tarn, u"dok_prd"_s, orderHeader(), {I({"numer"}), I({"data"})}},
         // Production order lines: pieces of each product to bake.
-        {Alias::Tarn, QStringLiteral("poz_prd"),
+        {Alias::Tarn, u"poz_prd"_s,
          {N("nr_dok", 10), C("indeks", 5), C("tkod", 8), C("nzw_towar", 50), Qty("ilosc")},
          {I({"nr_dok"}), I({"indeks"})}},
         // Raw demand rows gathered by the imports of a new order.
-        {Alias::Tarntmp, QStringLiteral("prdtmp1"), {N("numer", 10), C("indeks", 5), Qty("ilosc")}, {}},
+        {Alias::Tarntmp, u"prdtmp1"_s, {N("numer", 10), C("indeks", 5), Qty("ilosc")}, {}},
         // Products of the order being entered.
-        {Alias::Tarntmp, QStringLiteral("prdtmp2"),
+        {Alias::Tarntmp, u"prdtmp2"_s,
          {C("indeks", 5), C("tkod", 8), productName("nazwa"), Qty("ilosc")}, {I({"indeks"})}},
         // Semi-products needed, per product of the order being entered.
-        {Alias::Tarntmp, QStringLiteral("prdtmp3"),
+        {Alias::Tarntmp, u"prdtmp3"_s,
          {C("indeks", 5), N("nr_rec", 10), C("tkod", 8), line("nr_sur"), line("nazw_sur"), Qty("ilosc"),
           line("jm_z")},
          {}},
         // Semi-products needed in all, net of stock.
-        {Alias::Tarntmp, QStringLiteral("prdtmp4"),
+        {Alias::Tarntmp, u"prdtmp4"_s,
          {line("nr_sur"), line("nazw_sur"), Qty("ilosc"), line("jm_z"), Qty("stan")}, {I({"nr_sur"})}},
         // The exploded order: one row per product.
-        {Alias::Tarntmp, QStringLiteral("pozycje_tmp"), explodedProducts(), {I({"indeks"})}},
+        {Alias::Tarntmp, u"pozycje_tmp"_s, explodedProducts(), {I({"indeks"})}},
         // The exploded order: one row per product and recipe line.
-        {Alias::Tarntmp, QStringLiteral("pozycje_tmp_1"), explodedLines(), {I({"indeks_t"}), I({"indeks_s"})}},
+        {Alias::Tarntmp, u"pozycje_tmp_1"_s, explodedLines(), {I({"indeks_t"}), I({"indeks_s"})}},
         // Requirement per ingredient for the stock update.
-        {Alias::Tarntmp, QStringLiteral("pozycje_tmp_2"), requirement(), {I({"indeks_s"})}},
+        {Alias::Tarntmp, u"pozycje_tmp_2"_s, requirement(), {I({"indeks_s"})}},
         // Rounded requirement per recipe line, for printouts.
-        {Alias::Tarntmp, QStringLiteral("pozycje_tmp_3"), roundedRequirement(), {}},
+        {Alias::Tarntmp, u"pozycje_tmp_3"_s, roundedRequirement(), {}},
         // Requirement per ingredient summed over dough and other lines.
-        {Alias::Tarntmp, QStringLiteral("pozycje_tmp_4"), requirement(), {I({"indeks_s"})}},
+        {Alias::Tarntmp, u"pozycje_tmp_4"_s, requirement(), {I({"indeks_s"})}},
         // Batches of the order being prepared for the production line.
-        {Alias::Tarntmp, QStringLiteral("wyroby_exp"), batches(), {I({"indeks", "szarza"})}},
+        {Alias::Tarntmp, u"wyroby_exp"_s, batches(), {I({"indeks", "szarza"})}},
     };
 }
 

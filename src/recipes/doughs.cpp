@@ -18,9 +18,9 @@ namespace {
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 QString p(const char* name) { return QString::fromLatin1(name); }
 
-const QString kDoughColumns = QStringLiteral("id, nazwa, waga, data, tem_woda, tem_ciasto, czas_mies1, czas_mies2");
+const QString kDoughColumns = u"id, nazwa, waga, data, tem_woda, tem_ciasto, czas_mies1, czas_mies2"_s;
 const QString kDoughLineColumns =
-    QStringLiteral("nr_rec, nr_sur, nazw_sur, ilosc, druk, sumuj, jm_p, jm_z, ile_jm, zaokragl, ilosc_tmp, polprodukt");
+    u"nr_rec, nr_sur, nazw_sur, ilosc, druk, sumuj, jm_p, jm_z, ile_jm, zaokragl, ilosc_tmp, polprodukt"_s;
 
 Dough doughFrom(const QSqlQuery& q) {
     Dough d;
@@ -55,12 +55,12 @@ DoughLine doughLineFrom(const QSqlQuery& q) {
 }
 
 bool doughExists(qint64 id) {
-    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.ciasta WHERE id = :id"), {{p(":id"), id}}).toInt() > 0;
+    return store::scalar(u"SELECT COUNT(*) FROM tarn.ciasta WHERE id = :id"_s, {{p(":id"), id}}).toInt() > 0;
 }
 
 double storeWeight(qint64 id) {
     const double w = doughWeight(id);
-    store::exec(QStringLiteral("UPDATE tarn.ciasta SET waga = :w WHERE id = :id"), {{p(":w"), w}, {p(":id"), id}});
+    store::exec(u"UPDATE tarn.ciasta SET waga = :w WHERE id = :id"_s, {{p(":w"), w}, {p(":id"), id}});
     return w;
 }
 
@@ -70,7 +70,7 @@ double storeWeight(qint64 id) {
 
 std::optional<Dough> readDough(qint64 id) {
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT id_w, %1 FROM tarn.ciasta WHERE id = :id ORDER BY id_w LIMIT 1").arg(kDoughColumns),
+        u"SELECT id_w, %1 FROM tarn.ciasta WHERE id = :id ORDER BY id_w LIMIT 1"_s.arg(kDoughColumns),
         {{p(":id"), id}});
     if (!q.next()) return std::nullopt;
     return doughFrom(q);
@@ -78,7 +78,7 @@ std::optional<Dough> readDough(qint64 id) {
 
 Dough newDough() {
     Dough d;
-    d.id = base::proposeNumber(QStringLiteral("ciasto"));
+    d.id = base::proposeNumber(u"ciasto"_s);
     return d;
 }
 
@@ -90,23 +90,23 @@ qint64 saveDough(Dough& dough) {
                              {p(":czas_mies2"), d.czas_mies2}};
     store::Transaction tx;
     if (d.isNew()) {
-        const base::DrawnNumber n = base::redrawNumber(QStringLiteral("ciasto"), d.id);
+        const base::DrawnNumber n = base::redrawNumber(u"ciasto"_s, d.id);
         if (doughExists(n.number)) throw store::Refusal(s(kMsgNumeracjaCiasta));
         d.id = n.number;
         d.waga = 0;
         QVariantMap insert = params;
         insert.insert(p(":id"), d.id);
-        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.ciasta (id, nazwa, waga, tem_woda, tem_ciasto, czas_mies1, "
+        QSqlQuery q = store::exec(u"INSERT INTO tarn.ciasta (id, nazwa, waga, tem_woda, tem_ciasto, czas_mies1, "
                                                  "czas_mies2) VALUES (:id, :nazwa, 0, :tem_woda, :tem_ciasto, :czas_mies1, "
-                                                 ":czas_mies2)"),
+                                                 ":czas_mies2)"_s,
                                   insert);
         d.rowKey = q.lastInsertId().toLongLong();
     } else {
         QVariantMap update = params;
         update.insert(p(":id_w"), d.rowKey);
-        QSqlQuery q = store::exec(QStringLiteral("UPDATE tarn.ciasta SET nazwa = :nazwa, tem_woda = :tem_woda, tem_ciasto = "
+        QSqlQuery q = store::exec(u"UPDATE tarn.ciasta SET nazwa = :nazwa, tem_woda = :tem_woda, tem_ciasto = "
                                                  ":tem_ciasto, czas_mies1 = :czas_mies1, czas_mies2 = :czas_mies2 "
-                                                 "WHERE id_w = :id_w"),
+                                                 "WHERE id_w = :id_w"_s,
                                   update);
         if (q.numRowsAffected() == 0) throw store::Refusal(s(kMsgCiastoUsuniete));
     }
@@ -130,15 +130,15 @@ void deleteDough(qint64 id) {
     if (!d) return;  // deleted meanwhile
     const std::vector<store::UseFound> found = store::usesOf(doughUses(), id);
     if (!found.empty()) throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + doughLabel(*d), found));
-    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec_c WHERE nr_rec = :id"), {{p(":id"), id}});
-    store::exec(QStringLiteral("DELETE FROM tarn.ciasta WHERE id = :id"), {{p(":id"), id}});
+    store::exec(u"DELETE FROM tarn.poz_rec_c WHERE nr_rec = :id"_s, {{p(":id"), id}});
+    store::exec(u"DELETE FROM tarn.ciasta WHERE id = :id"_s, {{p(":id"), id}});
     tx.commit();
 }
 
 QString doughListSql() {
-    return QStringLiteral("SELECT id, nazwa, waga, data, CASE WHEN COALESCE(data, '') = '' THEN '' ELSE "
+    return u"SELECT id, nazwa, waga, data, CASE WHEN COALESCE(data, '') = '' THEN '' ELSE "
                           "substr(data, 9, 2) || '-' || substr(data, 6, 2) || '-' || substr(data, 1, 4) END AS data_t, "
-                          "tem_woda, tem_ciasto, czas_mies1, czas_mies2 FROM tarn.ciasta ORDER BY %1, id").arg(store::orderByName(u"nazwa"_s));
+                          "tem_woda, tem_ciasto, czas_mies1, czas_mies2 FROM tarn.ciasta ORDER BY %1, id"_s.arg(store::orderByName(u"nazwa"_s));
 }
 
 bool doughNameMatches(const QString& nazwa, const QString& search) {
@@ -149,13 +149,13 @@ bool doughNameMatches(const QString& nazwa, const QString& search) {
 // ---- ingredients ---------------------------------------------------------------------------
 
 QString ingredientListSql() {
-    return QStringLiteral("SELECT id_w AS id, nr_sur, nazw_sur, ilosc_tmp, jm_z, "
+    return u"SELECT id_w AS id, nr_sur, nazw_sur, ilosc_tmp, jm_z, "
                           "CASE WHEN polprodukt <> 0 THEN 'TAK' ELSE '' END AS polprodukt_t "
-                          "FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY id_w");
+                          "FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY id_w"_s;
 }
 
 double doughWeight(qint64 id) {
-    return store::scalar(QStringLiteral("SELECT COALESCE(SUM(ilosc_tmp), 0) FROM tarn.poz_rec_c WHERE nr_rec = :id"),
+    return store::scalar(u"SELECT COALESCE(SUM(ilosc_tmp), 0) FROM tarn.poz_rec_c WHERE nr_rec = :id"_s,
                          {{p(":id"), id}})
         .toDouble();
 }
@@ -169,7 +169,7 @@ double storeDoughWeight(qint64 id) {
 
 std::optional<DoughLine> readDoughLine(qint64 rowKey) {
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT id_w, %1 FROM tarn.poz_rec_c WHERE id_w = :id").arg(kDoughLineColumns),
+        u"SELECT id_w, %1 FROM tarn.poz_rec_c WHERE id_w = :id"_s.arg(kDoughLineColumns),
         {{p(":id"), rowKey}});
     if (!q.next()) return std::nullopt;
     return doughLineFrom(q);
@@ -209,30 +209,30 @@ qint64 saveDoughLine(DoughLine& line) {
     store::Transaction tx;
     if (!doughExists(l.nr_rec)) throw store::Refusal(s(kMsgCiastoUsuniete));
     if (l.isNew()) {
-        if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_rec_c WHERE nr_rec = :id AND nr_sur = :s"),
+        if (store::scalar(u"SELECT COUNT(*) FROM tarn.poz_rec_c WHERE nr_rec = :id AND nr_sur = :s"_s,
                           {{p(":id"), l.nr_rec}, {p(":s"), l.nr_sur}})
                 .toInt() > 0)
             throw store::Refusal(s(kMsgSkladnikJest), p("nr_sur"));
-        l.druk = QStringLiteral("x");
+        l.druk = u"x"_s;
         l.sumuj = true;
         QVariantMap insert = values;
         insert.insert(p(":nr_rec"), l.nr_rec);
         insert.insert(p(":nr_sur"), l.nr_sur);
         insert.insert(p(":nazw_sur"), l.nazw_sur);
         insert.insert(p(":polprodukt"), l.polprodukt ? 1 : 0);
-        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.poz_rec_c (%1) VALUES (:nr_rec, :nr_sur, :nazw_sur, "
-                                                 ":ilosc, 'x', 1, :jm_p, :jm_z, :ile_jm, :zaokragl, :ilosc_tmp, :polprodukt)")
+        QSqlQuery q = store::exec(u"INSERT INTO tarn.poz_rec_c (%1) VALUES (:nr_rec, :nr_sur, :nazw_sur, "
+                                                 ":ilosc, 'x', 1, :jm_p, :jm_z, :ile_jm, :zaokragl, :ilosc_tmp, :polprodukt)"_s
                                       .arg(kDoughLineColumns),
                                   insert);
         l.rowKey = q.lastInsertId().toLongLong();
     } else {
         QVariantMap update = values;
         update.insert(p(":id_w"), l.rowKey);
-        QSqlQuery q = store::exec(QStringLiteral("UPDATE tarn.poz_rec_c SET ilosc = :ilosc, jm_p = :jm_p, jm_z = :jm_z, "
+        QSqlQuery q = store::exec(u"UPDATE tarn.poz_rec_c SET ilosc = :ilosc, jm_p = :jm_p, jm_z = :jm_z, "
                                                  "ile_jm = :ile_jm, zaokragl = :zaokragl, ilosc_tmp = :ilosc_tmp "
-                                                 "WHERE id_w = :id_w"),
+                                                 "WHERE id_w = :id_w"_s,
                                   update);
-        if (q.numRowsAffected() == 0) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+        if (q.numRowsAffected() == 0) throw store::Refusal(u"Ta pozycja została usunięta z bazy danych !!!"_s);
     }
     storeWeight(l.nr_rec);
     tx.commit();
@@ -242,9 +242,9 @@ qint64 saveDoughLine(DoughLine& line) {
 
 void deleteDoughLine(qint64 rowKey) {
     store::Transaction tx;
-    const QVariant id = store::scalar(QStringLiteral("SELECT nr_rec FROM tarn.poz_rec_c WHERE id_w = :r"), {{p(":r"), rowKey}});
+    const QVariant id = store::scalar(u"SELECT nr_rec FROM tarn.poz_rec_c WHERE id_w = :r"_s, {{p(":r"), rowKey}});
     if (!id.isValid()) return;
-    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec_c WHERE id_w = :r"), {{p(":r"), rowKey}});
+    store::exec(u"DELETE FROM tarn.poz_rec_c WHERE id_w = :r"_s, {{p(":r"), rowKey}});
     storeWeight(id.toLongLong());
     tx.commit();
 }
@@ -257,16 +257,16 @@ int updateRecipesFromDough(qint64 id, const QDate& workingDate) {
     if (!d) throw store::Refusal(s(kMsgCiastoUsuniete));
     // The weight of the ingredients as they are now (the stored weight follows every change).
     d->waga = storeWeight(id);
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nawazka FROM tarn.receptury WHERE id_c = :id ORDER BY id_w"),
+    QSqlQuery q = store::exec(u"SELECT numer, nawazka FROM tarn.receptury WHERE id_c = :id ORDER BY id_w"_s,
                               {{p(":id"), id}});
     std::vector<std::pair<qint64, double>> made;
     while (q.next()) made.emplace_back(q.value(0).toLongLong(), q.value(1).toDouble());
     for (const auto& [numer, nawazka] : made) {
         const qint64 pieces = pieceCount(d->waga, nawazka);
-        store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE nr_rec = :n AND sumuj <> 0"), {{p(":n"), numer}});
+        store::exec(u"DELETE FROM tarn.poz_rec WHERE nr_rec = :n AND sumuj <> 0"_s, {{p(":n"), numer}});
         copyDoughLines(id, numer, static_cast<double>(pieces));
-        store::exec(QStringLiteral("UPDATE tarn.receptury SET waga_c = :c, wskaznik = :w, tem_woda = :tw, tem_ciasto = :tc, "
-                                   "czas_mies1 = :m1, czas_mies2 = :m2 WHERE numer = :n"),
+        store::exec(u"UPDATE tarn.receptury SET waga_c = :c, wskaznik = :w, tem_woda = :tw, tem_ciasto = :tc, "
+                                   "czas_mies1 = :m1, czas_mies2 = :m2 WHERE numer = :n"_s,
                     {{p(":c"), d->waga},
                      {p(":w"), pieces},
                      {p(":tw"), d->tem_woda},
@@ -276,14 +276,14 @@ int updateRecipesFromDough(qint64 id, const QDate& workingDate) {
                      {p(":n"), numer}});
     }
     if (!made.empty())
-        store::exec(QStringLiteral("UPDATE tarn.ciasta SET data = :d WHERE id = :id"),
+        store::exec(u"UPDATE tarn.ciasta SET data = :d WHERE id = :id"_s,
                     {{p(":d"), workingDate.toString(Qt::ISODate)}, {p(":id"), id}});
     tx.commit();
     return static_cast<int>(made.size());
 }
 
 QString updatedRecipesMessage(int count) {
-    return QStringLiteral("Zaktualizowano: %1 receptur wyrobów gotowych ! - Operacja aktualizacji przebiegła pomyślnie !!!")
+    return u"Zaktualizowano: %1 receptur wyrobów gotowych ! - Operacja aktualizacji przebiegła pomyślnie !!!"_s
         .arg(count);
 }
 

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace recipes {
 namespace {
 
@@ -28,7 +30,7 @@ struct Ingredient {
 };
 
 Ingredient ingredient(const QString& indeks) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT tkod, nazwa, jm FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
+    QSqlQuery q = store::exec(u"SELECT tkod, nazwa, jm FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"_s,
                               {{p(":i"), indeks}});
     Ingredient in;
     if (q.next()) {
@@ -40,10 +42,10 @@ Ingredient ingredient(const QString& indeks) {
     return in;
 }
 
-QString yesNo(bool v) { return v ? QStringLiteral("TAK") : QString(); }
+QString yesNo(bool v) { return v ? u"TAK"_s : QString(); }
 
 QString htmlHead(const QString& title) {
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>").arg(esc(title));
+    return u"<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"_s.arg(esc(title));
 }
 
 }  // namespace
@@ -58,8 +60,8 @@ QString quantityText(double v) {
 }
 
 QString recipeProductsSql() {
-    return QStringLiteral("SELECT indeks, tkod, nazwa, jm, zdjecie FROM tarn.towary WHERE nr_rec = :numer "
-                          "AND rodzaj IN ('G', 'P') ORDER BY indeks");
+    return u"SELECT indeks, tkod, nazwa, jm, zdjecie FROM tarn.towary WHERE nr_rec = :numer "
+                          "AND rodzaj IN ('G', 'P') ORDER BY indeks"_s;
 }
 
 std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks, double quantity,
@@ -71,42 +73,41 @@ std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks
 
     store::Transaction tx;
     for (const char* t : {"pozycje_tmp", "pozycje_tmp_1", "pozycje_tmp_3"})
-        store::exec(QStringLiteral("DELETE FROM tarntmp.%1").arg(QString::fromLatin1(t)));
+        store::exec(u"DELETE FROM tarntmp.%1"_s.arg(QString::fromLatin1(t)));
     step(progress, 20);
 
     // The product with the quantity, then its recipe's values.
-    store::exec(QStringLiteral("INSERT INTO tarntmp.pozycje_tmp (indeks, tkod, nazwa, produkcja, waga, nr_rec) "
+    store::exec(u"INSERT INTO tarntmp.pozycje_tmp (indeks, tkod, nazwa, produkcja, waga, nr_rec) "
                                "SELECT :i, COALESCE(t.tkod, ''), COALESCE(t.nazwa, ''), :q, COALESCE(t.waga, 0), :n "
                                "FROM (SELECT 1) LEFT JOIN (SELECT tkod, nazwa, waga FROM tarn.towary WHERE indeks = :i "
-                               "ORDER BY id_w LIMIT 1) t"),
+                               "ORDER BY id_w LIMIT 1) t"_s,
                 {{p(":i"), indeks}, {p(":q"), quantity}, {p(":n"), numer}});
-    store::exec(QStringLiteral("UPDATE tarntmp.pozycje_tmp SET wskaznik = :w, nawazka = :nw, ciasto = :c WHERE nr_rec = :n"),
+    store::exec(u"UPDATE tarntmp.pozycje_tmp SET wskaznik = :w, nawazka = :nw, ciasto = :c WHERE nr_rec = :n"_s,
                 {{p(":w"), r->wskaznik}, {p(":nw"), r->nawazka}, {p(":c"), r->ciasto}, {p(":n"), numer}});
     step(progress, 40);
 
     // One row per recipe line with the product's values.
-    store::exec(QStringLiteral("INSERT INTO tarntmp.pozycje_tmp_1 (indeks_t, tkod, nazwa, waga, wskaznik, nawazka, ciasto, "
+    store::exec(u"INSERT INTO tarntmp.pozycje_tmp_1 (indeks_t, tkod, nazwa, waga, wskaznik, nawazka, ciasto, "
                                "produkcja, nr_rec, indeks_s, ile_s, grupa, druk, sumuj, zaokragl, polprodukt, ile_dod) "
                                "SELECT x.indeks, x.tkod, x.nazwa, x.waga, x.wskaznik, x.nawazka, x.ciasto, x.produkcja, "
                                "x.nr_rec, l.nr_sur, l.ilosc, l.grupa, l.druk, l.sumuj, l.zaokragl, l.polprodukt, l.ile_dod "
-                               "FROM tarntmp.pozycje_tmp x JOIN tarn.poz_rec l ON l.nr_rec = x.nr_rec ORDER BY l.id_w"));
+                               "FROM tarntmp.pozycje_tmp x JOIN tarn.poz_rec l ON l.nr_rec = x.nr_rec ORDER BY l.id_w"_s);
     step(progress, 60);
 
     // The ingredients' names, units, codes and stock.
-    store::exec(QStringLiteral(
-        "UPDATE tarntmp.pozycje_tmp_1 SET "
+    store::exec(u"UPDATE tarntmp.pozycje_tmp_1 SET "
         "nazwa_s = (SELECT t.nazwa FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
         "jm_s = (SELECT t.jm FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
         "skod = (SELECT t.tkod FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
         "sstan = (SELECT t.stan FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1), "
         "sstany = (SELECT t.stany FROM tarn.towary t WHERE t.indeks = indeks_s ORDER BY t.id_w LIMIT 1) "
-        "WHERE indeks_s IN (SELECT indeks FROM tarn.towary)"));
+        "WHERE indeks_s IN (SELECT indeks FROM tarn.towary)"_s);
     step(progress, 80);
 
     // The requirement of every printed line.
     std::vector<PrintoutLine> out;
     for (const RecipeLine& l : readLines(numer)) {
-        if (l.druk.trimmed().compare(QStringLiteral("x"), Qt::CaseInsensitive) != 0) continue;
+        if (l.druk.trimmed().compare(u"x"_s, Qt::CaseInsensitive) != 0) continue;
         const Ingredient in = ingredient(l.nr_sur);
         PrintoutLine pl;
         pl.indeks_s = l.nr_sur;
@@ -124,9 +125,8 @@ std::vector<PrintoutLine> fillRecipePrintout(qint64 numer, const QString& indeks
     }
     const auto group = [](const PrintoutLine& l) { return l.sumuj ? 0 : l.polprodukt ? 2 : 1; };
     std::stable_sort(out.begin(), out.end(), [&](const PrintoutLine& a, const PrintoutLine& b) { return group(a) < group(b); });
-    QSqlQuery ins = store::prepare(QStringLiteral(
-        "INSERT INTO tarntmp.pozycje_tmp_3 (indeks_s, skod, nazwa_s, ilosc1, ile_s, jm_s, sumuj, polprodukt, ile_dod) "
-        "VALUES (:i, :k, :n, :q, :s, :j, :su, :p, :d)"));
+    QSqlQuery ins = store::prepare(u"INSERT INTO tarntmp.pozycje_tmp_3 (indeks_s, skod, nazwa_s, ilosc1, ile_s, jm_s, sumuj, polprodukt, ile_dod) "
+        "VALUES (:i, :k, :n, :q, :s, :j, :su, :p, :d)"_s);
     for (const PrintoutLine& l : out)
         store::run(ins, {{p(":i"), l.indeks_s},
                          {p(":k"), l.skod},
@@ -149,7 +149,7 @@ QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
     const Recipe r = *readRecipe(numer);
     QString jm, zdjecie;
     if (!indeks.isEmpty()) {
-        QSqlQuery q = store::exec(QStringLiteral("SELECT jm, zdjecie FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"),
+        QSqlQuery q = store::exec(u"SELECT jm, zdjecie FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"_s,
                                   {{p(":i"), indeks}});
         if (q.next()) {
             jm = q.value(0).toString();
@@ -159,32 +159,32 @@ QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
 
     const QString title = s(kTitleReceptura);
     QString h = htmlHead(title + QLatin1Char(' ') + r.nazwa);
-    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+    h += u"<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
                         "<td><font size=\"+2\">%1 <b>%2</b></font></td>"
-                        "<td align=\"right\">Nr rec.: %3<br>%4</td></tr></table>")
+                        "<td align=\"right\">Nr rec.: %3<br>%4</td></tr></table>"_s
              .arg(esc(title), esc(r.nazwa))
              .arg(r.numer)
-             .arg(workingDate.toString(QStringLiteral("dd-MM-yyyy")));
-    h += QStringLiteral("<hr>");
-    h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><td valign=\"top\">");
-    h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+             .arg(workingDate.toString(u"dd-MM-yyyy"_s));
+    h += u"<hr>"_s;
+    h += u"<table cellspacing=\"0\" cellpadding=\"2\"><tr><td valign=\"top\">"_s;
+    h += u"<table cellspacing=\"0\" cellpadding=\"2\">"_s;
     const auto row = [&h](const QString& caption, const QString& value) {
-        h += QStringLiteral("<tr><td>%1</td><td><b>%2</b></td></tr>").arg(esc(caption), value);
+        h += u"<tr><td>%1</td><td><b>%2</b></td></tr>"_s.arg(esc(caption), value);
     };
-    row(QStringLiteral("...wytwarzane z ciasta:"), esc(r.ciasto));
-    row(QStringLiteral("Gatunek:"), esc(r.gatunek));
-    row(QStringLiteral("...obliczona na: "), esc(quantityText(quantity) + QLatin1Char(' ') + jm));
-    h += QStringLiteral("</table></td>");
+    row(u"...wytwarzane z ciasta:"_s, esc(r.ciasto));
+    row(u"Gatunek:"_s, esc(r.gatunek));
+    row(u"...obliczona na: "_s, esc(quantityText(quantity) + QLatin1Char(' ') + jm));
+    h += u"</table></td>"_s;
     if (!zdjecie.isEmpty() && QFileInfo(zdjecie).isFile())
-        h += QStringLiteral("<td width=\"40\"></td><td valign=\"top\"><img src=\"%1\" height=\"120\"></td>")
+        h += u"<td width=\"40\"></td><td valign=\"top\"><img src=\"%1\" height=\"120\"></td>"_s
                  .arg(esc(QUrl::fromLocalFile(QFileInfo(zdjecie).absoluteFilePath()).toString()));
-    h += QStringLiteral("</tr></table>");
+    h += u"</tr></table>"_s;
     if (!r.opis.trimmed().isEmpty())
-        h += QStringLiteral("<p>%1<br></p>").arg(esc(r.opis).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        h += u"<p>%1<br></p>"_s.arg(esc(r.opis).replace(QLatin1Char('\n'), u"<br>"_s));
 
     // Every column but the name keeps its text on one line; the name takes what is left.
-    h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
-                        "style=\"font-size: 9pt\"><thead><tr>");
+    h += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
+                        "style=\"font-size: 9pt\"><thead><tr>"_s;
     struct Head {
         const char* text;
         int width;  // per cent of the table; the name takes the rest
@@ -192,53 +192,53 @@ QString recipePrintoutHtml(qint64 numer, const QString& indeks, double quantity,
     for (const Head& head : {Head{"Kod", 9}, Head{"Numer", 8}, Head{"Nazwa składnika", 0}, Head{"Ilość<br>oblicz.", 9},
                              Head{"Ilość<br>oryginal.", 9}, Head{"J.m.", 5}, Head{"Proporcja", 9}, Head{"Ciasto", 7},
                              Head{"Półprodukt", 10}})
-        h += QStringLiteral("<th bgcolor=\"#e0e0e0\" style=\"white-space: nowrap\"%1>%2</th>")
-                 .arg(head.width > 0 ? QStringLiteral(" width=\"%1%\"").arg(head.width) : QString(), s(head.text));
-    h += QStringLiteral("</tr></thead><tbody>");
+        h += u"<th bgcolor=\"#e0e0e0\" style=\"white-space: nowrap\"%1>%2</th>"_s
+                 .arg(head.width > 0 ? u" width=\"%1%\""_s.arg(head.width) : QString(), s(head.text));
+    h += u"</tr></thead><tbody>"_s;
     const auto cell = [&h](const QString& text, const char* align = "left", bool bold = false) {
-        h += QStringLiteral("<td align=\"%1\" style=\"white-space: nowrap\">%2%3%4</td>")
-                 .arg(QString::fromLatin1(align), bold ? QStringLiteral("<b>") : QString(), text,
-                      bold ? QStringLiteral("</b>") : QString());
+        h += u"<td align=\"%1\" style=\"white-space: nowrap\">%2%3%4</td>"_s
+                 .arg(QString::fromLatin1(align), bold ? u"<b>"_s : QString(), text,
+                      bold ? u"</b>"_s : QString());
     };
     for (const PrintoutLine& l : lines) {
-        h += QStringLiteral("<tr>");
+        h += u"<tr>"_s;
         cell(esc(l.skod));
         cell(esc(l.indeks_s));
-        h += QStringLiteral("<td>%1</td>").arg(esc(l.nazwa_s));
+        h += u"<td>%1</td>"_s.arg(esc(l.nazwa_s));
         cell(base::formatFixed(l.ilosc1, std::max(l.zaokragl, 0)), "right", true);
         cell(quantityText(l.ile_s), "right");
         cell(esc(l.jm_s));
         cell(quantityText(l.ile_dod), "right");
         cell(yesNo(l.sumuj), "center");
         cell(yesNo(l.polprodukt), "center");
-        h += QStringLiteral("</tr>");
+        h += u"</tr>"_s;
     }
-    h += QStringLiteral("</tbody></table>");
-    h += QStringLiteral("<p>Ilość kęsów: %1 &nbsp;&nbsp; Naważka: %2 &nbsp;&nbsp; Waga ciasta: %3</p>")
+    h += u"</tbody></table>"_s;
+    h += u"<p>Ilość kęsów: %1 &nbsp;&nbsp; Naważka: %2 &nbsp;&nbsp; Waga ciasta: %3</p>"_s
              .arg(r.wskaznik)
              .arg(quantityText(r.nawazka), quantityText(r.waga_c));
-    h += QStringLiteral("</body></html>");
+    h += u"</body></html>"_s;
     return h;
 }
 
 QString recipeListHtml(const QDate& workingDate) {
     const QString title = s(kTitleListaReceptur);
     QString h = htmlHead(title);
-    h += QStringLiteral("<h2 align=\"center\">%1</h2>").arg(esc(title));
-    h += QStringLiteral("<p align=\"right\">Data: %1</p>").arg(workingDate.toString(QStringLiteral("dd-MM-yyyy")));
-    h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>"
+    h += u"<h2 align=\"center\">%1</h2>"_s.arg(esc(title));
+    h += u"<p align=\"right\">Data: %1</p>"_s.arg(workingDate.toString(u"dd-MM-yyyy"_s));
+    h += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>"
                         "<th bgcolor=\"#e0e0e0\">Nr rec.</th><th bgcolor=\"#e0e0e0\">Nazwa receptury</th>"
-                        "<th bgcolor=\"#e0e0e0\">Wskaźnik</th></tr></thead><tbody>");
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nazwa, wskaznik FROM tarn.receptury ORDER BY numer, id_w"));
+                        "<th bgcolor=\"#e0e0e0\">Wskaźnik</th></tr></thead><tbody>"_s;
+    QSqlQuery q = store::exec(u"SELECT numer, nazwa, wskaznik FROM tarn.receptury ORDER BY numer, id_w"_s);
     int count = 0;
     while (q.next()) {
-        h += QStringLiteral("<tr><td align=\"right\">%1</td><td>%2</td><td align=\"right\">%3</td></tr>")
+        h += u"<tr><td align=\"right\">%1</td><td>%2</td><td align=\"right\">%3</td></tr>"_s
                  .arg(q.value(0).toLongLong())
                  .arg(esc(q.value(1).toString()))
                  .arg(q.value(2).toLongLong());
         ++count;
     }
-    h += QStringLiteral("</tbody></table><p>Pozycji: %1</p></body></html>").arg(count);
+    h += u"</tbody></table><p>Pozycji: %1</p></body></html>"_s.arg(count);
     return h;
 }
 

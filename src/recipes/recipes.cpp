@@ -28,7 +28,7 @@ const char* const kLineColumns[] = {"nr_rec",    "nr_sur", "nazw_sur", "jm_p",  
 QString columnList(const char* const* begin, const char* const* end, const QString& prefix = {}) {
     QStringList out;
     for (auto it = begin; it != end; ++it) out << prefix + QString::fromLatin1(*it);
-    return out.join(QStringLiteral(", "));
+    return out.join(u", "_s);
 }
 
 Recipe recipeFrom(const QSqlQuery& q) {
@@ -107,17 +107,17 @@ void checkLineWidths(const RecipeLine& l) {
 }
 
 bool recipeExists(qint64 numer) {
-    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.receptury WHERE numer = :n"), {{p(":n"), numer}})
+    return store::scalar(u"SELECT COUNT(*) FROM tarn.receptury WHERE numer = :n"_s, {{p(":n"), numer}})
                .toInt() > 0;
 }
 
 bool doughExists(qint64 id) {
-    return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.ciasta WHERE id = :id"), {{p(":id"), id}}).toInt() > 0;
+    return store::scalar(u"SELECT COUNT(*) FROM tarn.ciasta WHERE id = :id"_s, {{p(":id"), id}}).toInt() > 0;
 }
 
 double doughLinesWeight(qint64 numer) {
-    return store::scalar(QStringLiteral("SELECT COALESCE(SUM(ilosc_tmp), 0) FROM tarn.poz_rec "
-                                        "WHERE nr_rec = :n AND sumuj <> 0"),
+    return store::scalar(u"SELECT COALESCE(SUM(ilosc_tmp), 0) FROM tarn.poz_rec "
+                                        "WHERE nr_rec = :n AND sumuj <> 0"_s,
                          {{p(":n"), numer}})
         .toDouble();
 }
@@ -125,15 +125,15 @@ double doughLinesWeight(qint64 numer) {
 // The piece count and dough weight go into the recipe, and the dough lines' ile_dod follow the
 // piece count (production's semi-product proposal divides a semi-product line by its ile_dod).
 void postPieces(qint64 numer, qint64 wskaznik, double wagaC) {
-    store::exec(QStringLiteral("UPDATE tarn.receptury SET wskaznik = :w, waga_c = :c WHERE numer = :n"),
+    store::exec(u"UPDATE tarn.receptury SET wskaznik = :w, waga_c = :c WHERE numer = :n"_s,
                 {{p(":w"), wskaznik}, {p(":c"), wagaC}, {p(":n"), numer}});
-    store::exec(QStringLiteral("UPDATE tarn.poz_rec SET ile_dod = :w WHERE nr_rec = :n AND sumuj <> 0"),
+    store::exec(u"UPDATE tarn.poz_rec SET ile_dod = :w WHERE nr_rec = :n AND sumuj <> 0"_s,
                 {{p(":w"), wskaznik}, {p(":n"), numer}});
 }
 
 Pieces refreshPiecesInTransaction(qint64 numer) {
     const QVariant nawazka =
-        store::scalar(QStringLiteral("SELECT nawazka FROM tarn.receptury WHERE numer = :n ORDER BY id_w LIMIT 1"),
+        store::scalar(u"SELECT nawazka FROM tarn.receptury WHERE numer = :n ORDER BY id_w LIMIT 1"_s,
                       {{p(":n"), numer}});
     if (!nawazka.isValid()) throw store::Refusal(s(kMsgRecepturaUsunieta));
     Pieces pc;
@@ -149,8 +149,8 @@ Pieces refreshPiecesInTransaction(qint64 numer) {
 // ---- recipes -------------------------------------------------------------------------------
 
 std::optional<Recipe> readRecipe(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, %1 FROM tarn.receptury WHERE numer = :n "
-                                             "ORDER BY id_w LIMIT 1")
+    QSqlQuery q = store::exec(u"SELECT id_w, %1 FROM tarn.receptury WHERE numer = :n "
+                                             "ORDER BY id_w LIMIT 1"_s
                                   .arg(columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns))),
                               {{p(":n"), numer}});
     if (!q.next()) return std::nullopt;
@@ -159,7 +159,7 @@ std::optional<Recipe> readRecipe(qint64 numer) {
 
 Recipe newRecipe() {
     Recipe r;
-    r.numer = base::proposeNumber(QStringLiteral("receptura"));
+    r.numer = base::proposeNumber(u"receptura"_s);
     return r;
 }
 
@@ -192,13 +192,13 @@ SavedRecipe saveRecipe(Recipe& recipe) {
     SavedRecipe saved;
     store::Transaction tx;
     if (r.isNew()) {
-        const base::DrawnNumber d = base::redrawNumber(QStringLiteral("receptura"), r.numer);
+        const base::DrawnNumber d = base::redrawNumber(u"receptura"_s, r.numer);
         if (recipeExists(d.number)) throw store::Refusal(s(kMsgNumeracjaReceptury));
         saved.numberChanged = d.changed;
         r.numer = d.number;
         const QString cols = columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns));
         const QString marks = columnList(std::begin(kRecipeColumns), std::end(kRecipeColumns), p(":"));
-        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.receptury (%1) VALUES (%2)").arg(cols, marks),
+        QSqlQuery q = store::exec(u"INSERT INTO tarn.receptury (%1) VALUES (%2)"_s.arg(cols, marks),
                                   recipeParams(r));
         r.rowKey = q.lastInsertId().toLongLong();
     } else {
@@ -206,19 +206,19 @@ SavedRecipe saveRecipe(Recipe& recipe) {
         QStringList sets;
         for (const char* c : kRecipeColumns)
             if (qstrcmp(c, "numer") != 0 && qstrcmp(c, "sposob") != 0)
-                sets << QStringLiteral("%1 = :%1").arg(QString::fromLatin1(c));
+                sets << u"%1 = :%1"_s.arg(QString::fromLatin1(c));
         QVariantMap params = recipeParams(r);
         params.remove(p(":sposob"));
         params.insert(p(":id_w"), r.rowKey);
         QSqlQuery q = store::exec(
-            QStringLiteral("UPDATE tarn.receptury SET %1 WHERE id_w = :id_w").arg(sets.join(QStringLiteral(", "))),
+            u"UPDATE tarn.receptury SET %1 WHERE id_w = :id_w"_s.arg(sets.join(u", "_s)),
             params);
         if (q.numRowsAffected() == 0) throw store::Refusal(s(kMsgRecepturaUsunieta));
     }
     // The dough lines come from the dough as it is now. A dough deleted meanwhile leaves them as
     // they are (the recipe keeps its last copy of the ingredients).
     if (!r.ciasto.trimmed().isEmpty() && doughExists(r.id_c)) {
-        store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE nr_rec = :n AND sumuj <> 0"), {{p(":n"), r.numer}});
+        store::exec(u"DELETE FROM tarn.poz_rec WHERE nr_rec = :n AND sumuj <> 0"_s, {{p(":n"), r.numer}});
         copyDoughLines(r.id_c, r.numer, 0);
         saved.doughRefreshed = true;
     }
@@ -246,8 +246,8 @@ void deleteRecipe(qint64 numer) {
     if (!r) return;  // deleted meanwhile
     const std::vector<store::UseFound> found = store::usesOf(recipeUses(), numer);
     if (!found.empty()) throw store::Refusal(store::inUseText(u"Nie można usunąć: "_s + recipeLabel(*r), found));
-    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE nr_rec = :n"), {{p(":n"), numer}});
-    store::exec(QStringLiteral("DELETE FROM tarn.receptury WHERE numer = :n"), {{p(":n"), numer}});
+    store::exec(u"DELETE FROM tarn.poz_rec WHERE nr_rec = :n"_s, {{p(":n"), numer}});
+    store::exec(u"DELETE FROM tarn.receptury WHERE numer = :n"_s, {{p(":n"), numer}});
     tx.commit();
 }
 
@@ -260,24 +260,24 @@ qint64 copyRecipe(qint64 numer) {
     const QString lineCols = columnList(std::begin(kCopiedLines), std::end(kCopiedLines));
 
     store::Transaction tx;
-    store::exec(QStringLiteral("DELETE FROM tarntmp.receptury_tmp"));
-    store::exec(QStringLiteral("DELETE FROM tarntmp.poz_rec_tmp"));
-    store::exec(QStringLiteral("INSERT INTO tarntmp.receptury_tmp (numer, %1) SELECT numer, %1 FROM tarn.receptury "
-                               "WHERE numer = :n ORDER BY id_w LIMIT 1")
+    store::exec(u"DELETE FROM tarntmp.receptury_tmp"_s);
+    store::exec(u"DELETE FROM tarntmp.poz_rec_tmp"_s);
+    store::exec(u"INSERT INTO tarntmp.receptury_tmp (numer, %1) SELECT numer, %1 FROM tarn.receptury "
+                               "WHERE numer = :n ORDER BY id_w LIMIT 1"_s
                     .arg(cols),
                 {{p(":n"), numer}});
-    if (store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.receptury_tmp")).toInt() == 0)
+    if (store::scalar(u"SELECT COUNT(*) FROM tarntmp.receptury_tmp"_s).toInt() == 0)
         throw store::Refusal(s(kMsgRecepturaUsunieta));
-    store::exec(QStringLiteral("INSERT INTO tarntmp.poz_rec_tmp (nr_rec, %1) SELECT nr_rec, %1 FROM tarn.poz_rec "
-                               "WHERE nr_rec = :n ORDER BY id_w")
+    store::exec(u"INSERT INTO tarntmp.poz_rec_tmp (nr_rec, %1) SELECT nr_rec, %1 FROM tarn.poz_rec "
+                               "WHERE nr_rec = :n ORDER BY id_w"_s
                     .arg(lineCols),
                 {{p(":n"), numer}});
-    const qint64 copy = base::drawNumber(QStringLiteral("receptura"));
+    const qint64 copy = base::drawNumber(u"receptura"_s);
     if (recipeExists(copy)) throw store::Refusal(s(kMsgNumeracjaReceptury));
-    store::exec(QStringLiteral("INSERT INTO tarn.receptury (numer, %1) SELECT :c, %1 FROM tarntmp.receptury_tmp").arg(cols),
+    store::exec(u"INSERT INTO tarn.receptury (numer, %1) SELECT :c, %1 FROM tarntmp.receptury_tmp"_s.arg(cols),
                 {{p(":c"), copy}});
     store::exec(
-        QStringLiteral("INSERT INTO tarn.poz_rec (nr_rec, %1) SELECT :c, %1 FROM tarntmp.poz_rec_tmp ORDER BY id_w").arg(lineCols),
+        u"INSERT INTO tarn.poz_rec (nr_rec, %1) SELECT :c, %1 FROM tarntmp.poz_rec_tmp ORDER BY id_w"_s.arg(lineCols),
         {{p(":c"), copy}});
     tx.commit();
     return copy;
@@ -291,9 +291,9 @@ Pieces refreshPieces(qint64 numer) {
 }
 
 QString recipeListSql() {
-    return QStringLiteral("SELECT numer, nazwa, nawazka, waga, wskaznik, waga_c, maxszarza, gatunek, opis, ciasto, "
+    return u"SELECT numer, nazwa, nawazka, waga, wskaznik, waga_c, maxszarza, gatunek, opis, ciasto, "
                           "czas_wyp1, tem_wyp1, czas_wyp2, tem_wyp2, ilosc_para FROM tarn.receptury "
-                          "ORDER BY gatunek, %1, numer")
+                          "ORDER BY gatunek, %1, numer"_s
         .arg(store::orderByName(u"nazwa"_s));
 }
 
@@ -304,7 +304,7 @@ bool recipeNameMatches(const QString& nazwa, const QString& search) {
 // ---- lines ---------------------------------------------------------------------------------
 
 std::vector<RecipeLine> readLines(qint64 numer) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, %1 FROM tarn.poz_rec WHERE nr_rec = :n ORDER BY id_w")
+    QSqlQuery q = store::exec(u"SELECT id_w, %1 FROM tarn.poz_rec WHERE nr_rec = :n ORDER BY id_w"_s
                                   .arg(columnList(std::begin(kLineColumns), std::end(kLineColumns))),
                               {{p(":n"), numer}});
     std::vector<RecipeLine> out;
@@ -313,7 +313,7 @@ std::vector<RecipeLine> readLines(qint64 numer) {
 }
 
 std::optional<RecipeLine> readLine(qint64 rowKey) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, %1 FROM tarn.poz_rec WHERE id_w = :id")
+    QSqlQuery q = store::exec(u"SELECT id_w, %1 FROM tarn.poz_rec WHERE id_w = :id"_s
                                   .arg(columnList(std::begin(kLineColumns), std::end(kLineColumns))),
                               {{p(":id"), rowKey}});
     if (!q.next()) return std::nullopt;
@@ -321,23 +321,23 @@ std::optional<RecipeLine> readLine(qint64 rowKey) {
 }
 
 QString recipeLinesSql() {
-    return QStringLiteral("SELECT id_w AS id, nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, "
+    return u"SELECT id_w AS id, nr_sur, nazw_sur, ilosc_tmp, jm_p, jm_z, druk, grupa, "
                           "CASE WHEN sumuj <> 0 THEN 'TAK' ELSE '' END AS sumuj_t, "
                           "CASE WHEN manual <> 0 THEN 'TAK' ELSE '' END AS manual_t "
-                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND COALESCE(polprodukt, 0) = 0 ORDER BY id_w");
+                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND COALESCE(polprodukt, 0) = 0 ORDER BY id_w"_s;
 }
 
 QString semiProductLinesSql() {
-    return QStringLiteral("SELECT id_w AS id, nr_sur, nazw_sur, ilosc, jm_z, "
+    return u"SELECT id_w AS id, nr_sur, nazw_sur, ilosc, jm_z, "
                           "CASE WHEN sumuj <> 0 THEN 'TAK' ELSE '' END AS sumuj_t "
-                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND polprodukt <> 0 ORDER BY id_w");
+                          "FROM tarn.poz_rec WHERE nr_rec = :numer AND polprodukt <> 0 ORDER BY id_w"_s;
 }
 
 RecipeLine newLine(qint64 nrRec) {
     RecipeLine l;
     l.nr_rec = nrRec;
     l.sumuj = true;
-    l.druk = QStringLiteral("x");
+    l.druk = u"x"_s;
     return l;
 }
 
@@ -351,7 +351,7 @@ void chooseIngredient(RecipeLine& l, const QSqlRecord& product) {
     if (l.ilosc_tmp == 0) l.ilosc_tmp = 1;
     l.ilosc = lineQuantity(l.ilosc_tmp, l.ile_jm, l.zaokragl);
     l.sumuj = true;
-    l.druk = QStringLiteral("x");
+    l.druk = u"x"_s;
 }
 
 namespace {
@@ -361,16 +361,16 @@ qint64 writeLine(RecipeLine& l) {
     const QString cols = columnList(std::begin(kLineColumns), std::end(kLineColumns));
     if (l.isNew()) {
         const QString marks = columnList(std::begin(kLineColumns), std::end(kLineColumns), p(":"));
-        QSqlQuery q = store::exec(QStringLiteral("INSERT INTO tarn.poz_rec (%1) VALUES (%2)").arg(cols, marks), lineParams(l));
+        QSqlQuery q = store::exec(u"INSERT INTO tarn.poz_rec (%1) VALUES (%2)"_s.arg(cols, marks), lineParams(l));
         l.rowKey = q.lastInsertId().toLongLong();
     } else {
         QStringList sets;
-        for (const char* c : kLineColumns) sets << QStringLiteral("%1 = :%1").arg(QString::fromLatin1(c));
+        for (const char* c : kLineColumns) sets << u"%1 = :%1"_s.arg(QString::fromLatin1(c));
         QVariantMap params = lineParams(l);
         params.insert(p(":id_w"), l.rowKey);
         QSqlQuery q = store::exec(
-            QStringLiteral("UPDATE tarn.poz_rec SET %1 WHERE id_w = :id_w").arg(sets.join(QStringLiteral(", "))), params);
-        if (q.numRowsAffected() == 0) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+            u"UPDATE tarn.poz_rec SET %1 WHERE id_w = :id_w"_s.arg(sets.join(u", "_s)), params);
+        if (q.numRowsAffected() == 0) throw store::Refusal(u"Ta pozycja została usunięta z bazy danych !!!"_s);
     }
     return l.rowKey;
 }
@@ -398,7 +398,7 @@ RecipeLine newSemiProductLine(qint64 nrRec) {
     l.polprodukt = true;
     l.ile_dod = 100;
     l.zaokragl = 0;
-    l.druk = QStringLiteral("x");
+    l.druk = u"x"_s;
     return l;
 }
 
@@ -419,7 +419,7 @@ qint64 saveSemiProductLine(RecipeLine& line) {
     if (!l.isNew()) {
         // What is stored decides, not what the editor was opened with.
         const std::optional<RecipeLine> stored = readLine(l.rowKey);
-        if (!stored) throw store::Refusal(QStringLiteral("Ta pozycja została usunięta z bazy danych !!!"));
+        if (!stored) throw store::Refusal(u"Ta pozycja została usunięta z bazy danych !!!"_s);
         checkSemiProductLineEditable(*stored, false);
         RecipeLine changed = *stored;
         changed.ilosc_tmp = l.ilosc_tmp;
@@ -427,7 +427,7 @@ qint64 saveSemiProductLine(RecipeLine& line) {
         changed.zaokragl = l.zaokragl;
         l = changed;
     } else {
-        l.druk = QStringLiteral("x");
+        l.druk = u"x"_s;
         l.sumuj = false;
     }
     l.ile_jm = 1;
@@ -447,7 +447,7 @@ void deleteLine(qint64 rowKey) {
     const std::optional<RecipeLine> l = readLine(rowKey);
     if (!l) return;
     checkSemiProductLineEditable(*l, true);
-    store::exec(QStringLiteral("DELETE FROM tarn.poz_rec WHERE id_w = :id"), {{p(":id"), rowKey}});
+    store::exec(u"DELETE FROM tarn.poz_rec WHERE id_w = :id"_s, {{p(":id"), rowKey}});
     if (recipeExists(l->nr_rec)) refreshPiecesInTransaction(l->nr_rec);
     tx.commit();
 }
@@ -456,10 +456,10 @@ int copyDoughLines(qint64 doughId, qint64 numer, double ile_dod) {
     // Every dough ingredient counts toward the dough weight: the copies are dough lines whatever
     // an older table says, so the next refresh finds and replaces them.
     QSqlQuery q = store::exec(
-        QStringLiteral("INSERT INTO tarn.poz_rec (nr_rec, nr_sur, nazw_sur, ilosc, druk, sumuj, jm_p, jm_z, ile_jm, "
+        u"INSERT INTO tarn.poz_rec (nr_rec, nr_sur, nazw_sur, ilosc, druk, sumuj, jm_p, jm_z, ile_jm, "
                        "zaokragl, ilosc_tmp, polprodukt, ile_dod) "
                        "SELECT :n, nr_sur, nazw_sur, ilosc, druk, 1, jm_p, jm_z, ile_jm, zaokragl, ilosc_tmp, "
-                       "COALESCE(polprodukt, 0), :d FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY id_w"),
+                       "COALESCE(polprodukt, 0), :d FROM tarn.poz_rec_c WHERE nr_rec = :id ORDER BY id_w"_s,
         {{p(":n"), numer}, {p(":d"), ile_dod}, {p(":id"), doughId}});
     return q.numRowsAffected();
 }

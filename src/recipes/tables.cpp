@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace recipes {
 
 using namespace store;
@@ -83,24 +85,24 @@ std::vector<Column> doughColumns() {
 TableList tables() {
     return {
         // Recipes: what one batch of a finished good or semi-product is made of and how it is baked.
-        {Alias::Tarn, QStringLiteral("receptury"), recipeColumns(),
+        {Alias::Tarn, u"receptury"_s, recipeColumns(),
          {I({"numer"}), I({"gatunek", "nazwa"}), I({"id_c"})}},
         // Recipe lines: raw materials, dough ingredients and semi-products with their quantities.
-        {Alias::Tarn, QStringLiteral("poz_rec"), recipeLineColumns(), {I({"nr_rec", "nr_sur"}), I({"nr_sur"})}},
+        {Alias::Tarn, u"poz_rec"_s, recipeLineColumns(), {I({"nr_rec", "nr_sur"}), I({"nr_sur"})}},
         // Copy buffer of a recipe being duplicated ("Kopiuj recepturę"); emptied at every start.
-        {Alias::Tarntmp, QStringLiteral("receptury_tmp"), recipeColumns(), {}},
+        {Alias::Tarntmp, u"receptury_tmp"_s, recipeColumns(), {}},
         // Copy buffer of the lines of a recipe being duplicated; emptied at every start.
-        {Alias::Tarntmp, QStringLiteral("poz_rec_tmp"), recipeLineColumns(), {}},
+        {Alias::Tarntmp, u"poz_rec_tmp"_s, recipeLineColumns(), {}},
         // Doughs with their weight and mixing parameters.
-        {Alias::Tarn, QStringLiteral("ciasta"), doughColumns(), {I({"id"}), I({"nazwa"})}},
+        {Alias::Tarn, u"ciasta"_s, doughColumns(), {I({"id"}), I({"nazwa"})}},
         // Dough ingredients; nr_rec holds the dough's id.
-        {Alias::Tarn, QStringLiteral("poz_rec_c"), doughLineColumns(), {I({"nr_rec", "nr_sur"}), I({"nr_sur"})}},
+        {Alias::Tarn, u"poz_rec_c"_s, doughLineColumns(), {I({"nr_rec", "nr_sur"}), I({"nr_sur"})}},
         // Non-raw-material costs assigned to a product, as values per hour of production.
-        {Alias::Tarn, QStringLiteral("kalkkp"),
+        {Alias::Tarn, u"kalkkp"_s,
          {C("id_towaru", 5), C("indeks", 5), C("nazwa", 50), N("wartosc", 12, 2)},
          {I({"id_towaru", "indeks"})}},
         // Dictionary of costs that are not raw materials (labour, energy, rent ...).
-        {Alias::Tarn, QStringLiteral("koszty"),
+        {Alias::Tarn, u"koszty"_s,
          {C("indeks", 5), C("nazwa", 50), C("tkod", 8), C("sww", 20), C("jm", 5), C("gr_pod", 2), N("cena_zak", 14, 4),
           C("tkz", 20), C("kategoria", 30)},
          {I({"indeks"}), I({"tkod"}), I({"nazwa"})}},

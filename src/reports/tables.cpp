@@ -1,5 +1,7 @@
 #include "reports/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace reports {
 
 using namespace store;
@@ -17,32 +19,32 @@ std::vector<Column> registerLine() {
 TableList tables() {
     return {
         // Work table of the VAT registers, emptied before every register printout.
-        {Alias::Tarn, QStringLiteral("rejfakt"), registerLine(), {}},
+        {Alias::Tarn, u"rejfakt"_s, registerLine(), {}},
 
         // Scratch lines of the VAT register being printed.
-        {Alias::Tarntmp, QStringLiteral("rej_tmp"), registerLine(), {}},
+        {Alias::Tarntmp, u"rej_tmp"_s, registerLine(), {}},
 
         // Scratch document headers of the sales summaries, emptied at the start of every run.
-        {Alias::Tarntmp, QStringLiteral("dok_tmp"),
+        {Alias::Tarntmp, u"dok_tmp"_s,
          {N("numer", 10), C("korekta", 3), D("data"), N("nr_kontr", 10)},
          {}},
 
         // Product rows of the sales summaries: quantities and values per source and product.
-        {Alias::Tarntmp, QStringLiteral("poz_tmp"),
+        {Alias::Tarntmp, u"poz_tmp"_s,
          {C("nr_wyrobu", 5), C("nzw_wyrobu", 50), N("ilosc", 14, 4), N("zwrot", 14, 4), N("razem", 14, 4),
           N("wrt_n", 14, 4), N("wrt_sp", 14, 4), N("wrt_zw", 14, 4)},
          {I({"nr_wyrobu"})}},
 
         // Postings of the daily report being exported for the accounting program.
-        {Alias::Tarntmp, QStringLiteral("dekrettmp"),
+        {Alias::Tarntmp, u"dekrettmp"_s,
          {C("konto", 30), C("strona", 2), N("kwota", 14, 4), C("opist", 30), N("id", 10)},
          {}},
 
         // The document list of the document totals form; kept between uses.
-        {Alias::Tarn, QStringLiteral("dokumenty"), {C("rodzaj", 7), N("numer", 10)}, {}},
+        {Alias::Tarn, u"dokumenty"_s, {C("rodzaj", 7), N("numer", 10)}, {}},
 
         // Lines of the listed documents (and of the loading list), summed per product.
-        {Alias::Tarn, QStringLiteral("pozsumy"), {C("nr_w", 8), C("nazwa_w", 50), N("ilosc", 14, 4)}, {}},
+        {Alias::Tarn, u"pozsumy"_s, {C("nr_w", 8), C("nazwa_w", 50), N("ilosc", 14, 4)}, {}},
     };
 }
 

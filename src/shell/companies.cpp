@@ -12,11 +12,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 namespace {
 
 int columnWidth(const char* column) {
-    return store::columnWidth(store::Alias::Konfig, QStringLiteral("firmy"), QString::fromLatin1(column));
+    return store::columnWidth(store::Alias::Konfig, u"firmy"_s, QString::fromLatin1(column));
 }
 
 QString normalised(const QString& skrot) { return skrot.trimmed().toUpper(); }
@@ -25,15 +27,15 @@ QString normalised(const QString& skrot) { return skrot.trimmed().toUpper(); }
 
 QString sprawdzSkrot(const QString& skrot) {
     const QString s = skrot.trimmed();
-    static const QRegularExpression forbidden(QStringLiteral(R"([\\/:*?"<>|\x00-\x1F])"));
-    static const QRegularExpression reserved(QStringLiteral(R"(^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\..*)?$)"),
+    static const QRegularExpression forbidden(uR"([\\/:*?"<>|\x00-\x1F])"_s);
+    static const QRegularExpression reserved(uR"(^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\..*)?$)"_s,
                                              QRegularExpression::CaseInsensitiveOption);
-    if (s.isEmpty()) return QStringLiteral("Skrócona nazwa firmy nie może być pusta !!!");
+    if (s.isEmpty()) return u"Skrócona nazwa firmy nie może być pusta !!!"_s;
     if (s.contains(forbidden) || s.startsWith(QLatin1Char('.')) || s.endsWith(QLatin1Char('.')) ||
         s.contains(QLatin1String("..")) || s.contains(reserved))
-        return QStringLiteral("Skrócona nazwa firmy nazywa katalog bazy danych - nie może zawierać znaków "
+        return u"Skrócona nazwa firmy nazywa katalog bazy danych - nie może zawierać znaków "
                               "\\ / : * ? \" < > |, dwóch kropek, kropki na początku lub końcu ani być nazwą "
-                              "zastrzeżoną systemu (CON, PRN, AUX, NUL, COM1, LPT1...) !!!");
+                              "zastrzeżoną systemu (CON, PRN, AUX, NUL, COM1, LPT1...) !!!"_s;
     return {};
 }
 
@@ -47,9 +49,9 @@ bool WgrajNowaFirme(const QString& skrot, int rok, const Progress& progress) {
     if (d.exists(yearDir)) return false;
     // The blank tables go into a hidden directory beside the year first; the rename at the end
     // makes the year appear whole or not at all.
-    QTemporaryDir tmp(companyDir + QStringLiteral("/.nowy-rok-XXXXXX"));
+    QTemporaryDir tmp(companyDir + u"/.nowy-rok-XXXXXX"_s);
     if (!tmp.isValid())
-        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu w %1: %2")
+        throw store::DbError(u"Nie można utworzyć katalogu w %1: %2"_s
                                  .arg(QDir::toNativeSeparators(companyDir), tmp.errorString()));
     const QDir src(store::Paths::install());
     const QStringList files = src.entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -58,7 +60,7 @@ bool WgrajNowaFirme(const QString& skrot, int rok, const Progress& progress) {
         if (progress) progress(i, last);
         const QString from = src.filePath(files.at(i));
         if (!QFile::copy(from, tmp.filePath(files.at(i))) && QFile::exists(from))
-            throw store::DbError(QStringLiteral("Nie można skopiować pliku %1 do %2")
+            throw store::DbError(u"Nie można skopiować pliku %1 do %2"_s
                                      .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(yearDir)));
     }
     // Without the installation's blank database the program's own catalogue makes one, so a
@@ -67,7 +69,7 @@ bool WgrajNowaFirme(const QString& skrot, int rok, const Progress& progress) {
     if (!QFile::exists(db)) store::createBlankDatabase(store::Alias::Tarn, db);
     if (!d.rename(tmp.path(), yearDir)) {
         if (d.exists(yearDir)) return false;  // another workstation created the year meanwhile
-        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu %1").arg(QDir::toNativeSeparators(yearDir)));
+        throw store::DbError(u"Nie można utworzyć katalogu %1"_s.arg(QDir::toNativeSeparators(yearDir)));
     }
     tmp.setAutoRemove(false);
     return true;
@@ -75,15 +77,15 @@ bool WgrajNowaFirme(const QString& skrot, int rok, const Progress& progress) {
 
 // ---- the company register ----------------------------------------------------------------
 
-QString firmyListSql() { return QStringLiteral("SELECT id, skrot, nazwa FROM konfig.firmy ORDER BY id"); }
+QString firmyListSql() { return u"SELECT id, skrot, nazwa FROM konfig.firmy ORDER BY id"_s; }
 
 qint64 nastepnyNumerFirmy() {
-    return store::scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM konfig.firmy")).toLongLong();
+    return store::scalar(u"SELECT COALESCE(MAX(id), 0) + 1 FROM konfig.firmy"_s).toLongLong();
 }
 
 std::optional<Firma> wczytajFirme(qint64 id) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id, skrot, nazwa FROM konfig.firmy WHERE id = :id"),
-                              {{QStringLiteral("id"), id}});
+    QSqlQuery q = store::exec(u"SELECT id, skrot, nazwa FROM konfig.firmy WHERE id = :id"_s,
+                              {{u"id"_s, id}});
     if (!q.next()) return std::nullopt;
     return Firma{q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString()};
 }
@@ -95,25 +97,25 @@ Firma dodajFirme(const QString& skrot, const QString& nazwa, int rok, const Prog
     const QString bad = sprawdzSkrot(f.skrot);
     if (!bad.isEmpty()) throw store::Refusal(bad);
     if (f.skrot.size() > columnWidth("skrot"))
-        throw store::Refusal(QStringLiteral("Skrócona nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("skrot")));
+        throw store::Refusal(u"Skrócona nazwa firmy może mieć najwyżej %1 znaków !!!"_s.arg(columnWidth("skrot")));
     if (f.nazwa.size() > columnWidth("nazwa"))
-        throw store::Refusal(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
+        throw store::Refusal(u"Pełna nazwa firmy może mieć najwyżej %1 znaków !!!"_s.arg(columnWidth("nazwa")));
     {
         store::Transaction tx;
-        if (store::scalar(QStringLiteral("SELECT 1 FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
-                          {{QStringLiteral("s"), f.skrot}})
+        if (store::scalar(u"SELECT 1 FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"_s,
+                          {{u"s"_s, f.skrot}})
                 .isValid())
             throw store::Refusal(kFirmaIstniejeMessage);
         f.id = nastepnyNumerFirmy();
-        store::exec(QStringLiteral("INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (:id, :s, :n)"),
-                    {{QStringLiteral("id"), f.id}, {QStringLiteral("s"), f.skrot}, {QStringLiteral("n"), f.nazwa}});
+        store::exec(u"INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (:id, :s, :n)"_s,
+                    {{u"id"_s, f.id}, {u"s"_s, f.skrot}, {u"n"_s, f.nazwa}});
         tx.commit();
     }
     try {
         WgrajNowaFirme(f.skrot, rok, progress);
     } catch (...) {
         // The register keeps no company whose database could not be made.
-        store::exec(QStringLiteral("DELETE FROM konfig.firmy WHERE id = :id"), {{QStringLiteral("id"), f.id}});
+        store::exec(u"DELETE FROM konfig.firmy WHERE id = :id"_s, {{u"id"_s, f.id}});
         throw;
     }
     return f;
@@ -122,9 +124,9 @@ Firma dodajFirme(const QString& skrot, const QString& nazwa, int rok, const Prog
 void zmienNazweFirmy(qint64 id, const QString& nazwa) {
     const QString n = nazwa.trimmed();
     if (n.size() > columnWidth("nazwa"))
-        throw store::Refusal(QStringLiteral("Pełna nazwa firmy może mieć najwyżej %1 znaków !!!").arg(columnWidth("nazwa")));
-    store::exec(QStringLiteral("UPDATE konfig.firmy SET nazwa = :n WHERE id = :id"),
-                {{QStringLiteral("n"), n}, {QStringLiteral("id"), id}});
+        throw store::Refusal(u"Pełna nazwa firmy może mieć najwyżej %1 znaków !!!"_s.arg(columnWidth("nazwa")));
+    store::exec(u"UPDATE konfig.firmy SET nazwa = :n WHERE id = :id"_s,
+                {{u"n"_s, n}, {u"id"_s, id}});
 }
 
 bool czyFirmaOtwarta(const QString& skrot) {
@@ -134,13 +136,13 @@ bool czyFirmaOtwarta(const QString& skrot) {
 void usunFirme(const QString& skrot) {
     if (czyFirmaOtwarta(skrot)) throw store::Refusal(kFirmaOtwartaMessage);
     // Only the register rows go: the databases stay in their directories (see the header).
-    store::exec(QStringLiteral("DELETE FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
-                {{QStringLiteral("s"), normalised(skrot)}});
+    store::exec(u"DELETE FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"_s,
+                {{u"s"_s, normalised(skrot)}});
 }
 
 QStringList podmiotyDoWyboru() {
     QStringList out;
-    QSqlQuery q = store::exec(QStringLiteral("SELECT skrot FROM konfig.firmy ORDER BY id"));
+    QSqlQuery q = store::exec(u"SELECT skrot FROM konfig.firmy ORDER BY id"_s);
     while (q.next()) {
         const QString s = q.value(0).toString().trimmed();
         if (!czyFirmaOtwarta(s)) out << s;

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 namespace {
 
@@ -40,7 +42,7 @@ LoginStart przygotujLogowanie() {
     LoginStart out;
     out.drive = store::SprawdzKatalogTarn().toUpper();
     store::Db::open(true, false);
-    QSqlQuery q = store::exec(QStringLiteral("SELECT skrot FROM konfig.firmy ORDER BY id_w"));
+    QSqlQuery q = store::exec(u"SELECT skrot FROM konfig.firmy ORDER BY id_w"_s);
     while (q.next()) out.firmy << q.value(0).toString().trimmed();
     out.firstRun = out.firmy.isEmpty();
     return out;
@@ -102,18 +104,18 @@ LoginResult pierwszeUruchomienie(const QString& skrot, const QString& drive, int
     s.rok = rok;
     {
         store::Transaction tx;
-        store::exec(QStringLiteral("INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (1, :s, :s)"),
-                    {{QStringLiteral("s"), name}});
+        store::exec(u"INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (1, :s, :s)"_s,
+                    {{u"s"_s, name}});
         tx.commit();
     }
     try {
         if (!otworzBazeFirmy(OpenMode::FirstRun, &r.message, progress)) return r;
     } catch (...) {
         // The company database could not be made: the register keeps no company without one.
-        store::exec(QStringLiteral("DELETE FROM konfig.firmy WHERE skrot = :s"), {{QStringLiteral("s"), name}});
+        store::exec(u"DELETE FROM konfig.firmy WHERE skrot = :s"_s, {{u"s"_s, name}});
         throw;
     }
-    finish(QString::fromLatin1(base::kAdminName), QStringLiteral("Administrator"), true);
+    finish(QString::fromLatin1(base::kAdminName), u"Administrator"_s, true);
     r.ok = true;
     return r;
 }
@@ -127,7 +129,7 @@ LoginResult zaloguj(const QString& firma, const QString& nazwa, const QString& h
     s.rok = rok;
     if (isAdministrator(nazwa, haslo)) {
         if (!otworzBazeFirmy(OpenMode::Normal, &r.message, progress)) return r;
-        finish(nazwa.trimmed(), QStringLiteral("Administrator"), true);
+        finish(nazwa.trimmed(), u"Administrator"_s, true);
         r.ok = true;
         return r;
     }

@@ -7,9 +7,11 @@
 #include <QProcess>
 #include <QStringDecoder>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
-QString pluginFilePath() { return store::Paths::iniFile(QStringLiteral("wtyczki.cfg")); }
+QString pluginFilePath() { return store::Paths::iniFile(u"wtyczki.cfg"_s); }
 
 std::vector<base::Wtyczka> SprawdzWtyczki(const QString& path) {
     std::vector<base::Wtyczka> out;
@@ -19,7 +21,7 @@ std::vector<base::Wtyczka> SprawdzWtyczki(const QString& path) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError()) text = store::decode(bytes, store::CodePage::Windows1250);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u"\r\n"_s, u"\n"_s);
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size() && out.size() < static_cast<size_t>(kMaxPlugins); ++i) {
         const QString& line = lines.at(i);

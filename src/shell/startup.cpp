@@ -12,17 +12,19 @@
 
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 QDate readLastStart() {
-    QSettings ini(store::Paths::iniFile(QStringLiteral("rogal.ini")), QSettings::IniFormat);
-    const QDate d = QDate::fromString(ini.value(QStringLiteral("CONFIG/oUruch")).toString(), QStringLiteral("dd-MM-yyyy"));
+    QSettings ini(store::Paths::iniFile(u"rogal.ini"_s), QSettings::IniFormat);
+    const QDate d = QDate::fromString(ini.value(u"CONFIG/oUruch"_s).toString(), u"dd-MM-yyyy"_s);
     return d.isValid() ? d : QDate::currentDate();
 }
 
 void writeLastStart(const QDate& date) {
-    QSettings ini(store::Paths::iniFile(QStringLiteral("rogal.ini")), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("CONFIG/oUruch"), date.toString(QStringLiteral("dd-MM-yyyy")));
+    QSettings ini(store::Paths::iniFile(u"rogal.ini"_s), QSettings::IniFormat);
+    ini.setValue(u"CONFIG/oUruch"_s, date.toString(u"dd-MM-yyyy"_s));
     ini.sync();
 }
 
@@ -52,8 +54,8 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     // 4. The recipe scratch tables start empty.
     {
         store::Transaction tx;
-        store::exec(QStringLiteral("DELETE FROM tarntmp.receptury_tmp"));
-        store::exec(QStringLiteral("DELETE FROM tarntmp.poz_rec_tmp"));
+        store::exec(u"DELETE FROM tarntmp.receptury_tmp"_s);
+        store::exec(u"DELETE FROM tarntmp.poz_rec_tmp"_s);
         tx.commit();
     }
     // 5. The start-up checks, each followed by its progress value.

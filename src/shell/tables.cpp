@@ -2,6 +2,8 @@
 
 #include "shell/users.h"
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 using namespace store;
@@ -15,13 +17,13 @@ namespace {
 Table uzytkownicy() {
     std::vector<Column> c{C("nazwa", kUserNameLength), C("haslo", 128), C("imie", 20), C("nazwisko", 30)};
     for (const Right& r : kRights) c.push_back(L(r.column));
-    return {Alias::Tarn, QStringLiteral("uzytkownicy"), std::move(c), {I({"nazwa"})}};
+    return {Alias::Tarn, u"uzytkownicy"_s, std::move(c), {I({"nazwa"})}};
 }
 
 // The company register: one row per company, whose short name names its directory.
 Table firmy() {
     return {Alias::Konfig,
-            QStringLiteral("firmy"),
+            u"firmy"_s,
             {N("id", 10), C("skrot", 20), C("nazwa", 80)},
             {I({"id"}), I({"skrot"})}};
 }

@@ -8,20 +8,22 @@
 #include <QStringList>
 #include <sodium.h>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 namespace {
 
-const QString kTable = QStringLiteral("tarn.uzytkownicy");
+const QString kTable = u"tarn.uzytkownicy"_s;
 
 void initSodium() {
     static const bool ok = sodium_init() >= 0;
-    if (!ok) throw store::DbError(QStringLiteral("Nie można zainicjować biblioteki libsodium !!!"));
+    if (!ok) throw store::DbError(u"Nie można zainicjować biblioteki libsodium !!!"_s);
 }
 
 QString rightColumns() {
     QStringList cols;
     for (const Right& r : kRights) cols << QString::fromLatin1(r.column);
-    return cols.join(QStringLiteral(", "));
+    return cols.join(u", "_s);
 }
 
 Rights rightsOf(const QSqlQuery& q, int first) {
@@ -37,9 +39,9 @@ void bindRights(QVariantMap& p, const Rights& r) {
 
 // The first name and surname fit their columns (nothing is cut silently).
 void checkNames(const UserData& u) {
-    const QString table = QStringLiteral("uzytkownicy");
-    store::checkWidth(store::Alias::Tarn, table, QStringLiteral("imie"), u.imie.trimmed(), QStringLiteral("imię"));
-    store::checkWidth(store::Alias::Tarn, table, QStringLiteral("nazwisko"), u.nazwisko.trimmed(), QStringLiteral("nazwisko"));
+    const QString table = u"uzytkownicy"_s;
+    store::checkWidth(store::Alias::Tarn, table, u"imie"_s, u.imie.trimmed(), u"imię"_s);
+    store::checkWidth(store::Alias::Tarn, table, u"nazwisko"_s, u.nazwisko.trimmed(), u"nazwisko"_s);
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ QString hashPassword(const QString& haslo) {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw store::DbError(QStringLiteral("Brak pamięci do zaszyfrowania hasła !!!"));
+        throw store::DbError(u"Brak pamięci do zaszyfrowania hasła !!!"_s);
     return QString::fromLatin1(out);
 }
 
@@ -76,8 +78,8 @@ bool passwordMatches(const QString& stored, const QString& typed) {
 }
 
 std::optional<User> authenticate(const QString& nazwa, const QString& haslo) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id_w, haslo, imie, nazwisko FROM %1 WHERE nazwa = :nazwa ORDER BY id_w").arg(kTable),
-                              {{QStringLiteral(":nazwa"), nazwa}});
+    QSqlQuery q = store::exec(u"SELECT id_w, haslo, imie, nazwisko FROM %1 WHERE nazwa = :nazwa ORDER BY id_w"_s.arg(kTable),
+                              {{u":nazwa"_s, nazwa}});
     while (q.next()) {
         const QString stored = q.value(1).toString();
         if (!passwordMatches(stored, haslo)) continue;
@@ -90,13 +92,13 @@ std::optional<User> authenticate(const QString& nazwa, const QString& haslo) {
             // was changed on another workstation since it was read.
             const QString hash = hashPassword(haslo);
             store::Transaction tx;
-            store::exec(QStringLiteral("UPDATE %1 SET haslo = :hash WHERE id_w = :id "
-                                       "AND (haslo = :old OR (haslo IS NULL AND :old_empty = 1))")
+            store::exec(u"UPDATE %1 SET haslo = :hash WHERE id_w = :id "
+                                       "AND (haslo = :old OR (haslo IS NULL AND :old_empty = 1))"_s
                             .arg(kTable),
-                        {{QStringLiteral(":hash"), hash},
-                         {QStringLiteral(":id"), id},
-                         {QStringLiteral(":old"), old},
-                         {QStringLiteral(":old_empty"), old.isNull() ? 1 : 0}});
+                        {{u":hash"_s, hash},
+                         {u":id"_s, id},
+                         {u":old"_s, old},
+                         {u":old_empty"_s, old.isNull() ? 1 : 0}});
             tx.commit();
         }
         return u;
@@ -106,19 +108,19 @@ std::optional<User> authenticate(const QString& nazwa, const QString& haslo) {
 
 Rights readRights(const QString& nazwa) {
     QSqlQuery q = store::exec(
-        QStringLiteral("SELECT %1 FROM %2 WHERE nazwa = :nazwa ORDER BY id_w LIMIT 1").arg(rightColumns(), kTable),
-        {{QStringLiteral(":nazwa"), nazwa.left(kUserNameLength)}});
+        u"SELECT %1 FROM %2 WHERE nazwa = :nazwa ORDER BY id_w LIMIT 1"_s.arg(rightColumns(), kTable),
+        {{u":nazwa"_s, nazwa.left(kUserNameLength)}});
     if (!q.next()) throw RightsError();
     return rightsOf(q, 0);
 }
 
 QString userListSql() {
-    return QStringLiteral("SELECT id_w AS id, nazwa, imie, nazwisko FROM %1 ORDER BY nazwa, id_w").arg(kTable);
+    return u"SELECT id_w AS id, nazwa, imie, nazwisko FROM %1 ORDER BY nazwa, id_w"_s.arg(kTable);
 }
 
 std::optional<UserData> loadUser(qint64 id) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT nazwa, imie, nazwisko, %1 FROM %2 WHERE id_w = :id").arg(rightColumns(), kTable),
-                              {{QStringLiteral(":id"), id}});
+    QSqlQuery q = store::exec(u"SELECT nazwa, imie, nazwisko, %1 FROM %2 WHERE id_w = :id"_s.arg(rightColumns(), kTable),
+                              {{u":id"_s, id}});
     if (!q.next()) return std::nullopt;
     UserData u;
     u.nazwa = q.value(0).toString();
@@ -135,20 +137,20 @@ Rights userRights(qint64 id) {
 
 qint64 addUser(const UserData& input) {
     const QString nazwa = input.nazwa.trimmed().toUpper();
-    if (nazwa.isEmpty()) throw store::Refusal(QStringLiteral("Podaj nazwę użytkownika !!!"));
+    if (nazwa.isEmpty()) throw store::Refusal(u"Podaj nazwę użytkownika !!!"_s);
     if (nazwa.size() > kUserNameLength)
-        throw store::Refusal(QStringLiteral("Nazwa użytkownika może mieć najwyżej %1 znaków !!!").arg(kUserNameLength));
+        throw store::Refusal(u"Nazwa użytkownika może mieć najwyżej %1 znaków !!!"_s.arg(kUserNameLength));
     checkNames(input);
     const QString hash = hashPassword(input.haslo);  // before the write lock: it takes a while
 
     store::Transaction tx;
-    if (store::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE nazwa = :nazwa").arg(kTable), {{QStringLiteral(":nazwa"), nazwa}})
+    if (store::scalar(u"SELECT 1 FROM %1 WHERE nazwa = :nazwa"_s.arg(kTable), {{u":nazwa"_s, nazwa}})
             .isValid())
-        throw store::Refusal(QStringLiteral("Podana nazwa użytkownika już istnieje !!!"));
-    QVariantMap p{{QStringLiteral("nazwa"), nazwa},
-                  {QStringLiteral("haslo"), hash},
-                  {QStringLiteral("imie"), input.imie.trimmed()},
-                  {QStringLiteral("nazwisko"), input.nazwisko.trimmed()}};
+        throw store::Refusal(u"Podana nazwa użytkownika już istnieje !!!"_s);
+    QVariantMap p{{u"nazwa"_s, nazwa},
+                  {u"haslo"_s, hash},
+                  {u"imie"_s, input.imie.trimmed()},
+                  {u"nazwisko"_s, input.nazwisko.trimmed()}};
     bindRights(p, input.rights);
     QStringList names, marks;
     for (auto it = p.cbegin(); it != p.cend(); ++it) {
@@ -156,7 +158,7 @@ qint64 addUser(const UserData& input) {
         marks << QLatin1Char(':') + it.key();
     }
     QSqlQuery q = store::exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kTable, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(kTable, names.join(u", "_s), marks.join(u", "_s)),
         p);
     const qint64 id = q.lastInsertId().toLongLong();
     tx.commit();
@@ -165,17 +167,17 @@ qint64 addUser(const UserData& input) {
 
 void changeUser(qint64 id, const UserData& input) {
     checkNames(input);
-    QVariantMap p{{QStringLiteral("imie"), input.imie.trimmed()}, {QStringLiteral("nazwisko"), input.nazwisko.trimmed()}};
+    QVariantMap p{{u"imie"_s, input.imie.trimmed()}, {u"nazwisko"_s, input.nazwisko.trimmed()}};
     bindRights(p, input.rights);
-    if (!input.haslo.isEmpty()) p.insert(QStringLiteral("haslo"), hashPassword(input.haslo));
+    if (!input.haslo.isEmpty()) p.insert(u"haslo"_s, hashPassword(input.haslo));
     QStringList sets;
-    for (auto it = p.cbegin(); it != p.cend(); ++it) sets << it.key() + QStringLiteral(" = :") + it.key();
-    p.insert(QStringLiteral("id"), id);
-    store::exec(QStringLiteral("UPDATE %1 SET %2 WHERE id_w = :id").arg(kTable, sets.join(QStringLiteral(", "))), p);
+    for (auto it = p.cbegin(); it != p.cend(); ++it) sets << it.key() + u" = :"_s + it.key();
+    p.insert(u"id"_s, id);
+    store::exec(u"UPDATE %1 SET %2 WHERE id_w = :id"_s.arg(kTable, sets.join(u", "_s)), p);
 }
 
 void deleteUser(qint64 id) {
-    store::exec(QStringLiteral("DELETE FROM %1 WHERE id_w = :id").arg(kTable), {{QStringLiteral(":id"), id}});
+    store::exec(u"DELETE FROM %1 WHERE id_w = :id"_s.arg(kTable), {{u":id"_s, id}});
 }
 
 }  // namespace shell

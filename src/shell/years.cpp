@@ -18,13 +18,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 namespace {
 
 // Hidden work directories in a company directory: a closing in progress and a company database
 // being created. A process killed meanwhile leaves one behind; it is never taken for a year.
-const QString kClosingPrefix = QStringLiteral(".zamkniecie-");
-const QString kCreatingPrefix = QStringLiteral(".nowy-rok-");
+const QString kClosingPrefix = u".zamkniecie-"_s;
+const QString kCreatingPrefix = u".nowy-rok-"_s;
 
 QString companyDirOf(const QString& skrot) { return store::Paths::bazaRoot() + QLatin1Char('/') + skrot.trimmed(); }
 
@@ -42,28 +44,28 @@ void removeLeftovers(const QString& companyDir) {
 // The database file of an alias directory and the engine's side files of it.
 bool isDatabaseFile(const QString& name) {
     const QString db = store::databaseFileName(store::Alias::Tarn);
-    return name == db || name == db + QStringLiteral("-journal") || name == db + QStringLiteral("-wal") ||
-           name == db + QStringLiteral("-shm");
+    return name == db || name == db + u"-journal"_s || name == db + u"-wal"_s ||
+           name == db + u"-shm"_s;
 }
 
 // WyczyscBazy: empties the documents of the new year and starts its counters again, in one
 // transaction on the copy.
 void WyczyscBazy(store::DatabaseCopy& copy, int nowyRok) {
     std::vector<store::DatabaseCopy::Statement> clear;
-    for (const QString& t : tabeleDokumentowRoku()) clear.push_back({QStringLiteral("DELETE FROM tarn.") + t, {}});
+    for (const QString& t : tabeleDokumentowRoku()) clear.push_back({u"DELETE FROM tarn."_s + t, {}});
     QStringList set;
-    for (const QString& n : licznikiRoku()) set << n + QStringLiteral(" = 1");
+    for (const QString& n : licznikiRoku()) set << n + u" = 1"_s;
     // A delivery-note lock copied from the old year belongs to nobody in the new one.
-    set << QStringLiteral("blokada = 0") << QStringLiteral("rok = :rok");
-    clear.push_back({QStringLiteral("UPDATE tarn.numery SET ") + set.join(QStringLiteral(", ")),
-                     {{QStringLiteral(":rok"), QString::number(nowyRok)}}});
+    set << u"blokada = 0"_s << u"rok = :rok"_s;
+    clear.push_back({u"UPDATE tarn.numery SET "_s + set.join(u", "_s),
+                     {{u":rok"_s, QString::number(nowyRok)}}});
     copy.write(clear);
 }
 
 // Makes the new year's database: the copy of the open company database, checked and cleared.
 void makeNewYearDatabase(const QString& file, int nowyRok, const std::function<void(int)>& step) {
     store::DatabaseCopy copy(store::Alias::Tarn, file,
-                             QStringLiteral("Kopia bazy danych firmy jest uszkodzona - rok nie został zamknięty !!!"));
+                             u"Kopia bazy danych firmy jest uszkodzona - rok nie został zamknięty !!!"_s);
     step(1);
     WyczyscBazy(copy, nowyRok);
     step(2);
@@ -93,21 +95,21 @@ void switchTarn(const QString& dir, const QString& back) {
 
 const QStringList& tabeleDokumentowRoku() {
     static const QStringList t{
-        QStringLiteral("dok_dowod"), QStringLiteral("dok_fakt"),  QStringLiteral("dok_prd"),
-        QStringLiteral("dok_prr"),   QStringLiteral("dok_ww"),    QStringLiteral("dok_zak"),
-        QStringLiteral("dok_raptr"), QStringLiteral("dok_trans"), QStringLiteral("historia"),
-        QStringLiteral("poz_dowod"), QStringLiteral("poz_fakt"),  QStringLiteral("poz_prd"),
-        QStringLiteral("poz_prr"),   QStringLiteral("poz_ww"),    QStringLiteral("poz_zak"),
+        u"dok_dowod"_s, u"dok_fakt"_s,  u"dok_prd"_s,
+        u"dok_prr"_s,   u"dok_ww"_s,    u"dok_zak"_s,
+        u"dok_raptr"_s, u"dok_trans"_s, u"historia"_s,
+        u"poz_dowod"_s, u"poz_fakt"_s,  u"poz_prd"_s,
+        u"poz_prr"_s,   u"poz_ww"_s,    u"poz_zak"_s,
     };
     return t;
 }
 
 const QStringList& licznikiRoku() {
     static const QStringList c{
-        QStringLiteral("dowod"),    QStringLiteral("fa"),    QStringLiteral("korekta"),  QStringLiteral("prd"),
-        QStringLiteral("inwent"),   QStringLiteral("ww"),    QStringLiteral("protokol"), QStringLiteral("sygnatura"),
-        QStringLiteral("zakup"),    QStringLiteral("kp"),    QStringLiteral("kw"),       QStringLiteral("bp"),
-        QStringLiteral("bw"),       QStringLiteral("transakcja"),
+        u"dowod"_s,    u"fa"_s,    u"korekta"_s,  u"prd"_s,
+        u"inwent"_s,   u"ww"_s,    u"protokol"_s, u"sygnatura"_s,
+        u"zakup"_s,    u"kp"_s,    u"kw"_s,       u"bp"_s,
+        u"bw"_s,       u"transakcja"_s,
     };
     return c;
 }
@@ -115,9 +117,9 @@ const QStringList& licznikiRoku() {
 ZamkniecieRoku ZamknijRok(const Progress& progress) {
     base::RunState& s = base::run();
     if (!store::Db::isAttached(store::Alias::Tarn) || s.firma.trimmed().isEmpty())
-        throw store::DbError(QStringLiteral("Baza danych firmy nie jest otwarta !!!"));
+        throw store::DbError(u"Baza danych firmy nie jest otwarta !!!"_s);
     if (store::Transaction::active())
-        throw store::DbError(QStringLiteral("Nie można zamknąć roku w trakcie innej operacji zapisu !!!"));
+        throw store::DbError(u"Nie można zamknąć roku w trakcie innej operacji zapisu !!!"_s);
     const int nowyRok = s.rok + 1;
     const QString companyDir = companyDirOf(s.firma);
     const QString newDir = store::Paths::companyYearDir(s.firma.trimmed(), nowyRok);
@@ -137,9 +139,9 @@ ZamkniecieRoku ZamknijRok(const Progress& progress) {
 
     step(0);
     // Declared first so that it is removed last, after the copy's connection has closed.
-    QTemporaryDir work(companyDir + QLatin1Char('/') + kClosingPrefix + QStringLiteral("XXXXXX"));
+    QTemporaryDir work(companyDir + QLatin1Char('/') + kClosingPrefix + u"XXXXXX"_s);
     if (!work.isValid())
-        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu w %1: %2")
+        throw store::DbError(u"Nie można utworzyć katalogu w %1: %2"_s
                                  .arg(QDir::toNativeSeparators(companyDir), work.errorString()));
     makeNewYearDatabase(store::databaseFileIn(store::Alias::Tarn, work.path()), nowyRok, step);
 
@@ -147,7 +149,7 @@ ZamkniecieRoku ZamknijRok(const Progress& progress) {
     for (int i = 0; i < files.size(); ++i) {
         const QString from = old.filePath(files.at(i));
         if (!QFile::copy(from, work.filePath(files.at(i))) && QFile::exists(from))
-            throw store::DbError(QStringLiteral("Nie można skopiować pliku %1 - rok nie został zamknięty !!!")
+            throw store::DbError(u"Nie można skopiować pliku %1 - rok nie został zamknięty !!!"_s
                                      .arg(QDir::toNativeSeparators(from)));
         step(3 + i);
     }
@@ -156,7 +158,7 @@ ZamkniecieRoku ZamknijRok(const Progress& progress) {
     QDir d;
     if (!d.rename(work.path(), newDir)) {
         if (QFileInfo::exists(newDir)) return ZamkniecieRoku::JuzZamkniety;  // another workstation was first
-        throw store::DbError(QStringLiteral("Nie można utworzyć katalogu %1 - rok nie został zamknięty !!!")
+        throw store::DbError(u"Nie można utworzyć katalogu %1 - rok nie został zamknięty !!!"_s
                                  .arg(QDir::toNativeSeparators(newDir)));
     }
     work.setAutoRemove(false);
@@ -167,10 +169,10 @@ ZamkniecieRoku ZamknijRok(const Progress& progress) {
 }
 
 QStringList rokiFirmy(const QString& skrot) {
-    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    static const QRegularExpression year(u"^[0-9]{4}$"_s);
     const QString companyDir = companyDirOf(skrot);
     // The directory list begins with "." and "..".
-    const QStringList entries = store::GetDirList(companyDir + QStringLiteral("/*"));
+    const QStringList entries = store::GetDirList(companyDir + u"/*"_s);
     QStringList out;
     for (int i = 2; i < entries.size(); ++i)
         if (year.match(entries.at(i)).hasMatch() && QFileInfo(companyDir + QLatin1Char('/') + entries.at(i)).isDir())

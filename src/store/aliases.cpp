@@ -5,13 +5,15 @@
 #include <QDir>
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 
 QString aliasName(Alias a) {
     switch (a) {
-    case Alias::Tarn: return QStringLiteral("tarn");
-    case Alias::Tarntmp: return QStringLiteral("tarntmp");
-    case Alias::Konfig: return QStringLiteral("konfig");
+    case Alias::Tarn: return u"tarn"_s;
+    case Alias::Tarntmp: return u"tarntmp"_s;
+    case Alias::Konfig: return u"konfig"_s;
     }
     return {};
 }
@@ -35,13 +37,13 @@ QString aliasDefaultPath(Alias a) {
     return {};
 }
 
-QString databaseFileName(Alias a) { return aliasName(a) + QStringLiteral(".sqlite"); }
+QString databaseFileName(Alias a) { return aliasName(a) + u".sqlite"_s; }
 
 QString databaseFileIn(Alias a, const QString& dir) { return dir + QLatin1Char('/') + databaseFileName(a); }
 
-QString Aliases::iniPath() { return Paths::iniFile(QStringLiteral("aliasy.ini")); }
+QString Aliases::iniPath() { return Paths::iniFile(u"aliasy.ini"_s); }
 
-static QString paramKey(Alias a) { return aliasName(a).toUpper() + QStringLiteral("/PARAMS"); }
+static QString paramKey(Alias a) { return aliasName(a).toUpper() + u"/PARAMS"_s; }
 
 bool Aliases::exists(Alias a) {
     QSettings s(iniPath(), QSettings::IniFormat);
@@ -68,7 +70,7 @@ void ModyfikujSciezkeAliasu(Alias alias, const QString& path) {
     QDir().mkpath(Paths::bin());
     QSettings s(Aliases::iniPath(), QSettings::IniFormat);
     QStringList p = s.value(paramKey(alias)).toStringList();
-    const QString line = QStringLiteral("PATH=") + QDir::cleanPath(path);
+    const QString line = u"PATH="_s + QDir::cleanPath(path);
     if (p.isEmpty())
         p << line;
     else

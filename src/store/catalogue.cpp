@@ -9,6 +9,8 @@
 #include <QSet>
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 namespace {
 
@@ -16,7 +18,7 @@ QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('
 
 QString columnSql(const Column& c) { return quoted(c.name) + QLatin1Char(' ') + c.sqlType(); }
 
-QString rowKeySql() { return quoted(QString::fromLatin1(kRowKey)) + QStringLiteral(" INTEGER PRIMARY KEY"); }
+QString rowKeySql() { return quoted(QString::fromLatin1(kRowKey)) + u" INTEGER PRIMARY KEY"_s; }
 
 QString prefix(const QString& schema) { return schema.isEmpty() ? QString() : schema + QLatin1Char('.'); }
 
@@ -46,14 +48,14 @@ const Table* findTable(Alias a, const QString& name) {
 
 const Table& declaredTable(Alias a, const QString& name) {
     const Table* t = findTable(a, name);
-    if (!t) throw DbError(QStringLiteral("Brak tabeli %1.%2 w katalogu").arg(aliasName(a), name));
+    if (!t) throw DbError(u"Brak tabeli %1.%2 w katalogu"_s.arg(aliasName(a), name));
     return *t;
 }
 
 const Column& declaredColumn(Alias a, const QString& table, const QString& column) {
     const Table& t = declaredTable(a, table);
     const Column* c = t.column(column);
-    if (!c) throw DbError(QStringLiteral("Brak kolumny %1.%2 w katalogu").arg(t.qualified(), column));
+    if (!c) throw DbError(u"Brak kolumny %1.%2 w katalogu"_s.arg(t.qualified(), column));
     return *c;
 }
 
@@ -64,15 +66,15 @@ std::optional<Refusal> widthRefusal(const Column& c, const QVariant& value, cons
     const QString name = caption.isEmpty() ? c.name : caption;
     if (c.kind == Kind::Char) {
         if (value.toString().size() <= c.width) return std::nullopt;
-        return Refusal(QStringLiteral("Pole: %1 - może mieć najwyżej %2 znaków !!!").arg(name).arg(c.width), c.name);
+        return Refusal(u"Pole: %1 - może mieć najwyżej %2 znaków !!!"_s.arg(name).arg(c.width), c.name);
     }
     if (c.kind != Kind::Numeric) return std::nullopt;
     bool ok = false;
     const double v = value.toDouble(&ok);
-    if (!ok) return Refusal(QStringLiteral("Pole: %1 - niepoprawna liczba !!!").arg(name), c.name);
+    if (!ok) return Refusal(u"Pole: %1 - niepoprawna liczba !!!"_s.arg(name), c.name);
     const QString figures = QString::number(v, 'f', c.decimals);
     if (figures.size() <= c.width) return std::nullopt;
-    return Refusal(QStringLiteral("Pole: %1 - wartość %2 jest za duża !!!").arg(name, figures), c.name);
+    return Refusal(u"Pole: %1 - wartość %2 jest za duża !!!"_s.arg(name, figures), c.name);
 }
 
 void checkWidth(Alias a, const QString& table, const QString& column, const QVariant& value, const QString& caption) {
@@ -82,15 +84,15 @@ void checkWidth(Alias a, const QString& table, const QString& column, const QVar
 QString createTableSql(const Table& t, const QString& schema) {
     QStringList cols{rowKeySql()};
     for (const Column& c : t.columns) cols << columnSql(c);
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (%3)").arg(prefix(schema), quoted(t.name), cols.join(QStringLiteral(", ")));
+    return u"CREATE TABLE IF NOT EXISTS %1%2 (%3)"_s.arg(prefix(schema), quoted(t.name), cols.join(u", "_s));
 }
 
 QString createIndexSql(const Table& t, const Index& ix, const QString& schema) {
     QStringList cols;
     for (const QString& c : ix.columns) cols << quoted(c);
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), prefix(schema), quoted(t.indexName(ix)), quoted(t.name),
-             cols.join(QStringLiteral(", ")));
+    return u"CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)"_s
+        .arg(ix.unique ? u"UNIQUE "_s : QString(), prefix(schema), quoted(t.indexName(ix)), quoted(t.name),
+             cols.join(u", "_s));
 }
 
 QStringList createIndexSql(const Table& t, const QString& schema) {
@@ -101,23 +103,23 @@ QStringList createIndexSql(const Table& t, const QString& schema) {
 
 void createBlankDatabase(Alias a, const QString& file) {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const QString tmp = file + QStringLiteral(".nowa");
+    const QString tmp = file + u".nowa"_s;
     QFile::remove(tmp);
     sqlite3* db = nullptr;
     if (sqlite3_open(tmp.toUtf8().constData(), &db) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
-        throw DbError(QStringLiteral("Nie można utworzyć bazy %1: %2").arg(QDir::toNativeSeparators(file), msg));
+        throw DbError(u"Nie można utworzyć bazy %1: %2"_s.arg(QDir::toNativeSeparators(file), msg));
     }
     try {
-        sqliteExec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-        sqliteExec(db, QStringLiteral("BEGIN"));
+        sqliteExec(db, u"PRAGMA journal_mode=DELETE"_s);
+        sqliteExec(db, u"BEGIN"_s);
         for (const Table* t : tablesOf(a)) {
             sqliteExec(db, createTableSql(*t));
             for (const QString& s : createIndexSql(*t)) sqliteExec(db, s);
         }
-        sqliteExec(db, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
-        sqliteExec(db, QStringLiteral("COMMIT"));
+        sqliteExec(db, u"PRAGMA user_version=%1"_s.arg(kSchemaVersion));
+        sqliteExec(db, u"COMMIT"_s);
     } catch (...) {
         sqlite3_close(db);
         QFile::remove(tmp);
@@ -127,19 +129,19 @@ void createBlankDatabase(Alias a, const QString& file) {
     QFile::remove(file);
     if (!QFile::rename(tmp, file)) {
         QFile::remove(tmp);
-        throw DbError(QStringLiteral("Nie można utworzyć bazy %1").arg(QDir::toNativeSeparators(file)));
+        throw DbError(u"Nie można utworzyć bazy %1"_s.arg(QDir::toNativeSeparators(file)));
     }
 }
 
 bool tableExists(Alias a, const QString& table) {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE")
+    return scalar(u"SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s
                       .arg(aliasName(a)),
-                  {{QStringLiteral(":t"), table}})
+                  {{u":t"_s, table}})
                .toInt() > 0;
 }
 
 int schemaVersion(Alias a) {
-    return scalar(QStringLiteral("PRAGMA %1.user_version").arg(aliasName(a))).toInt();
+    return scalar(u"PRAGMA %1.user_version"_s.arg(aliasName(a))).toInt();
 }
 
 namespace {
@@ -153,8 +155,8 @@ struct Present {
 
 Present present(const QString& s) {
     Present p;
-    QSqlQuery q = exec(QStringLiteral("SELECT m.name, p.name, p.pk, p.type FROM %1.sqlite_master m, "
-                                      "pragma_table_info(m.name, '%1') p WHERE m.type = 'table'")
+    QSqlQuery q = exec(u"SELECT m.name, p.name, p.pk, p.type FROM %1.sqlite_master m, "
+                                      "pragma_table_info(m.name, '%1') p WHERE m.type = 'table'"_s
                            .arg(s));
     while (q.next()) {
         const QString table = q.value(0).toString().toLower();
@@ -181,23 +183,23 @@ QStringList unkeyedTables(Alias a, const Present& p) {
 // one takes its name. The caller holds the transaction.
 void addRowKey(const QString& s, const QString& table) {
     QStringList cols, defs{rowKeySql()};
-    QSqlQuery q = exec(QStringLiteral("SELECT name, type FROM pragma_table_info(:t, '%1') ORDER BY cid").arg(s),
-                       {{QStringLiteral(":t"), table}});
+    QSqlQuery q = exec(u"SELECT name, type FROM pragma_table_info(:t, '%1') ORDER BY cid"_s.arg(s),
+                       {{u":t"_s, table}});
     while (q.next()) {
         const QString name = q.value(0).toString();
         if (name.compare(QLatin1String(kRowKey), Qt::CaseInsensitive) == 0)
-            throw DbError(QStringLiteral("Tabela %1.%2 ma kolumnę %3, która nie jest kluczem wiersza - baza nie została "
-                                         "uaktualniona !!!")
+            throw DbError(u"Tabela %1.%2 ma kolumnę %3, która nie jest kluczem wiersza - baza nie została "
+                                         "uaktualniona !!!"_s
                               .arg(s, table, QLatin1String(kRowKey)));
         cols << quoted(name);
         defs << (quoted(name) + QLatin1Char(' ') + q.value(1).toString()).trimmed();
     }
-    const QString fresh = table + QStringLiteral("_nowa_") + QLatin1String(kRowKey);
-    exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(s, quoted(fresh), defs.join(QStringLiteral(", "))));
-    exec(QStringLiteral("INSERT INTO %1.%2 (%3, %4) SELECT rowid, %4 FROM %1.%5 ORDER BY rowid")
-             .arg(s, quoted(fresh), quoted(QString::fromLatin1(kRowKey)), cols.join(QStringLiteral(", ")), quoted(table)));
-    exec(QStringLiteral("DROP TABLE %1.%2").arg(s, quoted(table)));
-    exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(s, quoted(fresh), quoted(table)));
+    const QString fresh = table + u"_nowa_"_s + QLatin1String(kRowKey);
+    exec(u"CREATE TABLE %1.%2 (%3)"_s.arg(s, quoted(fresh), defs.join(u", "_s)));
+    exec(u"INSERT INTO %1.%2 (%3, %4) SELECT rowid, %4 FROM %1.%5 ORDER BY rowid"_s
+             .arg(s, quoted(fresh), quoted(QString::fromLatin1(kRowKey)), cols.join(u", "_s), quoted(table)));
+    exec(u"DROP TABLE %1.%2"_s.arg(s, quoted(table)));
+    exec(u"ALTER TABLE %1.%2 RENAME TO %3"_s.arg(s, quoted(fresh), quoted(table)));
 }
 
 // What the attached database lacks besides the row keys: DDL statements, in order.
@@ -205,7 +207,7 @@ QStringList missingDdl(Alias a, const Present& p) {
     const QString s = aliasName(a);
     const QHash<QString, QSet<QString>>& have = p.columns;
     QSet<QString> indexes;
-    QSqlQuery qi = exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index'").arg(s));
+    QSqlQuery qi = exec(u"SELECT name FROM %1.sqlite_master WHERE type = 'index'"_s.arg(s));
     while (qi.next()) indexes.insert(qi.value(0).toString().toLower());
 
     QStringList ddl;
@@ -216,7 +218,7 @@ QStringList missingDdl(Alias a, const Present& p) {
         } else {
             for (const Column& c : t->columns)
                 if (!it->contains(c.name.toLower()))
-                    ddl << QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(s, quoted(t->name), columnSql(c));
+                    ddl << u"ALTER TABLE %1.%2 ADD COLUMN %3"_s.arg(s, quoted(t->name), columnSql(c));
         }
         for (const Index& ix : t->indexes)
             if (!indexes.contains(t->indexName(ix).toLower())) ddl << createIndexSql(*t, ix, s);
@@ -236,7 +238,7 @@ void upgradeSchema(Alias a) {
     for (const QString& table : unkeyed) addRowKey(s, table);
     if (!unkeyed.isEmpty()) p = present(s);
     for (const QString& sql : missingDdl(a, p)) exec(sql);
-    if (schemaVersion(a) < kSchemaVersion) exec(QStringLiteral("PRAGMA %1.user_version=%2").arg(aliasName(a)).arg(kSchemaVersion));
+    if (schemaVersion(a) < kSchemaVersion) exec(u"PRAGMA %1.user_version=%2"_s.arg(aliasName(a)).arg(kSchemaVersion));
     tx.commit();
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 namespace {
 
@@ -200,9 +202,9 @@ bool codePageFromName(const QString& name, CodePage* out) {
 
 QString codePageName(CodePage cp) {
     switch (cp) {
-    case CodePage::Windows1250: return QStringLiteral("Windows-1250");
-    case CodePage::Dos852: return QStringLiteral("DOS 852");
-    case CodePage::Mazovia: return QStringLiteral("Mazovia");
+    case CodePage::Windows1250: return u"Windows-1250"_s;
+    case CodePage::Dos852: return u"DOS 852"_s;
+    case CodePage::Mazovia: return u"Mazovia"_s;
     }
     return {};
 }

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace store {
 namespace {
 
-const QString kConnection = QStringLiteral("rogal");
+const QString kConnection = u"rogal"_s;
 
 struct Hook {
     Alias alias;
@@ -41,7 +41,7 @@ void raise(const QSqlQuery& q, const QString& sql) {
     const QSqlError e = q.lastError();
     const QString code = e.nativeErrorCode();
     if (code == QLatin1String("5") || code == QLatin1String("6"))
-        throw DbError(QStringLiteral("Baza danych jest zajęta przez inne stanowisko - spróbuj ponownie za chwilę !!!\n") +
+        throw DbError(u"Baza danych jest zajęta przez inne stanowisko - spróbuj ponownie za chwilę !!!\n"_s +
                           e.databaseText(),
                       sql);
     QString text = e.databaseText();
@@ -51,9 +51,9 @@ void raise(const QSqlQuery& q, const QString& sql) {
 
 void Db::open(bool createMissing, bool withCompany) {
     if (!isOpen()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, kConnection);
+        db.setDatabaseName(u":memory:"_s);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=15000"_s);
         if (!db.open()) throw DbError(db.lastError().text());
         // Lists and printouts ordered by name use the Polish alphabet.
         if (!registerPolishCollation(handle())) {
@@ -82,7 +82,7 @@ bool Db::isOpen() {
 }
 
 QSqlDatabase Db::database() {
-    if (!QSqlDatabase::contains(kConnection)) throw DbError(QStringLiteral("Baza danych nie jest otwarta !!!"));
+    if (!QSqlDatabase::contains(kConnection)) throw DbError(u"Baza danych nie jest otwarta !!!"_s);
     return QSqlDatabase::database(kConnection, false);
 }
 
@@ -113,19 +113,19 @@ void Db::attach(Alias a, bool create) {
     const QString file = a == Alias::Tarntmp ? privateScratchFile() : databaseFileIn(a, dir);
     if (!QFileInfo::exists(file)) {
         if (!create)
-            throw DbError(QStringLiteral("Brak bazy danych: %1").arg(QDir::toNativeSeparators(file)));
+            throw DbError(u"Brak bazy danych: %1"_s.arg(QDir::toNativeSeparators(file)));
         QDir().mkpath(dir);
         createBlankDatabase(a, file);
     }
     const QString name = aliasName(a);
     QSqlQuery q(database());
-    const QString sql = QStringLiteral("ATTACH DATABASE :plik AS ") + name;
+    const QString sql = u"ATTACH DATABASE :plik AS "_s + name;
     q.prepare(sql);
-    q.bindValue(QStringLiteral(":plik"), file);
+    q.bindValue(u":plik"_s, file);
     if (!q.exec()) raise(q, sql);
     g_attached[slot(a)] = true;
-    pragma(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
-    pragma(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
+    pragma(u"PRAGMA %1.journal_mode=DELETE"_s.arg(name));
+    pragma(u"PRAGMA %1.synchronous=FULL"_s.arg(name));
     upgradeSchema(a);
 }
 
@@ -135,7 +135,7 @@ void Db::detach(Alias a) {
     for (auto& [id, h] : g_hooks)
         if (h.alias == a) fns.push_back(h.fn);
     for (auto& fn : fns) fn();
-    const QString sql = QStringLiteral("DETACH DATABASE ") + aliasName(a);
+    const QString sql = u"DETACH DATABASE "_s + aliasName(a);
     QSqlQuery q(database());
     if (!q.exec(sql)) raise(q, sql);
     g_attached[slot(a)] = false;
@@ -178,7 +178,7 @@ QVariant scalar(const QString& sql, const QVariantMap& params) {
 
 QStringList integrityProblems(Alias a) {
     QStringList out;
-    QSqlQuery q = exec(QStringLiteral("PRAGMA %1.integrity_check").arg(aliasName(a)));
+    QSqlQuery q = exec(u"PRAGMA %1.integrity_check"_s.arg(aliasName(a)));
     while (q.next())
         if (const QString line = q.value(0).toString(); line != QLatin1String("ok")) out << line;
     return out;

@@ -7,14 +7,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 
 DatabaseCopy::DatabaseCopy(Alias a, const QString& file, const QString& damaged) {
-    store::exec(QStringLiteral("VACUUM %1 INTO :plik").arg(aliasName(a)), {{QStringLiteral(":plik"), file}});
+    store::exec(u"VACUUM %1 INTO :plik"_s.arg(aliasName(a)), {{u":plik"_s, file}});
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name_);
+        db.setDatabaseName(u":memory:"_s);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=15000"_s);
         if (!db.open()) {
             const QString text = db.lastError().text();
             db = QSqlDatabase();
@@ -24,11 +26,11 @@ DatabaseCopy::DatabaseCopy(Alias a, const QString& file, const QString& damaged)
     }
     try {
         const QString s = aliasName(a);
-        exec(QStringLiteral("ATTACH DATABASE :plik AS %1").arg(s), {{QStringLiteral(":plik"), file}});
-        exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s));
-        exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(s));
-        const QStringList check = exec(QStringLiteral("PRAGMA %1.integrity_check").arg(s));
-        if (check != QStringList{QStringLiteral("ok")}) throw DbError(damaged + QLatin1Char('\n') + check.join(QLatin1Char('\n')));
+        exec(u"ATTACH DATABASE :plik AS %1"_s.arg(s), {{u":plik"_s, file}});
+        exec(u"PRAGMA %1.journal_mode=DELETE"_s.arg(s));
+        exec(u"PRAGMA %1.synchronous=FULL"_s.arg(s));
+        const QStringList check = exec(u"PRAGMA %1.integrity_check"_s.arg(s));
+        if (check != QStringList{u"ok"_s}) throw DbError(damaged + QLatin1Char('\n') + check.join(QLatin1Char('\n')));
     } catch (...) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -58,13 +60,13 @@ QStringList DatabaseCopy::exec(const QString& sql, const QVariantMap& params) {
 }
 
 void DatabaseCopy::write(const std::vector<Statement>& statements) {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    exec(u"BEGIN IMMEDIATE"_s);
     try {
         for (const auto& [sql, params] : statements) exec(sql, params);
-        exec(QStringLiteral("COMMIT"));
+        exec(u"COMMIT"_s);
     } catch (...) {
         try {
-            exec(QStringLiteral("ROLLBACK"));
+            exec(u"ROLLBACK"_s);
         } catch (const DbError&) {
         }
         throw;

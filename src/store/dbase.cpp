@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace store::dbase {
 namespace {
 
@@ -58,10 +60,10 @@ bool knownVersion(quint8 v) {
 QByteArray readFile(const QString& path, const QString& what) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Nie można otworzyć pliku %1 (%2): %3").arg(native(path), what, f.errorString()));
+        throw DbError(u"Nie można otworzyć pliku %1 (%2): %3"_s.arg(native(path), what, f.errorString()));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw DbError(QStringLiteral("Błąd odczytu pliku %1: %2").arg(native(path), f.errorString()));
+        throw DbError(u"Błąd odczytu pliku %1: %2"_s.arg(native(path), f.errorString()));
     return data;
 }
 
@@ -273,7 +275,7 @@ Parse parseLogical(std::string_view text, bool* out) {
 // ---- reader ----
 
 Reader::Reader(const QString& path, std::optional<CodePage> forced) : name_(native(path)) {
-    data_ = readFile(path, QStringLiteral("tabela dBase"));
+    data_ = readFile(path, u"tabela dBase"_s);
     parseHeader(forced);
     bool hasMemoField = false;
     for (const Field& f : fields_)
@@ -282,10 +284,10 @@ Reader::Reader(const QString& path, std::optional<CodePage> forced) : name_(nati
         bool fpt = false;
         const QString memoPath = findMemoFile(path, &fpt);
         const QFileInfo fi(path);
-        memoName_ = native(fi.absoluteDir().filePath(fi.completeBaseName() + QStringLiteral(".dbt")));
+        memoName_ = native(fi.absoluteDir().filePath(fi.completeBaseName() + u".dbt"_s));
         if (!memoPath.isEmpty()) {
             memoName_ = native(memoPath);
-            setMemo(readFile(memoPath, QStringLiteral("plik notatek")));
+            setMemo(readFile(memoPath, u"plik notatek"_s));
         }
     }
 }
@@ -293,21 +295,21 @@ Reader::Reader(const QString& path, std::optional<CodePage> forced) : name_(nati
 Reader::Reader(QByteArray dbf, std::optional<QByteArray> memo, const QString& name, std::optional<CodePage> forced)
     : name_(name), data_(std::move(dbf)) {
     parseHeader(forced);
-    memoName_ = name + QStringLiteral(" (notatki)");
+    memoName_ = name + u" (notatki)"_s;
     if (memo) setMemo(std::move(*memo));
 }
 
-void Reader::corrupt(const QString& what) const { throw DbError(QStringLiteral("Plik %1: %2").arg(name_, what)); }
+void Reader::corrupt(const QString& what) const { throw DbError(u"Plik %1: %2"_s.arg(name_, what)); }
 
 void Reader::parseHeader(std::optional<CodePage> forced) {
     const char* d = data_.constData();
     const qsizetype size = data_.size();
-    if (size < 32) corrupt(QStringLiteral("to nie jest tabela dBase (plik ma tylko %1 bajtów)").arg(size));
+    if (size < 32) corrupt(u"to nie jest tabela dBase (plik ma tylko %1 bajtów)"_s.arg(size));
     version_ = static_cast<quint8>(d[0]);
     if (version_ == 0x04 || version_ == 0x8C)
-        corrupt(QStringLiteral("tabele dBase 7 nie są obsługiwane (bajt wersji 0x%1)").arg(version_, 2, 16, QLatin1Char('0')));
+        corrupt(u"tabele dBase 7 nie są obsługiwane (bajt wersji 0x%1)"_s.arg(version_, 2, 16, QLatin1Char('0')));
     if (!knownVersion(version_))
-        corrupt(QStringLiteral("to nie jest tabela dBase (nieznany bajt wersji 0x%1)").arg(version_, 2, 16, QLatin1Char('0')));
+        corrupt(u"to nie jest tabela dBase (nieznany bajt wersji 0x%1)"_s.arg(version_, 2, 16, QLatin1Char('0')));
     count_ = le32(d + 4);
     headerLength_ = le16(d + 8);
     recordLength_ = le16(d + 10);
@@ -318,16 +320,16 @@ void Reader::parseHeader(std::optional<CodePage> forced) {
         cp_ = kDefaultCodePage;
 
     if (headerLength_ < 32 + 32 + 1)
-        corrupt(QStringLiteral("to nie jest tabela dBase (długość nagłówka %1)").arg(headerLength_));
+        corrupt(u"to nie jest tabela dBase (długość nagłówka %1)"_s.arg(headerLength_));
     if (headerLength_ > size)
-        corrupt(QStringLiteral("plik jest obcięty: nagłówek ma %1 bajtów, plik %2").arg(headerLength_).arg(size));
-    if (recordLength_ < 2) corrupt(QStringLiteral("to nie jest tabela dBase (długość rekordu %1)").arg(recordLength_));
+        corrupt(u"plik jest obcięty: nagłówek ma %1 bajtów, plik %2"_s.arg(headerLength_).arg(size));
+    if (recordLength_ < 2) corrupt(u"to nie jest tabela dBase (długość rekordu %1)"_s.arg(recordLength_));
 
     // Field descriptors: 32 bytes each from offset 32 until 0x0D or the header length.
     std::vector<Field> fields;
     std::vector<int> highBytes;  // the decimals byte of C fields, a length high byte in Clipper/FoxPro
     for (qsizetype pos = 32; pos < headerLength_ && d[pos] != '\r'; pos += 32) {
-        if (pos + 32 > headerLength_) corrupt(QStringLiteral("uszkodzony opis pól (niepełny opis pola)"));
+        if (pos + 32 > headerLength_) corrupt(u"uszkodzony opis pól (niepełny opis pola)"_s);
         const char* fd = d + pos;
         qsizetype nameLen = 0;
         while (nameLen < 11 && fd[nameLen] != '\0') ++nameLen;
@@ -336,11 +338,11 @@ void Reader::parseHeader(std::optional<CodePage> forced) {
         f.type = fd[11];
         f.length = static_cast<unsigned char>(fd[16]);
         f.decimals = static_cast<unsigned char>(fd[17]);
-        if (f.name.isEmpty()) corrupt(QStringLiteral("uszkodzony opis pól (pole %1 bez nazwy)").arg(fields.size() + 1));
+        if (f.name.isEmpty()) corrupt(u"uszkodzony opis pól (pole %1 bez nazwy)"_s.arg(fields.size() + 1));
         highBytes.push_back(f.type == 'C' ? f.decimals : 0);
         fields.push_back(std::move(f));
     }
-    if (fields.empty()) corrupt(QStringLiteral("to nie jest tabela dBase (brak opisu pól)"));
+    if (fields.empty()) corrupt(u"to nie jest tabela dBase (brak opisu pól)"_s);
 
     qint64 sum = 0, sumWide = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -357,17 +359,17 @@ void Reader::parseHeader(std::optional<CodePage> forced) {
             f.length += 256 * highBytes[i];
             f.decimals = 0;
         }
-        if (f.length == 0) corrupt(QStringLiteral("uszkodzony opis pól (pole %1 ma długość 0)").arg(f.name));
+        if (f.length == 0) corrupt(u"uszkodzony opis pól (pole %1 ma długość 0)"_s.arg(f.name));
         f.offset = offset;
         offset += f.length;
     }
     if (offset > recordLength_)
-        corrupt(QStringLiteral("uszkodzony nagłówek: pola zajmują %1 bajtów, a rekord ma %2").arg(offset).arg(recordLength_));
+        corrupt(u"uszkodzony nagłówek: pola zajmują %1 bajtów, a rekord ma %2"_s.arg(offset).arg(recordLength_));
     fields_ = std::move(fields);
 
     const qint64 room = (size - headerLength_) / recordLength_;
     if (static_cast<qint64>(count_) > room)
-        corrupt(QStringLiteral("plik jest obcięty: nagłówek zapowiada %1 rekordów, a plik mieści tylko %2")
+        corrupt(u"plik jest obcięty: nagłówek zapowiada %1 rekordów, a plik mieści tylko %2"_s
                     .arg(count_)
                     .arg(room));
 }
@@ -379,15 +381,15 @@ void Reader::setMemo(QByteArray memo) {
     const bool fpt = memoName_.endsWith(QLatin1String(".fpt"), Qt::CaseInsensitive) ||
                      version_ == 0x30 || version_ == 0x31 || version_ == 0x32 || version_ == 0xF5;
     if (fpt) {
-        if (size < 8) corrupt(QStringLiteral("plik notatek %1 jest obcięty (%2 bajtów)").arg(memoName_).arg(size));
+        if (size < 8) corrupt(u"plik notatek %1 jest obcięty (%2 bajtów)"_s.arg(memoName_).arg(size));
         memoFormat_ = MemoFormat::Fpt;
         memoBlock_ = be16(m + 6);
-        if (memoBlock_ == 0) corrupt(QStringLiteral("uszkodzony nagłówek pliku notatek %1").arg(memoName_));
+        if (memoBlock_ == 0) corrupt(u"uszkodzony nagłówek pliku notatek %1"_s.arg(memoName_));
         return;
     }
     // dBase IV (version bytes with bit 3, e.g. 0x8B) keeps its block size in the memo header.
     if ((version_ & 0x08) != 0 || version_ == 0xCB || version_ == 0xE5) {
-        if (size < 22) corrupt(QStringLiteral("plik notatek %1 jest obcięty (%2 bajtów)").arg(memoName_).arg(size));
+        if (size < 22) corrupt(u"plik notatek %1 jest obcięty (%2 bajtów)"_s.arg(memoName_).arg(size));
         memoFormat_ = MemoFormat::Dbase4;
         memoBlock_ = le16(m + 20);
         if (memoBlock_ == 0) memoBlock_ = 512;
@@ -422,8 +424,8 @@ std::string_view Reader::raw(int field) const {
 
 QString Reader::errorAt(int field, const QString& what) const {
     const QString col = field >= 0 && field < static_cast<int>(fields_.size()) ? fields_[static_cast<size_t>(field)].name
-                                                                              : QStringLiteral("?");
-    return QStringLiteral("Plik %1, rekord %2, kolumna %3: %4").arg(name_).arg(recordNumber()).arg(col, what);
+                                                                              : u"?"_s;
+    return u"Plik %1, rekord %2, kolumna %3: %4"_s.arg(name_).arg(recordNumber()).arg(col, what);
 }
 
 void Reader::fail(int field, const QString& what) const { throw DbError(errorAt(field, what)); }
@@ -436,39 +438,39 @@ std::string_view Reader::memo(int field) const {
     } else {
         const std::string_view t = trim(r);
         for (char c : t) {
-            if (c < '0' || c > '9') fail(field, QStringLiteral("niepoprawny numer bloku notatki \"%1\"").arg(shown(r, cp_)));
+            if (c < '0' || c > '9') fail(field, u"niepoprawny numer bloku notatki \"%1\""_s.arg(shown(r, cp_)));
             block = block * 10 + (c - '0');
-            if (block > 0x7FFFFFFF) fail(field, QStringLiteral("niepoprawny numer bloku notatki \"%1\"").arg(shown(r, cp_)));
+            if (block > 0x7FFFFFFF) fail(field, u"niepoprawny numer bloku notatki \"%1\""_s.arg(shown(r, cp_)));
         }
     }
     if (block == 0) return {};
-    if (memoFormat_ == MemoFormat::None) fail(field, QStringLiteral("brak pliku notatek %1").arg(memoName_));
+    if (memoFormat_ == MemoFormat::None) fail(field, u"brak pliku notatek %1"_s.arg(memoName_));
     const char* m = memo_.constData();
     const qint64 size = memo_.size();
     const qint64 start = block * memoBlock_;
     if (start >= size)
-        fail(field, QStringLiteral("notatka (blok %1) leży poza plikiem notatek %2").arg(block).arg(memoName_));
+        fail(field, u"notatka (blok %1) leży poza plikiem notatek %2"_s.arg(block).arg(memoName_));
     const qint64 avail = size - start;
     const char* p = m + start;
 
     auto lengthPrefixed = [&](qint64 header, qint64 len) -> std::string_view {
         if (len < 0 || len > avail - header)
-            fail(field, QStringLiteral("uszkodzona notatka (blok %1) w pliku %2").arg(block).arg(memoName_));
+            fail(field, u"uszkodzona notatka (blok %1) w pliku %2"_s.arg(block).arg(memoName_));
         return {p + header, static_cast<size_t>(len)};
     };
     if (memoFormat_ == MemoFormat::Fpt) {
-        if (avail < 8) fail(field, QStringLiteral("uszkodzona notatka (blok %1) w pliku %2").arg(block).arg(memoName_));
+        if (avail < 8) fail(field, u"uszkodzona notatka (blok %1) w pliku %2"_s.arg(block).arg(memoName_));
         return lengthPrefixed(8, be32(p + 4));
     }
     // A dBase IV block starts with FF FF 08 00 and its length (the 8 header bytes included).
     if (avail >= 8 && static_cast<unsigned char>(p[0]) == 0xFF && static_cast<unsigned char>(p[1]) == 0xFF &&
         p[2] == 0x08 && p[3] == 0x00) {
         const qint64 len = le32(p + 4);
-        if (len < 8) fail(field, QStringLiteral("uszkodzona notatka (blok %1) w pliku %2").arg(block).arg(memoName_));
+        if (len < 8) fail(field, u"uszkodzona notatka (blok %1) w pliku %2"_s.arg(block).arg(memoName_));
         return lengthPrefixed(8, len - 8);
     }
     if (memoFormat_ == MemoFormat::Dbase4)
-        fail(field, QStringLiteral("uszkodzona notatka (blok %1) w pliku %2").arg(block).arg(memoName_));
+        fail(field, u"uszkodzona notatka (blok %1) w pliku %2"_s.arg(block).arg(memoName_));
     // dBase III: text up to the first 0x1A (or the end of the file).
     const void* end = std::memchr(p, 0x1A, static_cast<size_t>(avail));
     const qint64 len = end ? static_cast<const char*>(end) - p : avail;
@@ -492,7 +494,7 @@ Value Reader::value(int field) const {
         Number n;
         switch (parseNumber(r, &n)) {
         case Parse::Null: return v;
-        case Parse::Bad: fail(field, QStringLiteral("niepoprawna liczba \"%1\"").arg(shown(r, cp_)));
+        case Parse::Bad: fail(field, u"niepoprawna liczba \"%1\""_s.arg(shown(r, cp_)));
         case Parse::Ok: break;
         }
         if (n.exact && f.decimals == 0) {
@@ -508,7 +510,7 @@ Value Reader::value(int field) const {
         char iso[10];
         switch (parseDate(r, iso)) {
         case Parse::Null: return v;
-        case Parse::Bad: fail(field, QStringLiteral("niepoprawna data \"%1\"").arg(shown(r, cp_)));
+        case Parse::Bad: fail(field, u"niepoprawna data \"%1\""_s.arg(shown(r, cp_)));
         case Parse::Ok: break;
         }
         v.type = Value::Type::Date;
@@ -519,7 +521,7 @@ Value Reader::value(int field) const {
         bool b = false;
         switch (parseLogical(r, &b)) {
         case Parse::Null: return v;
-        case Parse::Bad: fail(field, QStringLiteral("niepoprawna wartość logiczna \"%1\"").arg(shown(r, cp_)));
+        case Parse::Bad: fail(field, u"niepoprawna wartość logiczna \"%1\""_s.arg(shown(r, cp_)));
         case Parse::Ok: break;
         }
         v.type = Value::Type::Logical;
@@ -548,7 +550,7 @@ Value Reader::value(int field) const {
             if (f.type == 'B') {
                 double d;
                 std::memcpy(&d, &bits, sizeof d);
-                if (!std::isfinite(d)) fail(field, QStringLiteral("niepoprawna liczba"));
+                if (!std::isfinite(d)) fail(field, u"niepoprawna liczba"_s);
                 v.type = Value::Type::Real;
                 v.real = d;
             } else {
@@ -561,15 +563,15 @@ Value Reader::value(int field) const {
     default:
         break;
     }
-    fail(field, QStringLiteral("nieobsługiwany typ pola '%1' (długość %2)").arg(QChar::fromLatin1(f.type)).arg(f.length));
+    fail(field, u"nieobsługiwany typ pola '%1' (długość %2)"_s.arg(QChar::fromLatin1(f.type)).arg(f.length));
 }
 
 // ---- writer ----
 
 Writer::Writer(const QString& path, std::vector<FieldDef> fields, CodePage cp)
     : path_(path), fields_(std::move(fields)), cp_(cp) {
-    if (fields_.empty()) throw DbError(QStringLiteral("Tabela bez kolumn nie może być zapisana w pliku dBase"));
-    if (fields_.size() > 255) throw DbError(QStringLiteral("Za dużo kolumn dla pliku dBase (%1)").arg(fields_.size()));
+    if (fields_.empty()) throw DbError(u"Tabela bez kolumn nie może być zapisana w pliku dBase"_s);
+    if (fields_.size() > 255) throw DbError(u"Za dużo kolumn dla pliku dBase (%1)"_s.arg(fields_.size()));
     int offset = 1;
     for (FieldDef& f : fields_) {
         const QByteArray name = f.name.toUpper().toLatin1();
@@ -577,11 +579,11 @@ Writer::Writer(const QString& path, std::vector<FieldDef> fields, CodePage cp)
         for (char c : name)
             if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) ascii = false;
         if (!ascii || f.name.toUpper() != QString::fromLatin1(name))
-            throw DbError(QStringLiteral("Kolumna %1: nazwa pola dBase musi mieć od 1 do 10 znaków ASCII").arg(f.name));
+            throw DbError(u"Kolumna %1: nazwa pola dBase musi mieć od 1 do 10 znaków ASCII"_s.arg(f.name));
         switch (f.type) {
         case 'C':
             if (f.length < 1 || f.length > 254)
-                throw DbError(QStringLiteral("Kolumna %1: szerokość %2 poza zakresem pola znakowego dBase (1-254)")
+                throw DbError(u"Kolumna %1: szerokość %2 poza zakresem pola znakowego dBase (1-254)"_s
                                   .arg(f.name)
                                   .arg(f.length));
             f.decimals = 0;
@@ -589,7 +591,7 @@ Writer::Writer(const QString& path, std::vector<FieldDef> fields, CodePage cp)
         case 'N':
             if (f.length < 1 || f.length > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.length - 2) ||
                 f.decimals > 15)
-                throw DbError(QStringLiteral("Kolumna %1: rozmiar N(%2,%3) poza zakresem pola liczbowego dBase")
+                throw DbError(u"Kolumna %1: rozmiar N(%2,%3) poza zakresem pola liczbowego dBase"_s
                                   .arg(f.name)
                                   .arg(f.length)
                                   .arg(f.decimals));
@@ -598,17 +600,17 @@ Writer::Writer(const QString& path, std::vector<FieldDef> fields, CodePage cp)
         case 'L': f.length = 1; f.decimals = 0; break;
         case 'M': f.length = 10; f.decimals = 0; hasMemo_ = true; break;
         default:
-            throw DbError(QStringLiteral("Kolumna %1: typ pola '%2' nie jest zapisywany").arg(f.name, QChar::fromLatin1(f.type)));
+            throw DbError(u"Kolumna %1: typ pola '%2' nie jest zapisywany"_s.arg(f.name, QChar::fromLatin1(f.type)));
         }
         offsets_.push_back(offset);
         offset += f.length;
     }
-    if (offset > 0xFFFF) throw DbError(QStringLiteral("Rekord dłuższy niż 65535 bajtów nie mieści się w pliku dBase"));
+    if (offset > 0xFFFF) throw DbError(u"Rekord dłuższy niż 65535 bajtów nie mieści się w pliku dBase"_s);
     record_ = QByteArray(offset, ' ');
 
-    dbf_.setFileName(path_ + QStringLiteral(".nowy"));
+    dbf_.setFileName(path_ + u".nowy"_s);
     if (!dbf_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(native(dbf_.fileName()), dbf_.errorString()));
+        throw DbError(u"Nie można utworzyć pliku %1: %2"_s.arg(native(dbf_.fileName()), dbf_.errorString()));
     try {
         writeHeader();  // the count and date are written again by finish()
         if (hasMemo_) openMemo();
@@ -622,11 +624,11 @@ Writer::Writer(const QString& path, std::vector<FieldDef> fields, CodePage cp)
 void Writer::openMemo() {
     const QFileInfo fi(path_);
     memoPath_ = fi.absoluteDir().filePath(fi.completeBaseName() + (fi.suffix() == fi.suffix().toUpper() && !fi.suffix().isEmpty()
-                                                                       ? QStringLiteral(".DBT")
-                                                                       : QStringLiteral(".dbt")));
-    dbt_.setFileName(memoPath_ + QStringLiteral(".nowy"));
+                                                                       ? u".DBT"_s
+                                                                       : u".dbt"_s));
+    dbt_.setFileName(memoPath_ + u".nowy"_s);
     if (!dbt_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(native(dbt_.fileName()), dbt_.errorString()));
+        throw DbError(u"Nie można utworzyć pliku %1: %2"_s.arg(native(dbt_.fileName()), dbt_.errorString()));
     QByteArray head(512, '\0');
     dbt_.write(head);  // block 0: the next free block, written again by finish()
 }
@@ -664,20 +666,20 @@ void Writer::writeHeader() {
     }
     h += '\r';
     if (dbf_.write(h) != h.size())
-        throw DbError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(native(dbf_.fileName()), dbf_.errorString()));
+        throw DbError(u"Błąd zapisu pliku %1: %2"_s.arg(native(dbf_.fileName()), dbf_.errorString()));
 }
 
 void Writer::check(int field, char type) const {
     if (field < 0 || field >= static_cast<int>(fields_.size()))
-        throw DbError(QStringLiteral("Pole %1 poza zakresem").arg(field));
+        throw DbError(u"Pole %1 poza zakresem"_s.arg(field));
     const char t = fields_[static_cast<size_t>(field)].type;
     if (t != type && !(type == 'C' && t == 'M'))
-        throw DbError(QStringLiteral("wartość typu '%1' w polu typu '%2'").arg(QChar::fromLatin1(type), QChar::fromLatin1(t)));
+        throw DbError(u"wartość typu '%1' w polu typu '%2'"_s.arg(QChar::fromLatin1(type), QChar::fromLatin1(t)));
 }
 
 void Writer::setNull(int field) {
     if (field < 0 || field >= static_cast<int>(fields_.size()))
-        throw DbError(QStringLiteral("Pole %1 poza zakresem").arg(field));
+        throw DbError(u"Pole %1 poza zakresem"_s.arg(field));
     const FieldDef& f = fields_[static_cast<size_t>(field)];
     std::memset(record_.data() + offsets_[static_cast<size_t>(field)], f.type == 'L' ? '?' : ' ',
                 static_cast<size_t>(f.length));
@@ -704,10 +706,10 @@ void Writer::setText(int field, const QString& text) {
         bytes += "\x1A\x1A";
         const qint64 blocks = (bytes.size() + 511) / 512;
         if (nextBlock_ + blocks > 999999999)
-            throw DbError(QStringLiteral("plik notatek przekroczyłby największy rozmiar formatu dBase III"));
+            throw DbError(u"plik notatek przekroczyłby największy rozmiar formatu dBase III"_s);
         bytes.append(QByteArray(blocks * 512 - bytes.size(), '\0'));
         if (dbt_.write(bytes) != bytes.size())
-            throw DbError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(native(dbt_.fileName()), dbt_.errorString()));
+            throw DbError(u"Błąd zapisu pliku %1: %2"_s.arg(native(dbt_.fileName()), dbt_.errorString()));
         const QByteArray num = QByteArray::number(nextBlock_).rightJustified(10, ' ');
         std::memcpy(dst, num.constData(), 10);
         nextBlock_ += static_cast<quint32>(blocks);
@@ -715,7 +717,7 @@ void Writer::setText(int field, const QString& text) {
         return;
     }
     if (bytes.size() > f.length)
-        throw DbError(QStringLiteral("tekst dłuższy niż %1 znaków").arg(f.length));
+        throw DbError(u"tekst dłuższy niż %1 znaków"_s.arg(f.length));
     unmapped_ += bad;
     std::memset(dst, ' ', static_cast<size_t>(f.length));
     std::memcpy(dst, bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -724,7 +726,7 @@ void Writer::setText(int field, const QString& text) {
 void Writer::putNumber(int field, const QByteArray& text) {
     const FieldDef& f = fields_[static_cast<size_t>(field)];
     if (text.size() > f.length)
-        throw DbError(QStringLiteral("liczba %1 nie mieści się w polu N(%2,%3)")
+        throw DbError(u"liczba %1 nie mieści się w polu N(%2,%3)"_s
                           .arg(QString::fromLatin1(text))
                           .arg(f.length)
                           .arg(f.decimals));
@@ -745,7 +747,7 @@ void Writer::setInteger(int field, qint64 v) {
 
 void Writer::setNumber(int field, double v) {
     check(field, 'N');
-    if (!std::isfinite(v)) throw DbError(QStringLiteral("wartość nie jest liczbą skończoną"));
+    if (!std::isfinite(v)) throw DbError(u"wartość nie jest liczbą skończoną"_s);
     const FieldDef& f = fields_[static_cast<size_t>(field)];
     QByteArray t = QByteArray::number(v, 'f', f.decimals);
     if (t.startsWith('-') && t.count('0') == t.size() - 1 - (f.decimals > 0 ? 1 : 0)) t.remove(0, 1);  // "-0.00"
@@ -758,8 +760,8 @@ void Writer::setDate(int field, const QDate& d) {
         setNull(field);
         return;
     }
-    if (d.year() < 1 || d.year() > 9999) throw DbError(QStringLiteral("data %1 poza zakresem").arg(d.toString(Qt::ISODate)));
-    const QByteArray t = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    if (d.year() < 1 || d.year() > 9999) throw DbError(u"data %1 poza zakresem"_s.arg(d.toString(Qt::ISODate)));
+    const QByteArray t = d.toString(u"yyyyMMdd"_s).toLatin1();
     std::memcpy(record_.data() + offsets_[static_cast<size_t>(field)], t.constData(), 8);
 }
 
@@ -769,10 +771,10 @@ void Writer::setLogical(int field, bool v) {
 }
 
 void Writer::appendRecord() {
-    if (records_ >= 0xFFFFFFFFLL) throw DbError(QStringLiteral("za dużo rekordów dla pliku dBase"));
+    if (records_ >= 0xFFFFFFFFLL) throw DbError(u"za dużo rekordów dla pliku dBase"_s);
     record_[0] = ' ';
     if (dbf_.write(record_) != record_.size())
-        throw DbError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(native(dbf_.fileName()), dbf_.errorString()));
+        throw DbError(u"Błąd zapisu pliku %1: %2"_s.arg(native(dbf_.fileName()), dbf_.errorString()));
     ++records_;
     for (size_t i = 0; i < fields_.size(); ++i) setNull(static_cast<int>(i));
 }
@@ -780,7 +782,7 @@ void Writer::appendRecord() {
 void Writer::finish() {
     if (finished_) return;
     auto failed = [](const QFile& f) {
-        return DbError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(native(f.fileName()), f.errorString()));
+        return DbError(u"Błąd zapisu pliku %1: %2"_s.arg(native(f.fileName()), f.errorString()));
     };
     if (dbf_.write("\x1A", 1) != 1) throw failed(dbf_);
     if (!dbf_.seek(0)) throw failed(dbf_);
@@ -797,7 +799,7 @@ void Writer::finish() {
     auto place = [](QFile& tmp, const QString& target) {
         QFile::remove(target);
         if (!tmp.rename(target))
-            throw DbError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(native(target), tmp.errorString()));
+            throw DbError(u"Nie można zapisać pliku %1: %2"_s.arg(native(target), tmp.errorString()));
     };
     place(dbf_, path_);
     if (hasMemo_) place(dbt_, memoPath_);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 namespace {
 
@@ -34,11 +36,11 @@ QString shown(std::string_view raw, CodePage cp) {
 
 QString kindText(const Column& c) {
     switch (c.kind) {
-    case Kind::Char: return QStringLiteral("C(%1)").arg(c.width);
-    case Kind::Numeric: return QStringLiteral("N(%1,%2)").arg(c.width).arg(c.decimals);
-    case Kind::Date: return QStringLiteral("D");
-    case Kind::Logical: return QStringLiteral("L");
-    case Kind::Memo: return QStringLiteral("M");
+    case Kind::Char: return u"C(%1)"_s.arg(c.width);
+    case Kind::Numeric: return u"N(%1,%2)"_s.arg(c.width).arg(c.decimals);
+    case Kind::Date: return u"D"_s;
+    case Kind::Logical: return u"L"_s;
+    case Kind::Memo: return u"M"_s;
     }
     return {};
 }
@@ -46,14 +48,14 @@ QString kindText(const Column& c) {
 // Whether a number fits a numeric column of the given width and decimals; why says how not.
 bool fits(const Number& n, const Column& c, QString* why) {
     if (n.fracDigits > c.decimals) {
-        *why = c.decimals == 0 ? QStringLiteral("liczba %1 nie jest całkowita, a kolumna %2 ma typ %3")
-                               : QStringLiteral("liczba %1 ma więcej miejsc po przecinku niż kolumna %2 typu %3");
+        *why = c.decimals == 0 ? u"liczba %1 nie jest całkowita, a kolumna %2 ma typ %3"_s
+                               : u"liczba %1 ma więcej miejsc po przecinku niż kolumna %2 typu %3"_s;
         return false;
     }
     const int intPart = c.decimals == 0 ? std::max(n.intDigits, 1) : n.intDigits;
     const int need = intPart + (n.negative ? 1 : 0) + (c.decimals > 0 ? c.decimals + 1 : 0);
     if ((c.width > 0 && need > c.width) || (c.decimals == 0 && !n.exact)) {
-        *why = QStringLiteral("liczba %1 nie mieści się w kolumnie %2 typu %3");
+        *why = u"liczba %1 nie mieści się w kolumnie %2 typu %3"_s;
         return false;
     }
     return true;
@@ -75,7 +77,7 @@ public:
         const int code = sqlite3_errcode(db_);
         QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            msg = QStringLiteral("Baza danych jest zajęta przez inne stanowisko - spróbuj ponownie za chwilę !!!\n") + msg;
+            msg = u"Baza danych jest zajęta przez inne stanowisko - spróbuj ponownie za chwilę !!!\n"_s + msg;
         throw DbError(msg, sql_);
     }
 
@@ -98,12 +100,12 @@ QString simple(sqlite3* db, const QString& sql) {
 class CacheSize {
 public:
     CacheSize(sqlite3* db, const QString& schema, int kib) : db_(db), schema_(schema) {
-        old_ = simple(db, QStringLiteral("PRAGMA %1.cache_size").arg(schema));
-        simple(db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(schema).arg(kib));
+        old_ = simple(db, u"PRAGMA %1.cache_size"_s.arg(schema));
+        simple(db, u"PRAGMA %1.cache_size=-%2"_s.arg(schema).arg(kib));
     }
     ~CacheSize() {
         try {
-            simple(db_, QStringLiteral("PRAGMA %1.cache_size=%2").arg(schema_, old_));
+            simple(db_, u"PRAGMA %1.cache_size=%2"_s.arg(schema_, old_));
         } catch (...) {
         }
     }
@@ -117,7 +119,7 @@ private:
 
 sqlite3* engine() {
     sqlite3* db = Db::handle();
-    if (!db) throw DbError(QStringLiteral("Baza danych nie jest otwarta !!!"));
+    if (!db) throw DbError(u"Baza danych nie jest otwarta !!!"_s);
     return db;
 }
 
@@ -140,14 +142,14 @@ DbfColumnMapping::DbfColumnMapping(const dbase::Reader& reader, const Table& tar
     for (size_t i = 0; i < fields.size(); ++i)
         if (!used[i]) dropped_ << fields[i].name;
     if (entries_.empty())
-        throw DbError(QStringLiteral("Plik %1: żadne pole pliku nie odpowiada kolumnie tabeli %2")
+        throw DbError(u"Plik %1: żadne pole pliku nie odpowiada kolumnie tabeli %2"_s
                           .arg(reader.fileName(), target.qualified()));
 }
 
 Cell DbfColumnMapping::text(const dbase::Reader& r, Entry& e, std::string_view bytes, bool checkWidth) {
     // One byte is one character in the three code pages.
     if (checkWidth && e.column->width > 0 && bytes.size() > static_cast<size_t>(e.column->width))
-        r.fail(e.field, QStringLiteral("tekst \"%1\" dłuższy niż %2 znaków kolumny %3")
+        r.fail(e.field, u"tekst \"%1\" dłuższy niż %2 znaków kolumny %3"_s
                             .arg(shown(bytes, r.codePage()))
                             .arg(e.column->width)
                             .arg(e.column->name));
@@ -185,7 +187,7 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
     const std::string_view raw = r.raw(e.field);
     const CodePage cp = r.codePage();
     auto mismatch = [&]() {
-        r.fail(e.field, QStringLiteral("pole typu '%1' nie może być przeniesione do kolumny %2 typu %3")
+        r.fail(e.field, u"pole typu '%1' nie może być przeniesione do kolumny %2 typu %3"_s
                             .arg(QChar::fromLatin1(f.type))
                             .arg(col.name, kindText(col)));
     };
@@ -210,14 +212,14 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
             if (t.empty()) return {};
             Number n;
             if (dbase::parseNumber(t, &n) == Parse::Bad)
-                r.fail(e.field, QStringLiteral("niepoprawna liczba \"%1\"").arg(shown(raw, cp)));
+                r.fail(e.field, u"niepoprawna liczba \"%1\""_s.arg(shown(raw, cp)));
             return text(r, e, t, width);
         }
         if (f.type == 'D') {
             char iso[10];
             const Parse p = dbase::parseDate(raw, iso);
             if (p == Parse::Null) return {};
-            if (p == Parse::Bad) r.fail(e.field, QStringLiteral("niepoprawna data \"%1\"").arg(shown(raw, cp)));
+            if (p == Parse::Bad) r.fail(e.field, u"niepoprawna data \"%1\""_s.arg(shown(raw, cp)));
             e.buffer.assign(iso, 10);
             return text(r, e, e.buffer, width);
         }
@@ -225,7 +227,7 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
             bool b = false;
             const Parse p = dbase::parseLogical(raw, &b);
             if (p == Parse::Null) return {};
-            if (p == Parse::Bad) r.fail(e.field, QStringLiteral("niepoprawna wartość logiczna \"%1\"").arg(shown(raw, cp)));
+            if (p == Parse::Bad) r.fail(e.field, u"niepoprawna wartość logiczna \"%1\""_s.arg(shown(raw, cp)));
             e.buffer.assign(b ? "T" : "F");
             return text(r, e, e.buffer, width);
         }
@@ -242,7 +244,7 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
             Number n;
             switch (dbase::parseNumber(t, &n)) {
             case Parse::Null: return {};
-            case Parse::Bad: r.fail(e.field, QStringLiteral("niepoprawna liczba \"%1\"").arg(shown(t, cp)));
+            case Parse::Bad: r.fail(e.field, u"niepoprawna liczba \"%1\""_s.arg(shown(t, cp)));
             case Parse::Ok: break;
             }
             return number(r, e, n, t);
@@ -251,7 +253,7 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
             bool b = false;
             const Parse p = dbase::parseLogical(raw, &b);
             if (p == Parse::Null) return {};
-            if (p == Parse::Bad) r.fail(e.field, QStringLiteral("niepoprawna wartość logiczna \"%1\"").arg(shown(raw, cp)));
+            if (p == Parse::Bad) r.fail(e.field, u"niepoprawna wartość logiczna \"%1\""_s.arg(shown(raw, cp)));
             Cell c;
             c.kind = col.decimals == 0 ? Cell::Kind::Integer : Cell::Kind::Real;
             c.integer = b ? 1 : 0;
@@ -291,7 +293,7 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
         char iso[10];
         switch (dbase::parseDate(t, iso)) {
         case Parse::Null: return {};
-        case Parse::Bad: r.fail(e.field, QStringLiteral("niepoprawna data \"%1\"").arg(shown(t, cp)));
+        case Parse::Bad: r.fail(e.field, u"niepoprawna data \"%1\""_s.arg(shown(t, cp)));
         case Parse::Ok: break;
         }
         e.buffer.assign(iso, 10);
@@ -306,7 +308,7 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
             bool b = false;
             switch (dbase::parseLogical(t, &b)) {
             case Parse::Null: return {};
-            case Parse::Bad: r.fail(e.field, QStringLiteral("niepoprawna wartość logiczna \"%1\"").arg(shown(t, cp)));
+            case Parse::Bad: r.fail(e.field, u"niepoprawna wartość logiczna \"%1\""_s.arg(shown(t, cp)));
             case Parse::Ok: break;
             }
             Cell c;
@@ -318,7 +320,7 @@ Cell DbfColumnMapping::convert(const dbase::Reader& r, size_t i) {
         const dbase::Value v = r.value(e.field);
         if (v.isNull()) return {};
         const double x = v.type == dbase::Value::Type::Integer ? static_cast<double>(v.integer) : v.real;
-        if (x != 0 && x != 1) r.fail(e.field, QStringLiteral("wartość %1 nie jest logiczna (0 lub 1)").arg(x));
+        if (x != 0 && x != 1) r.fail(e.field, u"wartość %1 nie jest logiczna (0 lub 1)"_s.arg(x));
         Cell c;
         c.kind = Cell::Kind::Integer;
         c.integer = x != 0 ? 1 : 0;
@@ -337,7 +339,7 @@ const Table* dbfTargetTable(Alias alias, const QString& file) {
 DbfImportResult importDbf(const QString& file, Alias alias, const DbfImportOptions& options) {
     const Table* t = dbfTargetTable(alias, file);
     if (!t)
-        throw DbError(QStringLiteral("Plik %1: tabela %2 nie należy do bazy %3 - plik nie został zaimportowany !!!")
+        throw DbError(u"Plik %1: tabela %2 nie należy do bazy %3 - plik nie został zaimportowany !!!"_s
                           .arg(QDir::toNativeSeparators(file), QFileInfo(file).completeBaseName().toLower(), aliasName(alias)));
     return importDbf(file, *t, options);
 }
@@ -348,7 +350,7 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
     result.table = target.qualified();
     try {
         if (!Db::isAttached(target.alias))
-            throw DbError(QStringLiteral("Baza %1 nie jest otwarta").arg(aliasName(target.alias)));
+            throw DbError(u"Baza %1 nie jest otwarta"_s.arg(aliasName(target.alias)));
         dbase::Reader reader(file, options.codePage);
         DbfColumnMapping map(reader, target);
         result.dropped = map.dropped();
@@ -357,9 +359,9 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
         QStringList cols, params;
         for (size_t i = 0; i < map.size(); ++i) {
             cols << quoted(map.column(i).name);
-            params << QStringLiteral("?%1").arg(i + 1);
+            params << u"?%1"_s.arg(i + 1);
         }
-        const QString sql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+        const QString sql = u"INSERT INTO %1.%2 (%3) VALUES (%4)"_s
                                 .arg(aliasName(target.alias), quoted(target.name), cols.join(QLatin1Char(',')),
                                      params.join(QLatin1Char(',')));
         sqlite3* db = engine();
@@ -374,8 +376,8 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
         Transaction tx;
         QStringList rebuild;
         if (bulk) {
-            Statement ix(db, QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND "
-                                            "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL AND sql NOT LIKE 'CREATE UNIQUE%'")
+            Statement ix(db, u"SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND "
+                                            "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL AND sql NOT LIKE 'CREATE UNIQUE%'"_s
                                  .arg(schema));
             const QByteArray name = target.name.toUtf8();
             sqlite3_bind_text(ix.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
@@ -384,12 +386,12 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
                 drop << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ix.get(), 0)));
                 QString ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ix.get(), 1)));
                 // The stored text names the index without its schema: put the schema back.
-                static const QRegularExpression head(QStringLiteral("^CREATE\\s+INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"),
+                static const QRegularExpression head(u"^CREATE\\s+INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"_s,
                                                      QRegularExpression::CaseInsensitiveOption);
-                ddl.replace(head, QStringLiteral("CREATE INDEX %1.").arg(schema));
+                ddl.replace(head, u"CREATE INDEX %1."_s.arg(schema));
                 rebuild << ddl;
             }
-            for (const QString& n : drop) simple(db, QStringLiteral("DROP INDEX %1.%2").arg(schema, quoted(n)));
+            for (const QString& n : drop) simple(db, u"DROP INDEX %1.%2"_s.arg(schema, quoted(n)));
         }
         {
             Statement st(db, sql);
@@ -413,7 +415,7 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
                     try {
                         st.fail();
                     } catch (const DbError& e) {
-                        throw DbError(QStringLiteral("Plik %1, rekord %2: %3")
+                        throw DbError(u"Plik %1, rekord %2: %3"_s
                                           .arg(reader.fileName())
                                           .arg(reader.recordNumber())
                                           .arg(e.message()),
@@ -427,7 +429,7 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
         for (const QString& ddl : rebuild) simple(db, ddl);
         tx.commit();
     } catch (const DbError& e) {
-        throw DbError(e.message() + QStringLiteral("\nImport pliku %1 przerwany - nie dodano z niego żadnego wiersza !!!")
+        throw DbError(e.message() + u"\nImport pliku %1 przerwany - nie dodano z niego żadnego wiersza !!!"_s
                                         .arg(result.file),
                       e.sql());
     }
@@ -438,7 +440,7 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
 
 DbfExportResult exportDbf(Alias alias, const QString& tableName, const QString& file) {
     const Table* t = findTable(alias, tableName);
-    if (!t) throw DbError(QStringLiteral("Tabela %1 nie należy do bazy %2 !!!").arg(tableName, aliasName(alias)));
+    if (!t) throw DbError(u"Tabela %1 nie należy do bazy %2 !!!"_s.arg(tableName, aliasName(alias)));
     return exportDbf(*t, file);
 }
 
@@ -446,7 +448,7 @@ DbfExportResult exportDbf(const Table& table, const QString& file) {
     DbfExportResult result;
     result.file = QDir::toNativeSeparators(file);
     if (!Db::isAttached(table.alias))
-        throw DbError(QStringLiteral("Baza %1 nie jest otwarta").arg(aliasName(table.alias)));
+        throw DbError(u"Baza %1 nie jest otwarta"_s.arg(aliasName(table.alias)));
     std::vector<dbase::FieldDef> defs;
     QStringList cols;
     for (const Column& c : table.columns) {
@@ -454,7 +456,7 @@ DbfExportResult exportDbf(const Table& table, const QString& file) {
         cols << quoted(c.name);
     }
     dbase::Writer w(file, std::move(defs), CodePage::Windows1250);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY id_w")
+    const QString sql = u"SELECT %1 FROM %2.%3 ORDER BY id_w"_s
                             .arg(cols.join(QLatin1Char(',')), aliasName(table.alias), quoted(table.name));
     Statement st(engine(), sql);
     sqlite3_stmt* s = st.get();
@@ -488,7 +490,7 @@ DbfExportResult exportDbf(const Table& table, const QString& file) {
                         const QByteArray t = textOf().toLatin1();
                         dbase::Number n;
                         const Parse p = dbase::parseNumber(std::string_view(t.constData(), static_cast<size_t>(t.size())), &n);
-                        if (p == Parse::Bad) throw DbError(QStringLiteral("wartość \"%1\" nie jest liczbą").arg(textOf()));
+                        if (p == Parse::Bad) throw DbError(u"wartość \"%1\" nie jest liczbą"_s.arg(textOf()));
                         if (p == Parse::Null)
                             w.setNull(i);
                         else if (n.exact)
@@ -504,21 +506,21 @@ DbfExportResult exportDbf(const Table& table, const QString& file) {
                         break;
                     }
                     QDate d = QDate::fromString(t, Qt::ISODate);
-                    if (!d.isValid() || t.size() != 10) d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
-                    if (!d.isValid()) throw DbError(QStringLiteral("wartość \"%1\" nie jest datą").arg(t));
+                    if (!d.isValid() || t.size() != 10) d = QDate::fromString(t, u"yyyyMMdd"_s);
+                    if (!d.isValid()) throw DbError(u"wartość \"%1\" nie jest datą"_s.arg(t));
                     w.setDate(i, d);
                     break;
                 }
                 case Kind::Logical: {
                     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
                         const double v = sqlite3_column_double(s, i);
-                        if (v != 0 && v != 1) throw DbError(QStringLiteral("wartość %1 nie jest logiczna (0 lub 1)").arg(v));
+                        if (v != 0 && v != 1) throw DbError(u"wartość %1 nie jest logiczna (0 lub 1)"_s.arg(v));
                         w.setLogical(i, v != 0);
                     } else {
                         const QByteArray t = textOf().toLatin1();
                         bool b = false;
                         const Parse p = dbase::parseLogical(std::string_view(t.constData(), static_cast<size_t>(t.size())), &b);
-                        if (p == Parse::Bad) throw DbError(QStringLiteral("wartość \"%1\" nie jest logiczna").arg(textOf()));
+                        if (p == Parse::Bad) throw DbError(u"wartość \"%1\" nie jest logiczna"_s.arg(textOf()));
                         if (p == Parse::Null)
                             w.setNull(i);
                         else
@@ -528,7 +530,7 @@ DbfExportResult exportDbf(const Table& table, const QString& file) {
                 }
                 }
             } catch (const DbError& e) {
-                throw DbError(QStringLiteral("Tabela %1, wiersz %2, kolumna %3: %4 - plik %5 nie został zapisany !!!")
+                throw DbError(u"Tabela %1, wiersz %2, kolumna %3: %4 - plik %5 nie został zapisany !!!"_s
                                   .arg(table.qualified())
                                   .arg(row)
                                   .arg(c.name, e.message(), result.file));

@@ -9,16 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 namespace {
 
 void splitMask(const QString& mask, QString* dir, QString* pattern) {
     const QString m = QDir::fromNativeSeparators(mask);
     const qsizetype slash = m.lastIndexOf(QLatin1Char('/'));
-    *dir = slash < 0 ? QStringLiteral(".") : m.left(slash);
-    if (dir->isEmpty()) *dir = QStringLiteral("/");
+    *dir = slash < 0 ? u"."_s : m.left(slash);
+    if (dir->isEmpty()) *dir = u"/"_s;
     *pattern = slash < 0 ? m : m.mid(slash + 1);
-    if (pattern->isEmpty() || *pattern == QLatin1String("*.*")) *pattern = QStringLiteral("*");
+    if (pattern->isEmpty() || *pattern == QLatin1String("*.*")) *pattern = u"*"_s;
 }
 
 QStringList list(const QString& mask, QDir::Filters filters) {
@@ -64,7 +66,7 @@ void OdtworzKatalogTmp() {
 
 void UsunPlikiTymczasowe() {
     const QDir txt(Paths::bazatxt());
-    for (const QString& name : txt.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden))
+    for (const QString& name : txt.entryList({u"*.txt"_s}, QDir::Files | QDir::Hidden))
         QFile::remove(txt.filePath(name));
     const QDir bin(Paths::bin());
     for (const QString& name : bin.entryList(QDir::Files | QDir::Hidden))
@@ -74,7 +76,7 @@ void UsunPlikiTymczasowe() {
 QStringList GetFileList(const QString& mask) { return list(mask, QDir::Files); }
 
 QStringList GetDirList(const QString& mask) {
-    QStringList out{QStringLiteral("."), QStringLiteral("..")};
+    QStringList out{u"."_s, u".."_s};
     out += list(mask, QDir::Files | QDir::Dirs);
     return out;
 }

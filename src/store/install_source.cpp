@@ -7,18 +7,20 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 
 void makeInstallSource(const QString& dir, const QString& version) {
     QDir d;
-    for (const QString& sub : {QString(), QStringLiteral("/app_tz"), QStringLiteral("/temp"), QStringLiteral("/bin")})
-        if (!d.mkpath(dir + sub)) throw DbError(QStringLiteral("Nie można utworzyć katalogu %1").arg(dir + sub));
+    for (const QString& sub : {QString(), u"/app_tz"_s, u"/temp"_s, u"/bin"_s})
+        if (!d.mkpath(dir + sub)) throw DbError(u"Nie można utworzyć katalogu %1"_s.arg(dir + sub));
     createBlankDatabase(Alias::Tarn, databaseFileIn(Alias::Tarn, dir));
-    createBlankDatabase(Alias::Konfig, databaseFileIn(Alias::Konfig, dir + QStringLiteral("/app_tz")));
-    createBlankDatabase(Alias::Tarntmp, databaseFileIn(Alias::Tarntmp, dir + QStringLiteral("/temp")));
-    QFile f(dir + QStringLiteral("/wersja.txt"));
+    createBlankDatabase(Alias::Konfig, databaseFileIn(Alias::Konfig, dir + u"/app_tz"_s));
+    createBlankDatabase(Alias::Tarntmp, databaseFileIn(Alias::Tarntmp, dir + u"/temp"_s));
+    QFile f(dir + u"/wersja.txt"_s);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(QStringLiteral("Nie można zapisać %1").arg(f.fileName()));
+        throw DbError(u"Nie można zapisać %1"_s.arg(f.fileName()));
     f.write(version.toUtf8() + "\r\n");
 }
 

@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 namespace {
 QString g_root;
@@ -12,7 +14,7 @@ QString under(const QString& name) { return g_root + QLatin1Char('/') + name; }
 }  // namespace
 
 void Paths::initFromArguments(const QStringList& args) {
-    const qsizetype i = args.indexOf(QStringLiteral("--root"));
+    const qsizetype i = args.indexOf(u"--root"_s);
     if (i >= 0 && i + 1 < args.size()) {
         setRoot(args.at(i + 1));
         return;
@@ -23,9 +25,9 @@ void Paths::initFromArguments(const QStringList& args) {
         return;
     }
 #ifdef Q_OS_WIN
-    setRoot(QStringLiteral("c:/tarn"));
+    setRoot(u"c:/tarn"_s);
 #else
-    setRoot(QDir::homePath() + QStringLiteral("/tarn"));
+    setRoot(QDir::homePath() + u"/tarn"_s);
 #endif
 }
 
@@ -36,16 +38,16 @@ QString Paths::root() {
     return g_root;
 }
 
-QString Paths::bin() { return root(), under(QStringLiteral("bin")); }
-QString Paths::bazaRoot() { return root(), under(QStringLiteral("baza")); }
-QString Paths::bazatmp() { return root(), under(QStringLiteral("bazatmp")); }
-QString Paths::bazaback() { return root(), under(QStringLiteral("bazaback")); }
-QString Paths::bazatxt() { return root(), under(QStringLiteral("bazatxt")); }
-QString Paths::archiwum() { return root(), under(QStringLiteral("archiwum")); }
-QString Paths::install() { return root(), under(QStringLiteral("install")); }
-QString Paths::installTemp() { return install() + QStringLiteral("/temp"); }
-QString Paths::appTz() { return root(), under(QStringLiteral("app_tz")); }
-QString Paths::novix() { return root(), under(QStringLiteral("Novix")); }
+QString Paths::bin() { return root(), under(u"bin"_s); }
+QString Paths::bazaRoot() { return root(), under(u"baza"_s); }
+QString Paths::bazatmp() { return root(), under(u"bazatmp"_s); }
+QString Paths::bazaback() { return root(), under(u"bazaback"_s); }
+QString Paths::bazatxt() { return root(), under(u"bazatxt"_s); }
+QString Paths::archiwum() { return root(), under(u"archiwum"_s); }
+QString Paths::install() { return root(), under(u"install"_s); }
+QString Paths::installTemp() { return install() + u"/temp"_s; }
+QString Paths::appTz() { return root(), under(u"app_tz"_s); }
+QString Paths::novix() { return root(), under(u"Novix"_s); }
 
 QString Paths::companyYearDir(const QString& skrot, int year) {
     return bazaRoot() + QLatin1Char('/') + skrot + QLatin1Char('/') + QString::number(year);
@@ -54,7 +56,7 @@ QString Paths::companyYearDir(const QString& skrot, int year) {
 QString Paths::driveOf(const QString& path) {
     if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
         return path.left(1).toUpper();
-    return QStringLiteral("C");
+    return u"C"_s;
 }
 
 }  // namespace store

@@ -1,16 +1,18 @@
 #include "store/schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 
 QString Column::sqlType() const {
     switch (kind) {
-    case Kind::Numeric: return decimals > 0 ? QStringLiteral("REAL") : QStringLiteral("INTEGER");
-    case Kind::Logical: return QStringLiteral("INTEGER");
+    case Kind::Numeric: return decimals > 0 ? u"REAL"_s : u"INTEGER"_s;
+    case Kind::Logical: return u"INTEGER"_s;
     case Kind::Char:
     case Kind::Date:
-    case Kind::Memo: return QStringLiteral("TEXT");
+    case Kind::Memo: return u"TEXT"_s;
     }
-    return QStringLiteral("TEXT");
+    return u"TEXT"_s;
 }
 
 char Column::dbaseType() const {

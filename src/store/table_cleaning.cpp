@@ -6,57 +6,59 @@
 #include <QStringList>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 
 const QStringList& cleaningGroups() {
-    static const QStringList g{QStringLiteral("Słowniki:"), QStringLiteral("Dokumenty:"), QStringLiteral("Inne:"),
-                               QStringLiteral("Operacje pozostałe:")};
+    static const QStringList g{u"Słowniki:"_s, u"Dokumenty:"_s, u"Inne:"_s,
+                               u"Operacje pozostałe:"_s};
     return g;
 }
 
 const std::vector<CleaningBoxInfo>& cleaningBoxes() {
     static const std::vector<CleaningBoxInfo> boxes{
-        {CleaningBox::Kontrahenci, QStringLiteral("Kontrahenci"), 0},
-        {CleaningBox::WyrobyISurowce, QStringLiteral("Wyroby gotowe i Surowce"), 0},
-        {CleaningBox::Receptury, QStringLiteral("Receptury"), 0},
-        {CleaningBox::CennikSpecjalny, QStringLiteral("Cennik specjalny"), 0},
-        {CleaningBox::ZamowieniaStale, QStringLiteral("Zamówienia stałe"), 1},
-        {CleaningBox::DowodyDostawy, QStringLiteral("Dowody dostawy"), 1},
-        {CleaningBox::FakturyVat, QStringLiteral("Faktury Vat"), 1},
-        {CleaningBox::Zakupy, QStringLiteral("Zakupy"), 1},
-        {CleaningBox::Produkcja, QStringLiteral("Produkcja"), 1},
-        {CleaningBox::WydanieWewnetrzne, QStringLiteral("Wydanie wewnęt."), 1},
-        {CleaningBox::TransakcjePlatnicze, QStringLiteral("Transakcje płatnicze"), 1},
-        {CleaningBox::Numerologia, QStringLiteral("Numerologia"), 2},
-        {CleaningBox::Konfiguracja, QStringLiteral("Konfiguracja"), 2},
-        {CleaningBox::Tymczasowe, QStringLiteral("Tymczasowe"), 2},
-        {CleaningBox::Trasy, QStringLiteral("Trasy"), 0},
-        {CleaningBox::KontrahenciWyroby, QStringLiteral("Kontrahenci -> Wyroby"), 0},
-        {CleaningBox::StanyMagazynowe, QStringLiteral("Wyczyść stany magazynowe wraz z ich historią"), 3},
+        {CleaningBox::Kontrahenci, u"Kontrahenci"_s, 0},
+        {CleaningBox::WyrobyISurowce, u"Wyroby gotowe i Surowce"_s, 0},
+        {CleaningBox::Receptury, u"Receptury"_s, 0},
+        {CleaningBox::CennikSpecjalny, u"Cennik specjalny"_s, 0},
+        {CleaningBox::ZamowieniaStale, u"Zamówienia stałe"_s, 1},
+        {CleaningBox::DowodyDostawy, u"Dowody dostawy"_s, 1},
+        {CleaningBox::FakturyVat, u"Faktury Vat"_s, 1},
+        {CleaningBox::Zakupy, u"Zakupy"_s, 1},
+        {CleaningBox::Produkcja, u"Produkcja"_s, 1},
+        {CleaningBox::WydanieWewnetrzne, u"Wydanie wewnęt."_s, 1},
+        {CleaningBox::TransakcjePlatnicze, u"Transakcje płatnicze"_s, 1},
+        {CleaningBox::Numerologia, u"Numerologia"_s, 2},
+        {CleaningBox::Konfiguracja, u"Konfiguracja"_s, 2},
+        {CleaningBox::Tymczasowe, u"Tymczasowe"_s, 2},
+        {CleaningBox::Trasy, u"Trasy"_s, 0},
+        {CleaningBox::KontrahenciWyroby, u"Kontrahenci -> Wyroby"_s, 0},
+        {CleaningBox::StanyMagazynowe, u"Wyczyść stany magazynowe wraz z ich historią"_s, 3},
     };
     return boxes;
 }
 
 const QStringList& scratchTablesCleaned() {
     static const QStringList t{
-        QStringLiteral("cennikspectmp"), QStringLiteral("dok_tmp"),      QStringLiteral("dokdowtmp"),
-        QStringLiteral("famintmp"),      QStringLiteral("fatmp1"),       QStringLiteral("fatmp2"),
-        QStringLiteral("fatmp3"),        QStringLiteral("fatmp4"),       QStringLiteral("poz_zaktmp"),
-        QStringLiteral("pozdowtmp"),     QStringLiteral("pozycje_tmp"),  QStringLiteral("pozycje_tmp_1"),
-        QStringLiteral("rej_tmp"),       QStringLiteral("rej_ww_tmp"),   QStringLiteral("trasytmp")};
+        u"cennikspectmp"_s, u"dok_tmp"_s,      u"dokdowtmp"_s,
+        u"famintmp"_s,      u"fatmp1"_s,       u"fatmp2"_s,
+        u"fatmp3"_s,        u"fatmp4"_s,       u"poz_zaktmp"_s,
+        u"pozdowtmp"_s,     u"pozycje_tmp"_s,  u"pozycje_tmp_1"_s,
+        u"rej_tmp"_s,       u"rej_ww_tmp"_s,   u"trasytmp"_s};
     return t;
 }
 
 namespace {
 
 void empty(const QString& schema, const QStringList& tables) {
-    for (const QString& t : tables) exec(QStringLiteral("DELETE FROM %1.\"%2\"").arg(schema, t));
+    for (const QString& t : tables) exec(u"DELETE FROM %1.\"%2\""_s.arg(schema, t));
 }
 
 void emptyTarn(std::initializer_list<const char*> tables) {
     QStringList l;
     for (const char* t : tables) l << QString::fromLatin1(t);
-    empty(QStringLiteral("tarn"), l);
+    empty(u"tarn"_s, l);
 }
 
 void resetNumbering() {
@@ -65,9 +67,9 @@ void resetNumbering() {
         "kontr = 10001, wyrob = 20001, surowiec = 30001, opakowanie = 40001, polprodukt = 50001, "
         "kierowca = 60001, receptura = 1, ciasto = 1, dowod = 1, sygnatura = 1, fa = 1, korekta = 1, "
         "prd = 1, inwent = 1, ww = 1, protokol = 1";
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery")).toInt() == 0)
-        exec(QStringLiteral("INSERT INTO tarn.numery (kontr) VALUES (NULL)"));
-    exec(QStringLiteral("UPDATE tarn.numery SET ") + QLatin1String(kReset));
+    if (scalar(u"SELECT COUNT(*) FROM tarn.numery"_s).toInt() == 0)
+        exec(u"INSERT INTO tarn.numery (kontr) VALUES (NULL)"_s);
+    exec(u"UPDATE tarn.numery SET "_s + QLatin1String(kReset));
 }
 
 void apply(CleaningBox box) {
@@ -88,12 +90,12 @@ void apply(CleaningBox box) {
     case CleaningBox::TransakcjePlatnicze: emptyTarn({"dok_trans"}); break;
     case CleaningBox::Numerologia: resetNumbering(); break;
     case CleaningBox::Konfiguracja: emptyTarn({"konfig"}); break;
-    case CleaningBox::Tymczasowe: empty(QStringLiteral("tarntmp"), scratchTablesCleaned()); break;
+    case CleaningBox::Tymczasowe: empty(u"tarntmp"_s, scratchTablesCleaned()); break;
     case CleaningBox::Trasy: emptyTarn({"trasy"}); break;
     case CleaningBox::KontrahenciWyroby: emptyTarn({"kontrtow"}); break;
     case CleaningBox::StanyMagazynowe:
         emptyTarn({"historia"});
-        exec(QStringLiteral("UPDATE tarn.towary SET stan = 0"));
+        exec(u"UPDATE tarn.towary SET stan = 0"_s);
         break;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace store {
 namespace {
 int g_depth = 0;
@@ -18,9 +20,9 @@ Transaction::Transaction() {
     // BEGIN IMMEDIATE takes the write lock now, so two writers never deadlock on the upgrade
     // from a read lock; the busy timeout waits for the other workstation.
     if (g_depth == 0)
-        plain(QStringLiteral("BEGIN IMMEDIATE"));
+        plain(u"BEGIN IMMEDIATE"_s);
     else
-        plain(QStringLiteral("SAVEPOINT sp%1").arg(g_depth));
+        plain(u"SAVEPOINT sp%1"_s.arg(g_depth));
     depth_ = ++g_depth;
 }
 
@@ -28,10 +30,10 @@ Transaction::~Transaction() {
     if (done_) return;
     try {
         if (depth_ == 1) {
-            plain(QStringLiteral("ROLLBACK"));
+            plain(u"ROLLBACK"_s);
         } else {
-            plain(QStringLiteral("ROLLBACK TO sp%1").arg(depth_ - 1));
-            plain(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+            plain(u"ROLLBACK TO sp%1"_s.arg(depth_ - 1));
+            plain(u"RELEASE sp%1"_s.arg(depth_ - 1));
         }
     } catch (...) {
         // The engine rolls back on its own when a statement aborted the transaction.
@@ -42,9 +44,9 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (done_) return;
     if (depth_ == 1)
-        plain(QStringLiteral("COMMIT"));
+        plain(u"COMMIT"_s);
     else
-        plain(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+        plain(u"RELEASE sp%1"_s.arg(depth_ - 1));
     done_ = true;
     g_depth = depth_ - 1;
 }

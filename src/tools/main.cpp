@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char* kHelp =
@@ -97,11 +99,11 @@ int tables() {
         const bool attached = store::Db::isAttached(a);
         out() << store::aliasName(a) << " ("
               << QDir::toNativeSeparators(store::databaseFileIn(a, store::Aliases::path(a)))
-              << (attached ? QString() : QStringLiteral(" - baza nie istnieje")) << ")\n";
+              << (attached ? QString() : u" - baza nie istnieje"_s) << ")\n";
         for (const store::Table* t : store::tablesOf(a)) {
             out() << "  " << t->name.leftJustified(20);
             if (attached) {
-                const QVariant n = store::scalar(QStringLiteral("SELECT COUNT(*) FROM %1.\"%2\"").arg(store::aliasName(a), t->name));
+                const QVariant n = store::scalar(u"SELECT COUNT(*) FROM %1.\"%2\""_s.arg(store::aliasName(a), t->name));
                 out() << " " << n.toLongLong();
             }
             out() << "\n";
@@ -111,7 +113,7 @@ int tables() {
 }
 
 int import(const QStringList& args, std::optional<store::CodePage> cp) {
-    if (args.size() < 2) return usage(QStringLiteral("import wymaga aliasu i co najmniej jednego pliku"));
+    if (args.size() < 2) return usage(u"import wymaga aliasu i co najmniej jednego pliku"_s);
     store::Alias a;
     if (!aliasArg(args.at(0), &a)) return 2;
     QStringList files;
@@ -120,7 +122,7 @@ int import(const QStringList& args, std::optional<store::CodePage> cp) {
         const QFileInfo fi(arg);
         if (fi.isDir()) {
             QDir dir(arg);
-            const QStringList names = dir.entryList({QStringLiteral("*.dbf")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+            const QStringList names = dir.entryList({u"*.dbf"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
             for (const QString& n : names)
                 if (n.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) files << dir.filePath(n);
             if (names.isEmpty()) out() << QDir::toNativeSeparators(arg) << ": brak plików *.dbf\n";
@@ -138,7 +140,7 @@ int import(const QStringList& args, std::optional<store::CodePage> cp) {
         try {
             const store::DbfImportResult r = store::importDbf(f, a, opt);
             out() << r.file << " -> " << r.table << ": zaimportowano wierszy: " << r.rows;
-            if (!r.dropped.isEmpty()) out() << " (pominięte pola: " << r.dropped.join(QStringLiteral(", ")) << ")";
+            if (!r.dropped.isEmpty()) out() << " (pominięte pola: " << r.dropped.join(u", "_s) << ")";
             out() << "\n";
         } catch (const store::DbError& e) {
             out().flush();
@@ -151,7 +153,7 @@ int import(const QStringList& args, std::optional<store::CodePage> cp) {
 }
 
 int exportTable(const QStringList& args) {
-    if (args.size() != 3) return usage(QStringLiteral("export wymaga aliasu, tabeli i pliku"));
+    if (args.size() != 3) return usage(u"export wymaga aliasu, tabeli i pliku"_s);
     store::Alias a;
     if (!aliasArg(args.at(0), &a)) return 2;
     if (!store::findTable(a, args.at(1))) {
@@ -180,21 +182,21 @@ bool takeOption(QStringList& args, const char* name, QString* value) {
 // The company database to check: the year directory of SKROT (the newest year when none is
 // given), or the one the tarn alias points at.
 int check(const QStringList& args) {
-    if (args.size() > 2) return usage(QStringLiteral("check przyjmuje skrót firmy i rok"));
+    if (args.size() > 2) return usage(u"check przyjmuje skrót firmy i rok"_s);
     if (!args.isEmpty()) {
         const QString skrot = args.at(0).trimmed().toUpper();
         int rok = 0;
         if (args.size() == 2) {
             bool ok = false;
             rok = args.at(1).toInt(&ok);
-            if (!ok || rok < 1900 || rok > 2999) return usage(QStringLiteral("rok musi mieć cztery cyfry"));
+            if (!ok || rok < 1900 || rok > 2999) return usage(u"rok musi mieć cztery cyfry"_s);
         } else {
             const QDir company(store::Paths::bazaRoot() + QLatin1Char('/') + skrot);
             for (const QString& d : company.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) rok = std::max(rok, d.toInt());
         }
         const QString dir = store::Paths::companyYearDir(skrot, rok);
         if (rok == 0 || !QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
-            err() << "rogaldb: brak bazy firmy " << skrot << (rok ? QStringLiteral(" z roku %1").arg(rok) : QString()) << "\n";
+            err() << "rogaldb: brak bazy firmy " << skrot << (rok ? u" z roku %1"_s.arg(rok) : QString()) << "\n";
             return 1;
         }
         store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
@@ -211,7 +213,7 @@ int check(const QStringList& args) {
     const store::CheckReport r = maintenance::checkConsistency();
     for (const QString& v : r.violations) out() << v << "\n";
     out() << QDir::toNativeSeparators(store::Aliases::path(store::Alias::Tarn)) << ": "
-          << (r.clean() ? QStringLiteral("baza spójna") : QStringLiteral("niezgodności: %1").arg(r.violations.size()))
+          << (r.clean() ? u"baza spójna"_s : u"niezgodności: %1"_s.arg(r.violations.size()))
           << " (" << t.elapsed() << " ms)\n";
     return r.clean() ? 0 : 1;
 }
@@ -221,31 +223,31 @@ int demoCommand(QStringList args) {
     QString seed, size, year, days;
     if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year) ||
         !takeOption(args, "--days", &days))
-        return usage(QStringLiteral("brak wartości opcji polecenia demo"));
-    if (args.size() != 1) return usage(QStringLiteral("demo wymaga skrótu firmy"));
+        return usage(u"brak wartości opcji polecenia demo"_s);
+    if (args.size() != 1) return usage(u"demo wymaga skrótu firmy"_s);
     bool ok = true;
     if (!seed.isEmpty()) o.seed = seed.toUInt(&ok);
-    if (!ok) return usage(QStringLiteral("ziarno musi być liczbą od 0 do 4294967295"));
+    if (!ok) return usage(u"ziarno musi być liczbą od 0 do 4294967295"_s);
     if (!size.isEmpty() && !demo::demoSizeFromName(size, &o.size))
-        return usage(QStringLiteral("nieznana wielkość \"%1\" (small, medium, large)").arg(size));
+        return usage(u"nieznana wielkość \"%1\" (small, medium, large)"_s.arg(size));
     o.rok = QDate::currentDate().year();
     if (!year.isEmpty()) o.rok = year.toInt(&ok);
-    if (!ok || o.rok < 1900 || o.rok > 2999) return usage(QStringLiteral("rok musi mieć cztery cyfry"));
+    if (!ok || o.rok < 1900 || o.rok > 2999) return usage(u"rok musi mieć cztery cyfry"_s);
     int dayCount = 0;
     if (!days.isEmpty()) dayCount = days.toInt(&ok);
-    if (!ok || dayCount < 0 || dayCount > 366) return usage(QStringLiteral("liczba dni musi być liczbą od 0 do 366"));
+    if (!ok || dayCount < 0 || dayCount > 366) return usage(u"liczba dni musi być liczbą od 0 do 366"_s);
     const QString skrot = args.at(0).trimmed().toUpper();
     const QString bad = shell::sprawdzSkrot(skrot);
     if (!bad.isEmpty()) {
         err() << "rogaldb: " << bad << "\n";
         return 1;
     }
-    o.nazwaFirmy = QStringLiteral("Piekarnia-Cukiernia „ROGAL” Sp. z o.o. (demo)");
+    o.nazwaFirmy = u"Piekarnia-Cukiernia „ROGAL” Sp. z o.o. (demo)"_s;
 
     store::SprawdzKatalogTarn();
     store::Db::open(true, false);
-    const bool registered = store::scalar(QStringLiteral("SELECT 1 FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"),
-                                          {{QStringLiteral(":s"), skrot}})
+    const bool registered = store::scalar(u"SELECT 1 FROM konfig.firmy WHERE UPPER(TRIM(skrot)) = :s"_s,
+                                          {{u":s"_s, skrot}})
                                 .isValid();
     if (!registered) {
         shell::dodajFirme(skrot, o.nazwaFirmy, o.rok);
@@ -275,7 +277,7 @@ int demoCommand(QStringList args) {
     for (const demo::DayReport& d : r.days) {
         out() << "  " << d.date.toString(Qt::ISODate) << " " << d.weekday << ": trasy " << d.routes
               << (d.routesPasted ? " (wklejone z pamięci)" : "") << ", zamówienia " << d.orderTable;
-        if (!d.details.isEmpty()) out() << "; dowody dostawy: " << d.details.join(QStringLiteral(", "));
+        if (!d.details.isEmpty()) out() << "; dowody dostawy: " << d.details.join(u", "_s);
         out() << "\n";
     }
     out().flush();
@@ -284,7 +286,7 @@ int demoCommand(QStringList args) {
               << r.requested - static_cast<int>(r.days.size()) << " dni nie wykonano\n";
     if (!r.notAvailable.isEmpty())
         err() << "rogaldb: dokumentów dni roboczych nie utworzono - program nie ma jeszcze tych operacji: "
-              << r.notAvailable.join(QStringLiteral(", ")) << "\n";
+              << r.notAvailable.join(u", "_s) << "\n";
     return r.complete() ? 0 : 1;
 }
 
@@ -293,7 +295,7 @@ int demoCommand(QStringList args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         out() << QString::fromUtf8(kHelp);
         return args.isEmpty() ? 2 : 0;
     }
@@ -302,13 +304,13 @@ int main(int argc, char** argv) {
     for (const char* opt : {"--root", "--codepage"}) {
         const qsizetype i = args.indexOf(QLatin1String(opt));
         if (i < 0) continue;
-        if (i + 1 >= args.size()) return usage(QStringLiteral("brak wartości opcji %1").arg(QLatin1String(opt)));
+        if (i + 1 >= args.size()) return usage(u"brak wartości opcji %1"_s.arg(QLatin1String(opt)));
         if (qstrcmp(opt, "--root") == 0) {
             store::Paths::setRoot(args.at(i + 1));
         } else {
             store::CodePage c;
             if (!store::codePageFromName(args.at(i + 1), &c))
-                return usage(QStringLiteral("nieznana strona kodowa \"%1\" (1250, 852, mazovia)").arg(args.at(i + 1)));
+                return usage(u"nieznana strona kodowa \"%1\" (1250, 852, mazovia)"_s.arg(args.at(i + 1)));
             cp = c;
         }
         args.remove(i, 2);
@@ -331,7 +333,7 @@ int main(int argc, char** argv) {
         } else if (cmd == QLatin1String("demo")) {
             rc = demoCommand(rest);
         } else {
-            rc = usage(QStringLiteral("nieznane polecenie lub złe argumenty"));
+            rc = usage(u"nieznane polecenie lub złe argumenty"_s);
         }
     } catch (const store::DbError& e) {
         out().flush();

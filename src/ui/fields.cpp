@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace ui {
 
 void upperCase(QLineEdit* edit) {
@@ -26,7 +28,7 @@ void upperCase(QLineEdit* edit) {
 }
 
 bool isTypeAheadChar(QChar c) {
-    static const QString extra = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ!@#$%^&*()-+:;,./= ");
+    static const QString extra = u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ!@#$%^&*()-+:;,./= "_s;
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || extra.contains(c);
 }
@@ -149,8 +151,8 @@ void installTypeAhead(QAbstractItemView* grid, QLineEdit* search) {
 QLineEdit* numberEdit(QWidget* parent, int width, int decimals, bool negative) {
     auto* e = new QLineEdit(parent);
     const int whole = std::max(1, width - (decimals > 0 ? decimals + 1 : 0) - (negative ? 1 : 0));
-    QString pattern = (negative ? QStringLiteral("-?") : QString()) + QStringLiteral("\\d{0,%1}").arg(whole);
-    if (decimals > 0) pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals);
+    QString pattern = (negative ? u"-?"_s : QString()) + u"\\d{0,%1}"_s.arg(whole);
+    if (decimals > 0) pattern += u"([.,]\\d{0,%1})?"_s.arg(decimals);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
     selectAllOnFocus(e);
     e->setAlignment(Qt::AlignRight);

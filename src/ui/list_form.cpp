@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace ui {
 
 void setUpRecordGrid(QTableView* grid) {
@@ -33,19 +35,19 @@ ListForm::ListForm(QWidget* parent, const QString& title) : Form(parent, title) 
     grid_->setModel(model_);
     setUpRecordGrid(grid_);
     body()->addWidget(grid_);
-    add_ = addKeyButton(QStringLiteral("F4 - Dodaj"), QKeySequence(Qt::Key_F4), [this] { onAdd(); });
-    change_ = addKeyButton(QStringLiteral("F5 - Zmień"), QKeySequence(Qt::Key_F5), [this] {
+    add_ = addKeyButton(u"F4 - Dodaj"_s, QKeySequence(Qt::Key_F4), [this] { onAdd(); });
+    change_ = addKeyButton(u"F5 - Zmień"_s, QKeySequence(Qt::Key_F5), [this] {
         if (hasRows()) onChange();
     });
-    delete_ = addKeyButton(QStringLiteral("F9 - Usuń"), QKeySequence(Qt::Key_F9), [this] {
+    delete_ = addKeyButton(u"F9 - Usuń"_s, QKeySequence(Qt::Key_F9), [this] {
         if (!hasRows()) return;
         const QSqlRecord rec = currentRecord();
         if (!confirmDelete()) return;
         onDelete(rec);
         refresh();
     });
-    choose_ = addKeyButton(QStringLiteral("F10 - Wybierz"), QKeySequence(Qt::Key_F10), [this] { choose(); });
-    back_ = addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    choose_ = addKeyButton(u"F10 - Wybierz"_s, QKeySequence(Qt::Key_F10), [this] { choose(); });
+    back_ = addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     choose_->hide();
     connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (isChooser())
@@ -138,7 +140,7 @@ QHBoxLayout* ListForm::addSearchHeader(const QString& caption, std::function<voi
     auto* row = new QHBoxLayout;
     searchLabel_ = new QLabel(caption, this);
     search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("szukaj"));
+    search_->setObjectName(u"szukaj"_s);
     search_->setMinimumWidth(minWidth);
     searchLabel_->setBuddy(search_);
     row->addWidget(searchLabel_);
@@ -206,7 +208,7 @@ void ListForm::offerActions(bool add, bool change, bool del) {
 }
 
 bool ListForm::confirmDelete() {
-    return question(this, QStringLiteral("Czy usunąć tę pozycję z bazy danych ?!"), QStringLiteral("UWAGA - USUWANIE !!!"));
+    return question(this, u"Czy usunąć tę pozycję z bazy danych ?!"_s, u"UWAGA - USUWANIE !!!"_s);
 }
 
 bool ListForm::choose() {

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace ui {
 namespace {
 MessageHandler g_handler;
@@ -28,7 +30,7 @@ void setMessageHandler(MessageHandler handler) { g_handler = std::move(handler);
 void showException(QWidget* parent, const store::DbError& e) { showException(parent, e.text()); }
 
 void showException(QWidget* parent, const QString& text) {
-    show(parent, MessageKind::Error, QStringLiteral("Błąd"), QStringLiteral("UWAGA - nastąpił wyjątek (błąd) !!!\n") + text);
+    show(parent, MessageKind::Error, u"Błąd"_s, u"UWAGA - nastąpił wyjątek (błąd) !!!\n"_s + text);
 }
 
 void showRefusal(QWidget* parent, const store::Refusal& r) {

@@ -6,24 +6,26 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QDateEdit* dateField(const QDate& d, QWidget* parent) {
     auto* e = new QDateEdit(d, parent);
-    e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    e->setDisplayFormat(u"dd-MM-yyyy"_s);
     e->setCalendarPopup(true);
     return e;
 }
 }  // namespace
 
 TfOkres::TfOkres(const QDate& od, const QDate& doDnia, QWidget* parent)
-    : ui::EditorForm(parent, QStringLiteral("Wprowadź okres")) {
-    setObjectName(QStringLiteral("TfOkres"));
-    body()->addWidget(new QLabel(QStringLiteral("Podaj za jaki okres chcesz pobrać dane z dokumentów:"), this));
+    : ui::EditorForm(parent, u"Wprowadź okres"_s) {
+    setObjectName(u"TfOkres"_s);
+    body()->addWidget(new QLabel(u"Podaj za jaki okres chcesz pobrać dane z dokumentów:"_s, this));
     auto* f = new QFormLayout;
     od_ = dateField(od, this);
     do_ = dateField(doDnia, this);
-    f->addRow(QStringLiteral("od:"), od_);
-    f->addRow(QStringLiteral("do:"), do_);
+    f->addRow(u"od:"_s, od_);
+    f->addRow(u"do:"_s, do_);
     body()->addLayout(f);
 }
 

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace ui {
 namespace {
 
@@ -32,7 +34,7 @@ void setUp(QPrinter& p, QPageLayout::Orientation o) {
 ReportPreview::ReportPreview(QWidget* parent, const QString& title, QTextDocument* document,
                              QPageLayout::Orientation orientation)
     : Form(parent, title), document_(document), orientation_(orientation) {
-    setObjectName(QStringLiteral("ReportPreview"));
+    setObjectName(u"ReportPreview"_s);
     document_->setParent(this);
     printer_ = new QPrinter(QPrinter::HighResolution);
     setUp(*printer_, orientation_);
@@ -41,12 +43,12 @@ ReportPreview::ReportPreview(QWidget* parent, const QString& title, QTextDocumen
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { printOn(p); });
     body()->addWidget(preview_, 1);
 
-    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { printWithDialog(); });
-    addKeyButton(QStringLiteral("F3 - Zapisz PDF"), QKeySequence(Qt::Key_F3), [this] { savePdfWithDialog(); });
-    addKeyButton(QStringLiteral("+ Powiększ"), QKeySequence(Qt::Key_Plus), [this] { preview_->zoomIn(); });
-    addKeyButton(QStringLiteral("- Pomniejsz"), QKeySequence(Qt::Key_Minus), [this] { preview_->zoomOut(); });
+    addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { printWithDialog(); });
+    addKeyButton(u"F3 - Zapisz PDF"_s, QKeySequence(Qt::Key_F3), [this] { savePdfWithDialog(); });
+    addKeyButton(u"+ Powiększ"_s, QKeySequence(Qt::Key_Plus), [this] { preview_->zoomIn(); });
+    addKeyButton(u"- Pomniejsz"_s, QKeySequence(Qt::Key_Minus), [this] { preview_->zoomOut(); });
     keyBar()->addStretch();
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     // As tall as a window may be: a page shows whole at a laptop's height, the keys stay on screen.
     resize(900, kLargestWindowHeight);
     preview_->updatePreview();
@@ -60,7 +62,7 @@ void ReportPreview::savePdf(const QString& path) const {
     {
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly))
-            throw store::DbError(QStringLiteral("Nie można zapisać pliku %1: %2")
+            throw store::DbError(u"Nie można zapisać pliku %1: %2"_s
                                      .arg(QDir::toNativeSeparators(path), probe.errorString()));
     }
     QPrinter pdf(QPrinter::HighResolution);
@@ -83,9 +85,9 @@ void ReportPreview::savePdfWithDialog() {
     QString name = windowTitle();
     for (QChar& c : name)
         if (!c.isLetterOrNumber()) c = QLatin1Char('_');
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz PDF"),
-                                                      store::Paths::bazatxt() + QLatin1Char('/') + name + QStringLiteral(".pdf"),
-                                                      QStringLiteral("Dokument PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(this, u"Zapisz PDF"_s,
+                                                      store::Paths::bazatxt() + QLatin1Char('/') + name + u".pdf"_s,
+                                                      u"Dokument PDF (*.pdf)"_s);
     if (!path.isEmpty()) savePdf(path);
 }
 
@@ -101,7 +103,7 @@ ReportPreview* showReport(QWidget* parent, const QString& title, const std::func
     // Report forms are shown first unless the configuration says otherwise (an empty
     // configuration shows them).
     const base::Konfig k = base::readKonfig();
-    const bool showFirst = k.isNew() || k.value(QStringLiteral("podglad")).isNull() || k.flag(QStringLiteral("podglad"));
+    const bool showFirst = k.isNew() || k.value(u"podglad"_s).isNull() || k.flag(u"podglad"_s);
     if (!showFirst && !QPrinterInfo::defaultPrinter().isNull()) {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         setUp(printer, orientation);

@@ -10,6 +10,8 @@
 #include <map>
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 namespace warehouse {
 
 using store::DbError;
@@ -156,7 +158,7 @@ std::optional<Product> findProduct(const QString& indeks) {
 // A posting needs its product: an unknown one stops the document's operation.
 Product readProduct(const QString& indeks) {
     std::optional<Product> p = findProduct(indeks);
-    if (!p) throw DbError(QStringLiteral("Brak w bazie danych towaru o indeksie: %1 !!!").arg(indeks));
+    if (!p) throw DbError(u"Brak w bazie danych towaru o indeksie: %1 !!!"_s.arg(indeks));
     return *p;
 }
 
@@ -198,7 +200,7 @@ void insertRow(const LedgerRow& r) {
 // Every ledger row carries the working date of its document.
 void requireDate(const QDate& data, const QString& t, const QString& nrdok, const QString& indeks) {
     if (!data.isValid())
-        throw store::DbError(QStringLiteral("Ruch magazynowy bez daty (%1 %2, %3) !!!").arg(t, nrdok, indeks));
+        throw store::DbError(u"Ruch magazynowy bez daty (%1 %2, %3) !!!"_s.arg(t, nrdok, indeks));
 }
 
 // The posting itself; the caller holds the transaction.
@@ -319,14 +321,14 @@ QStringList postingLookupStatements() {
 }
 
 QStringList movementTypeLabels() {
-    return {QStringLiteral("ZA - ZAKUP"),
-            QStringLiteral("ZK - ZAKUP-KOREKTA"),
-            QStringLiteral("PR - PROTOKÓŁ ROZBIEŻNOŚCI"),
-            QStringLiteral("ZP - ZLECENIE PRODUKCYJNE"),
-            QStringLiteral("FA - FAKTURA VAT SPRZEDAŻ"),
-            QStringLiteral("FK - FAKTURA VAT SPRZEDAŻ - KOREKTA"),
-            QStringLiteral("DD - DOWÓD DOSTAWY"),
-            QStringLiteral("WW - WYDANIE WEWNĘTRZNE")};
+    return {u"ZA - ZAKUP"_s,
+            u"ZK - ZAKUP-KOREKTA"_s,
+            u"PR - PROTOKÓŁ ROZBIEŻNOŚCI"_s,
+            u"ZP - ZLECENIE PRODUKCYJNE"_s,
+            u"FA - FAKTURA VAT SPRZEDAŻ"_s,
+            u"FK - FAKTURA VAT SPRZEDAŻ - KOREKTA"_s,
+            u"DD - DOWÓD DOSTAWY"_s,
+            u"WW - WYDANIE WEWNĘTRZNE"_s};
 }
 
 double roundQuantity(double value) {
@@ -384,13 +386,13 @@ Posting postMovement(const Movement& m) {
 
 int WyodrebnijPartie(const QString& indeks) {
     store::Transaction tx;
-    store::exec(QStringLiteral("DELETE FROM tarntmp.stanpartii"));
+    store::exec(u"DELETE FROM tarntmp.stanpartii"_s);
     QSqlQuery q = store::exec(
-        QStringLiteral("INSERT INTO tarntmp.stanpartii (id, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, partia, "
+        u"INSERT INTO tarntmp.stanpartii (id, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, partia, "
                        "stanpartii) SELECT fifo, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, partia, stanpartii "
-                       "FROM (%1)")
+                       "FROM (%1)"_s
             .arg(QLatin1String(kOpenLotsSelect)),
-        {{QStringLiteral("indeks"), indeks}});
+        {{u"indeks"_s, indeks}});
     const int n = q.numRowsAffected();
     tx.commit();
     return n;
@@ -398,8 +400,8 @@ int WyodrebnijPartie(const QString& indeks) {
 
 std::vector<OpenLot> openLots(const QString& indeks) {
     std::vector<OpenLot> lots;
-    QSqlQuery q = store::exec(QLatin1String(kOpenLotsSelect) + QStringLiteral("ORDER BY h.fifo, h.id"),
-                              {{QStringLiteral("indeks"), indeks}});
+    QSqlQuery q = store::exec(QLatin1String(kOpenLotsSelect) + u"ORDER BY h.fifo, h.id"_s,
+                              {{u"indeks"_s, indeks}});
     while (q.next()) {
         OpenLot l;
         l.partia = q.value(0).toString();
@@ -414,7 +416,7 @@ std::vector<OpenLot> openLots(const QString& indeks) {
     return lots;
 }
 
-QString openLotsQuery() { return QLatin1String(kOpenLotsSelect) + QStringLiteral("ORDER BY h.id DESC"); }
+QString openLotsQuery() { return QLatin1String(kOpenLotsSelect) + u"ORDER BY h.id DESC"_s; }
 
 double stanPartii(const QString& indeks, const QString& partia) {
     if (partia.trimmed().isEmpty()) return 0;
@@ -448,8 +450,8 @@ std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double
     std::vector<Lot> lots;
     {
         QSqlQuery q = store::exec(
-            QStringLiteral("SELECT partia, stanpartii, fifo FROM (%1) ORDER BY fifo, id").arg(QLatin1String(kOpenLotsSelect)),
-            {{QStringLiteral("indeks"), indeks}});
+            u"SELECT partia, stanpartii, fifo FROM (%1) ORDER BY fifo, id"_s.arg(QLatin1String(kOpenLotsSelect)),
+            {{u"indeks"_s, indeks}});
         while (q.next()) lots.push_back({q.value(0).toString(), number(q.value(1)), q.value(2).toLongLong()});
     }
     if (lots.empty()) {
@@ -666,7 +668,7 @@ bool reverseDocument(const QString& t, const QString& nrdok) {
 
 void alignLotBalancesWithStock() {
     store::Transaction tx;
-    store::exec(QStringLiteral("UPDATE tarn.historia SET stanpartii = stanpo"));
+    store::exec(u"UPDATE tarn.historia SET stanpartii = stanpo"_s);
     tx.commit();
 }
 

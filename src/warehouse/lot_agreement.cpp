@@ -4,6 +4,8 @@
 #include "store/transaction.h"
 #include "warehouse/ledger.h"
 
+using namespace Qt::StringLiterals;
+
 namespace warehouse {
 
 double agreedLotBalance(const QString& indeks, const QString& partia, const QString& pickedPartia) {
@@ -20,23 +22,23 @@ QString checkAgreedLot(const QString& partia, double stanPartii, double ilosc) {
 void storeAgreedLot(const LotAgreementRequest& request, const QString& partia, double stanPartii) {
     store::Transaction tx;
     if (request.dokument == LotAgreementDocument::DeliveryNote && request.rowKey != 0)
-        store::exec(QStringLiteral("UPDATE tarn.poz_dowod SET partia = :partia WHERE id_w = :id_w AND nr_dowodu = :numer"),
-                    {{QStringLiteral("partia"), partia},
-                     {QStringLiteral("id_w"), request.rowKey},
-                     {QStringLiteral("numer"), request.numer}});
+        store::exec(u"UPDATE tarn.poz_dowod SET partia = :partia WHERE id_w = :id_w AND nr_dowodu = :numer"_s,
+                    {{u"partia"_s, partia},
+                     {u"id_w"_s, request.rowKey},
+                     {u"numer"_s, request.numer}});
     else if (request.dokument == LotAgreementDocument::DeliveryNote)
-        store::exec(QStringLiteral("UPDATE tarn.poz_dowod SET partia = :partia "
-                                   "WHERE nr_dowodu = :numer AND nr_wyrobu = :indeks"),
-                    {{QStringLiteral("partia"), partia},
-                     {QStringLiteral("numer"), request.numer},
-                     {QStringLiteral("indeks"), request.indeks}});
+        store::exec(u"UPDATE tarn.poz_dowod SET partia = :partia "
+                                   "WHERE nr_dowodu = :numer AND nr_wyrobu = :indeks"_s,
+                    {{u"partia"_s, partia},
+                     {u"numer"_s, request.numer},
+                     {u"indeks"_s, request.indeks}});
     else
-        store::exec(QStringLiteral("UPDATE tarn.poz_ww SET partia = :partia, stanpartii = :stan "
-                                   "WHERE numer_d = :numer AND indeks_w = :indeks"),
-                    {{QStringLiteral("partia"), partia},
-                     {QStringLiteral("stan"), roundQuantity(stanPartii)},
-                     {QStringLiteral("numer"), request.numer},
-                     {QStringLiteral("indeks"), request.indeks}});
+        store::exec(u"UPDATE tarn.poz_ww SET partia = :partia, stanpartii = :stan "
+                                   "WHERE numer_d = :numer AND indeks_w = :indeks"_s,
+                    {{u"partia"_s, partia},
+                     {u"stan"_s, roundQuantity(stanPartii)},
+                     {u"numer"_s, request.numer},
+                     {u"indeks"_s, request.indeks}});
     tx.commit();
 }
 

@@ -1,5 +1,7 @@
 #include "warehouse/tables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace warehouse {
 
 using namespace store;
@@ -47,19 +49,19 @@ Columns stocktakingPosition() {
 TableList tables() {
     return {
         // The stock ledger: one row per stock movement of a product, with the running lot balance.
-        {Alias::Tarn, QStringLiteral("historia"),
+        {Alias::Tarn, u"historia"_s,
          {N("id", 10), C("typ", 2), C("indeks", 5), C("tkod", 8), C("nazwa", 50), Q("stanprzed"), Q("ilosc"),
           Q("stanpo"), C("nrdok", 25), C("partia", 20), Q("stanpartii"), D("data"), N("fifo", 10)},
          {I({"id"}), I({"indeks", "id"}), I({"indeks", "partia", "id"}), I({"nrdok", "typ"})}},
 
         // Open lots of one product, copied from each lot's newest ledger row.
-        {Alias::Tarntmp, QStringLiteral("stanpartii"),
+        {Alias::Tarntmp, u"stanpartii"_s,
          {N("id", 10), C("indeks", 5), C("tkod", 8), C("nazwa", 50), Q("stanprzed"), Q("ilosc"), Q("stanpo"),
           C("partia", 20), Q("stanpartii")},
          {}},
 
         // Purchase documents (FZ), cost invoices and purchase corrections: one header per document.
-        {Alias::Tarn, QStringLiteral("dok_zak"),
+        {Alias::Tarn, u"dok_zak"_s,
          {C("numer", 25),      N("nr_kontr", 10),   C("kkod", 15),        C("nzw_kontr", 45),  C("nzw_kontr2", 50),
           N("ile_dni", 4),     D("termin"),         D("data_w"),          D("data_r"),         N("sposob", 2),
           N("typ_dok", 2),     N("pozycja_r", 10),  Money("nt22"),        Money("nt07"),       Money("nt05"),
@@ -71,51 +73,51 @@ TableList tables() {
          {I({"pozycja_r"}), I({"nr_str", "nr_kontr"}), I({"numer", "nr_kontr"}), I({"data_r"})}},
 
         // Purchase positions, with the actual values written by a purchase correction.
-        {Alias::Tarn, QStringLiteral("poz_zak"),
+        {Alias::Tarn, u"poz_zak"_s,
          Columns{N("pozycja_r", 10)} + purchasePosition() +
              Columns{Q("kilosc"), Price("kcena"), Price("kcena_b"), N("kwartosc", 14, 4), N("kpodatek", 14, 4),
                      N("kbrutto", 14, 4), N("kodbrutto", 1), N("odbrutto", 1)},
          {I({"pozycja_r", "indeks"}), I({"indeks", "partia"})}},
 
         // Positions of the purchase being edited, with what is already posted to stock for each.
-        {Alias::Tarntmp, QStringLiteral("poz_zaktmp"),
+        {Alias::Tarntmp, u"poz_zaktmp"_s,
          purchasePosition() + Columns{L("zmiana"), Q("roznica"), Q("stanold")},
          {I({"indeks"})}},
 
         // Internal releases (WW) to the bakery's own points of sale.
-        {Alias::Tarn, QStringLiteral("dok_ww"),
+        {Alias::Tarn, u"dok_ww"_s,
          releaseHeader() + Columns{C("zatwierdz", 3), C("przez", 50), D("data_z")},
          {I({"numer"}), I({"data_w"})}},
 
         // Internal-release lines: one product at most once per release.
-        {Alias::Tarn, QStringLiteral("poz_ww"), releasePosition(), {I({"numer_d", "indeks_w"})}},
+        {Alias::Tarn, u"poz_ww"_s, releasePosition(), {I({"numer_d", "indeks_w"})}},
 
         // Lines of the internal release being created.
-        {Alias::Tarntmp, QStringLiteral("poz_wwtmp"), releasePosition(), {I({"indeks_w"})}},
+        {Alias::Tarntmp, u"poz_wwtmp"_s, releasePosition(), {I({"indeks_w"})}},
 
         // Releases of a period chosen for the release register printout.
-        {Alias::Tarntmp, QStringLiteral("rej_ww_tmp"), releaseHeader(), {I({"numer"})}},
+        {Alias::Tarntmp, u"rej_ww_tmp"_s, releaseHeader(), {I({"numer"})}},
 
         // Discrepancy protocols (PR).
-        {Alias::Tarn, QStringLiteral("dok_prr"), {N("numer", 10), D("data"), M("powod")}, {I({"numer"})}},
+        {Alias::Tarn, u"dok_prr"_s, {N("numer", 10), D("data"), M("powod")}, {I({"numer"})}},
 
         // Discrepancy-protocol positions: signed stock differences, per lot for raw materials.
-        {Alias::Tarn, QStringLiteral("poz_prr"),
+        {Alias::Tarn, u"poz_prr"_s,
          {N("nr_dok", 10), C("indeks", 5), C("kod", 8), C("rodzaj", 1), C("nazwa", 50), Q("stanm"), C("partia", 20),
           Q("stanpartii"), Q("ilosc")},
          {I({"nr_dok"})}},
 
         // Stock-taking documents, one warehouse (product kind) each.
-        {Alias::Tarn, QStringLiteral("dok_inw"),
+        {Alias::Tarn, u"dok_inw"_s,
          {N("id", 10), D("data"), C("magazyn", 20), N("wartosc", 14, 4), L("zatw"), D("data_z"), C("przez", 50)},
          {I({"id"}), I({"magazyn"})}},
 
         // Stock-taking positions: system and counted quantity, per lot for raw materials.
-        {Alias::Tarn, QStringLiteral("poz_inw"), Columns{N("id_inw", 10)} + stocktakingPosition(),
+        {Alias::Tarn, u"poz_inw"_s, Columns{N("id_inw", 10)} + stocktakingPosition(),
          {I({"id_inw"})}},
 
         // Positions of the stock-taking being edited or viewed.
-        {Alias::Tarntmp, QStringLiteral("poz_inwtmp"), stocktakingPosition(), {I({"indeks", "partia"})}},
+        {Alias::Tarntmp, u"poz_inwtmp"_s, stocktakingPosition(), {I({"indeks", "partia"})}},
     };
 }
 

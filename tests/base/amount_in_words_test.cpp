@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using base::KwotaSlownie;
 
 namespace {
@@ -139,8 +141,8 @@ TEST(KwotaSlownieTest, GroszeRoundHalvesToEvenAndCarry) {
 
 TEST(KwotaSlownieTest, LargestAmountOfADocument) {
     EXPECT_EQ(KwotaSlownie(base::kNajwiekszaKwota),
-              QStringLiteral("dziewiecset dziewiecdziesiat dziewiec milionow dziewiecset dziewiecdziesiat dziewiec "
-                             "tysiecy dziewiecset dziewiecdziesiat dziewiec zlotych dziewiecdziesiat dziewiec groszy"));
+              u"dziewiecset dziewiecdziesiat dziewiec milionow dziewiecset dziewiecdziesiat dziewiec "
+                             "tysiecy dziewiecset dziewiecdziesiat dziewiec zlotych dziewiecdziesiat dziewiec groszy"_s);
 }
 
 TEST(KwotaSlownieTest, WordsAreSingleBlankSeparatedWithoutPolishLettersButOne) {
@@ -148,9 +150,9 @@ TEST(KwotaSlownieTest, WordsAreSingleBlankSeparatedWithoutPolishLettersButOne) {
         const QString s = KwotaSlownie(v);
         EXPECT_FALSE(s.startsWith(QLatin1Char(' '))) << s.toStdString();
         EXPECT_FALSE(s.endsWith(QLatin1Char(' '))) << s.toStdString();
-        EXPECT_FALSE(s.contains(QStringLiteral("  "))) << s.toStdString();
+        EXPECT_FALSE(s.contains(u"  "_s)) << s.toStdString();
         QString rest = s;
-        rest.remove(QStringLiteral("piętnascie"));
+        rest.remove(u"piętnascie"_s);
         for (const QChar c : rest) EXPECT_LT(c.unicode(), 128) << s.toStdString();
     }
 }

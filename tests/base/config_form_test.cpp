@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 using namespace base;
 
@@ -59,7 +61,7 @@ protected:
         QTest::qWait(150);
     }
     static QVariant konfigValue(const char* column) {
-        return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1").arg(QLatin1String(column)));
+        return scalar(u"SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1"_s.arg(QLatin1String(column)));
     }
 
     QStringList boxes;
@@ -67,13 +69,13 @@ protected:
 };
 
 TEST_F(ConfigFormTest, F6SavesTheChangedFieldsAndKeepsTheRest) {
-    exec(QStringLiteral("UPDATE tarn.konfig SET stdokres = 14"));
+    exec(u"UPDATE tarn.konfig SET stdokres = 14"_s);
     TForm21 f;
     open(f);
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Konfiguracja programu"));
-    retype(qobject_cast<QLineEdit*>(f.field(QStringLiteral("reklama"))), QStringLiteral("Smacznego"));
+    EXPECT_EQ(f.windowTitle(), u"Konfiguracja programu"_s);
+    retype(qobject_cast<QLineEdit*>(f.field(u"reklama"_s)), u"Smacznego"_s);
     QTest::keyClick(&f, Qt::Key_3, Qt::AltModifier);
-    auto* autokor = qobject_cast<QCheckBox*>(f.field(QStringLiteral("autokor")));
+    auto* autokor = qobject_cast<QCheckBox*>(f.field(u"autokor"_s));
     autokor->setFocus();
     QTest::keyClick(autokor, Qt::Key_Space);
     QTest::keyClick(&f, Qt::Key_2, Qt::AltModifier);
@@ -84,57 +86,57 @@ TEST_F(ConfigFormTest, F6SavesTheChangedFieldsAndKeepsTheRest) {
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(konfigValue("reklama").toString(), QStringLiteral("Smacznego"));
+    EXPECT_EQ(konfigValue("reklama").toString(), u"Smacznego"_s);
     EXPECT_EQ(konfigValue("autokor").toInt(), 0);
     EXPECT_EQ(konfigValue("stdokres").toInt(), 14);  // untouched: kept
     EXPECT_EQ(konfigValue("kz1").toInt(), 3);
     EXPECT_EQ(konfigValue("indeks_tow").toInt(), 3);
     EXPECT_EQ(konfigValue("konwersja").toInt(), 3);
-    EXPECT_EQ(konfigValue("system").toString(), QStringLiteral("D"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
+    EXPECT_EQ(konfigValue("system").toString(), u"D"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfig"_s).toInt(), 1);
     EXPECT_FALSE(readDdDrukZam());
     EXPECT_EQ(base::run().system, base::SystemPracy::Dzien);
 }
 
 TEST_F(ConfigFormTest, F7DiscardsEverything) {
-    const QString before = scalar(QStringLiteral("SELECT reklama || sortekran || kz2 FROM tarn.konfig")).toString();
+    const QString before = scalar(u"SELECT reklama || sortekran || kz2 FROM tarn.konfig"_s).toString();
     TForm21 f;
     open(f);
-    retype(qobject_cast<QLineEdit*>(f.field(QStringLiteral("reklama"))), QStringLiteral("inna"));
-    retype(f.archiwum(), QStringLiteral("/gdzie/indziej"));
+    retype(qobject_cast<QLineEdit*>(f.field(u"reklama"_s)), u"inna"_s);
+    retype(f.archiwum(), u"/gdzie/indziej"_s);
     f.f8Nazwa()->setFocus();
     QTest::keyClick(f.f8Nazwa(), Qt::Key_Space);
     QTest::keyClick(&f, Qt::Key_4, Qt::AltModifier);
     mnemonic(&f, Qt::Key_D);
-    QTest::keyClicks(f.printerField(QStringLiteral("nazwa")), QStringLiteral("NOWA"));
+    QTest::keyClicks(f.printerField(u"nazwa"_s), u"NOWA"_s);
     mnemonic(&f, Qt::Key_Z);
     ASSERT_EQ(f.printerGrid()->rowCount(), 4);
     QTest::keyClick(&f, Qt::Key_F7);
 
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT reklama || sortekran || kz2 FROM tarn.konfig")).toString(), before);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfigprn")).toInt(), 3);
+    EXPECT_EQ(scalar(u"SELECT reklama || sortekran || kz2 FROM tarn.konfig"_s).toString(), before);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfigprn"_s).toInt(), 3);
     EXPECT_EQ(loadInstallationSettings().archiwum, Paths::archiwum());
     EXPECT_FALSE(loadInstallationSettings().f8nazwa);
     EXPECT_FALSE(QFile::exists(konfigIniPath()));
 }
 
 TEST_F(ConfigFormTest, StockControlQuestionCancelledSavesTakAndLeavesProducts) {
-    exec(QStringLiteral("INSERT INTO tarn.towary (indeks, stany) VALUES ('20001', 'NIE'), ('30001', 'NIE')"));
+    exec(u"INSERT INTO tarn.towary (indeks, stany) VALUES ('20001', 'NIE'), ('30001', 'NIE')"_s);
     TForm21 f;
     open(f);
-    auto* stany = qobject_cast<QComboBox*>(f.field(QStringLiteral("stany")));
-    ASSERT_EQ(stany->currentText(), QStringLiteral("NIE"));
+    auto* stany = qobject_cast<QComboBox*>(f.field(u"stany"_s));
+    ASSERT_EQ(stany->currentText(), u"NIE"_s);
     stany->setFocus();
     QTest::keyClick(stany, Qt::Key_Up);
-    ASSERT_EQ(stany->currentText(), QStringLiteral("TAK"));
+    ASSERT_EQ(stany->currentText(), u"TAK"_s);
     answer = false;
     QTest::keyClick(&f, Qt::Key_F6);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("AKTUALIZACJA !!!|Czy zaktualizować informację")));
-    EXPECT_EQ(konfigValue("stany").toString(), QStringLiteral("TAK"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(stany) FROM tarn.towary")).toString(), QStringLiteral("NIE,NIE"));
+    EXPECT_TRUE(boxes.front().startsWith(u"AKTUALIZACJA !!!|Czy zaktualizować informację"_s));
+    EXPECT_EQ(konfigValue("stany").toString(), u"TAK"_s);
+    EXPECT_EQ(scalar(u"SELECT group_concat(stany) FROM tarn.towary"_s).toString(), u"NIE,NIE"_s);
 }
 
 TEST_F(ConfigFormTest, PagesByAltDigitAndShiftCaptionsFollowTheCourses) {
@@ -143,16 +145,16 @@ TEST_F(ConfigFormTest, PagesByAltDigitAndShiftCaptionsFollowTheCourses) {
     for (int i = 6; i >= 1; --i) {
         QTest::keyClick(&f, static_cast<Qt::Key>(Qt::Key_0 + i), Qt::AltModifier);
         EXPECT_EQ(f.pages()->currentIndex(), i - 1);
-        EXPECT_EQ(f.pages()->tabText(i - 1), QStringLiteral("&%1").arg(i));
+        EXPECT_EQ(f.pages()->tabText(i - 1), u"&%1"_s.arg(i));
     }
-    EXPECT_EQ(f.shiftLabel(1)->text(), QStringLiteral("Nocna"));
-    EXPECT_EQ(f.shiftLabel(2)->text(), QStringLiteral("Poranna"));
-    auto* kz1 = f.field(QStringLiteral("kz1"));
+    EXPECT_EQ(f.shiftLabel(1)->text(), u"Nocna"_s);
+    EXPECT_EQ(f.shiftLabel(2)->text(), u"Poranna"_s);
+    auto* kz1 = f.field(u"kz1"_s);
     kz1->setFocus();
     QTest::keyClick(kz1, Qt::Key_Down);
-    EXPECT_EQ(f.shiftLabel(1)->text(), QStringLiteral("Popołudniowa"));
+    EXPECT_EQ(f.shiftLabel(1)->text(), u"Popołudniowa"_s);
     QTest::keyClick(kz1, Qt::Key_Down);
-    EXPECT_EQ(f.shiftLabel(1)->text(), QStringLiteral("Poranna"));
+    EXPECT_EQ(f.shiftLabel(1)->text(), u"Poranna"_s);
 }
 
 TEST_F(ConfigFormTest, PrinterRowsWithTheirOwnButtons) {
@@ -160,41 +162,41 @@ TEST_F(ConfigFormTest, PrinterRowsWithTheirOwnButtons) {
     open(f);
     QTest::keyClick(&f, Qt::Key_4, Qt::AltModifier);
     EXPECT_EQ(f.printerGrid()->rowCount(), 3);
-    EXPECT_EQ(f.printerField(QStringLiteral("nazwa"))->text(), QStringLiteral("IGŁOWA - OKI"));
+    EXPECT_EQ(f.printerField(u"nazwa"_s)->text(), u"IGŁOWA - OKI"_s);
     EXPECT_FALSE(f.printerSave()->isVisible());
     EXPECT_FALSE(f.printerCancel()->isVisible());
 
     // Changing a field starts editing; "&Anuluj" puts the row back.
-    retype(f.printerField(QStringLiteral("lpt")), QStringLiteral("LPT7"));
+    retype(f.printerField(u"lpt"_s), u"LPT7"_s);
     EXPECT_TRUE(f.printerSave()->isVisible());
     EXPECT_TRUE(f.printerCancel()->isVisible());
     mnemonic(&f, Qt::Key_A);
-    EXPECT_EQ(f.printerField(QStringLiteral("lpt"))->text(), QStringLiteral("LPT1"));
+    EXPECT_EQ(f.printerField(u"lpt"_s)->text(), u"LPT1"_s);
     EXPECT_FALSE(f.printerSave()->isVisible());
 
     // "&Dodaj", fields, "&Zapisz", then F6.
     mnemonic(&f, Qt::Key_D);
-    QLineEdit* nazwa = f.printerField(QStringLiteral("nazwa"));
+    QLineEdit* nazwa = f.printerField(u"nazwa"_s);
     EXPECT_TRUE(nazwa->hasFocus());
-    QTest::keyClicks(nazwa, QStringLiteral("ZEBRA"));
+    QTest::keyClicks(nazwa, u"ZEBRA"_s);
     QTest::keyClick(nazwa, Qt::Key_Tab);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LPT3"));
-    retype(f.printerField(QStringLiteral("n1")), QStringLiteral("27"));
+    QTest::keyClicks(QApplication::focusWidget(), u"LPT3"_s);
+    retype(f.printerField(u"n1"_s), u"27"_s);
     mnemonic(&f, Qt::Key_Z);
     EXPECT_EQ(f.printerGrid()->rowCount(), 4);
     EXPECT_FALSE(f.printerSave()->isVisible());
     QTest::keyClick(&f, Qt::Key_F6);
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT nazwa || '/' || lpt || '/' || n1 || '/' || ifnull(n2, '∅') FROM tarn.konfigprn "
-                                    "ORDER BY id_w DESC LIMIT 1"))
+    EXPECT_EQ(scalar(u"SELECT nazwa || '/' || lpt || '/' || n1 || '/' || ifnull(n2, '∅') FROM tarn.konfigprn "
+                                    "ORDER BY id_w DESC LIMIT 1"_s)
                   .toString(),
-              QStringLiteral("ZEBRA/LPT3/27/∅"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT lpt FROM tarn.konfigprn ORDER BY id_w LIMIT 1")).toString(), QStringLiteral("LPT1"));
+              u"ZEBRA/LPT3/27/∅"_s);
+    EXPECT_EQ(scalar(u"SELECT lpt FROM tarn.konfigprn ORDER BY id_w LIMIT 1"_s).toString(), u"LPT1"_s);
 }
 
 TEST_F(ConfigFormTest, PolishCodesFollowTheChosenScheme) {
-    exec(QStringLiteral("INSERT INTO tarn.polish (id, nazwa) VALUES (1, 'STANDARD'), (2, 'BEZ POLSKICH ZNAKÓW')"));
-    exec(QStringLiteral("INSERT INTO tarn.polishcode (id, zz, nz1) VALUES (1, 'Ą', 'Ą'), (2, 'Ą', 'A'), (2, 'Ć', 'C')"));
+    exec(u"INSERT INTO tarn.polish (id, nazwa) VALUES (1, 'STANDARD'), (2, 'BEZ POLSKICH ZNAKÓW')"_s);
+    exec(u"INSERT INTO tarn.polishcode (id, zz, nz1) VALUES (1, 'Ą', 'Ą'), (2, 'Ą', 'A'), (2, 'Ć', 'C')"_s);
     TForm21 f;
     open(f);
     QTest::keyClick(&f, Qt::Key_4, Qt::AltModifier);
@@ -202,11 +204,11 @@ TEST_F(ConfigFormTest, PolishCodesFollowTheChosenScheme) {
     f.polishGrid()->setFocus();
     QTest::keyClick(f.polishGrid(), Qt::Key_Down);
     ASSERT_EQ(f.polishCodeGrid()->rowCount(), 2);
-    EXPECT_EQ(f.polishCodeGrid()->item(1, 1)->text(), QStringLiteral("C"));
-    f.polishCodeGrid()->item(1, 1)->setText(QStringLiteral("Cc"));
+    EXPECT_EQ(f.polishCodeGrid()->item(1, 1)->text(), u"C"_s);
+    f.polishCodeGrid()->item(1, 1)->setText(u"Cc"_s);
     QTest::keyClick(&f, Qt::Key_F6);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(id || zz || nz1, ',') FROM tarn.polishcode")).toString(),
-              QStringLiteral("1ĄĄ,2ĄA,2ĆCc"));
+    EXPECT_EQ(scalar(u"SELECT group_concat(id || zz || nz1, ',') FROM tarn.polishcode"_s).toString(),
+              u"1ĄĄ,2ĄA,2ĆCc"_s);
 }
 
 // Every control of every page is reached from the page's first control with Tab alone
@@ -244,7 +246,7 @@ TEST_F(ConfigFormTest, EveryControlIsReachableWithTab) {
                                                     : w->objectName().toStdString());
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
-            f.grab().save(shots + QStringLiteral("/konfiguracja_%1.png").arg(page + 1));
+            f.grab().save(shots + u"/konfiguracja_%1.png"_s.arg(page + 1));
         }
     }
 }

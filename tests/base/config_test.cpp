@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 using namespace base;
 
@@ -22,17 +24,17 @@ protected:
 
     static void addProducts() {
         for (const char* i : {"20001", "30001", "40001"})
-            exec(QStringLiteral("INSERT INTO tarn.towary (indeks, stany) VALUES (:i, 'NIE')"),
-                 {{QStringLiteral(":i"), QString::fromLatin1(i)}});
+            exec(u"INSERT INTO tarn.towary (indeks, stany) VALUES (:i, 'NIE')"_s,
+                 {{u":i"_s, QString::fromLatin1(i)}});
     }
     static QStringList productStany() {
         QStringList out;
-        QSqlQuery q = exec(QStringLiteral("SELECT stany FROM tarn.towary ORDER BY indeks"));
+        QSqlQuery q = exec(u"SELECT stany FROM tarn.towary ORDER BY indeks"_s);
         while (q.next()) out << q.value(0).toString();
         return out;
     }
     static QVariant konfigValue(const char* column) {
-        return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1").arg(QLatin1String(column)));
+        return scalar(u"SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1"_s.arg(QLatin1String(column)));
     }
 };
 
@@ -42,17 +44,17 @@ TEST_F(ConfigTest, EmptyConfigurationGetsTheDocumentedDefaults) {
     base::run().dataPracy = QDate(2026, 3, 4);  // a Wednesday
     SprawdzKonfiguracje({});
 
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfig"_s).toInt(), 1);
     const std::pair<const char*, QVariant> expected[] = {
-        {"v_bazy", QStringLiteral("3.0.6")},
-        {"reklama", QStringLiteral("Dziękujemy i zapraszamy ponownie")},
+        {"v_bazy", u"3.0.6"_s},
+        {"reklama", u"Dziękujemy i zapraszamy ponownie"_s},
         {"ceny", 0}, {"ddpl", 0}, {"sort_fa", 1}, {"pozminfa", 0}, {"autokor", 1}, {"zwrotyfa", 1},
-        {"sortekran", 1}, {"cenydd", 1}, {"szukaj", QStringLiteral("K")}, {"system", QStringLiteral("D")},
+        {"sortekran", 1}, {"cenydd", 1}, {"szukaj", u"K"_s}, {"system", u"D"_s},
         {"opak", 0}, {"cenyp", 0}, {"ddokres", 1}, {"trasy", 0}, {"kodowanie", 1}, {"czyskrot", 1},
         {"przerwa", 0}, {"tylkoplik", 0}, {"wydruk_txt", 1}, {"podglad", 1}, {"wysuwdd", 1}, {"okopia", 0},
         {"pkwiudd", 1}, {"zeradd", 1}, {"skrotdd", 1}, {"rozldd", 1}, {"dowody", 1}, {"wysuwfa", 1},
         {"logo", 0}, {"czydekret", 0}, {"indeks_tow", 3}, {"kz1", 3}, {"kz2", 1}, {"kz3", 1}, {"kz4", 1},
-        {"kz5", 1}, {"kz6", 1}, {"offset", 30}, {"stdokres", 7}, {"stany", QStringLiteral("NIE")},
+        {"kz5", 1}, {"kz6", 1}, {"offset", 30}, {"stdokres", 7}, {"stany", u"NIE"_s},
         {"konwersja", 3}, {"vvat", 0},
         // left empty by the check
         {"firma1", QVariant()}, {"osoba", QVariant()}, {"rlicznikaf", QVariant()}, {"sprnrsep", QVariant()},
@@ -67,32 +69,32 @@ TEST_F(ConfigTest, EmptyConfigurationGetsTheDocumentedDefaults) {
     }
     EXPECT_EQ(base::run().szukaj, QLatin1Char('K'));
     EXPECT_EQ(base::run().system, base::SystemPracy::Dzien);
-    EXPECT_EQ(base::run().tabelaZamowien, QStringLiteral("zamowienia3"));  // the daily system applied at once
+    EXPECT_EQ(base::run().tabelaZamowien, u"zamowienia3"_s);  // the daily system applied at once
     EXPECT_EQ(base::run().dzienTygodnia, 4);
     const InstallationSettings s = loadInstallationSettings();
     EXPECT_EQ(s.archiwum, Paths::archiwum());
     EXPECT_TRUE(s.edytor.isEmpty());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfigprn")).toInt(), 3);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfigprn"_s).toInt(), 3);
 }
 
 TEST_F(ConfigTest, ExistingConfigurationIsKeptAndOnlyVatVersionIsRead) {
-    exec(QStringLiteral("INSERT INTO tarn.konfig (szukaj, system, vvat, reklama) VALUES ('N', 'T', 1, 'x')"));
-    exec(QStringLiteral("INSERT INTO tarn.konfigprn (nazwa) VALUES ('WŁASNA')"));
-    saveInstallationSettings({QStringLiteral("/arch"), QStringLiteral("/usr/bin/kate"), true});
+    exec(u"INSERT INTO tarn.konfig (szukaj, system, vvat, reklama) VALUES ('N', 'T', 1, 'x')"_s);
+    exec(u"INSERT INTO tarn.konfigprn (nazwa) VALUES ('WŁASNA')"_s);
+    saveInstallationSettings({u"/arch"_s, u"/usr/bin/kate"_s, true});
     base::run().szukaj = QLatin1Char('I');
     base::run().dataPracy = QDate(2026, 3, 4);
     SprawdzKonfiguracje({});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
-    EXPECT_EQ(konfigValue("reklama").toString(), QStringLiteral("x"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfigprn")).toInt(), 1);
-    EXPECT_EQ(loadInstallationSettings().edytor, QStringLiteral("/usr/bin/kate"));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfig"_s).toInt(), 1);
+    EXPECT_EQ(konfigValue("reklama").toString(), u"x"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfigprn"_s).toInt(), 1);
+    EXPECT_EQ(loadInstallationSettings().edytor, u"/usr/bin/kate"_s);
     EXPECT_EQ(base::run().szukaj, QLatin1Char('I'));  // untouched
     EXPECT_EQ(base::run().vvat, 1);
-    EXPECT_EQ(base::run().tabelaZamowien, QStringLiteral("zamowienia"));  // the system of work untouched
+    EXPECT_EQ(base::run().tabelaZamowien, u"zamowienia"_s);  // the system of work untouched
 }
 
 TEST_F(ConfigTest, EmptyConfigurationResetsSettingsButKeepsTheF8Setting) {
-    saveInstallationSettings({QStringLiteral("/inne"), QStringLiteral("/usr/bin/kate"), true});
+    saveInstallationSettings({u"/inne"_s, u"/usr/bin/kate"_s, true});
     SprawdzKonfiguracje({});
     const InstallationSettings s = loadInstallationSettings();
     EXPECT_EQ(s.archiwum, Paths::archiwum());
@@ -109,38 +111,38 @@ TEST_F(ConfigTest, RunStateFollowsTheConfigurationRules) {
     using S = base::SystemPracy;
     // The run state starts at I / weekend: values outside the documented ones leave it.
     const Case cases[] = {
-        {QStringLiteral("N"), QStringLiteral("T"), QLatin1Char('N'), S::Tydzien},
-        {QStringLiteral("I"), QStringLiteral("W"), QLatin1Char('I'), S::Weekend},
-        {QStringLiteral("K"), QStringLiteral("D"), QLatin1Char('K'), S::Dzien},
+        {u"N"_s, u"T"_s, QLatin1Char('N'), S::Tydzien},
+        {u"I"_s, u"W"_s, QLatin1Char('I'), S::Weekend},
+        {u"K"_s, u"D"_s, QLatin1Char('K'), S::Dzien},
         {QVariant(), QVariant(), QLatin1Char('K'), S::Weekend},
-        {QString(), QStringLiteral("X"), QLatin1Char('K'), S::Weekend},
-        {QStringLiteral("X"), QStringLiteral("d"), QLatin1Char('I'), S::Weekend},
+        {QString(), u"X"_s, QLatin1Char('K'), S::Weekend},
+        {u"X"_s, u"d"_s, QLatin1Char('I'), S::Weekend},
     };
     for (const Case& c : cases) {
         base::run().szukaj = QLatin1Char('I');
         base::run().system = S::Weekend;
         Konfig k;
-        k.set(QStringLiteral("szukaj"), c.szukaj);
-        k.set(QStringLiteral("system"), c.system);
-        k.set(QStringLiteral("osoba"), QStringLiteral("Jan Kowalski"));
-        k.set(QStringLiteral("czyfraza"), 1);
-        k.set(QStringLiteral("vvat"), 1);
+        k.set(u"szukaj"_s, c.szukaj);
+        k.set(u"system"_s, c.system);
+        k.set(u"osoba"_s, u"Jan Kowalski"_s);
+        k.set(u"czyfraza"_s, 1);
+        k.set(u"vvat"_s, 1);
         applyToRunState(k);
         EXPECT_EQ(base::run().szukaj, c.wantSzukaj) << c.szukaj.toString().toStdString();
         EXPECT_EQ(base::run().system, c.wantSystem) << c.system.toString().toStdString();
-        EXPECT_EQ(base::run().operatorName, QStringLiteral("Jan Kowalski"));
+        EXPECT_EQ(base::run().operatorName, u"Jan Kowalski"_s);
         EXPECT_TRUE(base::run().czyfraza);
         EXPECT_EQ(base::run().vvat, 1);
     }
 }
 
 TEST_F(ConfigTest, StartOverwritesTheOperatorName) {
-    EXPECT_FALSE(WczytajKonfiguracje(QStringLiteral("Anna Nowak")));  // no row: nothing to read
+    EXPECT_FALSE(WczytajKonfiguracje(u"Anna Nowak"_s));  // no row: nothing to read
     SprawdzKonfiguracje({});
-    exec(QStringLiteral("UPDATE tarn.konfig SET osoba = 'Stary', szukaj = 'N', czyfraza = 1"));
-    EXPECT_TRUE(WczytajKonfiguracje(QStringLiteral("Anna Nowak")));
-    EXPECT_EQ(konfigValue("osoba").toString(), QStringLiteral("Anna Nowak"));
-    EXPECT_EQ(base::run().operatorName, QStringLiteral("Anna Nowak"));
+    exec(u"UPDATE tarn.konfig SET osoba = 'Stary', szukaj = 'N', czyfraza = 1"_s);
+    EXPECT_TRUE(WczytajKonfiguracje(u"Anna Nowak"_s));
+    EXPECT_EQ(konfigValue("osoba").toString(), u"Anna Nowak"_s);
+    EXPECT_EQ(base::run().operatorName, u"Anna Nowak"_s);
     EXPECT_EQ(base::run().szukaj, QLatin1Char('N'));
     EXPECT_TRUE(base::run().czyfraza);
 }
@@ -150,12 +152,12 @@ TEST_F(ConfigTest, InstallationSettingsAndKonfigIni) {
     EXPECT_EQ(d.archiwum, Paths::archiwum());
     EXPECT_TRUE(d.edytor.isEmpty());
     EXPECT_FALSE(d.f8nazwa);
-    saveInstallationSettings({QStringLiteral("/kopie"), QStringLiteral("/usr/bin/mousepad"), true});
-    saveInstallationSettings({QStringLiteral("/kopie2"), QStringLiteral("/usr/bin/mousepad"), true});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM konfig.ustawienia")).toInt(), 1);
+    saveInstallationSettings({u"/kopie"_s, u"/usr/bin/mousepad"_s, true});
+    saveInstallationSettings({u"/kopie2"_s, u"/usr/bin/mousepad"_s, true});
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM konfig.ustawienia"_s).toInt(), 1);
     const InstallationSettings s = loadInstallationSettings();
-    EXPECT_EQ(s.archiwum, QStringLiteral("/kopie2"));
-    EXPECT_EQ(s.edytor, QStringLiteral("/usr/bin/mousepad"));
+    EXPECT_EQ(s.archiwum, u"/kopie2"_s);
+    EXPECT_EQ(s.edytor, u"/usr/bin/mousepad"_s);
     EXPECT_TRUE(s.f8nazwa);
 
     EXPECT_TRUE(readDdDrukZam());  // no file: "1"
@@ -164,8 +166,8 @@ TEST_F(ConfigTest, InstallationSettingsAndKonfigIni) {
     QFile f(konfigIniPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString ini = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(ini.contains(QStringLiteral("[KONFIG]")));
-    EXPECT_TRUE(ini.contains(QStringLiteral("DD_DRUK_ZAM=0")));
+    EXPECT_TRUE(ini.contains(u"[KONFIG]"_s));
+    EXPECT_TRUE(ini.contains(u"DD_DRUK_ZAM=0"_s));
 }
 
 TEST_F(ConfigTest, StockControlChangeAsksAndOnlyOkUpdatesProducts) {
@@ -177,19 +179,19 @@ TEST_F(ConfigTest, StockControlChangeAsksAndOnlyOkUpdatesProducts) {
             return answer;
         };
     };
-    const QStringList allNie{QStringLiteral("NIE"), QStringLiteral("NIE"), QStringLiteral("NIE")};
-    const QStringList allTak{QStringLiteral("TAK"), QStringLiteral("TAK"), QStringLiteral("TAK")};
+    const QStringList allNie{u"NIE"_s, u"NIE"_s, u"NIE"_s};
+    const QStringList allTak{u"TAK"_s, u"TAK"_s, u"TAK"_s};
 
     // NIE -> TAK, question cancelled: the configuration says TAK, the products stay.
     ConfigEdit e = loadConfigEdit();
-    ASSERT_EQ(e.rememberedStany, QStringLiteral("NIE"));
-    e.konfig.set(QStringLiteral("stany"), QStringLiteral("TAK"));
+    ASSERT_EQ(e.rememberedStany, u"NIE"_s);
+    e.konfig.set(u"stany"_s, u"TAK"_s);
     QStringList asked;
     ZapiszKonfiguracje(e, answering(asked, false));
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.front(), QStringLiteral("AKTUALIZACJA !!!|Czy zaktualizować informację dotyczącej kontroli "
-                                            "stanów \n\rw bazie wyrobów/surowców/półproduktów dla wszystkich pozycji ?"));
-    EXPECT_EQ(konfigValue("stany").toString(), QStringLiteral("TAK"));
+    EXPECT_EQ(asked.front(), u"AKTUALIZACJA !!!|Czy zaktualizować informację dotyczącej kontroli "
+                                            "stanów \n\rw bazie wyrobów/surowców/półproduktów dla wszystkich pozycji ?"_s);
+    EXPECT_EQ(konfigValue("stany").toString(), u"TAK"_s);
     EXPECT_EQ(productStany(), allNie);
 
     // Saving again without a change asks nothing.
@@ -200,10 +202,10 @@ TEST_F(ConfigTest, StockControlChangeAsksAndOnlyOkUpdatesProducts) {
 
     // TAK -> NIE -> TAK with OK: every product follows.
     e = loadConfigEdit();
-    e.konfig.set(QStringLiteral("stany"), QStringLiteral("NIE"));
+    e.konfig.set(u"stany"_s, u"NIE"_s);
     ZapiszKonfiguracje(e, answering(asked, false));
     e = loadConfigEdit();
-    e.konfig.set(QStringLiteral("stany"), QStringLiteral("TAK"));
+    e.konfig.set(u"stany"_s, u"TAK"_s);
     asked.clear();
     ZapiszKonfiguracje(e, answering(asked, true));
     EXPECT_EQ(asked.size(), 1);
@@ -212,62 +214,62 @@ TEST_F(ConfigTest, StockControlChangeAsksAndOnlyOkUpdatesProducts) {
 
 TEST_F(ConfigTest, SaveKeepsUntouchedPeriodRoundsTypedDaysAndKeepsUpgradeFlags) {
     SprawdzKonfiguracje({});
-    exec(QStringLiteral("UPDATE tarn.konfig SET stdokres = 14, sprnrsep = 1, up285 = 1"));
+    exec(u"UPDATE tarn.konfig SET stdokres = 14, sprnrsep = 1, up285 = 1"_s);
     ConfigEdit e = loadConfigEdit();
-    e.konfig.set(QStringLiteral("stdokres"), QStringLiteral("14"));  // as the form hands it back
-    e.konfig.set(QStringLiteral("offset"), QStringLiteral("29,5"));
-    e.konfig.set(QStringLiteral("sprnrsep"), 0);  // the form never changes an upgrade's flag
+    e.konfig.set(u"stdokres"_s, u"14"_s);  // as the form hands it back
+    e.konfig.set(u"offset"_s, u"29,5"_s);
+    e.konfig.set(u"sprnrsep"_s, 0);  // the form never changes an upgrade's flag
     ZapiszKonfiguracje(e, {});
     EXPECT_EQ(konfigValue("stdokres").toInt(), 14);
     EXPECT_EQ(konfigValue("offset").toInt(), 30);
     EXPECT_EQ(konfigValue("sprnrsep").toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfig"_s).toInt(), 1);
 
     e = loadConfigEdit();
-    e.konfig.set(QStringLiteral("stdokres"), QStringLiteral("7.4"));
+    e.konfig.set(u"stdokres"_s, u"7.4"_s);
     ZapiszKonfiguracje(e, {});
     EXPECT_EQ(konfigValue("stdokres").toInt(), 7);
 }
 
 TEST_F(ConfigTest, FailedSaveLeavesConfigurationPrintersAndSettingsAsBefore) {
     SprawdzKonfiguracje({});
-    saveInstallationSettings({QStringLiteral("/kopie"), QString(), false});
-    exec(QStringLiteral("CREATE TRIGGER tarn.odmowa BEFORE INSERT ON polishcode BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
+    saveInstallationSettings({u"/kopie"_s, QString(), false});
+    exec(u"CREATE TRIGGER tarn.odmowa BEFORE INSERT ON polishcode BEGIN SELECT RAISE(ABORT, 'odmowa'); END"_s);
     ConfigEdit e = loadConfigEdit();
-    e.konfig.set(QStringLiteral("reklama"), QStringLiteral("nowa"));
-    e.printers.front().set(QStringLiteral("lpt"), QStringLiteral("LPT9"));
-    e.settings.archiwum = QStringLiteral("/gdzie");
+    e.konfig.set(u"reklama"_s, u"nowa"_s);
+    e.printers.front().set(u"lpt"_s, u"LPT9"_s);
+    e.settings.archiwum = u"/gdzie"_s;
     e.ddDrukZam = false;
     Record code;
-    code.set(QStringLiteral("id"), 1);
-    code.set(QStringLiteral("zz"), QStringLiteral("Ą"));
+    code.set(u"id"_s, 1);
+    code.set(u"zz"_s, u"Ą"_s);
     e.polishCodes.push_back(code);
     EXPECT_THROW(ZapiszKonfiguracje(e, {}), DbError);
-    EXPECT_EQ(konfigValue("reklama").toString(), QStringLiteral("Dziękujemy i zapraszamy ponownie"));
-    EXPECT_EQ(readPrinterSchemes().front().text(QStringLiteral("lpt")), QStringLiteral("LPT1"));
-    EXPECT_EQ(loadInstallationSettings().archiwum, QStringLiteral("/kopie"));
+    EXPECT_EQ(konfigValue("reklama").toString(), u"Dziękujemy i zapraszamy ponownie"_s);
+    EXPECT_EQ(readPrinterSchemes().front().text(u"lpt"_s), u"LPT1"_s);
+    EXPECT_EQ(loadInstallationSettings().archiwum, u"/kopie"_s);
     EXPECT_TRUE(readDdDrukZam());
 }
 
 TEST_F(ConfigTest, FormDataOnAnEmptyTableAndTheSeparatorList) {
-    exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES "
-                        "('FA', 1, 'SYSTEM'), ('KOR', 1, 'SYSTEM'), ('FA', 4, 'MC'), ('FA', 2, 'SKL')"));
+    exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES "
+                        "('FA', 1, 'SYSTEM'), ('KOR', 1, 'SYSTEM'), ('FA', 4, 'MC'), ('FA', 2, 'SKL')"_s);
     ConfigEdit e = loadConfigEdit();
     EXPECT_TRUE(e.konfig.isNew());
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(e.konfig.number(QStringLiteral("kz%1").arg(i)), 1);
-    EXPECT_EQ(e.konfig.number(QStringLiteral("offset")), 90);
-    EXPECT_EQ(e.konfig.number(QStringLiteral("konwersja")), 0);
-    EXPECT_EQ(e.konfig.number(QStringLiteral("vvat")), 0);
-    EXPECT_EQ(e.separators, QStringList({QStringLiteral("MC"), QStringLiteral("SKL"), QStringLiteral("SYSTEM")}));
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(e.konfig.number(u"kz%1"_s.arg(i)), 1);
+    EXPECT_EQ(e.konfig.number(u"offset"_s), 90);
+    EXPECT_EQ(e.konfig.number(u"konwersja"_s), 0);
+    EXPECT_EQ(e.konfig.number(u"vvat"_s), 0);
+    EXPECT_EQ(e.separators, QStringList({u"MC"_s, u"SKL"_s, u"SYSTEM"_s}));
     ZapiszKonfiguracje(e, {});  // appends the row
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfig"_s).toInt(), 1);
     EXPECT_EQ(konfigValue("offset").toInt(), 90);
 }
 
 TEST(ShiftCaption, NamesTheThreeShifts) {
-    EXPECT_EQ(shiftCaption(1), QStringLiteral("Poranna"));
-    EXPECT_EQ(shiftCaption(2), QStringLiteral("Popołudniowa"));
-    EXPECT_EQ(shiftCaption(3), QStringLiteral("Nocna"));
+    EXPECT_EQ(shiftCaption(1), u"Poranna"_s);
+    EXPECT_EQ(shiftCaption(2), u"Popołudniowa"_s);
+    EXPECT_EQ(shiftCaption(3), u"Nocna"_s);
     EXPECT_TRUE(shiftCaption(0).isEmpty());
 }
 

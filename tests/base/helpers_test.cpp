@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace base;
 
 namespace {
@@ -60,7 +62,7 @@ TEST(ZaokraglijTest, NeverGivesNegativeZero) {
         const double r = Zaokraglij(v, 2);
         EXPECT_EQ(r, 0.0) << v;
         EXPECT_FALSE(std::signbit(r)) << v;
-        EXPECT_EQ(formatFixed(r, 2), QStringLiteral("0.00")) << v;
+        EXPECT_EQ(formatFixed(r, 2), u"0.00"_s) << v;
     }
 }
 
@@ -100,7 +102,7 @@ TEST(TextRoundingTest, FormatsHalvesAwayFromZeroOnTheExactValue) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatFixed(c.value, c.decimals), QLatin1String(c.text)) << c.value << " to " << c.decimals;
-    EXPECT_EQ(formatFixed(std::numeric_limits<double>::quiet_NaN(), 2), QStringLiteral("nan"));
+    EXPECT_EQ(formatFixed(std::numeric_limits<double>::quiet_NaN(), 2), u"nan"_s);
 }
 
 TEST(TextRoundingTest, DiffersFromZaokraglijWhereTheNudgeMatters) {
@@ -130,14 +132,14 @@ TEST(TextRoundingTest, DiffersFromZaokraglijWhereTheNudgeMatters) {
 }
 
 TEST(TextRoundingTest, FormatNumberIsPrintfWidthNeverCut) {
-    EXPECT_EQ(formatNumber(3.14159, 8, 2), QStringLiteral("    3.14"));
-    EXPECT_EQ(formatNumber(-3.145, 8, 2), QStringLiteral("   -3.15"));  // -3.145 is stored above the half
-    EXPECT_EQ(formatNumber(123456789.0, 8, 2), QStringLiteral("123456789.00"));
-    EXPECT_EQ(formatNumber(5.0, 4, 1), QStringLiteral(" 5.0"));
+    EXPECT_EQ(formatNumber(3.14159, 8, 2), u"    3.14"_s);
+    EXPECT_EQ(formatNumber(-3.145, 8, 2), u"   -3.15"_s);  // -3.145 is stored above the half
+    EXPECT_EQ(formatNumber(123456789.0, 8, 2), u"123456789.00"_s);
+    EXPECT_EQ(formatNumber(5.0, 4, 1), u" 5.0"_s);
 }
 
 TEST(WypelnijTest, PadsOnTheChosenSideAndNeverCuts) {
-    const QString name32 = QStringLiteral("Przedsiębiorstwo Handlowe ŚWIT 1");
+    const QString name32 = u"Przedsiębiorstwo Handlowe ŚWIT 1"_s;
     ASSERT_EQ(name32.size(), 32);
     const struct {
         const char* side;
@@ -146,30 +148,30 @@ TEST(WypelnijTest, PadsOnTheChosenSideAndNeverCuts) {
         QChar fill;
         QString expected;
     } cases[] = {
-        {"L", QStringLiteral("abcd"), 8, QLatin1Char(' '), QStringLiteral("    abcd")},
-        {"P", QStringLiteral("abcd"), 8, QLatin1Char(' '), QStringLiteral("abcd    ")},
-        {"X", QStringLiteral("abcd"), 8, QLatin1Char(' '), QStringLiteral("abcd    ")},  // any side but L pads after
-        {"L", QStringLiteral("12"), 5, QLatin1Char('0'), QStringLiteral("00012")},
-        {"P", QStringLiteral("Łódź"), 6, QLatin1Char(' '), QStringLiteral("Łódź  ")},  // a Polish letter is one column
-        {"L", QString(), 3, QLatin1Char('*'), QStringLiteral("***")},
-        {"P", QStringLiteral("abcd"), 4, QLatin1Char(' '), QStringLiteral("abcd")},
-        {"L", QStringLiteral("abcd"), 0, QLatin1Char(' '), QStringLiteral("abcd")},
+        {"L", u"abcd"_s, 8, QLatin1Char(' '), u"    abcd"_s},
+        {"P", u"abcd"_s, 8, QLatin1Char(' '), u"abcd    "_s},
+        {"X", u"abcd"_s, 8, QLatin1Char(' '), u"abcd    "_s},  // any side but L pads after
+        {"L", u"12"_s, 5, QLatin1Char('0'), u"00012"_s},
+        {"P", u"Łódź"_s, 6, QLatin1Char(' '), u"Łódź  "_s},  // a Polish letter is one column
+        {"L", QString(), 3, QLatin1Char('*'), u"***"_s},
+        {"P", u"abcd"_s, 4, QLatin1Char(' '), u"abcd"_s},
+        {"L", u"abcd"_s, 0, QLatin1Char(' '), u"abcd"_s},
         {"P", name32, 30, QLatin1Char(' '), name32},
         {"L", name32, 30, QLatin1Char(' '), name32},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Wypelnij(QLatin1String(c.side), c.text, c.width, c.fill), c.expected) << c.side << " " << c.width;
-    EXPECT_EQ(Wypelnij(QStringLiteral("P"), name32, 30).size(), 32);
+    EXPECT_EQ(Wypelnij(u"P"_s, name32, 30).size(), 32);
 }
 
 TEST(CentrujTest, PutsHalfTheRemainingWidthInFront) {
-    EXPECT_EQ(Centruj(QStringLiteral("abc"), 9), QStringLiteral("   abc"));
-    EXPECT_EQ(Centruj(QStringLiteral("ab"), 5), QStringLiteral(" ab"));  // (5 - 2) div 2 = 1
+    EXPECT_EQ(Centruj(u"abc"_s, 9), u"   abc"_s);
+    EXPECT_EQ(Centruj(u"ab"_s, 5), u" ab"_s);  // (5 - 2) div 2 = 1
     // The width of the trimmed text counts; the text itself is kept as it is.
-    EXPECT_EQ(Centruj(QStringLiteral("  abc  "), 9), QStringLiteral("     abc  "));
-    EXPECT_EQ(Centruj(QStringLiteral("FAKTURA VAT"), 11), QStringLiteral("FAKTURA VAT"));
-    EXPECT_EQ(Centruj(QStringLiteral("za długi tekst"), 5), QStringLiteral("za długi tekst"));
-    EXPECT_EQ(Centruj(QString(), 4), QStringLiteral("  "));
+    EXPECT_EQ(Centruj(u"  abc  "_s, 9), u"     abc  "_s);
+    EXPECT_EQ(Centruj(u"FAKTURA VAT"_s, 11), u"FAKTURA VAT"_s);
+    EXPECT_EQ(Centruj(u"za długi tekst"_s, 5), u"za długi tekst"_s);
+    EXPECT_EQ(Centruj(QString(), 4), u"  "_s);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 using namespace base;
 
@@ -31,35 +33,35 @@ struct Window {
 
 QString dump(const char* table) {
     QString out;
-    QSqlQuery q = exec(QStringLiteral("SELECT * FROM tarn.%1 ORDER BY id_w").arg(QLatin1String(table)));
+    QSqlQuery q = exec(u"SELECT * FROM tarn.%1 ORDER BY id_w"_s.arg(QLatin1String(table)));
     while (q.next()) {
         for (int i = 0; i < q.record().count(); ++i)
             if (q.record().fieldName(i) != QLatin1String(store::kRowKey))  // the documented columns
-                out += (q.value(i).isNull() ? QStringLiteral("∅") : q.value(i).toString()) + QLatin1Char('|');
+                out += (q.value(i).isNull() ? u"∅"_s : q.value(i).toString()) + QLatin1Char('|');
         out += QLatin1Char('\n');
     }
     return out;
 }
 
 QVariant konfigValue(const char* column) {
-    return scalar(QStringLiteral("SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1").arg(QLatin1String(column)));
+    return scalar(u"SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1"_s.arg(QLatin1String(column)));
 }
 
 void invoice(const QVariant& numer, const QString& nrStr, const QString& korekta, const QString& oryginal = {},
              const QVariant& separator = {}) {
-    exec(QStringLiteral("INSERT INTO tarn.dok_fakt (numer, nr_str, korekta, oryginal, separator, jestdok) "
-                        "VALUES (:n, :s, :k, :o, :sep, 0)"),
-         {{QStringLiteral(":n"), numer},
-          {QStringLiteral(":s"), nrStr},
-          {QStringLiteral(":k"), korekta},
-          {QStringLiteral(":o"), oryginal},
-          {QStringLiteral(":sep"), separator}});
+    exec(u"INSERT INTO tarn.dok_fakt (numer, nr_str, korekta, oryginal, separator, jestdok) "
+                        "VALUES (:n, :s, :k, :o, :sep, 0)"_s,
+         {{u":n"_s, numer},
+          {u":s"_s, nrStr},
+          {u":k"_s, korekta},
+          {u":o"_s, oryginal},
+          {u":sep"_s, separator}});
 }
 
 QStringList column(const char* table, const char* col) {
     QStringList out;
-    QSqlQuery q = exec(QStringLiteral("SELECT %2 FROM tarn.%1 ORDER BY id_w").arg(QLatin1String(table), QLatin1String(col)));
-    while (q.next()) out << (q.value(0).isNull() ? QStringLiteral("∅") : q.value(0).toString());
+    QSqlQuery q = exec(u"SELECT %2 FROM tarn.%1 ORDER BY id_w"_s.arg(QLatin1String(table), QLatin1String(col)));
+    while (q.next()) out << (q.value(0).isNull() ? u"∅"_s : q.value(0).toString());
     return out;
 }
 
@@ -79,25 +81,25 @@ protected:
 TEST_F(StartupChecksTest, NumberingRowIsCreatedOnlyWhenMissing) {
     SprawdzNumerologie(w.host());
     EXPECT_EQ(dump("numery"),
-              QStringLiteral("10001|20001|30001|40001|50001|60001|70001|80001|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|∅|2026|∅|\n"));
-    exec(QStringLiteral("UPDATE tarn.numery SET kontr = 10077, rok = '2025'"));
+              u"10001|20001|30001|40001|50001|60001|70001|80001|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|∅|2026|∅|\n"_s);
+    exec(u"UPDATE tarn.numery SET kontr = 10077, rok = '2025'"_s);
     base::run().rok = 2027;
     SprawdzNumerologie(w.host());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.numery")).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT kontr || '/' || rok FROM tarn.numery")).toString(), QStringLiteral("10077/2025"));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.numery"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT kontr || '/' || rok FROM tarn.numery"_s).toString(), u"10077/2025"_s);
 }
 
 TEST_F(StartupChecksTest, PrinterSchemesAreCreatedOnlyWhenMissing) {
     SprawdzKonfigPrn(w.host());
     // nazwa | lpt | wypelnij | n1..n6 | p1..p6 | w1..w6 | g1..g6
     EXPECT_EQ(dump("konfigprn"),
-              QStringLiteral("IGŁOWA - OKI|LPT1|0|18|∅|∅|∅|∅|∅|14|∅|∅|∅|∅|∅|15|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|\n"
+              u"IGŁOWA - OKI|LPT1|0|18|∅|∅|∅|∅|∅|14|∅|∅|∅|∅|∅|15|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|\n"
                              "LASEROWA - HP|LPT2|23|27|40|115|49|48|72|27|40|115|54|72|∅|27|40|115|50|48|72|∅|∅|∅|∅|∅|∅|\n"
-                             "EKRAN|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|\n"));
-    exec(QStringLiteral("DELETE FROM tarn.konfigprn WHERE nazwa <> 'EKRAN'"));
+                             "EKRAN|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|\n"_s);
+    exec(u"DELETE FROM tarn.konfigprn WHERE nazwa <> 'EKRAN'"_s);
     SprawdzKonfigPrn(w.host());
     SprawdzKonfiguracje(w.host());  // the configuration check inserts them the same way, only when empty
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfigprn")).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.konfigprn"_s).toInt(), 1);
 }
 
 TEST_F(StartupChecksTest, BasicInvoiceSeriesAreAddedWhereMissing) {
@@ -112,28 +114,28 @@ TEST_F(StartupChecksTest, BasicInvoiceSeriesAreAddedWhereMissing) {
         {"('FA', 12, 'SKL'), ('KOR', 4, 'SYSTEM')", "FA|12|SKL|\nKOR|4|SYSTEM|\n"},
     };
     SprawdzNumerologie(w.host());
-    exec(QStringLiteral("UPDATE tarn.numery SET fa = 7, korekta = 3"));
+    exec(u"UPDATE tarn.numery SET fa = 7, korekta = 3"_s);
     for (const Case& c : cases) {
-        exec(QStringLiteral("DELETE FROM tarn.numery_fa"));
+        exec(u"DELETE FROM tarn.numery_fa"_s);
         if (*c.existing)
-            exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ") +
+            exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES "_s +
                  QString::fromLatin1(c.existing));
         SprawdzSeparatorFA(w.host());
         EXPECT_EQ(dump("numery_fa"), QString::fromLatin1(c.expected)) << c.existing;
     }
-    exec(QStringLiteral("DROP TABLE tarn.numery_fa"));
+    exec(u"DROP TABLE tarn.numery_fa"_s);
     EXPECT_NO_THROW(SprawdzSeparatorFA(w.host()));  // runs only where the table exists
 }
 
 TEST_F(StartupChecksTest, LockColumnIsAddedToAnOlderNumberingTable) {
     SprawdzNumerologie(w.host());
-    exec(QStringLiteral("ALTER TABLE tarn.numery DROP COLUMN blokada"));
-    ASSERT_THROW(scalar(QStringLiteral("SELECT blokada FROM tarn.numery")), DbError);
+    exec(u"ALTER TABLE tarn.numery DROP COLUMN blokada"_s);
+    ASSERT_THROW(scalar(u"SELECT blokada FROM tarn.numery"_s), DbError);
     SprawdzWersjeBazy(w.host());
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT blokada FROM tarn.numery")).isNull());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT type FROM pragma_table_info('numery', 'tarn') WHERE name = 'blokada'"))
+    EXPECT_TRUE(scalar(u"SELECT blokada FROM tarn.numery"_s).isNull());
+    EXPECT_EQ(scalar(u"SELECT type FROM pragma_table_info('numery', 'tarn') WHERE name = 'blokada'"_s)
                   .toString(),
-              QStringLiteral("INTEGER"));
+              u"INTEGER"_s);
     EXPECT_NO_THROW(SprawdzWersjeBazy(w.host()));  // present: nothing to do
 }
 
@@ -141,24 +143,24 @@ TEST_F(StartupChecksTest, LockColumnIsAddedToAnOlderNumberingTable) {
 
 TEST_F(StartupChecksTest, SeriesNumberOfEveryInvoiceComesFromItsPrintedNumber) {
     configured();
-    invoice(5, QStringLiteral("123/2024"), QStringLiteral("FA"));
-    invoice(5, QStringLiteral("9/2024"), QStringLiteral("KOR"));  // same internal number as the invoice above
-    invoice(8, QStringLiteral("17/3/2024"), QStringLiteral("FA"));
-    invoice(11, QStringLiteral("bez kreski"), QStringLiteral("FA"));
-    invoice(12, QStringLiteral("A1/SKL/2024"), QStringLiteral("FA"));
+    invoice(5, u"123/2024"_s, u"FA"_s);
+    invoice(5, u"9/2024"_s, u"KOR"_s);  // same internal number as the invoice above
+    invoice(8, u"17/3/2024"_s, u"FA"_s);
+    invoice(11, u"bez kreski"_s, u"FA"_s);
+    invoice(12, u"A1/SKL/2024"_s, u"FA"_s);
     SprawdzNrDlaSEP(w.host());
     EXPECT_EQ(column("dok_fakt", "nrdlasep"),
-              QStringList({QStringLiteral("123"), QStringLiteral("9"), QStringLiteral("17"), QStringLiteral("11"),
-                           QStringLiteral("12")}));
+              QStringList({u"123"_s, u"9"_s, u"17"_s, u"11"_s,
+                           u"12"_s}));
     EXPECT_EQ(konfigValue("sprnrsep").toInt(), 1);
-    EXPECT_EQ(w.captions.first(), QStringLiteral("Kontrola systemu....modyfikacja bazy faktur: 1/5"));
-    EXPECT_EQ(w.captions.at(4), QStringLiteral("Kontrola systemu....modyfikacja bazy faktur: 5/5"));
-    EXPECT_EQ(w.captions.last(), QStringLiteral("Kontrola systemu..."));
+    EXPECT_EQ(w.captions.first(), u"Kontrola systemu....modyfikacja bazy faktur: 1/5"_s);
+    EXPECT_EQ(w.captions.at(4), u"Kontrola systemu....modyfikacja bazy faktur: 5/5"_s);
+    EXPECT_EQ(w.captions.last(), u"Kontrola systemu..."_s);
 
     // Done once: a later start leaves the numbers alone.
-    exec(QStringLiteral("UPDATE tarn.dok_fakt SET nrdlasep = 99"));
+    exec(u"UPDATE tarn.dok_fakt SET nrdlasep = 99"_s);
     SprawdzNrDlaSEP(w.host());
-    EXPECT_EQ(column("dok_fakt", "nrdlasep").join(QLatin1Char(',')), QStringLiteral("99,99,99,99,99"));
+    EXPECT_EQ(column("dok_fakt", "nrdlasep").join(QLatin1Char(',')), u"99,99,99,99,99"_s);
 }
 
 TEST_F(StartupChecksTest, SeriesNumberFlagIsSetAlsoWithoutInvoices) {
@@ -170,38 +172,38 @@ TEST_F(StartupChecksTest, SeriesNumberFlagIsSetAlsoWithoutInvoices) {
 
 TEST_F(StartupChecksTest, OneTimeUpgradesOfInvoicesPurchasesAndContractors) {
     configured();
-    invoice(1, QStringLiteral("1/2024"), QStringLiteral("FA"), {}, {});
-    invoice(2, QStringLiteral("2/2024"), QStringLiteral("FA"), {}, QStringLiteral("MC"));
-    invoice(1, QStringLiteral("1/2024"), QStringLiteral("KOR"), QStringLiteral("1/2024"));
-    invoice({}, QStringLiteral("bez numeru"), QStringLiteral("FA"));
-    exec(QStringLiteral("INSERT INTO tarn.dok_zak (numer, typdz) VALUES ('Z1', 0), ('Z2', NULL)"));
-    exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, aktywny) VALUES (10001, 0), (10002, NULL)"));
+    invoice(1, u"1/2024"_s, u"FA"_s, {}, {});
+    invoice(2, u"2/2024"_s, u"FA"_s, {}, u"MC"_s);
+    invoice(1, u"1/2024"_s, u"KOR"_s, u"1/2024"_s);
+    invoice({}, u"bez numeru"_s, u"FA"_s);
+    exec(u"INSERT INTO tarn.dok_zak (numer, typdz) VALUES ('Z1', 0), ('Z2', NULL)"_s);
+    exec(u"INSERT INTO tarn.kontrah (numer, aktywny) VALUES (10001, 0), (10002, NULL)"_s);
 
     SprawdzPustySeparatorFA(w.host());
-    EXPECT_EQ(column("dok_fakt", "separator").join(QLatin1Char(',')), QStringLiteral("SYSTEM,SYSTEM,SYSTEM,SYSTEM"));
+    EXPECT_EQ(column("dok_fakt", "separator").join(QLatin1Char(',')), u"SYSTEM,SYSTEM,SYSTEM,SYSTEM"_s);
     EXPECT_EQ(konfigValue("sepfa").toInt(), 1);
 
     AktualizujKorektyFA(w.host());
     // The corrected invoice is marked (the correction itself is not), the row without a number is gone.
-    EXPECT_EQ(column("dok_fakt", "jestdok").join(QLatin1Char(',')), QStringLiteral("1,0,0"));
-    EXPECT_EQ(column("dok_fakt", "nr_str").join(QLatin1Char(',')), QStringLiteral("1/2024,2/2024,1/2024"));
+    EXPECT_EQ(column("dok_fakt", "jestdok").join(QLatin1Char(',')), u"1,0,0"_s);
+    EXPECT_EQ(column("dok_fakt", "nr_str").join(QLatin1Char(',')), u"1/2024,2/2024,1/2024"_s);
     EXPECT_EQ(konfigValue("up285").toInt(), 1);
-    EXPECT_EQ(w.captions, QStringList({QStringLiteral("Aktualizacja bazy faktur: 1/2024"), QStringLiteral("Kontrola systemu...")}));
+    EXPECT_EQ(w.captions, QStringList({u"Aktualizacja bazy faktur: 1/2024"_s, u"Kontrola systemu..."_s}));
     EXPECT_TRUE(w.warnings.isEmpty());
 
     SprawdzTYPDZ(w.host());
-    EXPECT_EQ(column("dok_zak", "typdz").join(QLatin1Char(',')), QStringLiteral("1,1"));
+    EXPECT_EQ(column("dok_zak", "typdz").join(QLatin1Char(',')), u"1,1"_s);
     EXPECT_EQ(konfigValue("aktdz").toInt(), 1);
 
     SprawdzAktualizacjeKontrahentow(w.host());
-    EXPECT_EQ(column("kontrah", "aktywny").join(QLatin1Char(',')), QStringLiteral("1,1"));
+    EXPECT_EQ(column("kontrah", "aktywny").join(QLatin1Char(',')), u"1,1"_s);
     EXPECT_EQ(konfigValue("aktkontrah").toInt(), 1);
 
     // Every flag set: a second start changes nothing.
-    exec(QStringLiteral("UPDATE tarn.dok_fakt SET separator = 'MC', jestdok = 0"));
-    invoice({}, QStringLiteral("znowu bez numeru"), QStringLiteral("FA"));
-    exec(QStringLiteral("UPDATE tarn.dok_zak SET typdz = 2"));
-    exec(QStringLiteral("UPDATE tarn.kontrah SET aktywny = 0"));
+    exec(u"UPDATE tarn.dok_fakt SET separator = 'MC', jestdok = 0"_s);
+    invoice({}, u"znowu bez numeru"_s, u"FA"_s);
+    exec(u"UPDATE tarn.dok_zak SET typdz = 2"_s);
+    exec(u"UPDATE tarn.kontrah SET aktywny = 0"_s);
     const QString before = dump("dok_fakt") + dump("dok_zak") + dump("kontrah");
     w.captions.clear();
     SprawdzPustySeparatorFA(w.host());
@@ -231,13 +233,13 @@ TEST_F(StartupChecksTest, InterruptedUpgradeLeavesNoHalfUpgradedTable) {
         {"SprawdzAktualizacjeKontrahentow", SprawdzAktualizacjeKontrahentow, "aktkontrah", "kontrah", Report::Fatal},
     };
     configured();
-    invoice(1, QStringLiteral("1/2024"), QStringLiteral("FA"), {}, QStringLiteral("MC"));
-    invoice(2, QStringLiteral("2/2024"), QStringLiteral("FA"));
-    invoice(1, QStringLiteral("1/2024"), QStringLiteral("KOR"), QStringLiteral("1/2024"));
-    invoice({}, QStringLiteral("bez numeru"), QStringLiteral("FA"));
-    exec(QStringLiteral("INSERT INTO tarn.dok_zak (numer, typdz) VALUES ('Z1', 0), ('Z2', NULL)"));
-    exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, aktywny) VALUES (10001, 0), (10002, NULL)"));
-    exec(QStringLiteral("CREATE TRIGGER tarn.przerwa BEFORE UPDATE ON konfig BEGIN SELECT RAISE(ABORT, 'przerwa'); END"));
+    invoice(1, u"1/2024"_s, u"FA"_s, {}, u"MC"_s);
+    invoice(2, u"2/2024"_s, u"FA"_s);
+    invoice(1, u"1/2024"_s, u"KOR"_s, u"1/2024"_s);
+    invoice({}, u"bez numeru"_s, u"FA"_s);
+    exec(u"INSERT INTO tarn.dok_zak (numer, typdz) VALUES ('Z1', 0), ('Z2', NULL)"_s);
+    exec(u"INSERT INTO tarn.kontrah (numer, aktywny) VALUES (10001, 0), (10002, NULL)"_s);
+    exec(u"CREATE TRIGGER tarn.przerwa BEFORE UPDATE ON konfig BEGIN SELECT RAISE(ABORT, 'przerwa'); END"_s);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +253,7 @@ TEST_F(StartupChecksTest, InterruptedUpgradeLeavesNoHalfUpgradedTable) {
             } catch (const FatalCheckError&) {
                 ADD_FAILURE() << "only reading the flag ends the program";
             } catch (const DbError& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("przerwa"));
+                EXPECT_EQ(e.message(), u"przerwa"_s);
             }
             break;
         case Report::Fatal:
@@ -260,15 +262,15 @@ TEST_F(StartupChecksTest, InterruptedUpgradeLeavesNoHalfUpgradedTable) {
                 ADD_FAILURE() << "no error";
             } catch (const FatalCheckError& e) {
                 EXPECT_EQ(e.message(),
-                          QStringLiteral("Program Rogal nie wykonał poprawnie kontroli zasobów i nie może dalej "
+                          u"Program Rogal nie wykonał poprawnie kontroli zasobów i nie może dalej "
                                          "funkcjonować\r\npoprawnie. Spróbuj wykonać aktualizację wersji. Jeśli problem "
-                                         "nie ustąpi - proszę o kontakt z producentem !\r\r\nKod błędu: przerwa"));
+                                         "nie ustąpi - proszę o kontakt z producentem !\r\r\nKod błędu: przerwa"_s);
             }
             break;
         case Report::Warning:
             EXPECT_NO_THROW(c.check(w.host()));
-            EXPECT_EQ(w.warnings, QStringList{QStringLiteral("Błąd aktualizacji bazy faktur: przerwa")});
-            EXPECT_EQ(w.captions.last(), QStringLiteral("Kontrola systemu..."));
+            EXPECT_EQ(w.warnings, QStringList{u"Błąd aktualizacji bazy faktur: przerwa"_s});
+            EXPECT_EQ(w.captions.last(), u"Kontrola systemu..."_s);
             break;
         }
         EXPECT_EQ(dump(c.table), before);
@@ -278,32 +280,32 @@ TEST_F(StartupChecksTest, InterruptedUpgradeLeavesNoHalfUpgradedTable) {
 
 TEST_F(StartupChecksTest, SeriesNumberUpgradeFailingOnTheThirdInvoiceChangesNothing) {
     configured();
-    for (int i = 1; i <= 5; ++i) invoice(i, QStringLiteral("%1/2024").arg(i * 10), QStringLiteral("FA"));
-    exec(QStringLiteral("CREATE TABLE tarn.licznik (n INTEGER)"));
-    exec(QStringLiteral("INSERT INTO tarn.licznik VALUES (0)"));
-    exec(QStringLiteral("CREATE TRIGGER tarn.trzecia BEFORE UPDATE ON dok_fakt BEGIN "
+    for (int i = 1; i <= 5; ++i) invoice(i, u"%1/2024"_s.arg(i * 10), u"FA"_s);
+    exec(u"CREATE TABLE tarn.licznik (n INTEGER)"_s);
+    exec(u"INSERT INTO tarn.licznik VALUES (0)"_s);
+    exec(u"CREATE TRIGGER tarn.trzecia BEFORE UPDATE ON dok_fakt BEGIN "
                         "UPDATE licznik SET n = n + 1; "
-                        "SELECT RAISE(ABORT, 'przerwa') WHERE (SELECT n FROM licznik) >= 3; END"));
+                        "SELECT RAISE(ABORT, 'przerwa') WHERE (SELECT n FROM licznik) >= 3; END"_s);
     const QString before = dump("dok_fakt");
     EXPECT_THROW(SprawdzNrDlaSEP(w.host()), DbError);
     EXPECT_EQ(dump("dok_fakt"), before);
     EXPECT_TRUE(konfigValue("sprnrsep").isNull());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT n FROM tarn.licznik")).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT n FROM tarn.licznik"_s).toInt(), 0);
 
-    exec(QStringLiteral("DROP TRIGGER tarn.trzecia"));  // the next start runs it whole
+    exec(u"DROP TRIGGER tarn.trzecia"_s);  // the next start runs it whole
     SprawdzNrDlaSEP(w.host());
-    EXPECT_EQ(column("dok_fakt", "nrdlasep").join(QLatin1Char(',')), QStringLiteral("10,20,30,40,50"));
+    EXPECT_EQ(column("dok_fakt", "nrdlasep").join(QLatin1Char(',')), u"10,20,30,40,50"_s);
 }
 
 TEST_F(StartupChecksTest, CorrectionUpgradeFailingAtTheDeletionUndoesTheMarks) {
     configured();
-    invoice(1, QStringLiteral("1/2024"), QStringLiteral("FA"));
-    invoice(1, QStringLiteral("1/2024"), QStringLiteral("KOR"), QStringLiteral("1/2024"));
-    invoice({}, QStringLiteral("bez numeru"), QStringLiteral("FA"));
-    exec(QStringLiteral("CREATE TRIGGER tarn.nieusuwaj BEFORE DELETE ON dok_fakt BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+    invoice(1, u"1/2024"_s, u"FA"_s);
+    invoice(1, u"1/2024"_s, u"KOR"_s, u"1/2024"_s);
+    invoice({}, u"bez numeru"_s, u"FA"_s);
+    exec(u"CREATE TRIGGER tarn.nieusuwaj BEFORE DELETE ON dok_fakt BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"_s);
     const QString before = dump("dok_fakt");
     AktualizujKorektyFA(w.host());
-    EXPECT_EQ(w.warnings, QStringList{QStringLiteral("Błąd aktualizacji bazy faktur: zablokowane")});
+    EXPECT_EQ(w.warnings, QStringList{u"Błąd aktualizacji bazy faktur: zablokowane"_s});
     EXPECT_EQ(dump("dok_fakt"), before);
     EXPECT_TRUE(konfigValue("up285").isNull());
 }
@@ -317,14 +319,14 @@ TEST_F(StartupChecksTest, UnreadableFlagEndsTheProgram) {
     for (const Case& c : {Case{SprawdzNrDlaSEP, "sprnrsep"}, Case{SprawdzPustySeparatorFA, "sepfa"},
                           Case{SprawdzTYPDZ, "aktdz"}, Case{SprawdzAktualizacjeKontrahentow, "aktkontrah"}}) {
         SCOPED_TRACE(c.flag);
-        exec(QStringLiteral("ALTER TABLE tarn.konfig DROP COLUMN %1").arg(QLatin1String(c.flag)));
+        exec(u"ALTER TABLE tarn.konfig DROP COLUMN %1"_s.arg(QLatin1String(c.flag)));
         try {
             c.check(w.host());
             ADD_FAILURE() << "no error";
         } catch (const FatalCheckError& e) {
             EXPECT_TRUE(e.message().startsWith(
-                QStringLiteral("Program Rogal nie wykonał poprawnie kontroli zasobów i nie może dalej funkcjonować\r\n")));
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Kod błędu: no such column: ") + QLatin1String(c.flag)))
+                u"Program Rogal nie wykonał poprawnie kontroli zasobów i nie może dalej funkcjonować\r\n"_s));
+            EXPECT_TRUE(e.message().contains(u"Kod błędu: no such column: "_s + QLatin1String(c.flag)))
                 << e.message().toStdString();
         }
     }
@@ -349,19 +351,19 @@ TEST_F(StartupChecksTest, MonthlySeriesResetFollowsTheMonthOfTheWorkingDate) {
         {false, QDate(2024, 3, 28), QDate(2024, 4, 2), true, false, "7,5,6,9"},
     };
     for (const Case& c : cases) {
-        exec(QStringLiteral("DELETE FROM tarn.numery_fa"));
-        exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES "
-                            "('FA', 7, 'SYSTEM'), ('FA', 5, 'MC'), ('KOR', 6, 'MC'), ('FA', 9, 'SKL')"));
-        exec(QStringLiteral("UPDATE tarn.konfig SET rlicznikaf = :r"), {{QStringLiteral(":r"), c.rlicznikaf ? 1 : 0}});
+        exec(u"DELETE FROM tarn.numery_fa"_s);
+        exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES "
+                            "('FA', 7, 'SYSTEM'), ('FA', 5, 'MC'), ('KOR', 6, 'MC'), ('FA', 9, 'SKL')"_s);
+        exec(u"UPDATE tarn.konfig SET rlicznikaf = :r"_s, {{u":r"_s, c.rlicznikaf ? 1 : 0}});
         w.questions.clear();
         w.answer = c.answer;
         SprawdzLicznikFA(w.host(), c.work, c.last);
-        SCOPED_TRACE((c.last.toString(Qt::ISODate) + QStringLiteral(" -> ") + c.work.toString(Qt::ISODate)).toStdString());
+        SCOPED_TRACE((c.last.toString(Qt::ISODate) + u" -> "_s + c.work.toString(Qt::ISODate)).toStdString());
         if (c.asked)
             EXPECT_EQ(w.questions,
-                      QStringList{QStringLiteral("RESET LICZNKA FAKTUR|UWAGA !!! - Data pracy systemu wskazuje na nowy "
+                      QStringList{u"RESET LICZNKA FAKTUR|UWAGA !!! - Data pracy systemu wskazuje na nowy "
                                                  "miesiąc obrachunkowy !\n\rCzy w związku z tym chcesz zresetować "
-                                                 "teraz liczniki faktur VAT ?")});
+                                                 "teraz liczniki faktur VAT ?"_s});
         else
             EXPECT_TRUE(w.questions.isEmpty());
         EXPECT_EQ(column("numery_fa", "numer").join(QLatin1Char(',')), QString::fromLatin1(c.numbers));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace base;
 
 namespace {
@@ -33,16 +35,16 @@ TEST(SystemOfWork, OrderTableAndListKindByWeekday) {
         EXPECT_EQ(orderListKind(s), c.kind) << qPrintable(c.date.toString());
         EXPECT_EQ(s.dzienTygodnia, c.weekday);
     }
-    EXPECT_EQ(weekdayOf(QDate(2026, 12, 16)).name, QStringLiteral("Środa"));
+    EXPECT_EQ(weekdayOf(QDate(2026, 12, 16)).name, u"Środa"_s);
 }
 
 TEST(SystemOfWork, CodesOfTheConfiguration) {
     SystemPracy s = SystemPracy::Dzien;
-    EXPECT_TRUE(systemFromCode(QStringLiteral("T"), &s));
+    EXPECT_TRUE(systemFromCode(u"T"_s, &s));
     EXPECT_EQ(s, SystemPracy::Tydzien);
-    EXPECT_TRUE(systemFromCode(QStringLiteral("w"), &s));
+    EXPECT_TRUE(systemFromCode(u"w"_s, &s));
     EXPECT_EQ(s, SystemPracy::Weekend);
-    EXPECT_FALSE(systemFromCode(QStringLiteral("X"), &s));
+    EXPECT_FALSE(systemFromCode(u"X"_s, &s));
     EXPECT_EQ(s, SystemPracy::Weekend);
 }
 

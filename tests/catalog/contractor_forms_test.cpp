@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using catalog_test::CatalogTest;
 using test_support::activate;
 using test_support::typeKeys;
@@ -39,11 +41,11 @@ namespace {
 
 void addContractor(qint64 numer, const char* kkod, const char* nazwa1, const char* nip, int aktywny = 1, int wlasny = 1) {
     test_support::addContractor(numer, QString::fromUtf8(kkod), QString::fromUtf8(nazwa1),
-                                {{QStringLiteral("nip"), QString::fromUtf8(nip)},
-                                 {QStringLiteral("aktywny"), aktywny},
-                                 {QStringLiteral("wlasny"), wlasny},
-                                 {QStringLiteral("miasto"), QStringLiteral("Kraków")},
-                                 {QStringLiteral("czy_ceny"), 1}});
+                                {{u"nip"_s, QString::fromUtf8(nip)},
+                                 {u"aktywny"_s, aktywny},
+                                 {u"wlasny"_s, wlasny},
+                                 {u"miasto"_s, u"Kraków"_s},
+                                 {u"czy_ceny"_s, 1}});
 }
 
 class ContractorFormsTest : public CatalogTest {
@@ -71,11 +73,11 @@ protected:
     TForm2* chooser(int mode, int which, ui::ChooserCallback onChosen) {
         catalog::registerCommands();
         return qobject_cast<TForm2*>(ui::openLentChooser(ui::lent::kContractors, caller_, mode, std::move(onChosen),
-                                                         {{QStringLiteral("which"), which}}));
+                                                         {{u"which"_s, which}}));
     }
     static QList<qint64> shown(const ui::ListForm* list) {
         QList<qint64> out;
-        for (int i = 0; i < list->rowCount(); ++i) out << list->rows().value(i, QStringLiteral("numer")).toLongLong();
+        for (int i = 0; i < list->rowCount(); ++i) out << list->rows().value(i, u"numer"_s).toLongLong();
         return out;
     }
 
@@ -93,23 +95,23 @@ TEST_F(ContractorFormsTest, ChooserFiltersAsTypedAndHandsTheWholeContractorToIts
         return true;
     });
     activate(list);
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog kontrahentów"));
-    EXPECT_EQ(list->searchLabel()->text(), QStringLiteral("Szukaj wg nazwy:"));
+    EXPECT_EQ(list->windowTitle(), u"WYBIERZ POZYCJĘ !!! - Katalog kontrahentów"_s);
+    EXPECT_EQ(list->searchLabel()->text(), u"Szukaj wg nazwy:"_s);
     EXPECT_FALSE(list->deleteButton()->isVisible());
     EXPECT_TRUE(list->chooseButton()->isEnabled());
     // Ordered by name; the inactive contractor and the own point of sale are not offered.
     EXPECT_EQ(shown(list), (QList<qint64>{10001, 10004, 10002}));
-    typeKeys(list->grid(), QStringLiteral("sklep ż"));
-    EXPECT_EQ(list->searchEdit()->text(), QStringLiteral("sklep ż"));
+    typeKeys(list->grid(), u"sklep ż"_s);
+    EXPECT_EQ(list->searchEdit()->text(), u"sklep ż"_s);
     EXPECT_EQ(shown(list), QList<qint64>{10002});
     QTest::keyClick(list->grid(), Qt::Key_Backspace);
     EXPECT_EQ(shown(list), (QList<qint64>{10004, 10002}));
     QTest::keyClick(list->grid(), Qt::Key_Down);
     QTest::keyClick(list->grid(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
-    EXPECT_EQ(chosen.value(QStringLiteral("numer")).toLongLong(), 10002);
-    EXPECT_EQ(chosen.value(QStringLiteral("nip")).toString(), QStringLiteral("123-456-78-90"));  // the whole row
-    EXPECT_EQ(chosen.value(QStringLiteral("miasto")).toString(), QStringLiteral("Kraków"));
+    EXPECT_EQ(chosen.value(u"numer"_s).toLongLong(), 10002);
+    EXPECT_EQ(chosen.value(u"nip"_s).toString(), u"123-456-78-90"_s);  // the whole row
+    EXPECT_EQ(chosen.value(u"miasto"_s).toString(), u"Kraków"_s);
 
     // F10 chooses as Enter does; the own points of sale for an internal release.
     list = chooser(catalog::contractor_mode::kInternalRelease, catalog::kContractorsOwn, [&](const QSqlRecord& r) {
@@ -117,16 +119,16 @@ TEST_F(ContractorFormsTest, ChooserFiltersAsTypedAndHandsTheWholeContractorToIts
         return true;
     });
     activate(list);
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog własnych punktów sprzedaży"));
+    EXPECT_EQ(list->windowTitle(), u"WYBIERZ POZYCJĘ !!! - Katalog własnych punktów sprzedaży"_s);
     EXPECT_EQ(shown(list), QList<qint64>{10005});
     QTest::keyClick(list->grid(), Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
-    EXPECT_EQ(chosen.value(QStringLiteral("kkod")).toString(), QStringLiteral("PW1"));
+    EXPECT_EQ(chosen.value(u"kkod"_s).toString(), u"PW1"_s);
 }
 
 TEST_F(ContractorFormsTest, SalesmanEditorRefusesAContractorAlreadyOnTheListAndSavesTheShare) {
-    store::exec(QStringLiteral("INSERT INTO tarn.kontrhand (khandl, kindeks, procent) VALUES (70002, 10001, 3)"));
-    auto* ed = new TForma120(caller_, catalog::Salesman{70002, QStringLiteral("Jan"), QStringLiteral("Kowalski")});
+    store::exec(u"INSERT INTO tarn.kontrhand (khandl, kindeks, procent) VALUES (70002, 10001, 3)"_s);
+    auto* ed = new TForma120(caller_, catalog::Salesman{70002, u"Jan"_s, u"Kowalski"_s});
     QPointer<TForma120> guard = ed;
     ui::openModal(ed);
     activate(ed);
@@ -134,55 +136,55 @@ TEST_F(ContractorFormsTest, SalesmanEditorRefusesAContractorAlreadyOnTheListAndS
     QPointer<TForm2> list = ed->findChild<TForm2*>();
     ASSERT_TRUE(list);
     activate(list);
-    EXPECT_EQ(list->rows().value(0, QStringLiteral("numer")).toLongLong(), 10001);
+    EXPECT_EQ(list->rows().value(0, u"numer"_s).toLongLong(), 10001);
     QTest::keyClick(list->grid(), Qt::Key_Return);
-    EXPECT_EQ(boxes_, QStringList{QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgKontrahentNaLiscie)});
+    EXPECT_EQ(boxes_, QStringList{u"UWAGA !!!|"_s + QString::fromUtf8(catalog::kMsgKontrahentNaLiscie)});
     ASSERT_FALSE(list.isNull());
     EXPECT_TRUE(list->isVisible());
-    typeKeys(list->grid(), QStringLiteral("sklep l"));
+    typeKeys(list->grid(), u"sklep l"_s);
     QTest::keyClick(list->grid(), Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
     EXPECT_EQ(ed->contractor(), 10004);
-    EXPECT_TRUE(ed->contractorLabel()->text().contains(QStringLiteral("Sklep Lewiatan")));
+    EXPECT_TRUE(ed->contractorLabel()->text().contains(u"Sklep Lewiatan"_s));
     activate(ed);
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_EQ(boxes_.value(1), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgProcentZero));
+    EXPECT_EQ(boxes_.value(1), u"UWAGA !!!|"_s + QString::fromUtf8(catalog::kMsgProcentZero));
     EXPECT_TRUE(ed->shareEdit()->hasFocus());
     QApplication::processEvents();  // entering the field selected its text
-    typeKeys(ed->shareEdit(), QStringLiteral("2,5"));
+    typeKeys(ed->shareEdit(), u"2,5"_s);
     QTest::keyClick(ed, Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
-    EXPECT_DOUBLE_EQ(store::scalar(QStringLiteral("SELECT procent FROM tarn.kontrhand WHERE kindeks = 10004")).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(store::scalar(u"SELECT procent FROM tarn.kontrhand WHERE kindeks = 10004"_s).toDouble(), 2.5);
 }
 
 TEST_F(ContractorFormsTest, OwnPointsCatalogueAddsAPointThroughTheEditor) {
-    store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
-                               "(1, 'PKO', 'PKO Bank Polski', '12 1020 2892 0000 5102 0123 4567')"));
+    store::exec(u"INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
+                               "(1, 'PKO', 'PKO Bank Polski', '12 1020 2892 0000 5102 0123 4567')"_s);
     auto* list = new TForm2(caller_, catalog::kContractorsOwn);
     ui::openModal(list);
     activate(list);
-    EXPECT_EQ(list->captionLabel()->text(), QStringLiteral("Katalog własnych punktów sprzedaży"));
+    EXPECT_EQ(list->captionLabel()->text(), u"Katalog własnych punktów sprzedaży"_s);
     EXPECT_FALSE(list->chooseButton()->isEnabled());  // the catalogue chooses nothing
     EXPECT_TRUE(list->deleteButton()->isVisible());
     QTest::keyClick(list->grid(), Qt::Key_F4);
     QPointer<TForm3> ed = qobject_cast<TForm3*>(list->openEditor());
     ASSERT_TRUE(ed);
     activate(ed);
-    EXPECT_EQ(ed->edit(QStringLiteral("numer"))->text(), QStringLiteral("10006"));
-    EXPECT_TRUE(ed->check(QStringLiteral("aktywny"))->isChecked());
-    EXPECT_TRUE(ed->check(QStringLiteral("czy_ceny"))->isChecked());
-    EXPECT_FALSE(ed->check(QStringLiteral("dostawca"))->isChecked());
-    EXPECT_EQ(ed->paymentBox()->currentText(), QStringLiteral("GOTÓWKA"));
+    EXPECT_EQ(ed->edit(u"numer"_s)->text(), u"10006"_s);
+    EXPECT_TRUE(ed->check(u"aktywny"_s)->isChecked());
+    EXPECT_TRUE(ed->check(u"czy_ceny"_s)->isChecked());
+    EXPECT_FALSE(ed->check(u"dostawca"_s)->isChecked());
+    EXPECT_EQ(ed->paymentBox()->currentText(), u"GOTÓWKA"_s);
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgBrakSkrotu));
-    EXPECT_TRUE(ed->edit(QStringLiteral("kkod"))->hasFocus());
-    typeKeys(ed->edit(QStringLiteral("kkod")), QStringLiteral("PW2"));
+    EXPECT_EQ(boxes_.value(0), u"UWAGA !!!|"_s + QString::fromUtf8(catalog::kMsgBrakSkrotu));
+    EXPECT_TRUE(ed->edit(u"kkod"_s)->hasFocus());
+    typeKeys(ed->edit(u"kkod"_s), u"PW2"_s);
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_EQ(boxes_.value(1), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgBrakNazwy));
-    EXPECT_TRUE(ed->edit(QStringLiteral("nazwa1"))->hasFocus());
-    typeKeys(ed->edit(QStringLiteral("nazwa1")), QStringLiteral("Sklep firmowy Dworcowa"));
+    EXPECT_EQ(boxes_.value(1), u"UWAGA !!!|"_s + QString::fromUtf8(catalog::kMsgBrakNazwy));
+    EXPECT_TRUE(ed->edit(u"nazwa1"_s)->hasFocus());
+    typeKeys(ed->edit(u"nazwa1"_s), u"Sklep firmowy Dworcowa"_s);
     ed->paymentBox()->setCurrentIndex(1);  // PRZELEW
-    ed->edit(QStringLiteral("ile_dni"))->setText(QStringLiteral("14"));
+    ed->edit(u"ile_dni"_s)->setText(u"14"_s);
 
     ed->bankButton()->click();
     QPointer<TfBankiLista> banks = ed->findChild<TfBankiLista*>();
@@ -190,21 +192,21 @@ TEST_F(ContractorFormsTest, OwnPointsCatalogueAddsAPointThroughTheEditor) {
     activate(banks);
     QTest::keyClick(banks->grid(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return banks.isNull(); }, 2000));
-    EXPECT_EQ(ed->bankLabel()->text(), QStringLiteral("PKO - PKO Bank Polski"));
+    EXPECT_EQ(ed->bankLabel()->text(), u"PKO - PKO Bank Polski"_s);
 
     activate(ed);
     QTest::keyClick(ed, Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
-    EXPECT_EQ(list->current(QStringLiteral("numer")).toLongLong(), 10006);
-    EXPECT_EQ(list->statusLabel()->text(), QStringLiteral("AKTYWNY"));
+    EXPECT_EQ(list->current(u"numer"_s).toLongLong(), 10006);
+    EXPECT_EQ(list->statusLabel()->text(), u"AKTYWNY"_s);
     EXPECT_EQ(counter("kontr"), 10007);
     const catalog::Contractor k = *catalog::readContractor(10006);
-    EXPECT_EQ(k.number(QStringLiteral("wlasny")), 0);
-    EXPECT_EQ(k.text(QStringLiteral("nazwa1")), QStringLiteral("Sklep firmowy Dworcowa"));
-    EXPECT_EQ(k.number(QStringLiteral("sposob")), 1);
-    EXPECT_EQ(k.number(QStringLiteral("ile_dni")), 14);
-    EXPECT_EQ(k.number(QStringLiteral("bid")), 1);
-    EXPECT_EQ(k.text(QStringLiteral("bkod")), QStringLiteral("PKO"));
+    EXPECT_EQ(k.number(u"wlasny"_s), 0);
+    EXPECT_EQ(k.text(u"nazwa1"_s), u"Sklep firmowy Dworcowa"_s);
+    EXPECT_EQ(k.number(u"sposob"_s), 1);
+    EXPECT_EQ(k.number(u"ile_dni"_s), 14);
+    EXPECT_EQ(k.number(u"bid"_s), 1);
+    EXPECT_EQ(k.text(u"bkod"_s), u"PKO"_s);
     delete list;
 }
 
@@ -218,40 +220,40 @@ TEST_F(ContractorFormsTest, AnOwnPointsPosSettingsComeBackFromTheLentWindow) {
     }
     catalog::PosConnection given;
     ui::lendForm(ui::lent::kPosSettings, ui::FormOpener([&](const ui::FormRequest& r) -> QDialog* {
-                     given = r.args.value(QStringLiteral("settings")).value<catalog::PosConnection>();
+                     given = r.args.value(u"settings"_s).value<catalog::PosConnection>();
                      catalog::PosConnection saved = given;
                      saved.iODBC = 1;
-                     saved.iSQLserw = QStringLiteral("KASA\\NOVIX");
-                     saved.iSQLbaza = QStringLiteral("SKLEP2");
+                     saved.iSQLserw = u"KASA\\NOVIX"_s;
+                     saved.iSQLbaza = u"SKLEP2"_s;
                      r.onDone(QVariant::fromValue(saved));
                      return nullptr;
                  }));
-    k.set(QStringLiteral("iSQLbaza"), QStringLiteral("STARA"));
+    k.set(u"iSQLbaza"_s, u"STARA"_s);
     QPointer<TForm3> ed = new TForm3(caller_, k);
     ui::openModal(ed);
     activate(ed);
     ASSERT_TRUE(ed->posButton()->isEnabled());
     ed->posButton()->click();
-    EXPECT_EQ(given.iSQLbaza, QStringLiteral("STARA"));
-    typeKeys(ed->edit(QStringLiteral("kkod")), QStringLiteral("PW3"));
-    typeKeys(ed->edit(QStringLiteral("nazwa1")), QStringLiteral("Sklep firmowy Rynek 2"));
+    EXPECT_EQ(given.iSQLbaza, u"STARA"_s);
+    typeKeys(ed->edit(u"kkod"_s), u"PW3"_s);
+    typeKeys(ed->edit(u"nazwa1"_s), u"Sklep firmowy Rynek 2"_s);
     QTest::keyClick(ed, Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000)) << boxes_.join(u'\n').toStdString();
     const catalog::PosConnection stored = catalog::posConnectionOf(*catalog::readContractor(10006));
     EXPECT_EQ(stored.iODBC, 1);
-    EXPECT_EQ(stored.iSQLserw, QStringLiteral("KASA\\NOVIX"));
-    EXPECT_EQ(stored.iSQLbaza, QStringLiteral("SKLEP2"));
+    EXPECT_EQ(stored.iSQLserw, u"KASA\\NOVIX"_s);
+    EXPECT_EQ(stored.iSQLbaza, u"SKLEP2"_s);
 }
 
 TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRed) {
-    store::exec(QStringLiteral("INSERT INTO tarn.dok_fakt (numer, nr_kontr) VALUES (1, 10001)"));
+    store::exec(u"INSERT INTO tarn.dok_fakt (numer, nr_kontr) VALUES (1, 10001)"_s);
     base::run().szukaj = QLatin1Char('I');
     auto* list = new TForm2(caller_, catalog::kContractorsOrdinary);
     ui::openModal(list);
     activate(list);
     EXPECT_EQ(shown(list), (QList<qint64>{10001, 10002, 10003, 10004}));
-    ASSERT_TRUE(list->locate(QStringLiteral("numer"), 10003));
-    EXPECT_EQ(list->statusLabel()->text(), QStringLiteral("NIEAKTYWNY"));
+    ASSERT_TRUE(list->locate(u"numer"_s, 10003));
+    EXPECT_EQ(list->statusLabel()->text(), u"NIEAKTYWNY"_s);
     const QModelIndex cell = list->grid()->model()->index(2, 0);
     EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xc0, 0x00, 0x00));
     EXPECT_FALSE(list->grid()->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
@@ -262,17 +264,17 @@ TEST_F(ContractorFormsTest, CatalogueDeletesAfterTheQuestionAndShowsInactiveInRe
     answer_ = true;
     QTest::keyClick(list->grid(), Qt::Key_F9);
     // The question names the contractor it deletes.
-    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
-                                              "Kontrahent „Sklep nieaktywny” (kod SKLEPNA, indeks 10003)"));
+    EXPECT_EQ(boxes_.value(0), u"UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                              "Kontrahent „Sklep nieaktywny” (kod SKLEPNA, indeks 10003)"_s);
     EXPECT_FALSE(catalog::contractorExists(10003));
     EXPECT_EQ(shown(list), (QList<qint64>{10001, 10002, 10004}));
 
     // Named by an invoice: refused with the reason.
-    ASSERT_TRUE(list->locate(QStringLiteral("numer"), 10001));
+    ASSERT_TRUE(list->locate(u"numer"_s, 10001));
     QTest::keyClick(list->grid(), Qt::Key_F9);
     EXPECT_TRUE(boxes_.last().startsWith(
-        QStringLiteral("UWAGA !!!|Nie można usunąć: kontrahent „PSS Społem Kraków” (kod SPOLEM, indeks 10001) - występuje w danych:")));
-    EXPECT_TRUE(boxes_.last().contains(QStringLiteral("faktury VAT")));
+        u"UWAGA !!!|Nie można usunąć: kontrahent „PSS Społem Kraków” (kod SPOLEM, indeks 10001) - występuje w danych:"_s));
+    EXPECT_TRUE(boxes_.last().contains(u"faktury VAT"_s));
     EXPECT_TRUE(catalog::contractorExists(10001));
     delete list;
 }
@@ -288,16 +290,16 @@ TEST_F(ContractorFormsTest, NipSearchMovesTheListToTheFirstContractorWhoseNipBeg
     QPointer<TForma110> nip = list->nipSearch();
     ASSERT_TRUE(nip);
     activate(nip);
-    typeKeys(nip->nipEdit(), QStringLiteral("123"));
-    EXPECT_EQ(list->current(QStringLiteral("numer")).toLongLong(), 10002);  // not 10004, whose NIP only contains it
-    EXPECT_TRUE(nip->foundLabel()->text().startsWith(QStringLiteral("Sklep Żabka")));
-    typeKeys(nip->nipEdit(), QStringLiteral("x"));
-    EXPECT_EQ(nip->foundLabel()->text(), QStringLiteral("Nie znaleziono kontrahenta !!!"));
+    typeKeys(nip->nipEdit(), u"123"_s);
+    EXPECT_EQ(list->current(u"numer"_s).toLongLong(), 10002);  // not 10004, whose NIP only contains it
+    EXPECT_TRUE(nip->foundLabel()->text().startsWith(u"Sklep Żabka"_s));
+    typeKeys(nip->nipEdit(), u"x"_s);
+    EXPECT_EQ(nip->foundLabel()->text(), u"Nie znaleziono kontrahenta !!!"_s);
     QTest::keyClick(nip->nipEdit(), Qt::Key_Backspace);
     QTest::keyClick(nip, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
     EXPECT_TRUE(nip.isNull());
-    EXPECT_EQ(chosen.value(QStringLiteral("numer")).toLongLong(), 10002);
+    EXPECT_EQ(chosen.value(u"numer"_s).toLongLong(), 10002);
 }
 
 // The editor filled with a real shop: every caption and button shows its whole text. With
@@ -306,52 +308,52 @@ TEST_F(ContractorFormsTest, EditorRefusesANipOfLettersAndAsksAboutAnotherContrac
     auto* ed = new TForm3(caller_, *catalog::readContractor(10002));
     ui::openModal(ed);
     activate(ed);
-    ed->edit(QStringLiteral("nip"))->setText(QStringLiteral("abc-123"));
+    ed->edit(u"nip"_s)->setText(u"abc-123"_s);
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_EQ(boxes_.value(0), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgNipZnaki));
-    EXPECT_TRUE(ed->edit(QStringLiteral("nip"))->hasFocus());
-    ed->edit(QStringLiteral("konto"))->setText(QStringLiteral("abc"));
-    ed->edit(QStringLiteral("nip"))->setText(QStringLiteral("526-025-02-75"));
+    EXPECT_EQ(boxes_.value(0), u"UWAGA !!!|"_s + QString::fromUtf8(catalog::kMsgNipZnaki));
+    EXPECT_TRUE(ed->edit(u"nip"_s)->hasFocus());
+    ed->edit(u"konto"_s)->setText(u"abc"_s);
+    ed->edit(u"nip"_s)->setText(u"526-025-02-75"_s);
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_EQ(boxes_.value(1), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgKontoZnaki));
-    EXPECT_TRUE(ed->edit(QStringLiteral("konto"))->hasFocus());
-    ed->edit(QStringLiteral("konto"))->clear();
+    EXPECT_EQ(boxes_.value(1), u"UWAGA !!!|"_s + QString::fromUtf8(catalog::kMsgKontoZnaki));
+    EXPECT_TRUE(ed->edit(u"konto"_s)->hasFocus());
+    ed->edit(u"konto"_s)->clear();
     // The code of PSS Społem: "no" leaves the editor open at the code, nothing saved.
-    ed->edit(QStringLiteral("kkod"))->setText(QStringLiteral("SPOLEM"));
+    ed->edit(u"kkod"_s)->setText(u"SPOLEM"_s);
     answer_ = false;
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_EQ(boxes_.value(2), QStringLiteral("UWAGA !!!|Taki kod już istnieje - kontrahent „PSS Społem Kraków” (kod SPOLEM, "
-                                              "indeks 10001).\nZapisać mimo to?"));
+    EXPECT_EQ(boxes_.value(2), u"UWAGA !!!|Taki kod już istnieje - kontrahent „PSS Społem Kraków” (kod SPOLEM, "
+                                              "indeks 10001).\nZapisać mimo to?"_s);
     EXPECT_EQ(boxes_.size(), 3);
     EXPECT_TRUE(ed->isVisible());
-    EXPECT_TRUE(ed->edit(QStringLiteral("kkod"))->hasFocus());
-    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("kkod")), QStringLiteral("ZABKA"));
+    EXPECT_TRUE(ed->edit(u"kkod"_s)->hasFocus());
+    EXPECT_EQ(catalog::readContractor(10002)->text(u"kkod"_s), u"ZABKA"_s);
     // "Yes" to the code and to the check digit: saved as typed.
     answer_ = true;
     QPointer<TForm3> open = ed;
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_TRUE(boxes_.value(4).startsWith(QStringLiteral("UWAGA !!!|Numer NIP 526-025-02-75 ma błędną cyfrę kontrolną")));
+    EXPECT_TRUE(boxes_.value(4).startsWith(u"UWAGA !!!|Numer NIP 526-025-02-75 ma błędną cyfrę kontrolną"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 2000));
-    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("kkod")), QStringLiteral("SPOLEM"));
-    EXPECT_EQ(catalog::readContractor(10002)->text(QStringLiteral("nip")), QStringLiteral("526-025-02-75"));
+    EXPECT_EQ(catalog::readContractor(10002)->text(u"kkod"_s), u"SPOLEM"_s);
+    EXPECT_EQ(catalog::readContractor(10002)->text(u"nip"_s), u"526-025-02-75"_s);
     delete open;
 }
 
 TEST_F(ContractorFormsTest, BankListDeletesAnAccountNobodyUsesAndSaysWhereOneIsUsed) {
-    store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
-                               "(1, 'PKO', 'PKO Bank Polski', '61 1090 1014 0000 0712 1981 2874'), (2, 'ING', 'ING', '')"));
-    store::exec(QStringLiteral("UPDATE tarn.kontrah SET bid = 1 WHERE numer = 10001"));
+    store::exec(u"INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
+                               "(1, 'PKO', 'PKO Bank Polski', '61 1090 1014 0000 0712 1981 2874'), (2, 'ING', 'ING', '')"_s);
+    store::exec(u"UPDATE tarn.kontrah SET bid = 1 WHERE numer = 10001"_s);
     auto* list = new TfBankiLista(caller_);
     ui::openModal(list);
     activate(list);
     EXPECT_TRUE(list->deleteButton()->isVisible());
-    ASSERT_TRUE(list->locate(QStringLiteral("id"), 1));
+    ASSERT_TRUE(list->locate(u"id"_s, 1));
     QTest::keyClick(list->grid(), Qt::Key_F9);
     ASSERT_EQ(boxes_.size(), 2);
-    EXPECT_EQ(boxes_[0], QStringLiteral("UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
-                                        "Bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 0712 1981 2874)"));
-    EXPECT_EQ(boxes_[1], QStringLiteral("UWAGA !!!|Nie można usunąć: bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 "
-                                        "0712 1981 2874) - występuje w danych: kontrahenci (1) !!!"));
+    EXPECT_EQ(boxes_[0], u"UWAGA - USUWANIE DANYCH !!!|Czy usunąć ten rekord z bazy danych ?\n\n"
+                                        "Bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 0712 1981 2874)"_s);
+    EXPECT_EQ(boxes_[1], u"UWAGA !!!|Nie można usunąć: bank „PKO Bank Polski” (kod PKO, konto 61 1090 1014 0000 "
+                                        "0712 1981 2874) - występuje w danych: kontrahenci (1) !!!"_s);
     EXPECT_EQ(list->rowCount(), 2);
 
     // The editor refuses an account of letters and asks about a code in use.
@@ -359,15 +361,15 @@ TEST_F(ContractorFormsTest, BankListDeletesAnAccountNobodyUsesAndSaysWhereOneIsU
     QPointer<TfBankiDane> ed = qobject_cast<TfBankiDane*>(list->openEditor());
     ASSERT_TRUE(ed);
     activate(ed);
-    ed->kodEdit()->setText(QStringLiteral("pko"));
-    ed->kontoEdit()->setText(QStringLiteral("abc"));
+    ed->kodEdit()->setText(u"pko"_s);
+    ed->kontoEdit()->setText(u"abc"_s);
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_EQ(boxes_.value(2), QStringLiteral("UWAGA !!!|") + QString::fromUtf8(catalog::kMsgKontoZnaki));
+    EXPECT_EQ(boxes_.value(2), u"UWAGA !!!|"_s + QString::fromUtf8(catalog::kMsgKontoZnaki));
     EXPECT_TRUE(ed->kontoEdit()->hasFocus());
     ed->kontoEdit()->clear();
     answer_ = false;
     QTest::keyClick(ed, Qt::Key_F6);
-    EXPECT_TRUE(boxes_.value(3).startsWith(QStringLiteral("UWAGA !!!|Taki kod już istnieje - bank „PKO Bank Polski”")));
+    EXPECT_TRUE(boxes_.value(3).startsWith(u"UWAGA !!!|Taki kod już istnieje - bank „PKO Bank Polski”"_s));
     EXPECT_TRUE(ed->kodEdit()->hasFocus());
     QTest::keyClick(ed, Qt::Key_F7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull() || !ed->isVisible(); }, 2000));
@@ -375,49 +377,49 @@ TEST_F(ContractorFormsTest, BankListDeletesAnAccountNobodyUsesAndSaysWhereOneIsU
 
     answer_ = true;
     activate(list);
-    ASSERT_TRUE(list->locate(QStringLiteral("id"), 2));
+    ASSERT_TRUE(list->locate(u"id"_s, 2));
     QTest::keyClick(list->grid(), Qt::Key_F9);
     EXPECT_EQ(list->rowCount(), 1);
     EXPECT_FALSE(catalog::readBank(2).has_value());
     const QString dir = qEnvironmentVariable("ROGAL_SHOTS");
     if (!dir.isEmpty()) {
-        EXPECT_TRUE(list->grab().save(dir + QStringLiteral("/bank_list.png")));
+        EXPECT_TRUE(list->grab().save(dir + u"/bank_list.png"_s));
     }
     delete list;
 }
 
 TEST_F(ContractorFormsTest, EditorShowsARealShopWithEveryCaptionWhole) {
-    store::exec(QStringLiteral("INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
-                               "(2, 'BS-WIEL', 'Bank Spółdzielczy w Wieliczce', '86 8619 0005 2001 0012 3456 0001')"));
+    store::exec(u"INSERT INTO tarn.banki (id, bkod, bnazwa, bkonto) VALUES "
+                               "(2, 'BS-WIEL', 'Bank Spółdzielczy w Wieliczce', '86 8619 0005 2001 0012 3456 0001')"_s);
     catalog::Contractor k = *catalog::readContractor(10002);
     const QVariantMap values{
-        {QStringLiteral("kkod"), QStringLiteral("ŻABKA12")},
-        {QStringLiteral("nazwa1"), QStringLiteral("Sklep Spożywczo-Przemysłowy")},
-        {QStringLiteral("nazwa2"), QStringLiteral("„U Grażyny” Grażyna Wójcik-Łęcka")},
-        {QStringLiteral("nazwa3"), QStringLiteral("Delikatesy i pieczywo")},
-        {QStringLiteral("ulica"), QStringLiteral("ul. Źródlana 17/3")},
-        {QStringLiteral("kod"), QStringLiteral("32-020")},
-        {QStringLiteral("miasto"), QStringLiteral("Wieliczka")},
-        {QStringLiteral("TELEF1"), QStringLiteral("12 278 44 19")},
-        {QStringLiteral("TELEF2"), QStringLiteral("601 234 567")},
-        {QStringLiteral("TELEF3"), QStringLiteral("12 278 44 20")},
-        {QStringLiteral("regon"), QStringLiteral("356789012")},
-        {QStringLiteral("bank"), QStringLiteral("Bank Pekao S.A. I O/Wieliczka")},
-        {QStringLiteral("konto"), QStringLiteral("45 1240 4650 1111 0000 5432 1098")},
-        {QStringLiteral("UWAGA1"), QStringLiteral("Dostawa do 5:30, wejście od podwórza.")},
-        {QStringLiteral("UWAGA2"), QStringLiteral("Skrzynki zwrotne co piątek.")},
-        {QStringLiteral("osoba"), QStringLiteral("Grażyna Wójcik-Łęcka")},
-        {QStringLiteral("kkn"), QStringLiteral("201-2-1")},
-        {QStringLiteral("kkz"), QStringLiteral("202-2-1")},
-        {QStringLiteral("sposob"), 1},
-        {QStringLiteral("ile_dni"), 14},
-        {QStringLiteral("transport"), 0},
-        {QStringLiteral("rabat"), 3.5},
-        {QStringLiteral("platnik"), 10001},
-        {QStringLiteral("bid"), 2},
-        {QStringLiteral("bkod"), QStringLiteral("BS-WIEL")},
-        {QStringLiteral("czy_opak"), 1},
-        {QStringLiteral("pl_dd"), 1},
+        {u"kkod"_s, u"ŻABKA12"_s},
+        {u"nazwa1"_s, u"Sklep Spożywczo-Przemysłowy"_s},
+        {u"nazwa2"_s, u"„U Grażyny” Grażyna Wójcik-Łęcka"_s},
+        {u"nazwa3"_s, u"Delikatesy i pieczywo"_s},
+        {u"ulica"_s, u"ul. Źródlana 17/3"_s},
+        {u"kod"_s, u"32-020"_s},
+        {u"miasto"_s, u"Wieliczka"_s},
+        {u"TELEF1"_s, u"12 278 44 19"_s},
+        {u"TELEF2"_s, u"601 234 567"_s},
+        {u"TELEF3"_s, u"12 278 44 20"_s},
+        {u"regon"_s, u"356789012"_s},
+        {u"bank"_s, u"Bank Pekao S.A. I O/Wieliczka"_s},
+        {u"konto"_s, u"45 1240 4650 1111 0000 5432 1098"_s},
+        {u"UWAGA1"_s, u"Dostawa do 5:30, wejście od podwórza."_s},
+        {u"UWAGA2"_s, u"Skrzynki zwrotne co piątek."_s},
+        {u"osoba"_s, u"Grażyna Wójcik-Łęcka"_s},
+        {u"kkn"_s, u"201-2-1"_s},
+        {u"kkz"_s, u"202-2-1"_s},
+        {u"sposob"_s, 1},
+        {u"ile_dni"_s, 14},
+        {u"transport"_s, 0},
+        {u"rabat"_s, 3.5},
+        {u"platnik"_s, 10001},
+        {u"bid"_s, 2},
+        {u"bkod"_s, u"BS-WIEL"_s},
+        {u"czy_opak"_s, 1},
+        {u"pl_dd"_s, 1},
     };
     for (auto it = values.cbegin(); it != values.cend(); ++it) k.set(it.key(), it.value());
     auto* ed = new TForm3(caller_, k);
@@ -425,10 +427,10 @@ TEST_F(ContractorFormsTest, EditorShowsARealShopWithEveryCaptionWhole) {
     activate(ed);
     ed->adjustSize();
     QApplication::processEvents();
-    EXPECT_EQ(ed->payerLabel()->text(), QStringLiteral("10001 - PSS Społem Kraków"));
-    EXPECT_EQ(ed->bankLabel()->text(), QStringLiteral("BS-WIEL - Bank Spółdzielczy w Wieliczce"));
-    EXPECT_EQ(ed->edit(QStringLiteral("rabat"))->text(), QStringLiteral("3.50"));
-    EXPECT_EQ(ed->paymentBox()->currentText(), QStringLiteral("PRZELEW"));
+    EXPECT_EQ(ed->payerLabel()->text(), u"10001 - PSS Społem Kraków"_s);
+    EXPECT_EQ(ed->bankLabel()->text(), u"BS-WIEL - Bank Spółdzielczy w Wieliczce"_s);
+    EXPECT_EQ(ed->edit(u"rabat"_s)->text(), u"3.50"_s);
+    EXPECT_EQ(ed->paymentBox()->currentText(), u"PRZELEW"_s);
     for (QLabel* l : ed->findChildren<QLabel*>()) {
         if (l->text().isEmpty() || !l->isVisible() || l->wordWrap()) continue;
         EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
@@ -444,7 +446,7 @@ TEST_F(ContractorFormsTest, EditorShowsARealShopWithEveryCaptionWhole) {
     const QString dir = qEnvironmentVariable("ROGAL_SHOTS");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        EXPECT_TRUE(ed->grab().save(dir + QStringLiteral("/contractor_editor.png")));
+        EXPECT_TRUE(ed->grab().save(dir + u"/contractor_editor.png"_s));
     }
     delete ed;
 }

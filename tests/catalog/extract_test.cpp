@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 using catalog_test::CatalogTest;
 
 namespace {
@@ -18,13 +20,13 @@ class ExtractTest : public CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
-        addProduct({{QStringLiteral("indeks"), QStringLiteral("20002")}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
-                    {QStringLiteral("nazwa"), QStringLiteral("Chleb żytni <razowy>")}, {QStringLiteral("waga"), 500},
-                    {QStringLiteral("przypiek"), 12.5}, {QStringLiteral("cena_sp"), 3.456}, {QStringLiteral("stan"), 10}});
-        addProduct({{QStringLiteral("indeks"), QStringLiteral("20001")}, {QStringLiteral("rodzaj"), QStringLiteral("G")},
-                    {QStringLiteral("nazwa"), QStringLiteral("Bułka")}, {QStringLiteral("cena_sp"), 0.6}});
-        addProduct({{QStringLiteral("indeks"), QStringLiteral("30001")}, {QStringLiteral("rodzaj"), QStringLiteral("S")},
-                    {QStringLiteral("nazwa"), QStringLiteral("Mąka")}, {QStringLiteral("cena_zak"), 1.2345}});
+        addProduct({{u"indeks"_s, u"20002"_s}, {u"rodzaj"_s, u"G"_s},
+                    {u"nazwa"_s, u"Chleb żytni <razowy>"_s}, {u"waga"_s, 500},
+                    {u"przypiek"_s, 12.5}, {u"cena_sp"_s, 3.456}, {u"stan"_s, 10}});
+        addProduct({{u"indeks"_s, u"20001"_s}, {u"rodzaj"_s, u"G"_s},
+                    {u"nazwa"_s, u"Bułka"_s}, {u"cena_sp"_s, 0.6}});
+        addProduct({{u"indeks"_s, u"30001"_s}, {u"rodzaj"_s, u"S"_s},
+                    {u"nazwa"_s, u"Mąka"_s}, {u"cena_zak"_s, 1.2345}});
     }
     static QString plain(const QString& html) {
         QTextDocument d;
@@ -35,24 +37,24 @@ protected:
 
 TEST_F(ExtractTest, FinishedGoodsAndRawMaterials) {
     const catalog::Report g = catalog::productExtract(QLatin1Char('G'), QDate(2026, 3, 5));
-    EXPECT_EQ(g.title, QStringLiteral("Wyciąg z bazy wyrobów gotowych"));
+    EXPECT_EQ(g.title, u"Wyciąg z bazy wyrobów gotowych"_s);
     const QString gt = plain(g.html);
-    EXPECT_TRUE(gt.contains(QStringLiteral("Data: 05-03-2026")));  // the working date given
-    EXPECT_TRUE(gt.contains(QStringLiteral("Waga i przypiek")));
-    EXPECT_TRUE(gt.contains(QStringLiteral("Chleb żytni <razowy>")));  // escaped, shown as typed
-    EXPECT_TRUE(gt.contains(QStringLiteral("500 / 12.50")));
-    EXPECT_TRUE(gt.contains(QStringLiteral("3.46")));
-    EXPECT_FALSE(gt.contains(QStringLiteral("Mąka")));
-    EXPECT_LT(gt.indexOf(QStringLiteral("Bułka")), gt.indexOf(QStringLiteral("Chleb")));  // by name
-    EXPECT_FALSE(gt.contains(QStringLiteral("Cena zak.")));
+    EXPECT_TRUE(gt.contains(u"Data: 05-03-2026"_s));  // the working date given
+    EXPECT_TRUE(gt.contains(u"Waga i przypiek"_s));
+    EXPECT_TRUE(gt.contains(u"Chleb żytni <razowy>"_s));  // escaped, shown as typed
+    EXPECT_TRUE(gt.contains(u"500 / 12.50"_s));
+    EXPECT_TRUE(gt.contains(u"3.46"_s));
+    EXPECT_FALSE(gt.contains(u"Mąka"_s));
+    EXPECT_LT(gt.indexOf(u"Bułka"_s), gt.indexOf(u"Chleb"_s));  // by name
+    EXPECT_FALSE(gt.contains(u"Cena zak."_s));
 
     const catalog::Report s = catalog::productExtract(QLatin1Char('S'), QDate(2026, 3, 5));
-    EXPECT_EQ(s.title, QStringLiteral("Wyciąg z bazy surowców"));
+    EXPECT_EQ(s.title, u"Wyciąg z bazy surowców"_s);
     const QString st = plain(s.html);
-    EXPECT_TRUE(st.contains(QStringLiteral("Nazwa surowca")));
-    EXPECT_TRUE(st.contains(QStringLiteral("Cena zak.")));
-    EXPECT_TRUE(st.contains(QStringLiteral("1.23")));
-    EXPECT_FALSE(st.contains(QStringLiteral("Bułka")));
+    EXPECT_TRUE(st.contains(u"Nazwa surowca"_s));
+    EXPECT_TRUE(st.contains(u"Cena zak."_s));
+    EXPECT_TRUE(st.contains(u"1.23"_s));
+    EXPECT_FALSE(st.contains(u"Bułka"_s));
 }
 
 TEST_F(ExtractTest, PreviewPaginatesAndSavesPdf) {
@@ -61,12 +63,12 @@ TEST_F(ExtractTest, PreviewPaginatesAndSavesPdf) {
     EXPECT_EQ(preview->windowTitle(), g.title);
     EXPECT_GE(preview->pageCount(), 1);
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("asortyment.pdf"));
+    const QString pdf = dir.filePath(u"asortyment.pdf"_s);
     preview->savePdf(pdf);
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
-    EXPECT_THROW(preview->savePdf(dir.filePath(QStringLiteral("brak/katalogu.pdf"))), store::DbError);
+    EXPECT_THROW(preview->savePdf(dir.filePath(u"brak/katalogu.pdf"_s)), store::DbError);
     delete preview;
 }
 

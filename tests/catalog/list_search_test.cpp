@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace catalog;
 
 namespace {
@@ -68,10 +70,10 @@ TEST(ListSearchTest, ModesAsATable) {
 }
 
 TEST(ListSearchTest, LabelsAndFields) {
-    EXPECT_EQ(searchLabel(searchFieldOf(QLatin1Char('N'))), QStringLiteral("Szukaj wg nazwy:"));
-    EXPECT_EQ(searchLabel(searchFieldOf(QLatin1Char('K'))), QStringLiteral("Szukaj wg kodu:"));
-    EXPECT_EQ(searchLabel(searchFieldOf(QLatin1Char('I'))), QStringLiteral("Szukaj wg indeksu:"));
-    EXPECT_EQ(productSearchColumn(searchFieldOf(QChar())), QStringLiteral("tkod"));
+    EXPECT_EQ(searchLabel(searchFieldOf(QLatin1Char('N'))), u"Szukaj wg nazwy:"_s);
+    EXPECT_EQ(searchLabel(searchFieldOf(QLatin1Char('K'))), u"Szukaj wg kodu:"_s);
+    EXPECT_EQ(searchLabel(searchFieldOf(QLatin1Char('I'))), u"Szukaj wg indeksu:"_s);
+    EXPECT_EQ(productSearchColumn(searchFieldOf(QChar())), u"tkod"_s);
 }
 
 TEST(ListSearchTest, CategoryNarrowsTheSearch) {

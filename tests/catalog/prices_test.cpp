@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace catalog;
 
 namespace {
@@ -34,10 +36,10 @@ TEST(PricesTest, NetFromMargin) {
 }
 
 TEST(PricesTest, VatRateOfTheRateText) {
-    EXPECT_EQ(vatRate(QStringLiteral("23")), 23);
-    EXPECT_EQ(vatRate(QStringLiteral(" 7")), 7);
-    EXPECT_EQ(vatRate(QStringLiteral("zw")), 0);
-    EXPECT_EQ(vatRate(QStringLiteral("N ")), 0);
+    EXPECT_EQ(vatRate(u"23"_s), 23);
+    EXPECT_EQ(vatRate(u" 7"_s), 7);
+    EXPECT_EQ(vatRate(u"zw"_s), 0);
+    EXPECT_EQ(vatRate(u"N "_s), 0);
     EXPECT_EQ(vatRate(QString()), 0);
 }
 
@@ -82,9 +84,9 @@ TEST(PricesTest, ShopGrossAndUnroundedShopNet) {
     EXPECT_DOUBLE_EQ(shopGross(1.00, 2.5), 1.02);  // 1.025 -> 1.02 (Zaokraglij: 1.03)
     EXPECT_DOUBLE_EQ(shopGross(1.23, 0.0), 1.23);
     // The shop net price is kept as divided.
-    EXPECT_DOUBLE_EQ(shopNet(1.00, QStringLiteral("8")), 1.00 / 1.08);
-    EXPECT_NE(shopNet(1.00, QStringLiteral("8")), base::roundText2(1.00 / 1.08));
-    EXPECT_DOUBLE_EQ(shopNet(5.00, QStringLiteral("zw")), 5.00);
+    EXPECT_DOUBLE_EQ(shopNet(1.00, u"8"_s), 1.00 / 1.08);
+    EXPECT_NE(shopNet(1.00, u"8"_s), base::roundText2(1.00 / 1.08));
+    EXPECT_DOUBLE_EQ(shopNet(5.00, u"zw"_s), 5.00);
 }
 
 TEST(PricesTest, ShopMargin) {
@@ -107,12 +109,12 @@ TEST(PricesTest, ShopMargin) {
     // A missing price is refused before any division, the wholesale gross price first.
     ShopMargin m = shopMargin(0.0, 0.0);
     EXPECT_FALSE(m.value);
-    EXPECT_EQ(m.error, QStringLiteral("Brak ceny detalicznej BRUTTO !"));
-    EXPECT_EQ(m.field, QStringLiteral("cena_b"));
+    EXPECT_EQ(m.error, u"Brak ceny detalicznej BRUTTO !"_s);
+    EXPECT_EQ(m.field, u"cena_b"_s);
     m = shopMargin(2.00, 0.0);
     EXPECT_FALSE(m.value);
-    EXPECT_EQ(m.error, QStringLiteral("Brak ceny detalicznej NETTO !"));
-    EXPECT_EQ(m.field, QStringLiteral("cena_bs"));
+    EXPECT_EQ(m.error, u"Brak ceny detalicznej NETTO !"_s);
+    EXPECT_EQ(m.field, u"cena_bs"_s);
 }
 
 TEST(PricesTest, RecalculateRunsNetGrossShopInThatOrder) {
@@ -120,7 +122,7 @@ TEST(PricesTest, RecalculateRunsNetGrossShopInThatOrder) {
     p.cenaZak = 1.00;
     p.marza = 0.5;
     p.marzaS = 2.5;
-    recalculate(p, QStringLiteral("23"), true);
+    recalculate(p, u"23"_s, true);
     EXPECT_DOUBLE_EQ(p.cenaSp, 1.00);   // from the margin (1.005)
     EXPECT_DOUBLE_EQ(p.cenaB, 1.23);    // from the new net price
     EXPECT_DOUBLE_EQ(p.cenaBs, 1.26);   // from the new gross price (1.26075)
@@ -130,7 +132,7 @@ TEST(PricesTest, RecalculateRunsNetGrossShopInThatOrder) {
     semi.cenaZak = 4.00;
     semi.marza = 10;
     semi.cenaBs = 9.99;
-    recalculate(semi, QStringLiteral("8"), false);
+    recalculate(semi, u"8"_s, false);
     EXPECT_DOUBLE_EQ(semi.cenaSp, 4.40);
     EXPECT_DOUBLE_EQ(semi.cenaB, 4.75);  // 4.40 + 0.352 -> 0.35
     EXPECT_DOUBLE_EQ(semi.cenaBs, 9.99); // no shop prices for a semi-product

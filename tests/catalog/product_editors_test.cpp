@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using catalog_test::CatalogTest;
 using test_support::activate;
 using test_support::retype;
@@ -47,64 +49,64 @@ TEST_F(ProductEditorsTest, FinishedGoodF2AndShopMargin) {
     auto* ed = new TForm6(nullptr, p);
     ed->show();
     activate(ed);
-    ed->vatBox()->setEditText(QStringLiteral("23"));
-    retype(ed->edit(QStringLiteral("cena_zak")), QStringLiteral("1"));
-    retype(ed->edit(QStringLiteral("marza")), QStringLiteral("0.5"));
-    retype(ed->edit(QStringLiteral("MARZA_S")), QStringLiteral("2.5"));
+    ed->vatBox()->setEditText(u"23"_s);
+    retype(ed->edit(u"cena_zak"_s), u"1"_s);
+    retype(ed->edit(u"marza"_s), u"0.5"_s);
+    retype(ed->edit(u"MARZA_S"_s), u"2.5"_s);
     QTest::keyClick(ed, Qt::Key_F2);
-    EXPECT_EQ(ed->edit(QStringLiteral("cena_sp"))->text(), QStringLiteral("1.00"));  // 1.005 by the text rounding
-    EXPECT_EQ(ed->edit(QStringLiteral("cena_b"))->text(), QStringLiteral("1.23"));
-    EXPECT_EQ(ed->edit(QStringLiteral("cena_bs"))->text(), QStringLiteral("1.26"));
-    EXPECT_EQ(ed->edit(QStringLiteral("cena_ns"))->text(), QStringLiteral("1.0244"));  // 1.26 / 1.23, shown to 4 places
-    EXPECT_DOUBLE_EQ(ed->current().value(QStringLiteral("cena_ns")).toDouble(), 1.26 / 1.23);  // stored unrounded
+    EXPECT_EQ(ed->edit(u"cena_sp"_s)->text(), u"1.00"_s);  // 1.005 by the text rounding
+    EXPECT_EQ(ed->edit(u"cena_b"_s)->text(), u"1.23"_s);
+    EXPECT_EQ(ed->edit(u"cena_bs"_s)->text(), u"1.26"_s);
+    EXPECT_EQ(ed->edit(u"cena_ns"_s)->text(), u"1.0244"_s);  // 1.26 / 1.23, shown to 4 places
+    EXPECT_DOUBLE_EQ(ed->current().value(u"cena_ns"_s).toDouble(), 1.26 / 1.23);  // stored unrounded
 
-    retype(ed->edit(QStringLiteral("cena_b")), QStringLiteral("0"));
-    ed->button(QStringLiteral("marza_detal"))->click();
-    EXPECT_EQ(boxes_.value(0), QStringLiteral("Brak ceny detalicznej BRUTTO !"));
-    EXPECT_TRUE(ed->edit(QStringLiteral("cena_b"))->hasFocus());
-    retype(ed->edit(QStringLiteral("cena_b")), QStringLiteral("2"));
-    retype(ed->edit(QStringLiteral("cena_bs")), QStringLiteral("2.5"));
-    ed->button(QStringLiteral("marza_detal"))->click();
-    EXPECT_EQ(ed->edit(QStringLiteral("MARZA_S"))->text(), QStringLiteral("25.00"));
+    retype(ed->edit(u"cena_b"_s), u"0"_s);
+    ed->button(u"marza_detal"_s)->click();
+    EXPECT_EQ(boxes_.value(0), u"Brak ceny detalicznej BRUTTO !"_s);
+    EXPECT_TRUE(ed->edit(u"cena_b"_s)->hasFocus());
+    retype(ed->edit(u"cena_b"_s), u"2"_s);
+    retype(ed->edit(u"cena_bs"_s), u"2.5"_s);
+    ed->button(u"marza_detal"_s)->click();
+    EXPECT_EQ(ed->edit(u"MARZA_S"_s)->text(), u"25.00"_s);
     // "<<" beside the gross price: the net price from it.
-    ed->button(QStringLiteral("netto_z_brutto"))->click();
-    EXPECT_EQ(ed->edit(QStringLiteral("cena_sp"))->text(), QStringLiteral("1.63"));  // 2 / 1.23
+    ed->button(u"netto_z_brutto"_s)->click();
+    EXPECT_EQ(ed->edit(u"cena_sp"_s)->text(), u"1.63"_s);  // 2 / 1.23
     delete ed;
 }
 
 TEST_F(ProductEditorsTest, PkwiuChooserOfTheEditorFillsSymbolAndRate) {
-    catalog::savePkwiu({0, QStringLiteral("10.71.11"), QStringLiteral("5"), QStringLiteral("Pieczywo świeże")});
+    catalog::savePkwiu({0, u"10.71.11"_s, u"5"_s, u"Pieczywo świeże"_s});
     auto* ed = new TForm6(nullptr, catalog::newProduct(QLatin1Char('G')));
     ed->show();
     activate(ed);
-    ed->findChild<QPushButton*>(QStringLiteral("wybierz_pkwiu"))->click();
+    ed->findChild<QPushButton*>(u"wybierz_pkwiu"_s)->click();
     QPointer<TForm83> list = ed->findChild<TForm83*>();
     ASSERT_TRUE(list);
     activate(list);
-    EXPECT_EQ(list->description()->text(), QStringLiteral("Pieczywo świeże"));
+    EXPECT_EQ(list->description()->text(), u"Pieczywo świeże"_s);
     QTest::keyClick(list->grid(), Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
-    EXPECT_EQ(ed->edit(QStringLiteral("sww"))->text(), QStringLiteral("10.71.11"));
-    EXPECT_EQ(ed->vatBox()->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(ed->edit(u"sww"_s)->text(), u"10.71.11"_s);
+    EXPECT_EQ(ed->vatBox()->currentText(), u"5"_s);
     delete ed;
 }
 
 TEST_F(ProductEditorsTest, StockDetailsOpenTheLotWindowOfARawMaterialOnly) {
-    addProduct({{QStringLiteral("indeks"), QStringLiteral("30001")}, {QStringLiteral("rodzaj"), QStringLiteral("S")},
-                {QStringLiteral("nazwa"), QStringLiteral("Mąka")}});
-    addProduct({{QStringLiteral("indeks"), QStringLiteral("40001")}, {QStringLiteral("rodzaj"), QStringLiteral("O")},
-                {QStringLiteral("nazwa"), QStringLiteral("Skrzynka")}});
+    addProduct({{u"indeks"_s, u"30001"_s}, {u"rodzaj"_s, u"S"_s},
+                {u"nazwa"_s, u"Mąka"_s}});
+    addProduct({{u"indeks"_s, u"40001"_s}, {u"rodzaj"_s, u"O"_s},
+                {u"nazwa"_s, u"Skrzynka"_s}});
     warehouse::registerCommands();  // the warehouse lends the lot window
     auto* list = new TForm5(nullptr, QLatin1Char('S'));
     ui::openChooser(list, 2, [](const QSqlRecord&) { return true; });
     activate(list);
     QAction* details = list->popupMenu()->actions().value(1);
     ASSERT_TRUE(details);
-    EXPECT_EQ(details->text(), QStringLiteral("Szczegóły stanów"));
-    list->locate(QStringLiteral("indeks"), QStringLiteral("40001"));
+    EXPECT_EQ(details->text(), u"Szczegóły stanów"_s);
+    list->locate(u"indeks"_s, u"40001"_s);
     details->trigger();
     EXPECT_EQ(list->findChild<warehouse::TForm73*>(), nullptr);
-    list->locate(QStringLiteral("indeks"), QStringLiteral("30001"));
+    list->locate(u"indeks"_s, u"30001"_s);
     details->trigger();
     EXPECT_NE(list->findChild<warehouse::TForm73*>(), nullptr);
     delete list;

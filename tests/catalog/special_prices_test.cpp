@@ -11,6 +11,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using catalog_test::CatalogTest;
 
 namespace {
@@ -56,30 +58,30 @@ protected:
                         {"30001", "S", "MP750", "Mąka pszenna typ 750", 2.31},
                         {"60001", "T", "MLEKO", "Mleko 3,2% 1 l", 3.625}};
         for (const auto& p : products)
-            addProduct({{QStringLiteral("indeks"), QString::fromLatin1(p.indeks)},
-                        {QStringLiteral("rodzaj"), QString::fromLatin1(p.rodzaj)},
-                        {QStringLiteral("tkod"), QString::fromLatin1(p.tkod)},
-                        {QStringLiteral("nazwa"), QString::fromUtf8(p.nazwa)},
-                        {QStringLiteral("gr_pod"), QStringLiteral("5")},
-                        {QStringLiteral("cena_sp"), p.cena}});
+            addProduct({{u"indeks"_s, QString::fromLatin1(p.indeks)},
+                        {u"rodzaj"_s, QString::fromLatin1(p.rodzaj)},
+                        {u"tkod"_s, QString::fromLatin1(p.tkod)},
+                        {u"nazwa"_s, QString::fromUtf8(p.nazwa)},
+                        {u"gr_pod"_s, u"5"_s},
+                        {u"cena_sp"_s, p.cena}});
         addContractor(10001, "SKJAG", "Sklep Spożywczy „Jagódka”", "Anna Nowak");
         addContractor(10002, "DLWRZ", "Delikatesy „Wrzos”", "P.H.U. Kamińska s.c.");
         addContractor(10003, "HTPOD", "Hotel „Pod Lipami”", "");
     }
     static void addContractor(qint64 numer, const char* kkod, const char* n1, const char* n2) {
         test_support::addContractor(numer, QString::fromLatin1(kkod), QString::fromUtf8(n1),
-                                    {{QStringLiteral("nazwa2"), QString::fromUtf8(n2)}});
+                                    {{u"nazwa2"_s, QString::fromUtf8(n2)}});
     }
     static void addPrice(qint64 k, const char* indeks, double cena) {
-        store::exec(QStringLiteral("INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) VALUES (:k, :i, :c)"),
-                    {{QStringLiteral(":k"), k}, {QStringLiteral(":i"), QString::fromLatin1(indeks)}, {QStringLiteral(":c"), cena}});
+        store::exec(u"INSERT INTO tarn.cennikspec (nr_kontrah, nr_towaru, cena) VALUES (:k, :i, :c)"_s,
+                    {{u":k"_s, k}, {u":i"_s, QString::fromLatin1(indeks)}, {u":c"_s, cena}});
     }
     // The contractor's list as "indeks=cena" in index order.
     static QStringList listOf(qint64 k) {
         QStringList out;
-        QSqlQuery q = store::exec(QStringLiteral("SELECT nr_towaru, cena FROM tarn.cennikspec WHERE nr_kontrah = :k "
-                                                 "ORDER BY nr_towaru"),
-                                  {{QStringLiteral(":k"), k}});
+        QSqlQuery q = store::exec(u"SELECT nr_towaru, cena FROM tarn.cennikspec WHERE nr_kontrah = :k "
+                                                 "ORDER BY nr_towaru"_s,
+                                  {{u":k"_s, k}});
         while (q.next()) out << q.value(0).toString() + QLatin1Char('=') + QString::number(q.value(1).toDouble());
         return out;
     }
@@ -97,45 +99,45 @@ TEST_F(SpecialPricesTest, PriceRuleReadsTheContractorsList) {
     addPrice(10001, "20001", 1.2345);
     addPrice(10002, "20001", 0.40);
     // The contractor's own price, rounded; another contractor's price is not his.
-    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, QStringLiteral("20001"), 0.45, 0), 1.235);
-    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10002, QStringLiteral("20001"), 0.45, 0), 0.40);
-    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10003, QStringLiteral("20001"), 0.45, 0), 0.45);
-    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, QStringLiteral("20002"), 5.40, 0), 5.40);
+    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, u"20001"_s, 0.45, 0), 1.235);
+    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10002, u"20001"_s, 0.45, 0), 0.40);
+    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10003, u"20001"_s, 0.45, 0), 0.45);
+    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, u"20002"_s, 5.40, 0), 5.40);
     // With a discount the list is not used at all.
-    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, QStringLiteral("20001"), 0.50, 10), 0.45);
+    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, u"20001"_s, 0.50, 10), 0.45);
     // The invoice takes the special price as stored.
-    EXPECT_DOUBLE_EQ(catalog::specialPrice(10001, QStringLiteral("20001")).value_or(-1), 1.2345);
-    EXPECT_FALSE(catalog::specialPrice(10003, QStringLiteral("20001")).has_value());
+    EXPECT_DOUBLE_EQ(catalog::specialPrice(10001, u"20001"_s).value_or(-1), 1.2345);
+    EXPECT_FALSE(catalog::specialPrice(10003, u"20001"_s).has_value());
     // Older data with two rows for the pair: the last entered counts.
     addPrice(10001, "20001", 0.39);
-    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, QStringLiteral("20001"), 0.45, 0), 0.39);
+    EXPECT_DOUBLE_EQ(catalog::contractorPrice(10001, u"20001"_s, 0.45, 0), 0.39);
 }
 
 TEST_F(SpecialPricesTest, SavingReplacesThePriceOfAProductAlreadyOnTheList) {
-    catalog::saveSpecialPrice(10001, QStringLiteral("20001"), 0.41);
-    catalog::saveSpecialPrice(10001, QStringLiteral("20003"), 1.70);
-    catalog::saveSpecialPrice(10001, QStringLiteral("20001"), 0.415);  // added again: changed, not doubled
-    EXPECT_EQ(listOf(10001), (QStringList{QStringLiteral("20001=0.415"), QStringLiteral("20003=1.7")}));
+    catalog::saveSpecialPrice(10001, u"20001"_s, 0.41);
+    catalog::saveSpecialPrice(10001, u"20003"_s, 1.70);
+    catalog::saveSpecialPrice(10001, u"20001"_s, 0.415);  // added again: changed, not doubled
+    EXPECT_EQ(listOf(10001), (QStringList{u"20001=0.415"_s, u"20003=1.7"_s}));
     addPrice(10001, "20003", 1.60);  // a duplicate left by older data goes with the next save
-    catalog::saveSpecialPrice(10001, QStringLiteral("20003"), 1.65);
-    EXPECT_EQ(listOf(10001), (QStringList{QStringLiteral("20001=0.415"), QStringLiteral("20003=1.65")}));
+    catalog::saveSpecialPrice(10001, u"20003"_s, 1.65);
+    EXPECT_EQ(listOf(10001), (QStringList{u"20001=0.415"_s, u"20003=1.65"_s}));
 
-    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(10001, QStringLiteral("99999"), 1); }).isEmpty());
-    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(0, QStringLiteral("20001"), 1); }).isEmpty());
-    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(10001, QStringLiteral("20001"), -0.01); }).isEmpty());
-    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(10001, QStringLiteral("20001"), 1e7); }).isEmpty());
-    EXPECT_EQ(listOf(10001), (QStringList{QStringLiteral("20001=0.415"), QStringLiteral("20003=1.65")}));
+    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(10001, u"99999"_s, 1); }).isEmpty());
+    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(0, u"20001"_s, 1); }).isEmpty());
+    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(10001, u"20001"_s, -0.01); }).isEmpty());
+    EXPECT_FALSE(refusal([] { catalog::saveSpecialPrice(10001, u"20001"_s, 1e7); }).isEmpty());
+    EXPECT_EQ(listOf(10001), (QStringList{u"20001=0.415"_s, u"20003=1.65"_s}));
 
-    catalog::deleteSpecialPrice(10001, QStringLiteral("20001"));
-    EXPECT_EQ(listOf(10001), QStringList{QStringLiteral("20003=1.65")});
+    catalog::deleteSpecialPrice(10001, u"20001"_s);
+    EXPECT_EQ(listOf(10001), QStringList{u"20003=1.65"_s});
 }
 
 TEST_F(SpecialPricesTest, NetFromGross) {
-    EXPECT_DOUBLE_EQ(catalog::netFromGrossPrice(1.08, QStringLiteral("8")).value_or(-1), 1.0);
-    EXPECT_DOUBLE_EQ(catalog::netFromGrossPrice(10.0, QStringLiteral("23")).value_or(-1), 8.1301);
-    EXPECT_DOUBLE_EQ(catalog::netFromGrossPrice(2.5, QStringLiteral("zw")).value_or(-1), 2.5);
-    EXPECT_FALSE(catalog::netFromGrossPrice(0, QStringLiteral("8")).has_value());
-    EXPECT_EQ(refusal([] { catalog::netFromGrossPrice(1.08, QStringLiteral("  ")); }),
+    EXPECT_DOUBLE_EQ(catalog::netFromGrossPrice(1.08, u"8"_s).value_or(-1), 1.0);
+    EXPECT_DOUBLE_EQ(catalog::netFromGrossPrice(10.0, u"23"_s).value_or(-1), 8.1301);
+    EXPECT_DOUBLE_EQ(catalog::netFromGrossPrice(2.5, u"zw"_s).value_or(-1), 2.5);
+    EXPECT_FALSE(catalog::netFromGrossPrice(0, u"8"_s).has_value());
+    EXPECT_EQ(refusal([] { catalog::netFromGrossPrice(1.08, u"  "_s); }),
               QString::fromUtf8(catalog::kMsgBladStawki));
 }
 
@@ -150,7 +152,7 @@ TEST_F(SpecialPricesTest, CopyAndPasteReplaceTheWholeList) {
     addPrice(10002, "30001", 2.00);
     EXPECT_EQ(catalog::copySpecialPrices(10001), 3);
     EXPECT_EQ(catalog::pasteSpecialPrices(10002), 3);
-    const QStringList expected{QStringLiteral("20001=0.41"), QStringLiteral("20002=5.1"), QStringLiteral("20003=1.7")};
+    const QStringList expected{u"20001=0.41"_s, u"20002=5.1"_s, u"20003=1.7"_s};
     EXPECT_EQ(listOf(10002), expected);  // its own list is gone, none of its prices survive
     EXPECT_EQ(listOf(10001), expected);  // the source is as it was
     // The memory stays until the next copy.
@@ -160,10 +162,10 @@ TEST_F(SpecialPricesTest, CopyAndPasteReplaceTheWholeList) {
     // A paste that fails midway leaves the list as it was.
     addPrice(10002, "60001", 3.00);
     const QStringList before = listOf(10002);
-    store::exec(QStringLiteral("CREATE TEMP TRIGGER fail_paste BEFORE INSERT ON tarn.cennikspec "
-                               "WHEN NEW.nr_towaru = '20003' BEGIN SELECT RAISE(ABORT, 'dysk pełny'); END"));
+    store::exec(u"CREATE TEMP TRIGGER fail_paste BEFORE INSERT ON tarn.cennikspec "
+                               "WHEN NEW.nr_towaru = '20003' BEGIN SELECT RAISE(ABORT, 'dysk pełny'); END"_s);
     EXPECT_THROW(catalog::pasteSpecialPrices(10002), store::DbError);
-    store::exec(QStringLiteral("DROP TRIGGER temp.fail_paste"));
+    store::exec(u"DROP TRIGGER temp.fail_paste"_s);
     EXPECT_EQ(listOf(10002), before);
 }
 
@@ -176,7 +178,7 @@ protected:
         addPrice(10001, "20001", 0.415);  // 0.415 is 0.41499... in binary: R(2) with the nudge prints 0.42
         addPrice(10001, "20003", 1.70);
         addPrice(10001, "30001", 2.00);
-        scheme.nazwa = QStringLiteral("IGŁOWA - OKI");
+        scheme.nazwa = u"IGŁOWA - OKI"_s;
         scheme.w = {15, 0, 0, 0, 0, 0};
     }
     QStringList print(catalog::PriceListChoice choice, bool withContractor, const QString& kinds) {
@@ -188,63 +190,63 @@ protected:
         o.date = QDate(2026, 3, 10);
         catalog::fillPriceList(o);
         const print::PrintJob job{scheme, catalog::kPriceListKind, 1, 1, print::pathOfKind(catalog::kPriceListKind)};
-        EXPECT_TRUE(job.path.endsWith(QStringLiteral("cennik.txt")));
+        EXPECT_TRUE(job.path.endsWith(u"cennik.txt"_s));
         catalog::priceListProducer(o)(job);
         return test_support::printedLines(job.path);
     }
     static QStringList rows(const QStringList& lines) {
         QStringList out;
         for (const QString& l : lines)
-            if (l.startsWith(QStringLiteral("| ")) && !l.startsWith(QStringLiteral("| Indeks"))) out << l.mid(2, 5);
+            if (l.startsWith(u"| "_s) && !l.startsWith(u"| Indeks"_s)) out << l.mid(2, 5);
         return out;
     }
     print::Scheme scheme;
 };
 
 TEST_F(PriceListPrintoutTest, SpecialPricesWithTheRestMatchLineByLine) {
-    const QString border = QStringLiteral("+") + QString(90, QLatin1Char('-')) + QStringLiteral("+");
+    const QString border = u"+"_s + QString(90, QLatin1Char('-')) + u"+"_s;
     const QStringList expected{
-        QStringLiteral("<15><0><0><0><0><0>C E N N I K  na dzien: 10-03-2026"),
+        u"<15><0><0><0><0><0>C E N N I K  na dzien: 10-03-2026"_s,
         QString(53, QLatin1Char('=')),
         QString(),
-        QStringLiteral("Kontrahent: 10001"),
-        QStringLiteral("            Sklep Spożywczy „Jagódka”"),
-        QStringLiteral("            Anna Nowak"),
-        QStringLiteral("            "),
+        u"Kontrahent: 10001"_s,
+        u"            Sklep Spożywczy „Jagódka”"_s,
+        u"            Anna Nowak"_s,
+        u"            "_s,
         QString(),
         border,
-        QStringLiteral("| Indeks |  Kod     | Nazwa wyrobu                             | Cena [jedn] |    Grupa    |"),
+        u"| Indeks |  Kod     | Nazwa wyrobu                             | Cena [jedn] |    Grupa    |"_s,
         border,
-        QStringLiteral("| 60001  | MLEKO    | Mleko 3,2% 1 l                           |        3.63 | Towary      |"),
-        QStringLiteral("| 30001  | MP750    | Mąka pszenna typ 750                     |        2.00 | Surowce     |"),
-        QStringLiteral("| 20002  | CHZYT    | Chleb żytni na zakwasie 0,8 kg           |        5.40 | W.Gotowe    |"),
-        QStringLiteral("| 20001  | KAJZ     | Bułka kajzerka 50 g                      |        0.42 | W.Gotowe    |"),
-        QStringLiteral("| 20003  | PACR     | Pączek z różą 80 g                       |        1.70 | W.Gotowe    |"),
-        QStringLiteral("| 20004  | STRMAK   | Strucla z makiem zawijana z bakaliami i  |        9.80 | W.Gotowe    |"),
+        u"| 60001  | MLEKO    | Mleko 3,2% 1 l                           |        3.63 | Towary      |"_s,
+        u"| 30001  | MP750    | Mąka pszenna typ 750                     |        2.00 | Surowce     |"_s,
+        u"| 20002  | CHZYT    | Chleb żytni na zakwasie 0,8 kg           |        5.40 | W.Gotowe    |"_s,
+        u"| 20001  | KAJZ     | Bułka kajzerka 50 g                      |        0.42 | W.Gotowe    |"_s,
+        u"| 20003  | PACR     | Pączek z różą 80 g                       |        1.70 | W.Gotowe    |"_s,
+        u"| 20004  | STRMAK   | Strucla z makiem zawijana z bakaliami i  |        9.80 | W.Gotowe    |"_s,
         border,
         QString(),
-        QStringLiteral("Koniec wydruku !"),
+        u"Koniec wydruku !"_s,
     };
-    const QStringList actual = print(catalog::PriceListChoice::SpecialAndRest, true, QStringLiteral("GSPOT"));
+    const QStringList actual = print(catalog::PriceListChoice::SpecialAndRest, true, u"GSPOT"_s);
     for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i)
         EXPECT_EQ(actual.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i + 1;
 }
 
 TEST_F(PriceListPrintoutTest, ChoicesAndKinds) {
     // Only the special prices; each product once.
-    EXPECT_EQ(rows(print(catalog::PriceListChoice::SpecialOnly, false, QStringLiteral("GSPOT"))),
-              (QStringList{QStringLiteral("30001"), QStringLiteral("20001"), QStringLiteral("20003")}));
+    EXPECT_EQ(rows(print(catalog::PriceListChoice::SpecialOnly, false, u"GSPOT"_s)),
+              (QStringList{u"30001"_s, u"20001"_s, u"20003"_s}));
     // The catalogue alone, at cena_sp: every product, the specially priced ones too.
-    const QStringList catalogue = print(catalog::PriceListChoice::CatalogueOnly, false, QStringLiteral("GSPOT"));
-    EXPECT_EQ(rows(catalogue), (QStringList{QStringLiteral("60001"), QStringLiteral("30001"), QStringLiteral("20002"),
-                                            QStringLiteral("20001"), QStringLiteral("20003"), QStringLiteral("20004")}));
+    const QStringList catalogue = print(catalog::PriceListChoice::CatalogueOnly, false, u"GSPOT"_s);
+    EXPECT_EQ(rows(catalogue), (QStringList{u"60001"_s, u"30001"_s, u"20002"_s,
+                                            u"20001"_s, u"20003"_s, u"20004"_s}));
     EXPECT_TRUE(catalogue.contains(
-        QStringLiteral("| 20001  | KAJZ     | Bułka kajzerka 50 g                      |        0.45 | W.Gotowe    |")));
+        u"| 20001  | KAJZ     | Bułka kajzerka 50 g                      |        0.45 | W.Gotowe    |"_s));
     // Without the contractor option no contractor lines; only the ticked kinds.
-    const QStringList finished = print(catalog::PriceListChoice::SpecialAndRest, false, QStringLiteral("G"));
-    EXPECT_FALSE(finished.join(QLatin1Char('\n')).contains(QStringLiteral("Kontrahent:")));
-    EXPECT_EQ(rows(finished), (QStringList{QStringLiteral("20002"), QStringLiteral("20001"), QStringLiteral("20003"),
-                                           QStringLiteral("20004")}));
+    const QStringList finished = print(catalog::PriceListChoice::SpecialAndRest, false, u"G"_s);
+    EXPECT_FALSE(finished.join(QLatin1Char('\n')).contains(u"Kontrahent:"_s));
+    EXPECT_EQ(rows(finished), (QStringList{u"20002"_s, u"20001"_s, u"20003"_s,
+                                           u"20004"_s}));
     EXPECT_EQ(finished.value(3), QString());  // the empty line before the table, right after the heading
 }
 

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
@@ -80,26 +82,26 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
         EXPECT_EQ(orders::routeCount(day.date), plan) << i;
         EXPECT_EQ(day.done.size(), 4) << i;
         // The day's notes were made through the delivery-note operations and approved.
-        EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"),
-                                {{QStringLiteral("d"), orders::dateParam(day.date)}})
+        EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"_s,
+                                {{u"d"_s, orders::dateParam(day.date)}})
                       .toInt(),
                   0)
             << i;
-        EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d AND zatwierdz = 1 "
-                                               "AND sygnatura > 0"),
-                                {{QStringLiteral("d"), orders::dateParam(day.date)}})
+        EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d AND zatwierdz = 1 "
+                                               "AND sygnatura > 0"_s,
+                                {{u"d"_s, orders::dateParam(day.date)}})
                       .toInt(),
                   0)
             << i;
     }
     EXPECT_EQ(orders::routeCount(d(2026, 3, 8)), 0);  // Sunday is not worked
     EXPECT_EQ(base::run().dataPracy, d(2026, 3, 10));
-    EXPECT_EQ(base::run().tabelaZamowien, QStringLiteral("zamowienia2"));
+    EXPECT_EQ(base::run().tabelaZamowien, u"zamowienia2"_s);
 
     // Every document step ran; some lines carry returns; the data stays consistent.
     EXPECT_TRUE(r.notAvailable.isEmpty());
     EXPECT_TRUE(r.complete());
-    EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.poz_dowod WHERE zwrot > 0")).toInt(), 0);
+    EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.poz_dowod WHERE zwrot > 0"_s).toInt(), 0);
     EXPECT_EQ(maintenance::checkConsistency().violations, QStringList{});
 }
 
@@ -115,29 +117,29 @@ TEST(RogaldbDemoDaysTest, RunsTheDaysWithTheirDocumentsAndTheDatabaseChecksClean
     test_support::TempRoot root(false);
     store::Db::shutdown();  // the program works on the root on its own
     QProcess p;
-    p.start(QStringLiteral(ROGALDB_EXE), {QStringLiteral("--root"), root.root(), QStringLiteral("demo"), QStringLiteral("DEMO"),
-                                          QStringLiteral("--size"), QStringLiteral("small"), QStringLiteral("--year"),
-                                          QStringLiteral("2025"), QStringLiteral("--days"), QStringLiteral("3")});
+    p.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root.root(), u"demo"_s, u"DEMO"_s,
+                                          u"--size"_s, u"small"_s, u"--year"_s,
+                                          u"2025"_s, u"--days"_s, u"3"_s});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     // 2 January 2025 is a Thursday: Thursday, Friday, Saturday.
-    EXPECT_TRUE(out.contains(QStringLiteral("Dni robocze: 3 z 3"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("2025-01-04 Sobota: trasy 8 (wklejone z pamięci), zamówienia zamowienia6;")))
+    EXPECT_TRUE(out.contains(u"Dni robocze: 3 z 3"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"2025-01-04 Sobota: trasy 8 (wklejone z pamięci), zamówienia zamowienia6;"_s))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("; dowody dostawy: z zamówień "))) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"; dowody dostawy: z zamówień "_s)) << out.toStdString();
     {
         QProcess check;
-        check.start(QStringLiteral(ROGALDB_EXE), {QStringLiteral("--root"), root.root(), QStringLiteral("check"),
-                                                  QStringLiteral("DEMO"), QStringLiteral("2025")});
+        check.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root.root(), u"check"_s,
+                                                  u"DEMO"_s, u"2025"_s});
         ASSERT_TRUE(check.waitForFinished(120000));
         EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().constData();
     }
 
     for (const char* bad : {"-1", "abc", "400"}) {
         QProcess q;
-        q.start(QStringLiteral(ROGALDB_EXE), {QStringLiteral("--root"), root.root(), QStringLiteral("demo"),
-                                              QStringLiteral("OTHER"), QStringLiteral("--days"), QString::fromLatin1(bad)});
+        q.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root.root(), u"demo"_s,
+                                              u"OTHER"_s, u"--days"_s, QString::fromLatin1(bad)});
         ASSERT_TRUE(q.waitForFinished(120000));
         EXPECT_EQ(q.exitCode(), 2) << bad;
     }

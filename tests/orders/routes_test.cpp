@@ -14,6 +14,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 using namespace orders;
 using orders_test::OrdersTest;
 
@@ -23,8 +25,8 @@ const QDate kMonday(2026, 5, 4);
 const QDate kTuesday(2026, 5, 5);
 
 QStringList routesOf(const QDate& d) {
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, nazwa, data FROM tarn.trasy WHERE data = :d ORDER BY numer"),
-                              {{QStringLiteral(":d"), dateParam(d)}});
+    QSqlQuery q = store::exec(u"SELECT numer, nazwa, data FROM tarn.trasy WHERE data = :d ORDER BY numer"_s,
+                              {{u":d"_s, dateParam(d)}});
     QStringList out;
     while (q.next()) out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
     return out;
@@ -35,8 +37,8 @@ protected:
     void SetUp() override {
         OrdersTest::SetUp();
         setKonfig("trasy", 1);
-        addRoute(QStringLiteral("trasytmp"), 1, kMonday, QStringLiteral("PÓŁNOC"));
-        addRoute(QStringLiteral("trasytmp"), 2, kMonday, QStringLiteral("ŚRÓDMIEŚCIE"));
+        addRoute(u"trasytmp"_s, 1, kMonday, u"PÓŁNOC"_s);
+        addRoute(u"trasytmp"_s, 2, kMonday, u"ŚRÓDMIEŚCIE"_s);
     }
     // Answers the question with `answer` and records it.
     std::function<bool(const QString&, const QString&)> asker(bool answer) {
@@ -51,30 +53,30 @@ protected:
 TEST_F(RoutesTest, RouteCheckOnANewDayAsksOnceAndPastesTheTemplate) {
     EXPECT_EQ(SprawdzTrasy(kTuesday, asker(true)), RouteCheck::Pasted);
     ASSERT_EQ(asked_.size(), 1);
-    EXPECT_EQ(asked_[0], QStringLiteral("BRAK TRAS !!!|W katalogu tras stwierdzono brak wpisów na dzień: 05-05-2026 !\n"
-                                        "Czy chcesz wkleić teraz bazę tras ?"));
-    EXPECT_EQ(routesOf(kTuesday), (QStringList{QStringLiteral("1 PÓŁNOC"), QStringLiteral("2 ŚRÓDMIEŚCIE")}));
+    EXPECT_EQ(asked_[0], u"BRAK TRAS !!!|W katalogu tras stwierdzono brak wpisów na dzień: 05-05-2026 !\n"
+                                        "Czy chcesz wkleić teraz bazę tras ?"_s);
+    EXPECT_EQ(routesOf(kTuesday), (QStringList{u"1 PÓŁNOC"_s, u"2 ŚRÓDMIEŚCIE"_s}));
     // The template keeps its rows, now dated with the pasted day.
-    EXPECT_EQ(count(QStringLiteral("trasytmp"), QStringLiteral("data = '2026-05-05'")), 2);
+    EXPECT_EQ(count(u"trasytmp"_s, u"data = '2026-05-05'"_s), 2);
 
     // The day is pasted now: the check neither asks nor pastes a second time.
     EXPECT_EQ(SprawdzTrasy(kTuesday, asker(true)), RouteCheck::NotNeeded);
     EXPECT_EQ(asked_.size(), 1);
-    EXPECT_EQ(count(QStringLiteral("trasy")), 2);
+    EXPECT_EQ(count(u"trasy"_s), 2);
 }
 
 TEST_F(RoutesTest, RouteCheckLeavesTheDayAloneWhenDeclinedUnusedOrTheTemplateIsEmpty) {
     EXPECT_EQ(SprawdzTrasy(kTuesday, asker(false)), RouteCheck::Declined);
-    EXPECT_EQ(count(QStringLiteral("trasy")), 0);
+    EXPECT_EQ(count(u"trasy"_s), 0);
 
     setKonfig("trasy", 0);
     EXPECT_EQ(SprawdzTrasy(kTuesday, asker(true)), RouteCheck::NotNeeded);
     EXPECT_EQ(asked_.size(), 1);
 
     setKonfig("trasy", 1);
-    store::exec(QStringLiteral("DELETE FROM tarn.trasytmp"));
+    store::exec(u"DELETE FROM tarn.trasytmp"_s);
     EXPECT_EQ(SprawdzTrasy(kTuesday, asker(true)), RouteCheck::EmptyTemplate);
-    EXPECT_EQ(count(QStringLiteral("trasy")), 0);
+    EXPECT_EQ(count(u"trasy"_s), 0);
 }
 
 TEST_F(RoutesTest, ANewWorkingDateRunsTheInstalledRouteCheckWithItsMessages) {
@@ -89,47 +91,47 @@ TEST_F(RoutesTest, ANewWorkingDateRunsTheInstalledRouteCheckWithItsMessages) {
     shell::ZmienDatePracy(kTuesday, host);
     EXPECT_EQ(asked_.size(), 1);
     EXPECT_EQ(routesOf(kTuesday).size(), 2);
-    EXPECT_TRUE(boxes.contains(QStringLiteral("Informacja|Wklejanie tras zakończono pomyślnie !!!"))) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.contains(u"Informacja|Wklejanie tras zakończono pomyślnie !!!"_s)) << boxes.join(u'\n').toStdString();
 
     // Another new day with an empty template: the question, then the template's message.
-    store::exec(QStringLiteral("DELETE FROM tarn.trasytmp"));
+    store::exec(u"DELETE FROM tarn.trasytmp"_s);
     boxes.clear();
     shell::ZmienDatePracy(kTuesday.addDays(1), host);
     EXPECT_EQ(asked_.size(), 2);
-    EXPECT_TRUE(boxes.contains(QStringLiteral("UWAGA !!!|Brak tras w pamięci !"))) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.contains(u"UWAGA !!!|Brak tras w pamięci !"_s)) << boxes.join(u'\n').toStdString();
 }
 
 TEST_F(RoutesTest, PastingReplacesTheDayWholeOrNotAtAll) {
-    addRoute(QStringLiteral("trasy"), 7, kTuesday, QStringLiteral("STARA"));
-    addRoute(QStringLiteral("trasy"), 7, kMonday, QStringLiteral("INNY DZIEŃ"));
+    addRoute(u"trasy"_s, 7, kTuesday, u"STARA"_s);
+    addRoute(u"trasy"_s, 7, kMonday, u"INNY DZIEŃ"_s);
     EXPECT_EQ(WklejTrasy(kTuesday), PasteResult::Pasted);
-    EXPECT_EQ(routesOf(kTuesday), (QStringList{QStringLiteral("1 PÓŁNOC"), QStringLiteral("2 ŚRÓDMIEŚCIE")}));
-    EXPECT_EQ(routesOf(kMonday), QStringList{QStringLiteral("7 INNY DZIEŃ")});
+    EXPECT_EQ(routesOf(kTuesday), (QStringList{u"1 PÓŁNOC"_s, u"2 ŚRÓDMIEŚCIE"_s}));
+    EXPECT_EQ(routesOf(kMonday), QStringList{u"7 INNY DZIEŃ"_s});
 
     // A paste that fails half-way leaves the day's plan as it was (no day without routes).
-    addRoute(QStringLiteral("trasytmp"), 3, kMonday, QStringLiteral("ZACHÓD"));
-    store::exec(QStringLiteral("CREATE TEMP TRIGGER fail_route BEFORE INSERT ON tarn.trasy WHEN NEW.numer = 3 "
-                               "BEGIN SELECT RAISE(ABORT, 'awaria'); END"));
+    addRoute(u"trasytmp"_s, 3, kMonday, u"ZACHÓD"_s);
+    store::exec(u"CREATE TEMP TRIGGER fail_route BEFORE INSERT ON tarn.trasy WHEN NEW.numer = 3 "
+                               "BEGIN SELECT RAISE(ABORT, 'awaria'); END"_s);
     EXPECT_THROW(WklejTrasy(kTuesday), store::DbError);
-    EXPECT_EQ(routesOf(kTuesday), (QStringList{QStringLiteral("1 PÓŁNOC"), QStringLiteral("2 ŚRÓDMIEŚCIE")}));
-    store::exec(QStringLiteral("DROP TRIGGER temp.fail_route"));
+    EXPECT_EQ(routesOf(kTuesday), (QStringList{u"1 PÓŁNOC"_s, u"2 ŚRÓDMIEŚCIE"_s}));
+    store::exec(u"DROP TRIGGER temp.fail_route"_s);
 
-    store::exec(QStringLiteral("DELETE FROM tarn.trasytmp"));
+    store::exec(u"DELETE FROM tarn.trasytmp"_s);
     EXPECT_EQ(WklejTrasy(kTuesday), PasteResult::EmptyTemplate);
     EXPECT_EQ(routesOf(kTuesday).size(), 2);
 }
 
 TEST_F(RoutesTest, CopyingADayReplacesTheTemplateAndAnEmptyDayLeavesItAlone) {
     EXPECT_EQ(KopiujTrasy(kTuesday), CopyResult::NothingToCopy);
-    EXPECT_EQ(count(QStringLiteral("trasytmp")), 2);
+    EXPECT_EQ(count(u"trasytmp"_s), 2);
 
-    addRoute(QStringLiteral("trasy"), 9, kTuesday, QStringLiteral("WSCHÓD"), 70003);
+    addRoute(u"trasy"_s, 9, kTuesday, u"WSCHÓD"_s, 70003);
     EXPECT_EQ(KopiujTrasy(kTuesday), CopyResult::Copied);
-    QSqlQuery q = store::exec(QStringLiteral("SELECT numer, data, nazwa, godzina, kierowca, zmiana FROM tarn.trasytmp"));
+    QSqlQuery q = store::exec(u"SELECT numer, data, nazwa, godzina, kierowca, zmiana FROM tarn.trasytmp"_s);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 9);
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("2026-05-05"));
-    EXPECT_EQ(q.value(2).toString(), QStringLiteral("WSCHÓD"));
+    EXPECT_EQ(q.value(1).toString(), u"2026-05-05"_s);
+    EXPECT_EQ(q.value(2).toString(), u"WSCHÓD"_s);
     EXPECT_EQ(q.value(4).toLongLong(), 70003);
     EXPECT_FALSE(q.next());
 }
@@ -140,14 +142,14 @@ TEST_F(RoutesTest, TheRouteFormChecksBlanksInOrderAndKeepsNumbersUniquePerDay) {
         const char* message;
         const char* field;
     } refused[] = {
-        {{QStringLiteral("  "), QStringLiteral("5"), QString(), QString(), QString()}, kMsgBrakNumeru, "numer"},
-        {{QStringLiteral("5"), QStringLiteral(" "), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgBrakGodziny, "godzina"},
-        {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("   "), QString(), QString()}, kMsgBrakNazwy, "nazwa"},
-        {{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("A"), QString(), QString()}, kMsgBrakKierowcy, "kierowca"},
+        {{u"  "_s, u"5"_s, QString(), QString(), QString()}, kMsgBrakNumeru, "numer"},
+        {{u"5"_s, u" "_s, u"A"_s, u"1"_s, QString()}, kMsgBrakGodziny, "godzina"},
+        {{u"5"_s, u"4"_s, u"   "_s, QString(), QString()}, kMsgBrakNazwy, "nazwa"},
+        {{u"5"_s, u"4"_s, u"A"_s, QString(), QString()}, kMsgBrakKierowcy, "kierowca"},
         // A day has hours 0 to 23.
-        {{QStringLiteral("5"), QStringLiteral("25"), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgZlaGodzina, "godzina"},
-        {{QStringLiteral("5"), QStringLiteral("24"), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgZlaGodzina, "godzina"},
-        {{QStringLiteral("5"), QStringLiteral("-1"), QStringLiteral("A"), QStringLiteral("1"), QString()}, kMsgZlaGodzina, "godzina"},
+        {{u"5"_s, u"25"_s, u"A"_s, u"1"_s, QString()}, kMsgZlaGodzina, "godzina"},
+        {{u"5"_s, u"24"_s, u"A"_s, u"1"_s, QString()}, kMsgZlaGodzina, "godzina"},
+        {{u"5"_s, u"-1"_s, u"A"_s, u"1"_s, QString()}, kMsgZlaGodzina, "godzina"},
     };
     for (const auto& c : refused) {
         try {
@@ -158,10 +160,10 @@ TEST_F(RoutesTest, TheRouteFormChecksBlanksInOrderAndKeepsNumbersUniquePerDay) {
             EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << c.message;
         }
     }
-    EXPECT_EQ(count(QStringLiteral("trasy")), 0);
+    EXPECT_EQ(count(u"trasy"_s), 0);
 
-    const RouteFields five{QStringLiteral("5"), QStringLiteral("4.5"), QStringLiteral("RYNEK"), QStringLiteral("70001"),
-                           QStringLiteral("2")};
+    const RouteFields five{u"5"_s, u"4.5"_s, u"RYNEK"_s, u"70001"_s,
+                           u"2"_s};
     orders::addRoute(kTuesday, five);
     try {
         orders::addRoute(kTuesday, five);
@@ -170,41 +172,41 @@ TEST_F(RoutesTest, TheRouteFormChecksBlanksInOrderAndKeepsNumbersUniquePerDay) {
         EXPECT_EQ(r.message(), QString::fromUtf8(kMsgNumerIstnieje));
     }
     orders::addRoute(kMonday, five);  // the same number on another day
-    EXPECT_EQ(count(QStringLiteral("trasy"), QStringLiteral("numer = 5")), 2);
+    EXPECT_EQ(count(u"trasy"_s, u"numer = 5"_s), 2);
     // The first and the last hour of the day.
-    orders::addRoute(kTuesday, {QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("NOC"), QStringLiteral("1"), {}});
-    orders::addRoute(kTuesday, {QStringLiteral("7"), QStringLiteral("23"), QStringLiteral("WIECZÓR"), QStringLiteral("1"), {}});
+    orders::addRoute(kTuesday, {u"6"_s, u"0"_s, u"NOC"_s, u"1"_s, {}});
+    orders::addRoute(kTuesday, {u"7"_s, u"23"_s, u"WIECZÓR"_s, u"1"_s, {}});
     EXPECT_EQ(loadRoute(kTuesday, 7)->godzina, 23);
 
     // A change touches name, hour, driver and shift of that day's route only.
-    changeRoute(kTuesday, {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("RYNEK NOWY"), QStringLiteral("70002"),
-                           QStringLiteral("3")});
+    changeRoute(kTuesday, {u"5"_s, u"6"_s, u"RYNEK NOWY"_s, u"70002"_s,
+                           u"3"_s});
     const auto changed = loadRoute(kTuesday, 5);
     ASSERT_TRUE(changed);
-    EXPECT_EQ(changed->nazwa, QStringLiteral("RYNEK NOWY"));
+    EXPECT_EQ(changed->nazwa, u"RYNEK NOWY"_s);
     EXPECT_EQ(changed->godzina, 6);
     EXPECT_EQ(changed->kierowca, 70002);
     EXPECT_EQ(changed->zmiana, 3);
-    EXPECT_EQ(loadRoute(kMonday, 5)->nazwa, QStringLiteral("RYNEK"));
+    EXPECT_EQ(loadRoute(kMonday, 5)->nazwa, u"RYNEK"_s);
 }
 
 TEST_F(RoutesTest, DriversAndSalesRepresentativesShareOneCounter) {
     EXPECT_EQ(proposePersonId(), 70001);
     Person driver;
-    driver.nazwisko = QStringLiteral("Kowalski");
+    driver.nazwisko = u"Kowalski"_s;
     EXPECT_EQ(addPerson(PersonTable::Kierowcy, driver), 70001);
     // An add form that was cancelled only looked at the counter.
     EXPECT_EQ(proposePersonId(), 70002);
     EXPECT_EQ(proposePersonId(), 70002);
     Person rep;
-    rep.nazwisko = QStringLiteral("Nowak");
+    rep.nazwisko = u"Nowak"_s;
     rep.z1 = 5;
     rep.p1 = 2.5;
     EXPECT_EQ(addPerson(PersonTable::Handlowcy, rep), 70002);
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT kierowca FROM tarn.numery")).toLongLong(), 70003);
+    EXPECT_EQ(store::scalar(u"SELECT kierowca FROM tarn.numery"_s).toLongLong(), 70003);
     const auto read = loadPerson(PersonTable::Handlowcy, 70002);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->nazwisko, QStringLiteral("Nowak"));
+    EXPECT_EQ(read->nazwisko, u"Nowak"_s);
     EXPECT_DOUBLE_EQ(read->p1, 2.5);
     EXPECT_FALSE(loadPerson(PersonTable::Kierowcy, 70002));
 
@@ -222,56 +224,56 @@ TEST_F(RoutesTest, DriversSalesmenAndRoutesThatOtherDataNamesAreNotDeleted) {
             EXPECT_TRUE(r.field.isEmpty());
             return r.message();
         }
-        return QStringLiteral("(deleted)");
+        return u"(deleted)"_s;
     };
     Person driver;
-    driver.imie = QStringLiteral("Jan");
-    driver.nazwisko = QStringLiteral("Kowalski");
+    driver.imie = u"Jan"_s;
+    driver.nazwisko = u"Kowalski"_s;
     const qint64 d = addPerson(PersonTable::Kierowcy, driver);
     Person rep;
-    rep.nazwisko = QStringLiteral("Nowak");
+    rep.nazwisko = u"Nowak"_s;
     const qint64 h = addPerson(PersonTable::Handlowcy, rep);
-    const QVariantMap kd{{QStringLiteral(":d"), d}};
+    const QVariantMap kd{{u":d"_s, d}};
 
     // The driver of a route of the plan, or of the template that is pasted into new days.
-    addRoute(QStringLiteral("trasy"), 1, kMonday, QStringLiteral("PÓŁNOC"), d);
-    addRoute(QStringLiteral("trasy"), 1, kTuesday, QStringLiteral("PÓŁNOC"), d);
+    addRoute(u"trasy"_s, 1, kMonday, u"PÓŁNOC"_s, d);
+    addRoute(u"trasy"_s, 1, kTuesday, u"PÓŁNOC"_s, d);
     EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Kierowcy, d); }),
-              QStringLiteral("Nie można usunąć: kierowca Jan Kowalski (indeks 70001) - występuje w danych: trasy (2) !!!"));
-    store::exec(QStringLiteral("UPDATE tarn.trasy SET kierowca = 0"));
-    store::exec(QStringLiteral("UPDATE tarn.trasytmp SET kierowca = :d"), kd);
+              u"Nie można usunąć: kierowca Jan Kowalski (indeks 70001) - występuje w danych: trasy (2) !!!"_s);
+    store::exec(u"UPDATE tarn.trasy SET kierowca = 0"_s);
+    store::exec(u"UPDATE tarn.trasytmp SET kierowca = :d"_s, kd);
     EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Kierowcy, d); }),
-              QStringLiteral("Nie można usunąć: kierowca Jan Kowalski (indeks 70001) - występuje w danych: trasy w pamięci (2) !!!"));
+              u"Nie można usunąć: kierowca Jan Kowalski (indeks 70001) - występuje w danych: trasy w pamięci (2) !!!"_s);
     EXPECT_TRUE(loadPerson(PersonTable::Kierowcy, d));
-    store::exec(QStringLiteral("UPDATE tarn.trasytmp SET kierowca = 0"));
-    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Kierowcy, d); }), QStringLiteral("(deleted)"));
+    store::exec(u"UPDATE tarn.trasytmp SET kierowca = 0"_s);
+    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Kierowcy, d); }), u"(deleted)"_s);
 
     // The sales representative of a contractor.
-    store::exec(QStringLiteral("INSERT INTO tarn.kontrhand (khandl, kindeks, procent) VALUES (:h, 10001, 5)"),
-                {{QStringLiteral(":h"), h}});
+    store::exec(u"INSERT INTO tarn.kontrhand (khandl, kindeks, procent) VALUES (:h, 10001, 5)"_s,
+                {{u":h"_s, h}});
     EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Handlowcy, h); }),
-              QStringLiteral("Nie można usunąć: handlowiec Nowak (indeks 70002) - występuje w danych: kontrahenci przypisani do "
-                             "handlowca (1) !!!"));
-    store::exec(QStringLiteral("DELETE FROM tarn.kontrhand"));
-    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Handlowcy, h); }), QStringLiteral("(deleted)"));
+              u"Nie można usunąć: handlowiec Nowak (indeks 70002) - występuje w danych: kontrahenci przypisani do "
+                             "handlowca (1) !!!"_s);
+    store::exec(u"DELETE FROM tarn.kontrhand"_s);
+    EXPECT_EQ(refusal([&] { deletePerson(PersonTable::Handlowcy, h); }), u"(deleted)"_s);
 
     // A route of the day: the day's delivery notes on it, and any standing order whose course it serves.
-    const QString route1 = QStringLiteral("Nie można usunąć: trasa 1 „PÓŁNOC” z dnia 04-05-2026 - występuje w danych: ");
-    store::exec(QStringLiteral("INSERT INTO tarn.dok_dowod (numer, trasa, data_trasy) VALUES (1, 1, :d)"),
-                {{QStringLiteral(":d"), dateParam(kMonday)}});
-    store::exec(QStringLiteral("INSERT INTO tarn.dok_dowod (numer, trasa, data_trasy) VALUES (2, 1, :d)"),
-                {{QStringLiteral(":d"), dateParam(kTuesday)}});
-    EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }), route1 + QStringLiteral("dowody dostawy tego dnia (1) !!!"));
-    store::exec(QStringLiteral("DELETE FROM tarn.dok_dowod WHERE numer = 1"));
-    addOrder(QStringLiteral("zamowienia"), 10001, QStringLiteral("20001"), {1, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0});
-    addOrder(QStringLiteral("zamowienia5"), 10002, QStringLiteral("20001"), {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0});
-    addOrder(QStringLiteral("zamowienia5"), 10003, QStringLiteral("20001"), {1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0});
+    const QString route1 = u"Nie można usunąć: trasa 1 „PÓŁNOC” z dnia 04-05-2026 - występuje w danych: "_s;
+    store::exec(u"INSERT INTO tarn.dok_dowod (numer, trasa, data_trasy) VALUES (1, 1, :d)"_s,
+                {{u":d"_s, dateParam(kMonday)}});
+    store::exec(u"INSERT INTO tarn.dok_dowod (numer, trasa, data_trasy) VALUES (2, 1, :d)"_s,
+                {{u":d"_s, dateParam(kTuesday)}});
+    EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }), route1 + u"dowody dostawy tego dnia (1) !!!"_s);
+    store::exec(u"DELETE FROM tarn.dok_dowod WHERE numer = 1"_s);
+    addOrder(u"zamowienia"_s, 10001, u"20001"_s, {1, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0});
+    addOrder(u"zamowienia5"_s, 10002, u"20001"_s, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0});
+    addOrder(u"zamowienia5"_s, 10003, u"20001"_s, {1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0});
     EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }),
-              route1 + QStringLiteral("zamówienia stałe TYGODNIOWE (1), zamówienia stałe Piątek (1) !!!"));
+              route1 + u"zamówienia stałe TYGODNIOWE (1), zamówienia stałe Piątek (1) !!!"_s);
     EXPECT_TRUE(loadRoute(kMonday, 1));
-    store::exec(QStringLiteral("DELETE FROM tarn.zamowienia"));
-    store::exec(QStringLiteral("DELETE FROM tarn.zamowienia5"));
-    EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }), QStringLiteral("(deleted)"));
+    store::exec(u"DELETE FROM tarn.zamowienia"_s);
+    store::exec(u"DELETE FROM tarn.zamowienia5"_s);
+    EXPECT_EQ(refusal([] { deleteRoute(kMonday, 1); }), u"(deleted)"_s);
     EXPECT_FALSE(loadRoute(kMonday, 1));
     EXPECT_TRUE(loadRoute(kTuesday, 1));
 }

@@ -14,6 +14,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 using namespace orders;
 using orders_test::OrdersTest;
 using test_support::compareLines;
@@ -22,7 +24,7 @@ using test_support::printedLines;
 
 namespace {
 
-const QString kWeekly = QStringLiteral("zamowienia");
+const QString kWeekly = u"zamowienia"_s;
 
 OrderSet weekly() { return *orderSetOfTable(kWeekly); }
 
@@ -42,22 +44,22 @@ class StandingOrdersTest : public OrdersTest {
 protected:
     void SetUp() override {
         OrdersTest::SetUp();
-        addContractor(10001, QStringLiteral("SKLEP1"), QStringLiteral("Sklep Pod Lipą"), QStringLiteral("ul. Długa 5"));
-        addContractor(10002, QStringLiteral("ZABKA"), QStringLiteral("Żabka Rynek"));
-        addContractor(10003, QStringLiteral("PIEK"), QStringLiteral("Piekarnia - sklep firmowy"), {}, 0);
-        addProduct(QStringLiteral("20001"), QStringLiteral("CH01"), QStringLiteral("Chleb zwykły 500g"));
-        addProduct(QStringLiteral("20002"), QStringLiteral("BU02"), QStringLiteral("Bułka kajzerka"));
-        addProduct(QStringLiteral("20003"), QStringLiteral("RO03"), QStringLiteral("Rogal świętomarciński z nadzieniem makowym XL"));
-        addOrder(kWeekly, 10001, QStringLiteral("20002"), {20, 0, 3, 0, 0, 0}, {1, 2, 0, 0, 0, 0}, QStringLiteral("T"), QStringLiteral("FA"));
-        addOrder(kWeekly, 10001, QStringLiteral("20001"), {10, 5, 0, 0, 0, 0}, {1, 2, 0, 0, 0, 0}, QStringLiteral("T"), QStringLiteral("FA"));
-        addOrder(kWeekly, 10002, QStringLiteral("20003"), {0, 0, 0, 0, 0, 6}, {1, 0, 0, 0, 0, 12});
-        addOrder(kWeekly, 10002, QStringLiteral("20009"), {2, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 12});
-        addOrder(kWeekly, 10002, QStringLiteral("20002"), {12.5, 7, 0, 0, 0, 4}, {1, 0, 0, 0, 0, 12});
-        addOrder(QStringLiteral("zamowienia3"), 10003, QStringLiteral("20001"), {40, 0, 0, 0, 0, 0}, {3, 0, 0, 0, 0, 0});
+        addContractor(10001, u"SKLEP1"_s, u"Sklep Pod Lipą"_s, u"ul. Długa 5"_s);
+        addContractor(10002, u"ZABKA"_s, u"Żabka Rynek"_s);
+        addContractor(10003, u"PIEK"_s, u"Piekarnia - sklep firmowy"_s, {}, 0);
+        addProduct(u"20001"_s, u"CH01"_s, u"Chleb zwykły 500g"_s);
+        addProduct(u"20002"_s, u"BU02"_s, u"Bułka kajzerka"_s);
+        addProduct(u"20003"_s, u"RO03"_s, u"Rogal świętomarciński z nadzieniem makowym XL"_s);
+        addOrder(kWeekly, 10001, u"20002"_s, {20, 0, 3, 0, 0, 0}, {1, 2, 0, 0, 0, 0}, u"T"_s, u"FA"_s);
+        addOrder(kWeekly, 10001, u"20001"_s, {10, 5, 0, 0, 0, 0}, {1, 2, 0, 0, 0, 0}, u"T"_s, u"FA"_s);
+        addOrder(kWeekly, 10002, u"20003"_s, {0, 0, 0, 0, 0, 6}, {1, 0, 0, 0, 0, 12});
+        addOrder(kWeekly, 10002, u"20009"_s, {2, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 12});
+        addOrder(kWeekly, 10002, u"20002"_s, {12.5, 7, 0, 0, 0, 4}, {1, 0, 0, 0, 0, 12});
+        addOrder(u"zamowienia3"_s, 10003, u"20001"_s, {40, 0, 0, 0, 0, 0}, {3, 0, 0, 0, 0, 0});
     }
     QStringList productsOf(const ListQuery& q, qint64 k) const {
         QVariantMap params = q.params;
-        params.insert(QStringLiteral(":k"), k);
+        params.insert(u":k"_s, k);
         QSqlQuery r = store::exec(q.sql, params);
         QStringList out;
         while (r.next()) out << r.value(0).toString() + QLatin1Char('/') + r.value(1).toString();
@@ -97,7 +99,7 @@ TEST(OrderSets, TheSetInUseFollowsTheSystemOfWorkAndTheWeekday) {
         ASSERT_TRUE(orderSetOfKind(c.kind));
         EXPECT_EQ(orderSetOfKind(c.kind)->table, set.table);
     }
-    EXPECT_FALSE(orderSetOfTable(QStringLiteral("kontrah")));
+    EXPECT_FALSE(orderSetOfTable(u"kontrah"_s));
 }
 
 TEST_F(StandingOrdersTest, TheScreenListsEachContractorOnceWithItsFilters) {
@@ -105,24 +107,24 @@ TEST_F(StandingOrdersTest, TheScreenListsEachContractorOnceWithItsFilters) {
     const std::vector<ContractorOrder> all = listContractors(set, {});
     ASSERT_EQ(numbers(all), (QList<qint64>{10001, 10002}));
     EXPECT_TRUE(all[0].accepted());
-    EXPECT_EQ(all[0].dd, QStringLiteral("FA"));
+    EXPECT_EQ(all[0].dd, u"FA"_s);
     EXPECT_EQ(all[1].trasy, (std::array<int, 6>{1, 0, 0, 0, 0, 12}));
 
     const struct {
         OrderFilter filter;
         QList<qint64> shown;
     } cases[] = {
-        {{QStringLiteral("12"), {}, {}}, {10002}},
-        {{QStringLiteral(" 2 "), {}, {}}, {10001}},
-        {{QStringLiteral("1"), {}, {}}, {10001, 10002}},
-        {{QStringLiteral("7"), {}, {}}, {}},
-        {{{}, QStringLiteral("kle"), {}}, {10001}},  // contains, case ignored
-        {{{}, QStringLiteral("   "), {}}, {10001, 10002}},
-        {{{}, QStringLiteral("%"), {}}, {}},  // typed characters are taken literally
-        {{{}, {}, QStringLiteral("_")}, {}},
-        {{{}, {}, QStringLiteral("ro")}, {10002}},
-        {{{}, {}, QStringLiteral("BU")}, {10001, 10002}},
-        {{QStringLiteral("2"), {}, QStringLiteral("RO")}, {}},
+        {{u"12"_s, {}, {}}, {10002}},
+        {{u" 2 "_s, {}, {}}, {10001}},
+        {{u"1"_s, {}, {}}, {10001, 10002}},
+        {{u"7"_s, {}, {}}, {}},
+        {{{}, u"kle"_s, {}}, {10001}},  // contains, case ignored
+        {{{}, u"   "_s, {}}, {10001, 10002}},
+        {{{}, u"%"_s, {}}, {}},  // typed characters are taken literally
+        {{{}, {}, u"_"_s}, {}},
+        {{{}, {}, u"ro"_s}, {10002}},
+        {{{}, {}, u"BU"_s}, {10001, 10002}},
+        {{u"2"_s, {}, u"RO"_s}, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(numbers(listContractors(set, c.filter)), c.shown)
@@ -131,27 +133,27 @@ TEST_F(StandingOrdersTest, TheScreenListsEachContractorOnceWithItsFilters) {
     // The screen lists a line of a deleted product without code; the contractor's own order
     // form leaves it out. Sorted by code or by name as the configuration says.
     EXPECT_EQ(productsOf(productQuery(set, 10002, false), 10002),
-              (QStringList{QStringLiteral("20009/"), QStringLiteral("20002/BU02"), QStringLiteral("20003/RO03")}));
+              (QStringList{u"20009/"_s, u"20002/BU02"_s, u"20003/RO03"_s}));
     EXPECT_EQ(productsOf(contractorLinesQuery(set, 10002, true), 10002),
-              (QStringList{QStringLiteral("20002/BU02"), QStringLiteral("20003/RO03")}));
+              (QStringList{u"20002/BU02"_s, u"20003/RO03"_s}));
     EXPECT_EQ(productsOf(contractorLinesQuery(set, 10001, true), 10001),
-              (QStringList{QStringLiteral("20002/BU02"), QStringLiteral("20001/CH01")}));
+              (QStringList{u"20002/BU02"_s, u"20001/CH01"_s}));
     EXPECT_EQ(productsOf(contractorLinesQuery(set, 10001, false), 10001),
-              (QStringList{QStringLiteral("20002/BU02"), QStringLiteral("20001/CH01")}));
+              (QStringList{u"20002/BU02"_s, u"20001/CH01"_s}));
 }
 
 TEST_F(StandingOrdersTest, AcceptanceTogglesOnEveryRowOfTheContractor) {
     const OrderSet set = weekly();
     EXPECT_FALSE(toggleAcceptance(set, 10001));
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001 AND akc = ''")), 2);
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10001 AND akc = ''"_s), 2);
     EXPECT_TRUE(toggleAcceptance(set, 10002));
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10002 AND akc = 'T'")), 3);
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10002 AND akc = 'T'"_s), 3);
     // Anything but "T" counts as not accepted.
-    store::exec(QStringLiteral("UPDATE tarn.zamowienia SET akc = 'N' WHERE nr_kontrah = 10001"));
+    store::exec(u"UPDATE tarn.zamowienia SET akc = 'N' WHERE nr_kontrah = 10001"_s);
     EXPECT_TRUE(toggleAcceptance(set, 10001));
     clearAcceptance(set);
-    EXPECT_EQ(count(kWeekly, QStringLiteral("akc = 'T'")), 0);
-    EXPECT_EQ(count(QStringLiteral("zamowienia3")), 1);  // other sets untouched
+    EXPECT_EQ(count(kWeekly, u"akc = 'T'"_s), 0);
+    EXPECT_EQ(count(u"zamowienia3"_s), 1);  // other sets untouched
 }
 
 TEST_F(StandingOrdersTest, LinesOfAContractor) {
@@ -159,28 +161,28 @@ TEST_F(StandingOrdersTest, LinesOfAContractor) {
     EXPECT_TRUE(hasOrder(set, 10001));
     EXPECT_FALSE(hasOrder(set, 10003));
     try {
-        addLine(set, 10001, {QStringLiteral("20001"), {1, 1, 1, 1, 1, 1}});
+        addLine(set, 10001, {u"20001"_s, {1, 1, 1, 1, 1, 1}});
         ADD_FAILURE() << "the same product twice";
     } catch (const store::Refusal& r) {
         EXPECT_EQ(r.message(), QString::fromUtf8(kMsgPozycjaIstnieje));
     }
     // A new line takes the contractor-level values of the contractor's rows.
-    addLine(set, 10001, {QStringLiteral("20003"), {1, 2, 3, 4, 5, 6.5}});
+    addLine(set, 10001, {u"20003"_s, {1, 2, 3, 4, 5, 6.5}});
     EXPECT_EQ(numbers(listContractors(set, {})).size(), 2);
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001 AND akc = 'T' AND dd = 'FA' AND t1 = 1 AND t2 = 2")), 3);
-    const auto line = loadLine(set, 10001, QStringLiteral("20003"));
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10001 AND akc = 'T' AND dd = 'FA' AND t1 = 1 AND t2 = 2"_s), 3);
+    const auto line = loadLine(set, 10001, u"20003"_s);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->ilosc, (std::array<double, 6>{1, 2, 3, 4, 5, 6.5}));
-    changeLine(set, 10001, {QStringLiteral("20003"), {0, 0, 0, 0, 0, 9}});
-    EXPECT_DOUBLE_EQ(loadLine(set, 10001, QStringLiteral("20003"))->ilosc[5], 9);
+    changeLine(set, 10001, {u"20003"_s, {0, 0, 0, 0, 0, 9}});
+    EXPECT_DOUBLE_EQ(loadLine(set, 10001, u"20003"_s)->ilosc[5], 9);
 
     // The contractor-level save writes routes and document kind on all its rows.
-    saveContractorValues(set, 10001, {4, 0, 0, 0, 0, 5}, documentKindOf(QStringLiteral("Paragon")));
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001 AND t1 = 4 AND t6 = 5 AND dd = 'PA'")), 3);
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10002 AND t1 = 1")), 3);
+    saveContractorValues(set, 10001, {4, 0, 0, 0, 0, 5}, documentKindOf(u"Paragon"_s));
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10001 AND t1 = 4 AND t6 = 5 AND dd = 'PA'"_s), 3);
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10002 AND t1 = 1"_s), 3);
 
-    deleteLine(set, 10001, QStringLiteral("20003"));
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001")), 2);
+    deleteLine(set, 10001, u"20003"_s);
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10001"_s), 2);
     deleteAllLines(set, 10001);
     EXPECT_FALSE(hasOrder(set, 10001));
     EXPECT_EQ(count(kWeekly), 3);
@@ -188,47 +190,47 @@ TEST_F(StandingOrdersTest, LinesOfAContractor) {
 
 TEST_F(StandingOrdersTest, SeveralLinesAreAddedWholeOrNotAtAll) {
     const OrderSet set = weekly();
-    const OrderLine fresh{QStringLiteral("20003"), {1, 0, 0, 0, 0, 2}};
+    const OrderLine fresh{u"20003"_s, {1, 0, 0, 0, 0, 2}};
     // A product already on the order, or named twice, refuses the batch: nothing is written.
     for (const std::vector<OrderLine>& refused :
-         {std::vector<OrderLine>{fresh, {QStringLiteral("20001"), {5, 0, 0, 0, 0, 0}}}, std::vector<OrderLine>{fresh, fresh}}) {
+         {std::vector<OrderLine>{fresh, {u"20001"_s, {5, 0, 0, 0, 0, 0}}}, std::vector<OrderLine>{fresh, fresh}}) {
         EXPECT_THROW(addLines(set, 10001, refused), store::Refusal);
-        EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001")), 2);
+        EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10001"_s), 2);
     }
     // Every new row takes the contractor-level values of the contractor's rows...
-    addLines(set, 10001, {fresh, {QStringLiteral("20004"), {3, 0, 0, 0, 0, 0}}});
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10001 AND akc = 'T' AND dd = 'FA' AND t1 = 1 AND t2 = 2")), 4);
-    EXPECT_EQ(loadLine(set, 10001, QStringLiteral("20003"))->ilosc, fresh.ilosc);
+    addLines(set, 10001, {fresh, {u"20004"_s, {3, 0, 0, 0, 0, 0}}});
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10001 AND akc = 'T' AND dd = 'FA' AND t1 = 1 AND t2 = 2"_s), 4);
+    EXPECT_EQ(loadLine(set, 10001, u"20003"_s)->ilosc, fresh.ilosc);
     // ...and a contractor without rows starts with none.
     addLines(set, 10003, {fresh});
-    EXPECT_EQ(count(kWeekly, QStringLiteral("nr_kontrah = 10003 AND akc = '' AND dd = '' AND t1 + t2 + t3 + t4 + t5 + t6 = 0")), 1);
+    EXPECT_EQ(count(kWeekly, u"nr_kontrah = 10003 AND akc = '' AND dd = '' AND t1 + t2 + t3 + t4 + t5 + t6 = 0"_s), 1);
 }
 
 TEST_F(StandingOrdersTest, CopyingReplacesTheTargetWholeInOneTransaction) {
     const OrderSet source = weekly();
-    const OrderSet tuesday = *orderSetOfTable(QStringLiteral("zamowienia2"));
-    const OrderSet wednesday = *orderSetOfTable(QStringLiteral("zamowienia3"));
-    EXPECT_TRUE(sameOrderSet(QStringLiteral("Wtorek"), QStringLiteral("WTOREK")));
+    const OrderSet tuesday = *orderSetOfTable(u"zamowienia2"_s);
+    const OrderSet wednesday = *orderSetOfTable(u"zamowienia3"_s);
+    EXPECT_TRUE(sameOrderSet(u"Wtorek"_s, u"WTOREK"_s));
     EXPECT_THROW(copyOrderSet(tuesday, tuesday, false), store::Refusal);
 
     copyOrderSet(source, wednesday, false);
-    EXPECT_EQ(count(QStringLiteral("zamowienia3")), 5);
-    EXPECT_EQ(count(QStringLiteral("zamowienia3"), QStringLiteral("nr_kontrah = 10003")), 0);  // the old orders are gone
-    EXPECT_EQ(count(QStringLiteral("zamowienia3"), QStringLiteral("akc = '' AND dd = ''")), 5);
-    EXPECT_EQ(count(QStringLiteral("zamowienia3"), QStringLiteral("nr_kontrah = 10002 AND nr_towaru = '20002' "
-                                                                  "AND ilosc = 12.5 AND k2 = 7 AND k6 = 4 AND t6 = 12")),
+    EXPECT_EQ(count(u"zamowienia3"_s), 5);
+    EXPECT_EQ(count(u"zamowienia3"_s, u"nr_kontrah = 10003"_s), 0);  // the old orders are gone
+    EXPECT_EQ(count(u"zamowienia3"_s, u"akc = '' AND dd = ''"_s), 5);
+    EXPECT_EQ(count(u"zamowienia3"_s, u"nr_kontrah = 10002 AND nr_towaru = '20002' "
+                                                                  "AND ilosc = 12.5 AND k2 = 7 AND k6 = 4 AND t6 = 12"_s),
               1);
     copyOrderSet(source, tuesday, true);
-    EXPECT_EQ(count(QStringLiteral("zamowienia2"), QStringLiteral("akc = 'T' AND dd = ''")), 5);
-    EXPECT_EQ(count(kWeekly, QStringLiteral("dd = 'FA'")), 2);  // the source is left as it was
+    EXPECT_EQ(count(u"zamowienia2"_s, u"akc = 'T' AND dd = ''"_s), 5);
+    EXPECT_EQ(count(kWeekly, u"dd = 'FA'"_s), 2);  // the source is left as it was
 
     // A copy that fails leaves the target as it was, not empty.
-    store::exec(QStringLiteral("CREATE TEMP TRIGGER fail_copy BEFORE INSERT ON tarn.zamowienia3 WHEN NEW.nr_kontrah = 10002 "
-                               "BEGIN SELECT RAISE(ABORT, 'awaria'); END"));
-    store::exec(QStringLiteral("DELETE FROM tarn.zamowienia WHERE nr_kontrah = 10001"));
+    store::exec(u"CREATE TEMP TRIGGER fail_copy BEFORE INSERT ON tarn.zamowienia3 WHEN NEW.nr_kontrah = 10002 "
+                               "BEGIN SELECT RAISE(ABORT, 'awaria'); END"_s);
+    store::exec(u"DELETE FROM tarn.zamowienia WHERE nr_kontrah = 10001"_s);
     EXPECT_THROW(copyOrderSet(source, wednesday, true), store::DbError);
-    EXPECT_EQ(count(QStringLiteral("zamowienia3")), 5);
-    EXPECT_EQ(count(QStringLiteral("zamowienia3"), QStringLiteral("nr_kontrah = 10001")), 2);
+    EXPECT_EQ(count(u"zamowienia3"_s), 5);
+    EXPECT_EQ(count(u"zamowienia3"_s, u"nr_kontrah = 10001"_s), 2);
 }
 
 class OrderPrintoutsTest : public StandingOrdersTest {
@@ -239,7 +241,7 @@ protected:
         setKonfig("nk1", 27);
         setKonfig("nk2", 64);
         for (const print::Scheme& s : print::readSchemes())
-            if (s.nazwa == QStringLiteral("IGŁOWA - OKI")) oki_ = s;
+            if (s.nazwa == u"IGŁOWA - OKI"_s) oki_ = s;
     }
     OrderPrintRequest request(bool onlyAccepted = false, const OrderFilter& filter = {}) const {
         return {weekly(), filter, onlyAccepted, QDate(2026, 5, 4)};
@@ -249,31 +251,31 @@ protected:
 };
 
 TEST_F(OrderPrintoutsTest, DetailedMatchesTheExpectedFile) {
-    EXPECT_EQ(print::fileOfKind(kKindOrdersDetailed), QStringLiteral("zamow1.txt"));
+    EXPECT_EQ(print::fileOfKind(kKindOrdersDetailed), u"zamow1.txt"_s);
     ordersProducer(true, request())(job(kKindOrdersDetailed));
-    compareLines(printedLines(print::pathOfKind(kKindOrdersDetailed)), expectedLines(QStringLiteral("orders/zamow1.txt")));
+    compareLines(printedLines(print::pathOfKind(kKindOrdersDetailed)), expectedLines(u"orders/zamow1.txt"_s));
 }
 
 TEST_F(OrderPrintoutsTest, SummaryCountsOnlyCoursesWithARouteAndPositiveQuantities) {
-    EXPECT_EQ(print::fileOfKind(kKindOrdersSummary), QStringLiteral("zamow2.txt"));
+    EXPECT_EQ(print::fileOfKind(kKindOrdersSummary), u"zamow2.txt"_s);
     ordersProducer(false, request())(job(kKindOrdersSummary));
-    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines(QStringLiteral("orders/zamow2.txt")));
+    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines(u"orders/zamow2.txt"_s));
     // One scratch row per product line, course and route with a quantity above 0.
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.zamowienia_tmp")).toInt(), 7);
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.zamowienia_tmp WHERE ilosc <= 0 OR t1 <= 0")).toInt(), 0);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarntmp.zamowienia_tmp"_s).toInt(), 7);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarntmp.zamowienia_tmp WHERE ilosc <= 0 OR t1 <= 0"_s).toInt(), 0);
 }
 
 TEST_F(OrderPrintoutsTest, OnlyAcceptedLeavesOutTheOthersAndTheScreenFiltersApply) {
     ordersProducer(false, request(true))(job(kKindOrdersSummary));
-    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines(QStringLiteral("orders/zamow2_akc.txt")));
+    compareLines(printedLines(print::pathOfKind(kKindOrdersSummary)), expectedLines(u"orders/zamow2_akc.txt"_s));
     // The screen's filters choose the contractors too: route 12 is Żabka's only.
-    ordersProducer(true, request(false, {QStringLiteral("12"), {}, {}}))(job(kKindOrdersDetailed));
+    ordersProducer(true, request(false, {u"12"_s, {}, {}}))(job(kKindOrdersDetailed));
     const QStringList lines = printedLines(print::pathOfKind(kKindOrdersDetailed));
-    EXPECT_EQ(lines.filter(QStringLiteral("|K. 1|")).size(), 1);
-    EXPECT_EQ(lines.filter(QStringLiteral("Żabka Rynek")).size(), 1);
-    EXPECT_EQ(quantityText(0), QStringLiteral("0"));
-    EXPECT_EQ(quantityText(12.5), QStringLiteral("12.5"));
-    EXPECT_EQ(quantityText(100), QStringLiteral("100"));
+    EXPECT_EQ(lines.filter(u"|K. 1|"_s).size(), 1);
+    EXPECT_EQ(lines.filter(u"Żabka Rynek"_s).size(), 1);
+    EXPECT_EQ(quantityText(0), u"0"_s);
+    EXPECT_EQ(quantityText(12.5), u"12.5"_s);
+    EXPECT_EQ(quantityText(100), u"100"_s);
 }
 
 }  // namespace

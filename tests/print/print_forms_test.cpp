@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace print;
 
 namespace {
@@ -42,7 +44,7 @@ protected:
         base::SprawdzKonfiguracje({});
         SprawdzPolish();
         SprawdzPolishCode();
-        store::exec(QStringLiteral("UPDATE tarn.konfig SET konwersja = 0"));
+        store::exec(u"UPDATE tarn.konfig SET konwersja = 0"_s);
         previous_ = setProcessStarter([this](const QString& program, const QStringList& args, bool) {
             started << QFileInfo(program).fileName() + QLatin1Char(' ') + args.join(QLatin1Char(' '));
             return true;
@@ -62,7 +64,7 @@ protected:
         return [this](const PrintJob& job) {
             produced << job.scheme.nazwa;
             TextFile f(job.path);
-            f.line(job.scheme.normal() + QStringLiteral("Wydruk próbny"));
+            f.line(job.scheme.normal() + u"Wydruk próbny"_s);
             f.close();
         };
     }
@@ -83,45 +85,45 @@ protected:
 TEST_F(PrintFormsTest, TheArrowsChooseTheSchemeAndF2PrintsOnItsPort) {
     TForma91 f(kKindContractors, counting());
     show(f);
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Wydruk"));
+    EXPECT_EQ(f.windowTitle(), u"Wydruk"_s);
     QStringList captions;
     for (QLabel* l : f.findChildren<QLabel*>()) captions << l->text();
-    EXPECT_TRUE(captions.contains(QStringLiteral("Wybierz schemat wydruku:")));
-    EXPECT_TRUE(captions.contains(QStringLiteral("Wydruk do portu:")));
-    EXPECT_EQ(f.drukujButton()->text(), QStringLiteral("F2 - Drukuj"));
-    EXPECT_EQ(f.keyButton(QKeySequence(Qt::Key_Escape))->text(), QStringLiteral("Esc - Powrót"));
+    EXPECT_TRUE(captions.contains(u"Wybierz schemat wydruku:"_s));
+    EXPECT_TRUE(captions.contains(u"Wydruk do portu:"_s));
+    EXPECT_EQ(f.drukujButton()->text(), u"F2 - Drukuj"_s);
+    EXPECT_EQ(f.keyButton(QKeySequence(Qt::Key_Escape))->text(), u"Esc - Powrót"_s);
     QStringList menu;
     for (QAction* a : f.menu()->actions()) {
         menu << a->text();
         if (a->menu())
-            for (QAction* sub : a->menu()->actions()) menu << QStringLiteral("  ") + sub->text();
+            for (QAction* sub : a->menu()->actions()) menu << u"  "_s + sub->text();
     }
-    EXPECT_EQ(menu, (QStringList{QStringLiteral("Menu"), QStringLiteral("  Drukuj"), QStringLiteral("  Powrót")}));
+    EXPECT_EQ(menu, (QStringList{u"Menu"_s, u"  Drukuj"_s, u"  Powrót"_s}));
 
     // Every scheme listed, the first chosen, its port shown; the port follows every move.
     ASSERT_EQ(f.schemeList()->count(), 3);
-    EXPECT_EQ(f.schemeList()->item(0)->text(), QStringLiteral("IGŁOWA - OKI"));
+    EXPECT_EQ(f.schemeList()->item(0)->text(), u"IGŁOWA - OKI"_s);
     EXPECT_EQ(f.schemeList()->currentRow(), 0);
-    EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT1)"));
+    EXPECT_EQ(f.portLabel()->text(), u"(LPT1)"_s);
     EXPECT_TRUE(f.schemeList()->hasFocus());
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
-    EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
-    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
+    EXPECT_EQ(f.portLabel()->text(), u"(LPT2)"_s);
+    EXPECT_EQ(f.portCaption()->text(), u"Wydruk do portu:"_s);
     // The screen scheme names no port.
     QTest::keyClick(f.schemeList(), Qt::Key_Down);
-    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk na ekran"));
+    EXPECT_EQ(f.portCaption()->text(), u"Wydruk na ekran"_s);
     EXPECT_EQ(f.portLabel()->text(), QString());
     if (const QString dir = qEnvironmentVariable("ROGAL_SHOTS"); !dir.isEmpty()) {
-        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/print_dialog_screen.png")));
+        EXPECT_TRUE(f.grab().save(dir + u"/print_dialog_screen.png"_s));
     }
     QTest::keyClick(f.schemeList(), Qt::Key_Up);
-    EXPECT_EQ(f.portCaption()->text(), QStringLiteral("Wydruk do portu:"));
-    EXPECT_EQ(f.portLabel()->text(), QStringLiteral("(LPT2)"));
+    EXPECT_EQ(f.portCaption()->text(), u"Wydruk do portu:"_s);
+    EXPECT_EQ(f.portLabel()->text(), u"(LPT2)"_s);
 
     QTest::keyClick(f.schemeList(), Qt::Key_F2);
-    EXPECT_EQ(produced, QStringList{QStringLiteral("LASEROWA - HP")});
+    EXPECT_EQ(produced, QStringList{u"LASEROWA - HP"_s});
     EXPECT_EQ(started, QStringList{QFileInfo(helperPath()).fileName() + QLatin1Char(' ') +
-                                   QDir::toNativeSeparators(pathOfKind(kKindContractors)) + QStringLiteral(" LPT2")});
+                                   QDir::toNativeSeparators(pathOfKind(kKindContractors)) + u" LPT2"_s});
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_TRUE(boxes.isEmpty());
@@ -141,23 +143,23 @@ TEST_F(PrintFormsTest, EscGoesBackWithoutPrinting) {
 
 TEST_F(PrintFormsTest, EkranChosenWithKeysShowsTheFileAndSendsNothing) {
     TForma91 f(13, counting());
-    store::exec(QStringLiteral("UPDATE tarn.konfig SET okopia = 1"));
+    store::exec(u"UPDATE tarn.konfig SET okopia = 1"_s);
     show(f);
     QTest::keyClick(f.schemeList(), Qt::Key_End);
-    EXPECT_EQ(f.chosen()->nazwa, QStringLiteral("EKRAN"));
+    EXPECT_EQ(f.chosen()->nazwa, u"EKRAN"_s);
     QTest::keyClick(f.schemeList(), Qt::Key_F2);
-    EXPECT_EQ(produced, QStringList{QStringLiteral("EKRAN")});
+    EXPECT_EQ(produced, QStringList{u"EKRAN"_s});
     EXPECT_EQ(shown, QStringList{pathOfKind(13)});
     EXPECT_TRUE(started.isEmpty());
 }
 
 TEST_F(PrintFormsTest, AFailedPrintoutShowsTheErrorAndKeepsTheDialog) {
-    TForma91 f(kKindContractors, [](const PrintJob&) { throw store::DbError(QStringLiteral("no such table: kontrah")); });
+    TForma91 f(kKindContractors, [](const PrintJob&) { throw store::DbError(u"no such table: kontrah"_s); });
     show(f);
     QTest::keyClick(f.schemeList(), Qt::Key_F2);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("UWAGA - nastąpił wyjątek (błąd) !!!"))) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("no such table: kontrah")));
+    EXPECT_TRUE(boxes[0].contains(u"UWAGA - nastąpił wyjątek (błąd) !!!"_s)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(u"no such table: kontrah"_s));
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(started.isEmpty());
     QTest::keyClick(f.schemeList(), Qt::Key_Escape);
@@ -165,11 +167,11 @@ TEST_F(PrintFormsTest, AFailedPrintoutShowsTheErrorAndKeepsTheDialog) {
 }
 
 TEST_F(PrintFormsTest, WithoutSchemesNothingCanBePrinted) {
-    store::exec(QStringLiteral("DELETE FROM tarn.konfigprn"));
+    store::exec(u"DELETE FROM tarn.konfigprn"_s);
     TForma91 f(kKindContractors, counting());
     show(f);
     EXPECT_EQ(f.chosen(), nullptr);
-    EXPECT_EQ(f.portLabel()->text(), QStringLiteral("()"));
+    EXPECT_EQ(f.portLabel()->text(), u"()"_s);
     EXPECT_FALSE(f.drukujButton()->isEnabled());
     QTest::keyClick(f.schemeList(), Qt::Key_F2);
     EXPECT_TRUE(produced.isEmpty());
@@ -179,9 +181,9 @@ TEST_F(PrintFormsTest, WithoutSchemesNothingCanBePrinted) {
 TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
     registerCommands();
     setScreenViewer([this](const QString& path) { shown << path; });  // registerCommands installed the real viewer
-    ASSERT_TRUE(ui::isLent(QStringLiteral("wyciag_kontrahentow")));
-    ASSERT_TRUE(ui::isLent(QStringLiteral("stany_surowca")));
-    store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (10001, 'Żabka')"));
+    ASSERT_TRUE(ui::isLent(u"wyciag_kontrahentow"_s));
+    ASSERT_TRUE(ui::isLent(u"stany_surowca"_s));
+    store::exec(u"INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (10001, 'Żabka')"_s);
     QWidget opener;
     show(opener);
     const struct {
@@ -214,8 +216,8 @@ TEST_F(PrintFormsTest, TheMainWindowCommandsOpenTheDialogOverTheirCaller) {
 
 TEST_F(PrintFormsTest, TheStartupStepsCreateTheHelperAndTheTables) {
     registerCommands();
-    store::exec(QStringLiteral("DELETE FROM tarn.polish"));
-    store::exec(QStringLiteral("DELETE FROM tarn.polishcode"));
+    store::exec(u"DELETE FROM tarn.polish"_s);
+    store::exec(u"DELETE FROM tarn.polishcode"_s);
     QFile::remove(helperPath());
     base::StartupHost host;
     base::StartupExtensions& e = base::startupExtensions();
@@ -224,34 +226,34 @@ TEST_F(PrintFormsTest, TheStartupStepsCreateTheHelperAndTheTables) {
     e.polish(host);
     e.polishCode(host);
     EXPECT_TRUE(QFile::exists(helperPath()));
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polish")).toInt(), 3);
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polishcode")).toInt(), 54);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.polish"_s).toInt(), 3);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.polishcode"_s).toInt(), 54);
 }
 
 TEST_F(PrintFormsTest, TheViewerShowsThePrintoutAndSavesItAsPdf) {
-    store::exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1, miasto) VALUES (10001, 'Piekarnia Łódzka', 'Łódź')"));
+    store::exec(u"INSERT INTO tarn.kontrah (numer, nazwa1, miasto) VALUES (10001, 'Piekarnia Łódzka', 'Łódź')"_s);
     Scheme oki = readSchemes().front();
     writeContractorExtract(PrintJob{oki, 3, 1, 1, pathOfKind(3)}, QDate(2026, 3, 15));
     TextViewer v(pathOfKind(3));
     show(v);
     const QString text = v.view()->toPlainText();
     // Decoded from Windows-1250, the printer codes left out.
-    EXPECT_TRUE(text.startsWith(QStringLiteral("WYCIAG Z BAZY KONTRAHENTÓW na dzien: 15-03-2026\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("|Łódź ")));
+    EXPECT_TRUE(text.startsWith(u"WYCIAG Z BAZY KONTRAHENTÓW na dzien: 15-03-2026\n"_s));
+    EXPECT_TRUE(text.contains(u"|Łódź "_s));
     EXPECT_FALSE(text.contains(QChar(0)));
     EXPECT_FALSE(text.contains(QLatin1Char('\r')));
     EXPECT_TRUE(QFontInfo(v.view()->font()).fixedPitch());
     EXPECT_TRUE(v.view()->isReadOnly());
 
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("kontrah.pdf"));
+    const QString pdf = dir.filePath(u"kontrah.pdf"_s);
     v.saveAsPdf(pdf);
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
     EXPECT_GT(f.size(), 1000);
     // A place that cannot be written is reported.
-    EXPECT_THROW(v.saveAsPdf(dir.filePath(QStringLiteral("brak/katalogu/x.pdf"))), store::DbError);
+    EXPECT_THROW(v.saveAsPdf(dir.filePath(u"brak/katalogu/x.pdf"_s)), store::DbError);
     QTest::keyClick(v.view(), Qt::Key_Escape);
     EXPECT_FALSE(v.isVisible());
 }

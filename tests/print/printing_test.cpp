@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 using namespace print;
 using store::CodePage;
 
@@ -52,27 +54,27 @@ protected:
         SprawdzPolish();
         SprawdzPolishCode();
         previous_ = setProcessStarter([this](const QString& program, const QStringList& args, bool hidden) {
-            events << QStringLiteral("start %1 %2%3").arg(QFileInfo(program).fileName(), args.join(QLatin1Char(' ')),
-                                                          hidden ? QStringLiteral(" (ukryty)") : QString());
+            events << u"start %1 %2%3"_s.arg(QFileInfo(program).fileName(), args.join(QLatin1Char(' ')),
+                                                          hidden ? u" (ukryty)"_s : QString());
             started.push_back({program, args});
             return true;
         });
-        setScreenViewer([this](const QString& path) { events << QStringLiteral("ekran ") + QFileInfo(path).fileName(); });
+        setScreenViewer([this](const QString& path) { events << u"ekran "_s + QFileInfo(path).fileName(); });
     }
     void TearDown() override {
         setProcessStarter(previous_);
         setScreenViewer({});
     }
     static void setKonfig(const QString& column, const QVariant& value) {
-        store::exec(QStringLiteral("UPDATE tarn.konfig SET %1 = :v").arg(column), {{QStringLiteral(":v"), value}});
+        store::exec(u"UPDATE tarn.konfig SET %1 = :v"_s.arg(column), {{u":v"_s, value}});
     }
     // A producer that writes one line per copy (a new file on copy 1, continued on copy 2) and
     // records each run.
     Producer recorder(const QString& text) {
         return [this, text](const PrintJob& job) {
-            events << QStringLiteral("kopia %1/%2").arg(job.copy).arg(job.copies);
+            events << u"kopia %1/%2"_s.arg(job.copy).arg(job.copies);
             TextFile f(job.path, job.copy > 1);
-            f.line(job.scheme.normal() + text + QStringLiteral(" - kopia %1").arg(job.copy));
+            f.line(job.scheme.normal() + text + u" - kopia %1"_s.arg(job.copy));
             f.close();
         };
     }
@@ -103,8 +105,8 @@ TEST_F(PrintingTest, EveryKindHasItsFile) {
 TEST_F(PrintingTest, SchemesCarryTheirCodesAsBytes) {
     const std::vector<Scheme> s = readSchemes();
     ASSERT_EQ(s.size(), 3u);
-    EXPECT_EQ(s[0].nazwa, QStringLiteral("IGŁOWA - OKI"));
-    EXPECT_EQ(s[0].lpt, QStringLiteral("LPT1"));
+    EXPECT_EQ(s[0].nazwa, u"IGŁOWA - OKI"_s);
+    EXPECT_EQ(s[0].lpt, u"LPT1"_s);
     // Empty codes count as 0.
     EXPECT_EQ(win1250(s[0].normal()), QByteArray("\x12\0\0\0\0\0", 6));
     EXPECT_EQ(win1250(s[0].podwojny()), QByteArray("\x0e\0\0\0\0\0", 6));
@@ -122,22 +124,22 @@ TEST_F(PrintingTest, SchemesCarryTheirCodesAsBytes) {
 }
 
 TEST_F(PrintingTest, TextFileWritesWindows1250WithCrLf) {
-    const QString path = store::Paths::bazatxt() + QStringLiteral("/proba.txt");
+    const QString path = store::Paths::bazatxt() + u"/proba.txt"_s;
     {
         TextFile f(path);
-        f.line(QStringLiteral("Zażółć gęślą jaźń"));
+        f.line(u"Zażółć gęślą jaźń"_s);
         f.line();
         f.close();
     }
     {
         TextFile f(path, true);  // continued, as the second copy of an invoice
-        f.line(QStringLiteral("ŁÓDŹ €"));
+        f.line(u"ŁÓDŹ €"_s);
         f.close();
     }
     EXPECT_EQ(readFile(path), QByteArray("Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1\r\n\r\n\xa3\xd3" "D\x8f \x80\r\n"));
     // A directory in the way of the file: the writer refuses it.
-    QDir().mkpath(store::Paths::bazatxt() + QStringLiteral("/katalog.txt"));
-    EXPECT_THROW(TextFile(store::Paths::bazatxt() + QStringLiteral("/katalog.txt")), store::DbError);
+    QDir().mkpath(store::Paths::bazatxt() + u"/katalog.txt"_s);
+    EXPECT_THROW(TextFile(store::Paths::bazatxt() + u"/katalog.txt"_s), store::DbError);
 }
 
 // ---- the conversion tables -----------------------------------------------------------------
@@ -147,14 +149,14 @@ TEST_F(PrintingTest, ConversionTablesAreFilledOnceWithTheDocumentedRows) {
     SprawdzPolishCode();  // a second start adds nothing
     const auto schemes = base::readPolishSchemes();
     ASSERT_EQ(schemes.size(), 3u);
-    EXPECT_EQ(schemes[0].text(QStringLiteral("nazwa")), QStringLiteral("STANDARD"));
-    EXPECT_EQ(schemes[1].text(QStringLiteral("nazwa")), QStringLiteral("BEZ POLSKICH ZNAKÓW"));
-    EXPECT_EQ(schemes[2].text(QStringLiteral("nazwa")), QStringLiteral("POLSKIE ZE ZNAKÓW ASCII"));
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polishcode")).toInt(), 54);
+    EXPECT_EQ(schemes[0].text(u"nazwa"_s), u"STANDARD"_s);
+    EXPECT_EQ(schemes[1].text(u"nazwa"_s), u"BEZ POLSKICH ZNAKÓW"_s);
+    EXPECT_EQ(schemes[2].text(u"nazwa"_s), u"POLSKIE ZE ZNAKÓW ASCII"_s);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.polishcode"_s).toInt(), 54);
 
-    const QString letters = QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
-    const QString bases = QStringLiteral("ACELNOSZZacelnoszz");
-    const QString accents = QStringLiteral(",`,/````-,`,/````-");
+    const QString letters = u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż"_s;
+    const QString bases = u"ACELNOSZZacelnoszz"_s;
+    const QString accents = u",`,/````-,`,/````-"_s;
     for (int scheme = 1; scheme <= 3; ++scheme) {
         const std::vector<PolishRule> rules = readPolishRules(scheme);
         ASSERT_EQ(rules.size(), 18u) << scheme;
@@ -168,34 +170,34 @@ TEST_F(PrintingTest, ConversionTablesAreFilledOnceWithTheDocumentedRows) {
         }
     }
     // Filled only when empty: a table with rows is left as it is.
-    store::exec(QStringLiteral("DELETE FROM tarn.polishcode WHERE id <> 3"));
+    store::exec(u"DELETE FROM tarn.polishcode WHERE id <> 3"_s);
     SprawdzPolishCode();
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.polishcode")).toInt(), 18);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.polishcode"_s).toInt(), 18);
 }
 
 TEST_F(PrintingTest, LodzUnderKonwersja1OverstrikesTheAccents) {
-    const QString path = store::Paths::bazatxt() + QStringLiteral("/lodz.txt");
-    writeFile(path, win1250(QStringLiteral("Łódź\r\nŻÓŁW ąę\r\n")));
+    const QString path = store::Paths::bazatxt() + u"/lodz.txt"_s;
+    writeFile(path, win1250(u"Łódź\r\nŻÓŁW ąę\r\n"_s));
     KonwersjaPliku(path, 1);
     EXPECT_EQ(readFile(path), QByteArray("L\b/o\b`dz\b`\r\nZ\b-O\b`L\b/W a\b,e\b,\r\n"));
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral("_TMP")));
+    EXPECT_FALSE(QFile::exists(path + u"_TMP"_s));
     // Through the configuration.
-    writeFile(path, win1250(QStringLiteral("Łódź")));
-    setKonfig(QStringLiteral("konwersja"), 1);
+    writeFile(path, win1250(u"Łódź"_s));
+    setKonfig(u"konwersja"_s, 1);
     KonwersjaPliku(path);
     EXPECT_EQ(readFile(path), QByteArray("L\b/o\b`dz\b`"));
 }
 
 TEST_F(PrintingTest, ARuleThatKeepsItsOwnLetterDoesNotLoop) {
     // An edited scheme may put the letter into its own replacement; it is replaced once.
-    const std::vector<PolishRule> rules{{QStringLiteral("ą"), QStringLiteral("ą"), 0, QStringLiteral("!")},
-                                        {QStringLiteral("ł"), QStringLiteral(" l "), 0, QString()}};
-    EXPECT_EQ(applyPolishRules(QStringLiteral("łąka ą"), rules), QStringLiteral("lą!ka ą!"));
+    const std::vector<PolishRule> rules{{u"ą"_s, u"ą"_s, 0, u"!"_s},
+                                        {u"ł"_s, u" l "_s, 0, QString()}};
+    EXPECT_EQ(applyPolishRules(u"łąka ą"_s, rules), u"lą!ka ą!"_s);
 }
 
 TEST_F(PrintingTest, LetterConversionRoundTripsEveryLetter) {
     const QString letters = polishLetters();
-    ASSERT_EQ(letters, QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż"));
+    ASSERT_EQ(letters, u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż"_s);
     const QByteArray win = win1250(letters);
     EXPECT_EQ(convertLetters(win, 0), QByteArray("ACELNOSZZacelnoszz"));
     const QByteArray dos = convertLetters(win, 2);
@@ -224,8 +226,8 @@ TEST_F(PrintingTest, LetterConversionRoundTripsEveryLetter) {
 }
 
 TEST_F(PrintingTest, KonwersjaPlikuReplacesTheFileForEveryMode) {
-    const QString path = store::Paths::bazatxt() + QStringLiteral("/konw.txt");
-    const QByteArray original = win1250(QStringLiteral("\x1b(s10HCena: 12.50 zł\r\nŚwieży chleb\r\n\r\nKoniec wydruku !\r\n"));
+    const QString path = store::Paths::bazatxt() + u"/konw.txt"_s;
+    const QByteArray original = win1250(u"\x1b(s10HCena: 12.50 zł\r\nŚwieży chleb\r\n\r\nKoniec wydruku !\r\n"_s);
     const struct {
         int mode;
         QByteArray expected;
@@ -238,40 +240,40 @@ TEST_F(PrintingTest, KonwersjaPlikuReplacesTheFileForEveryMode) {
         writeFile(path, original);
         KonwersjaPliku(path, c.mode);
         EXPECT_EQ(readFile(path), c.expected) << c.mode;
-        EXPECT_FALSE(QFile::exists(path + QStringLiteral("_TMP")));
+        EXPECT_FALSE(QFile::exists(path + u"_TMP"_s));
     }
     // A missing print file stops the printout with the file error and creates nothing.
-    const QString missing = store::Paths::bazatxt() + QStringLiteral("/brak.txt");
+    const QString missing = store::Paths::bazatxt() + u"/brak.txt"_s;
     EXPECT_THROW(KonwersjaPliku(missing, 0), store::DbError);
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_FALSE(QFile::exists(missing + QStringLiteral("_TMP")));
+    EXPECT_FALSE(QFile::exists(missing + u"_TMP"_s));
 }
 
 // ---- printing ------------------------------------------------------------------------------
 
 TEST_F(PrintingTest, EkranNeverConvertsAndPrintsOneCopy) {
-    setKonfig(QStringLiteral("konwersja"), 0);
-    setKonfig(QStringLiteral("okopia"), 1);
-    const Scheme ekran = schemeNamed(QStringLiteral("EKRAN"));
+    setKonfig(u"konwersja"_s, 0);
+    setKonfig(u"okopia"_s, 1);
+    const Scheme ekran = schemeNamed(u"EKRAN"_s);
     for (int kind : {3, 13, 27}) {
         events.clear();
-        Drukuj(ekran, kind, recorder(QStringLiteral("Łódź")));
-        EXPECT_EQ(events, (QStringList{QStringLiteral("kopia 1/1"), QStringLiteral("ekran ") + fileOfKind(kind)})) << kind;
-        EXPECT_EQ(readFile(pathOfKind(kind)), QByteArray(6, '\0') + win1250(QStringLiteral("Łódź - kopia 1\r\n"))) << kind;
+        Drukuj(ekran, kind, recorder(u"Łódź"_s));
+        EXPECT_EQ(events, (QStringList{u"kopia 1/1"_s, u"ekran "_s + fileOfKind(kind)})) << kind;
+        EXPECT_EQ(readFile(pathOfKind(kind)), QByteArray(6, '\0') + win1250(u"Łódź - kopia 1\r\n"_s)) << kind;
     }
     EXPECT_TRUE(started.empty());
 }
 
 TEST_F(PrintingTest, OkopiaRunsTheProducerTwiceAndSendsOnce) {
-    setKonfig(QStringLiteral("konwersja"), 0);
-    setKonfig(QStringLiteral("okopia"), 1);
-    const Scheme oki = schemeNamed(QStringLiteral("IGŁOWA - OKI"));
-    const QString start = QStringLiteral("start %1 %2 LPT1 (ukryty)").arg(QFileInfo(helperPath()).fileName());
+    setKonfig(u"konwersja"_s, 0);
+    setKonfig(u"okopia"_s, 1);
+    const Scheme oki = schemeNamed(u"IGŁOWA - OKI"_s);
+    const QString start = u"start %1 %2 LPT1 (ukryty)"_s.arg(QFileInfo(helperPath()).fileName());
     for (int kind : {13, 27}) {
         events.clear();
-        Drukuj(oki, kind, recorder(QStringLiteral("Żytni")));
+        Drukuj(oki, kind, recorder(u"Żytni"_s));
         const QString file = QDir::toNativeSeparators(pathOfKind(kind));
-        EXPECT_EQ(events, (QStringList{QStringLiteral("kopia 1/2"), QStringLiteral("kopia 2/2"), start.arg(file)})) << kind;
+        EXPECT_EQ(events, (QStringList{u"kopia 1/2"_s, u"kopia 2/2"_s, start.arg(file)})) << kind;
         // Both copies in the one file, converted after the second run.
         const QByteArray codes("\x12\0\0\0\0\0", 6);
         EXPECT_EQ(readFile(pathOfKind(kind)), codes + "Zytni - kopia 1\r\n" + codes + "Zytni - kopia 2\r\n") << kind;
@@ -282,41 +284,41 @@ TEST_F(PrintingTest, OkopiaRunsTheProducerTwiceAndSendsOnce) {
         bool okopia;
     } single[] = {{28, true}, {3, true}, {13, false}, {27, false}};
     for (const auto& c : single) {
-        setKonfig(QStringLiteral("okopia"), c.okopia ? 1 : 0);
+        setKonfig(u"okopia"_s, c.okopia ? 1 : 0);
         events.clear();
-        Drukuj(oki, c.kind, recorder(QStringLiteral("x")));
+        Drukuj(oki, c.kind, recorder(u"x"_s));
         EXPECT_EQ(events.size(), 2) << c.kind;
-        EXPECT_EQ(events.value(0), QStringLiteral("kopia 1/1")) << c.kind;
+        EXPECT_EQ(events.value(0), u"kopia 1/1"_s) << c.kind;
         EXPECT_TRUE(events.value(1).startsWith(QLatin1String("start "))) << c.kind;
     }
 }
 
 TEST_F(PrintingTest, TylkoplikLeavesTheConvertedFileAndSendsNothing) {
-    setKonfig(QStringLiteral("konwersja"), 2);
-    setKonfig(QStringLiteral("tylkoplik"), 1);
-    Drukuj(schemeNamed(QStringLiteral("LASEROWA - HP")), 3, recorder(QStringLiteral("Ł")));
-    EXPECT_EQ(events, QStringList{QStringLiteral("kopia 1/1")});
+    setKonfig(u"konwersja"_s, 2);
+    setKonfig(u"tylkoplik"_s, 1);
+    Drukuj(schemeNamed(u"LASEROWA - HP"_s), 3, recorder(u"Ł"_s));
+    EXPECT_EQ(events, QStringList{u"kopia 1/1"_s});
     EXPECT_EQ(readFile(pathOfKind(3)), QByteArray("\x1b(s10H\x9d - kopia 1\r\n"));
 }
 
 TEST_F(PrintingTest, EkranOpensTheScreenProgramWhenOneIsSet) {
     base::InstallationSettings s = base::loadInstallationSettings();
-    s.edytor = QStringLiteral("/usr/bin/edytor");
+    s.edytor = u"/usr/bin/edytor"_s;
     base::saveInstallationSettings(s);
-    Drukuj(schemeNamed(QStringLiteral("EKRAN")), 46, recorder(QStringLiteral("stan")));
+    Drukuj(schemeNamed(u"EKRAN"_s), 46, recorder(u"stan"_s));
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].first, QStringLiteral("/usr/bin/edytor"));
+    EXPECT_EQ(started[0].first, u"/usr/bin/edytor"_s);
     EXPECT_EQ(started[0].second, QStringList{QDir::toNativeSeparators(pathOfKind(46))});
-    EXPECT_EQ(events.filter(QStringLiteral("ekran")).size(), 0);  // the own viewer is not used
+    EXPECT_EQ(events.filter(u"ekran"_s).size(), 0);  // the own viewer is not used
     // A program that does not start is reported, not passed over.
     setProcessStarter([](const QString&, const QStringList&, bool) { return false; });
-    EXPECT_THROW(Drukuj(schemeNamed(QStringLiteral("EKRAN")), 46, recorder(QStringLiteral("stan"))), store::DbError);
+    EXPECT_THROW(Drukuj(schemeNamed(u"EKRAN"_s), 46, recorder(u"stan"_s)), store::DbError);
 }
 
 TEST_F(PrintingTest, AFailedProducerSendsNothing) {
-    const Producer failing = [](const PrintJob&) { throw store::DbError(QStringLiteral("brak tabeli")); };
-    EXPECT_THROW(Drukuj(schemeNamed(QStringLiteral("IGŁOWA - OKI")), 3, failing), store::DbError);
-    EXPECT_THROW(Drukuj(schemeNamed(QStringLiteral("IGŁOWA - OKI")), 16, Producer{}), store::DbError);
+    const Producer failing = [](const PrintJob&) { throw store::DbError(u"brak tabeli"_s); };
+    EXPECT_THROW(Drukuj(schemeNamed(u"IGŁOWA - OKI"_s), 3, failing), store::DbError);
+    EXPECT_THROW(Drukuj(schemeNamed(u"IGŁOWA - OKI"_s), 16, Producer{}), store::DbError);
     EXPECT_TRUE(started.empty());
 }
 
@@ -337,7 +339,7 @@ TEST_F(PrintingTest, TheHelperIsWrittenWhenMissingAndLeftAloneOtherwise) {
     EXPECT_TRUE(text.contains("lp -d \"$2\" -o raw -- \"$1\""));
     EXPECT_TRUE(QFileInfo(helper).isExecutable());
 #endif
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(store::Paths::bazatxt() + QStringLiteral("/druktmp.txt")).toUtf8()));
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(store::Paths::bazatxt() + u"/druktmp.txt"_s).toUtf8()));
     // Deleted: written again at the next start.
     ASSERT_TRUE(QFile::remove(helper));
     EXPECT_TRUE(SprawdzPlikDrukuj());
@@ -348,7 +350,7 @@ TEST_F(PrintingTest, TheHelperIsWrittenWhenMissingAndLeftAloneOtherwise) {
     EXPECT_EQ(readFile(helper), QByteArray("moj wlasny\n"));
     // Deleted between start and printing: written again before it is started.
     ASSERT_TRUE(QFile::remove(helper));
-    startHelper(pathOfKind(3), QStringLiteral("LPT1"));
+    startHelper(pathOfKind(3), u"LPT1"_s);
     EXPECT_TRUE(QFile::exists(helper));
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].first, QDir::toNativeSeparators(helper));
@@ -357,13 +359,13 @@ TEST_F(PrintingTest, TheHelperIsWrittenWhenMissingAndLeftAloneOtherwise) {
 #ifndef Q_OS_WIN
 TEST_F(PrintingTest, TheRealHelperCopiesThePrintoutToADevicePath) {
     setProcessStarter({});  // the real, detached start
-    setKonfig(QStringLiteral("konwersja"), 0);
-    const QString port = store::Paths::root() + QStringLiteral("/port.out");
-    const QString druktmp = store::Paths::bazatxt() + QStringLiteral("/druktmp.txt");
+    setKonfig(u"konwersja"_s, 0);
+    const QString port = store::Paths::root() + u"/port.out"_s;
+    const QString druktmp = store::Paths::bazatxt() + u"/druktmp.txt"_s;
     writeFile(druktmp, "stary\n");
-    store::exec(QStringLiteral("UPDATE tarn.konfigprn SET lpt = :p WHERE nazwa = 'IGŁOWA - OKI'"),
-                {{QStringLiteral(":p"), port}});
-    Drukuj(schemeNamed(QStringLiteral("IGŁOWA - OKI")), 3, recorder(QStringLiteral("Źródło")));
+    store::exec(u"UPDATE tarn.konfigprn SET lpt = :p WHERE nazwa = 'IGŁOWA - OKI'"_s,
+                {{u":p"_s, port}});
+    Drukuj(schemeNamed(u"IGŁOWA - OKI"_s), 3, recorder(u"Źródło"_s));
     // Not waited for: the copy arrives a moment later.
     const QByteArray expected = QByteArray("\x12\0\0\0\0\0", 6) + "Zrodlo - kopia 1\r\n";
     QDeadlineTimer deadline(10000);

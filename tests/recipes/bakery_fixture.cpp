@@ -6,6 +6,8 @@
 #include "store/connection.h"
 #include "ui/messages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace recipes_test {
 
 using namespace recipes;
@@ -22,17 +24,17 @@ void RecipesTest::TearDown() { ui::setMessageHandler({}); }
 
 void RecipesTest::product(const char* indeks, char rodzaj, const char* nazwa, const char* jm, double cenaZak,
                           const char* jmZ, double ileJm, int zaokragl) {
-    addProduct({{QStringLiteral("indeks"), QString::fromLatin1(indeks)},
-                {QStringLiteral("rodzaj"), QString(QLatin1Char(rodzaj))},
-                {QStringLiteral("tkod"), QStringLiteral("K") + QString::fromLatin1(indeks)},
-                {QStringLiteral("nazwa"), QString::fromUtf8(nazwa)},
-                {QStringLiteral("jm"), QString::fromUtf8(jm)},
-                {QStringLiteral("jm_z"), QString::fromUtf8(jmZ ? jmZ : jm)},
-                {QStringLiteral("ile_jm"), ileJm},
-                {QStringLiteral("zaokragl"), zaokragl},
-                {QStringLiteral("cena_zak"), cenaZak},
-                {QStringLiteral("stan"), 100.0},
-                {QStringLiteral("stany"), QStringLiteral("TAK")}});
+    addProduct({{u"indeks"_s, QString::fromLatin1(indeks)},
+                {u"rodzaj"_s, QString(QLatin1Char(rodzaj))},
+                {u"tkod"_s, u"K"_s + QString::fromLatin1(indeks)},
+                {u"nazwa"_s, QString::fromUtf8(nazwa)},
+                {u"jm"_s, QString::fromUtf8(jm)},
+                {u"jm_z"_s, QString::fromUtf8(jmZ ? jmZ : jm)},
+                {u"ile_jm"_s, ileJm},
+                {u"zaokragl"_s, zaokragl},
+                {u"cena_zak"_s, cenaZak},
+                {u"stan"_s, 100.0},
+                {u"stany"_s, u"TAK"_s}});
 }
 
 void RecipesTest::ingredient(qint64 dough, const char* indeks, double iloscTmp, bool semiProduct) {
@@ -123,16 +125,16 @@ Bakery RecipesTest::buildBakery() {
 
     b.rye = recipe("CHLEB ŻYTNI NA ZAKWASIE 0,7 KG", kWyrobGotowy, 700, 800, b.ryeDough,
                    "Ciasto dojrzewa 60 min w 30°C. Kęsy formować ręcznie, posypać kminkiem.");  // 24 kg / 0.8 = 30
-    perPiece(b.rye, "30009", 0.2, 100, QStringLiteral("x"), QStringLiteral("POSYPKA"));    // 200 g per 100
+    perPiece(b.rye, "30009", 0.2, 100, u"x"_s, u"POSYPKA"_s);    // 200 g per 100
     b.roll = recipe("BUŁKA PSZENNA Z MAKIEM", kWyrobGotowy, 45, 50, b.rollDough);          // 41.5 / 0.05 = 830
-    perPiece(b.roll, "30012", 0.3, 100, QStringLiteral("x"), QStringLiteral("POSYPKA"));
+    perPiece(b.roll, "30012", 0.3, 100, u"x"_s, u"POSYPKA"_s);
     b.filling = recipe("NADZIENIE RÓŻANE", kPolprodukt, 1000, 0, 0);
     perPiece(b.filling, "30010", 0.9, 1);
     perPiece(b.filling, "30006", 0.1, 1);
     b.doughnut = recipe("PĄCZEK Z NADZIENIEM RÓŻANYM", kWyrobGotowy, 65, 60, b.sweetDough,  // 18 / 0.06 = 300
                         "Smażyć w oleju w 175°C po 3 min z każdej strony.\nPo ostudzeniu nadziewać i posypać cukrem pudrem.");
     RecipeLine filling = newSemiProductLine(b.doughnut);
-    chooseSemiProduct(filling, catalog::productRow(QStringLiteral("50002")));
+    chooseSemiProduct(filling, catalog::productRow(u"50002"_s));
     filling.ilosc_tmp = 1.5;  // kg per 100 doughnuts
     filling.zaokragl = 3;
     saveSemiProductLine(filling);
@@ -140,8 +142,8 @@ Bakery RecipesTest::buildBakery() {
     perPiece(b.doughnut, "30013", 2.0, 100, QString());  // frying oil: not printed
 
     const auto assign = [](const char* indeks, qint64 numer) {
-        store::exec(QStringLiteral("UPDATE tarn.towary SET nr_rec = :n WHERE indeks = :i"),
-                    {{QStringLiteral(":n"), numer}, {QStringLiteral(":i"), QString::fromLatin1(indeks)}});
+        store::exec(u"UPDATE tarn.towary SET nr_rec = :n WHERE indeks = :i"_s,
+                    {{u":n"_s, numer}, {u":i"_s, QString::fromLatin1(indeks)}});
     };
     assign("20001", b.rye);
     assign("20002", b.roll);

@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 using namespace recipes;
 using recipes_test::Bakery;
 using recipes_test::RecipesTest;
@@ -135,7 +137,7 @@ TEST_F(DoughTest, ADoughChangeReachesEveryRecipeMadeFromIt) {
         QStringList dough, other;
         for (const RecipeLine& l : readLines(e.numer)) {
             if (l.sumuj) {
-                dough << QStringLiteral("%1=%2").arg(l.nr_sur).arg(l.ilosc_tmp);
+                dough << u"%1=%2"_s.arg(l.nr_sur).arg(l.ilosc_tmp);
                 EXPECT_DOUBLE_EQ(l.ile_dod, static_cast<double>(e.pieces));
             } else {
                 other << l.nr_sur;

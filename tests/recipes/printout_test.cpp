@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 using namespace recipes;
 using recipes_test::Bakery;
 using recipes_test::RecipesTest;
@@ -45,7 +47,7 @@ TEST_F(PrintoutTest, DoughnutFor250PiecesThroughTheScratchTables) {
     // Printed lines: dough first, then per-piece lines, then the filling; the oil is not printed.
     QStringList got;
     for (const PrintoutLine& l : lines)
-        got << QStringLiteral("%1 %2 %3").arg(l.indeks_s, quantityText(l.ilosc1), l.jm_s);
+        got << u"%1 %2 %3"_s.arg(l.indeks_s, quantityText(l.ilosc1), l.jm_s);
     EXPECT_EQ(got, QStringList({u("30002 8.333 kg"),   // 10 kg / 300 × 250
                                 u("30003 2.917 l"),    // 3.5 / 300 × 250 = 2.9166...
                                 u("30006 1.25 kg"),    // 1.5 / 300 × 250

@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 using namespace recipes;
 using recipes_test::Bakery;
 using recipes_test::RecipesTest;
@@ -21,7 +23,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 QStringList lineSummary(qint64 numer) {
     QStringList out;
     for (const RecipeLine& l : readLines(numer))
-        out << QStringLiteral("%1 %2%3 %4 %5 %6")
+        out << u"%1 %2%3 %4 %5 %6"_s
                    .arg(l.nr_sur)
                    .arg(l.sumuj ? u("C") : u("-"))
                    .arg(l.polprodukt ? u("P") : u("-"))

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 using namespace base;
 using store::exec;
@@ -22,12 +24,12 @@ class CompaniesTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
         run() = RunState{};
-        run().firma = QStringLiteral("DEMO");
+        run().firma = u"DEMO"_s;
         run().rok = 2026;
-        exec(QStringLiteral("INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (5, 'DEMO', 'Piekarnia Demo')"));
+        exec(u"INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (5, 'DEMO', 'Piekarnia Demo')"_s);
     }
     static int rows(const QString& skrot) {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM konfig.firmy WHERE skrot = :s"), {{QStringLiteral("s"), skrot}})
+        return scalar(u"SELECT COUNT(*) FROM konfig.firmy WHERE skrot = :s"_s, {{u"s"_s, skrot}})
             .toInt();
     }
     static QString companyDir(const QString& skrot) { return store::Paths::bazaRoot() + QLatin1Char('/') + skrot; }
@@ -38,13 +40,13 @@ protected:
 
 TEST_F(CompaniesTest, NewCompanyGetsTheNextIdAndAWholeDatabase) {
     std::vector<std::pair<int, int>> steps;
-    const Firma f = dodajFirme(QStringLiteral(" piekarnia "), QStringLiteral("Piekarnia Kowalski"), 2026,
+    const Firma f = dodajFirme(u" piekarnia "_s, u"Piekarnia Kowalski"_s, 2026,
                                [&](int v, int m) { steps.emplace_back(v, m); });
     EXPECT_EQ(f.id, 6);
-    EXPECT_EQ(f.skrot, QStringLiteral("PIEKARNIA"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT id || '|' || skrot || '|' || nazwa FROM konfig.firmy WHERE id = 6")).toString(),
-              QStringLiteral("6|PIEKARNIA|Piekarnia Kowalski"));
-    const QString year = store::Paths::companyYearDir(QStringLiteral("PIEKARNIA"), 2026);
+    EXPECT_EQ(f.skrot, u"PIEKARNIA"_s);
+    EXPECT_EQ(scalar(u"SELECT id || '|' || skrot || '|' || nazwa FROM konfig.firmy WHERE id = 6"_s).toString(),
+              u"6|PIEKARNIA|Piekarnia Kowalski"_s);
+    const QString year = store::Paths::companyYearDir(u"PIEKARNIA"_s, 2026);
     EXPECT_TRUE(QFile::exists(store::databaseFileIn(store::Alias::Tarn, year)));
     // The progress runs over the files of the installation source, 0 to count - 1.
     const QStringList source = QDir(store::Paths::install()).entryList(QDir::Files | QDir::Hidden);
@@ -52,18 +54,18 @@ TEST_F(CompaniesTest, NewCompanyGetsTheNextIdAndAWholeDatabase) {
     EXPECT_EQ(steps.front(), std::make_pair(0, static_cast<int>(source.size()) - 1));
     EXPECT_EQ(entries(year), source);
     // Nothing but the year is left in the company directory (no work directory).
-    EXPECT_EQ(entries(companyDir(QStringLiteral("PIEKARNIA"))), QStringList{QStringLiteral("2026")});
+    EXPECT_EQ(entries(companyDir(u"PIEKARNIA"_s)), QStringList{u"2026"_s});
     EXPECT_EQ(nastepnyNumerFirmy(), 7);
 }
 
 TEST_F(CompaniesTest, FirstCompanyOfAnEmptyRegisterGetsIdOne) {
-    exec(QStringLiteral("DELETE FROM konfig.firmy"));
+    exec(u"DELETE FROM konfig.firmy"_s);
     EXPECT_EQ(nastepnyNumerFirmy(), 1);
-    EXPECT_EQ(dodajFirme(QStringLiteral("A"), QString(), 2026).id, 1);
+    EXPECT_EQ(dodajFirme(u"A"_s, QString(), 2026).id, 1);
 }
 
 TEST_F(CompaniesTest, DuplicateOrUnsafeShortNamesAreRefused) {
-    dodajFirme(QStringLiteral("PIEK"), QStringLiteral("Pierwsza"), 2026);
+    dodajFirme(u"PIEK"_s, u"Pierwsza"_s, 2026);
     struct Case {
         const char* skrot;
         bool duplicate;
@@ -72,7 +74,7 @@ TEST_F(CompaniesTest, DuplicateOrUnsafeShortNamesAreRefused) {
                           Case{"A/B", false}, Case{"CON", false}, Case{"..", false}, Case{"", false},
                           Case{"BARDZO_DLUGI_SKROT_FIRMY", false}}) {
         try {
-            dodajFirme(QString::fromLatin1(c.skrot), QStringLiteral("Druga"), 2026);
+            dodajFirme(QString::fromLatin1(c.skrot), u"Druga"_s, 2026);
             ADD_FAILURE() << c.skrot << " was registered";
         } catch (const store::Refusal& e) {
             if (c.duplicate)
@@ -81,44 +83,44 @@ TEST_F(CompaniesTest, DuplicateOrUnsafeShortNamesAreRefused) {
                 EXPECT_NE(e.message(), kFirmaIstniejeMessage) << c.skrot;
         }
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM konfig.firmy")).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT nazwa FROM konfig.firmy WHERE skrot = 'PIEK'")).toString(),
-              QStringLiteral("Pierwsza"));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM konfig.firmy"_s).toInt(), 2);
+    EXPECT_EQ(scalar(u"SELECT nazwa FROM konfig.firmy WHERE skrot = 'PIEK'"_s).toString(),
+              u"Pierwsza"_s);
     // Only the company directories of the two registered companies exist.
-    EXPECT_EQ(entries(store::Paths::bazaRoot()), (QStringList{QStringLiteral("DEMO"), QStringLiteral("PIEK")}));
+    EXPECT_EQ(entries(store::Paths::bazaRoot()), (QStringList{u"DEMO"_s, u"PIEK"_s}));
 }
 
 TEST_F(CompaniesTest, AnExistingYearDirectoryGetsNoBlankTables) {
-    const QString year = store::Paths::companyYearDir(QStringLiteral("STARA"), 2026);
+    const QString year = store::Paths::companyYearDir(u"STARA"_s, 2026);
     QDir().mkpath(year);
-    QFile marker(year + QStringLiteral("/dane.txt"));
+    QFile marker(year + u"/dane.txt"_s);
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.write("dane firmy");
     marker.close();
-    EXPECT_FALSE(WgrajNowaFirme(QStringLiteral("STARA"), 2026));
-    dodajFirme(QStringLiteral("STARA"), QStringLiteral("Stara firma"), 2026);
-    EXPECT_EQ(rows(QStringLiteral("STARA")), 1);
-    EXPECT_EQ(entries(year), QStringList{QStringLiteral("dane.txt")});
+    EXPECT_FALSE(WgrajNowaFirme(u"STARA"_s, 2026));
+    dodajFirme(u"STARA"_s, u"Stara firma"_s, 2026);
+    EXPECT_EQ(rows(u"STARA"_s), 1);
+    EXPECT_EQ(entries(year), QStringList{u"dane.txt"_s});
 }
 
 TEST_F(CompaniesTest, AFailedCreationLeavesNoRegisterRow) {
     // A file where the company directory should be: the database cannot be made.
     QDir().mkpath(store::Paths::bazaRoot());
-    QFile blocker(companyDir(QStringLiteral("ZABLOKOWANA")));
+    QFile blocker(companyDir(u"ZABLOKOWANA"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_THROW(dodajFirme(QStringLiteral("ZABLOKOWANA"), QString(), 2026), store::DbError);
-    EXPECT_EQ(rows(QStringLiteral("ZABLOKOWANA")), 0);
+    EXPECT_THROW(dodajFirme(u"ZABLOKOWANA"_s, QString(), 2026), store::DbError);
+    EXPECT_EQ(rows(u"ZABLOKOWANA"_s), 0);
 }
 
 TEST_F(CompaniesTest, ChangingTheFullNameKeepsTheShortName) {
-    const Firma f = dodajFirme(QStringLiteral("PIEK"), QStringLiteral("Stara nazwa"), 2026);
-    zmienNazweFirmy(f.id, QStringLiteral("Nowa nazwa sp. z o.o."));
+    const Firma f = dodajFirme(u"PIEK"_s, u"Stara nazwa"_s, 2026);
+    zmienNazweFirmy(f.id, u"Nowa nazwa sp. z o.o."_s);
     const std::optional<Firma> back = wczytajFirme(f.id);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->skrot, QStringLiteral("PIEK"));
-    EXPECT_EQ(back->nazwa, QStringLiteral("Nowa nazwa sp. z o.o."));
-    EXPECT_EQ(wczytajFirme(5)->nazwa, QStringLiteral("Piekarnia Demo"));  // the other row untouched
+    EXPECT_EQ(back->skrot, u"PIEK"_s);
+    EXPECT_EQ(back->nazwa, u"Nowa nazwa sp. z o.o."_s);
+    EXPECT_EQ(wczytajFirme(5)->nazwa, u"Piekarnia Demo"_s);  // the other row untouched
 }
 
 TEST_F(CompaniesTest, TheOpenCompanyIsNeverDeleted) {
@@ -130,35 +132,35 @@ TEST_F(CompaniesTest, TheOpenCompanyIsNeverDeleted) {
             EXPECT_EQ(e.message(), kFirmaOtwartaMessage);
         }
     }
-    EXPECT_EQ(rows(QStringLiteral("DEMO")), 1);
+    EXPECT_EQ(rows(u"DEMO"_s), 1);
 }
 
 TEST_F(CompaniesTest, DeletingRemovesTheRegisterRowsAndKeepsTheData) {
-    dodajFirme(QStringLiteral("PIEK"), QStringLiteral("Piekarnia"), 2026);
-    const QString db = store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("PIEK"), 2026));
-    usunFirme(QStringLiteral("piek"));
-    EXPECT_EQ(rows(QStringLiteral("PIEK")), 0);
-    EXPECT_EQ(rows(QStringLiteral("DEMO")), 1);
+    dodajFirme(u"PIEK"_s, u"Piekarnia"_s, 2026);
+    const QString db = store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(u"PIEK"_s, 2026));
+    usunFirme(u"piek"_s);
+    EXPECT_EQ(rows(u"PIEK"_s), 0);
+    EXPECT_EQ(rows(u"DEMO"_s), 1);
     EXPECT_TRUE(QFile::exists(db));
     // Registered again, the company finds its database as it was.
     const QByteArray before = [&] {
         QFile f(db);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    dodajFirme(QStringLiteral("PIEK"), QStringLiteral("Piekarnia"), 2026);
+    dodajFirme(u"PIEK"_s, u"Piekarnia"_s, 2026);
     QFile after(db);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
 }
 
 TEST_F(CompaniesTest, TheChooserOffersEveryOtherCompanyInTheCurrentYear) {
-    dodajFirme(QStringLiteral("BETA"), QString(), 2026);
-    dodajFirme(QStringLiteral("ALFA"), QString(), 2026);
-    EXPECT_EQ(podmiotyDoWyboru(), (QStringList{QStringLiteral("BETA"), QStringLiteral("ALFA")}));
+    dodajFirme(u"BETA"_s, QString(), 2026);
+    dodajFirme(u"ALFA"_s, QString(), 2026);
+    EXPECT_EQ(podmiotyDoWyboru(), (QStringList{u"BETA"_s, u"ALFA"_s}));
     run().rok = 2025;
-    EXPECT_EQ(katalogPodmiotu(QStringLiteral("ALFA")), store::Paths::companyYearDir(QStringLiteral("ALFA"), 2025));
-    run().firma = QStringLiteral("BETA");
-    EXPECT_EQ(podmiotyDoWyboru(), (QStringList{QStringLiteral("DEMO"), QStringLiteral("ALFA")}));
+    EXPECT_EQ(katalogPodmiotu(u"ALFA"_s), store::Paths::companyYearDir(u"ALFA"_s, 2025));
+    run().firma = u"BETA"_s;
+    EXPECT_EQ(podmiotyDoWyboru(), (QStringList{u"DEMO"_s, u"ALFA"_s}));
 }
 
 }  // namespace
@@ -168,8 +170,8 @@ namespace {
 TEST(CompanyDatabase, MissingInstallationSourceStillGivesAWholeDatabase) {
     test_support::TempRoot root(false);
     QDir(store::Paths::install()).removeRecursively();
-    ASSERT_TRUE(shell::WgrajNowaFirme(QStringLiteral("BEZZRODLA"), 2026));
-    const QString dir = store::Paths::companyYearDir(QStringLiteral("BEZZRODLA"), 2026);
+    ASSERT_TRUE(shell::WgrajNowaFirme(u"BEZZRODLA"_s, 2026));
+    const QString dir = store::Paths::companyYearDir(u"BEZZRODLA"_s, 2026);
     EXPECT_TRUE(QFile::exists(store::databaseFileIn(store::Alias::Tarn, dir)));
 }
 

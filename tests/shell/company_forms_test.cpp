@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 using namespace base;
 using store::exec;
@@ -46,10 +48,10 @@ class CompanyFormsTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
         run() = RunState{};
-        run().firma = QStringLiteral("DEMO");
+        run().firma = u"DEMO"_s;
         run().rok = 2026;
-        exec(QStringLiteral("INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (1, 'DEMO', 'Piekarnia Demo'), "
-                            "(2, 'PIEK', 'Piekarnia Kowalski')"));
+        exec(u"INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (1, 'DEMO', 'Piekarnia Demo'), "
+                            "(2, 'PIEK', 'Piekarnia Kowalski')"_s);
         ui::setMessageHandler([this](ui::MessageKind k, const QString& title, const QString& text) {
             boxes_.push_back({k, title, text});
             return answer_;
@@ -85,7 +87,7 @@ protected:
         auto* ed = list->findChild<TForma126*>();
         return ed ? show(ed) : nullptr;
     }
-    static int companies() { return scalar(QStringLiteral("SELECT COUNT(*) FROM konfig.firmy")).toInt(); }
+    static int companies() { return scalar(u"SELECT COUNT(*) FROM konfig.firmy"_s).toInt(); }
 
     std::vector<Box> boxes_;
     bool answer_ = true;
@@ -93,20 +95,20 @@ protected:
 
 TEST_F(CompanyFormsTest, F6RefusesADuplicateShortNameThenSavesANewCompany) {
     std::unique_ptr<TForma125> list(show(new TForma125));
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("Lista zarejestrowanych podmiotów gospodarczych"));
+    EXPECT_EQ(list->windowTitle(), u"Lista zarejestrowanych podmiotów gospodarczych"_s);
     ASSERT_EQ(list->rowCount(), 2);
-    EXPECT_EQ(headers(list->grid()), (QStringList{QStringLiteral("Skrót"), QStringLiteral("Pełna nazwa firmy")}));
+    EXPECT_EQ(headers(list->grid()), (QStringList{u"Skrót"_s, u"Pełna nazwa firmy"_s}));
 
     QPointer<TForma126> ed = openEditor(list.get(), Qt::Key_F4);
     ASSERT_TRUE(ed);
-    EXPECT_EQ(ed->windowTitle(), QStringLiteral("Wprowadzanie / Aktualizacja danych firmy"));
-    EXPECT_EQ(ed->numer()->text(), QStringLiteral("3"));
+    EXPECT_EQ(ed->windowTitle(), u"Wprowadzanie / Aktualizacja danych firmy"_s);
+    EXPECT_EQ(ed->numer()->text(), u"3"_s);
     ASSERT_EQ(QApplication::focusWidget(), ed->skrot());
-    QTest::keyClicks(ed->skrot(), QStringLiteral("piek"));
-    EXPECT_EQ(ed->skrot()->text(), QStringLiteral("PIEK"));
+    QTest::keyClicks(ed->skrot(), u"piek"_s);
+    EXPECT_EQ(ed->skrot()->text(), u"PIEK"_s);
     QTest::keyClick(ed->skrot(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), ed->nazwa());
-    QTest::keyClicks(ed->nazwa(), QStringLiteral("Druga piekarnia"));
+    QTest::keyClicks(ed->nazwa(), u"Druga piekarnia"_s);
     QTest::keyClick(ed->nazwa(), Qt::Key_F6);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, kFirmaIstniejeMessage);
@@ -116,16 +118,16 @@ TEST_F(CompanyFormsTest, F6RefusesADuplicateShortNameThenSavesANewCompany) {
     EXPECT_EQ(companies(), 2);
 
     // The short name selected after the refusal is replaced by typing.
-    QTest::keyClicks(ed->skrot(), QStringLiteral("nowa"));
+    QTest::keyClicks(ed->skrot(), u"nowa"_s);
     QTest::keyClick(ed->skrot(), Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
     EXPECT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT id || '|' || nazwa FROM konfig.firmy WHERE skrot = 'NOWA'")).toString(),
-              QStringLiteral("3|Druga piekarnia"));
+    EXPECT_EQ(scalar(u"SELECT id || '|' || nazwa FROM konfig.firmy WHERE skrot = 'NOWA'"_s).toString(),
+              u"3|Druga piekarnia"_s);
     EXPECT_TRUE(QFile::exists(
-        store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("NOWA"), 2026))));
+        store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(u"NOWA"_s, 2026))));
     EXPECT_EQ(list->rowCount(), 3);
-    EXPECT_EQ(list->current(QStringLiteral("skrot")).toString(), QStringLiteral("NOWA"));
+    EXPECT_EQ(list->current(u"skrot"_s).toString(), u"NOWA"_s);
 }
 
 TEST_F(CompanyFormsTest, F5ChangesOnlyTheFullName) {
@@ -133,17 +135,17 @@ TEST_F(CompanyFormsTest, F5ChangesOnlyTheFullName) {
     QTest::keyClick(list->grid(), Qt::Key_Down);
     QPointer<TForma126> ed = openEditor(list.get(), Qt::Key_F5);
     ASSERT_TRUE(ed);
-    EXPECT_EQ(ed->numer()->text(), QStringLiteral("2"));
-    EXPECT_EQ(ed->skrot()->text(), QStringLiteral("PIEK"));
+    EXPECT_EQ(ed->numer()->text(), u"2"_s);
+    EXPECT_EQ(ed->skrot()->text(), u"PIEK"_s);
     EXPECT_TRUE(ed->skrot()->isReadOnly());
     ASSERT_EQ(QApplication::focusWidget(), ed->nazwa());
     ed->nazwa()->selectAll();
-    QTest::keyClicks(ed->nazwa(), QStringLiteral("Kowalski i Syn"));
+    QTest::keyClicks(ed->nazwa(), u"Kowalski i Syn"_s);
     QTest::keyClick(ed->nazwa(), Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ed.isNull(); }, 2000));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT skrot || '|' || nazwa FROM konfig.firmy WHERE id = 2")).toString(),
-              QStringLiteral("PIEK|Kowalski i Syn"));
-    EXPECT_EQ(list->current(QStringLiteral("nazwa")).toString(), QStringLiteral("Kowalski i Syn"));
+    EXPECT_EQ(scalar(u"SELECT skrot || '|' || nazwa FROM konfig.firmy WHERE id = 2"_s).toString(),
+              u"PIEK|Kowalski i Syn"_s);
+    EXPECT_EQ(list->current(u"nazwa"_s).toString(), u"Kowalski i Syn"_s);
 }
 
 TEST_F(CompanyFormsTest, F9RefusesTheOpenCompanyAndDeletesAnotherAfterTheQuestion) {
@@ -159,7 +161,7 @@ TEST_F(CompanyFormsTest, F9RefusesTheOpenCompanyAndDeletesAnotherAfterTheQuestio
     QTest::keyClick(list->grid(), Qt::Key_F9);
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[1].kind, ui::MessageKind::Question);
-    EXPECT_EQ(boxes_[1].title, QStringLiteral("UWAGA !!! - USUWANIE !!!"));
+    EXPECT_EQ(boxes_[1].title, u"UWAGA !!! - USUWANIE !!!"_s);
     EXPECT_EQ(boxes_[1].text, kUsunFirmeQuestion);
     EXPECT_EQ(companies(), 2);
     answer_ = true;
@@ -170,19 +172,19 @@ TEST_F(CompanyFormsTest, F9RefusesTheOpenCompanyAndDeletesAnotherAfterTheQuestio
 
 TEST_F(CompanyFormsTest, TheChooserGivesTheChosenCompanysDirectoryOrAsksForAChoice) {
     std::unique_ptr<TfWyborPodmiotu> f(show(new TfWyborPodmiotu));
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Wybór podmiotu"));
+    EXPECT_EQ(f->windowTitle(), u"Wybór podmiotu"_s);
     ASSERT_EQ(f->lista()->count(), 1);
-    EXPECT_EQ(f->lista()->currentItem()->text(), QStringLiteral("PIEK"));
+    EXPECT_EQ(f->lista()->currentItem()->text(), u"PIEK"_s);
     f->lista()->clearSelection();
     f->zatwierdz()->click();
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, QStringLiteral("Wybierz podmiot !"));
+    EXPECT_EQ(boxes_[0].text, u"Wybierz podmiot !"_s);
     EXPECT_TRUE(f->wynik().isEmpty());
     f->lista()->setCurrentRow(0);
     f->lista()->setFocus();
     QTest::keyClick(f->lista(), Qt::Key_Return);
     EXPECT_EQ(f->result(), QDialog::Accepted);
-    EXPECT_EQ(f->wynik(), store::Paths::companyYearDir(QStringLiteral("PIEK"), 2026));
+    EXPECT_EQ(f->wynik(), store::Paths::companyYearDir(u"PIEK"_s, 2026));
 }
 
 class WorkingDateFormTest : public CompanyFormsTest {
@@ -190,20 +192,20 @@ protected:
     void SetUp() override {
         CompanyFormsTest::SetUp();
         base::Konfig k = base::readKonfig();
-        k.set(QStringLiteral("rlicznikaf"), 1);
+        k.set(u"rlicznikaf"_s, 1);
         base::saveKonfig(k);
-        exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 9, 'MC')"));
+        exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 9, 'MC')"_s);
         run().ostatnieUruchomienie = QDate(2026, 3, 20);
         run().dataPracy = QDate(2026, 3, 24);
         run().system = SystemPracy::Dzien;
     }
-    static int mcNumber() { return scalar(QStringLiteral("SELECT numer FROM tarn.numery_fa WHERE separator = 'MC'")).toInt(); }
+    static int mcNumber() { return scalar(u"SELECT numer FROM tarn.numery_fa WHERE separator = 'MC'"_s).toInt(); }
 };
 
 TEST_F(WorkingDateFormTest, F6SetsTheDateAndAsksAboutTheInvoiceCounter) {
     QPointer<TForm33> f = show(new TForm33);
     f->setAttribute(Qt::WA_DeleteOnClose);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Data pracy:"));
+    EXPECT_EQ(f->windowTitle(), u"Data pracy:"_s);
     EXPECT_EQ(f->kalendarz()->selectedDate(), QDate(2026, 3, 24));
     ASSERT_TRUE(f->kalendarz()->hasFocus() || f->kalendarz()->isAncestorOf(QApplication::focusWidget()));
     // Two weeks on: Tuesday 7 April.
@@ -214,7 +216,7 @@ TEST_F(WorkingDateFormTest, F6SetsTheDateAndAsksAboutTheInvoiceCounter) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 2000));
     EXPECT_EQ(run().dataPracy, QDate(2026, 4, 7));
-    EXPECT_EQ(run().tabelaZamowien, QStringLiteral("zamowienia2"));
+    EXPECT_EQ(run().tabelaZamowien, u"zamowienia2"_s);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].kind, ui::MessageKind::Question);
     EXPECT_EQ(boxes_[0].title, base::licznikFaQuestionTitle());
@@ -243,8 +245,8 @@ TEST_F(WorkingDateFormTest, F7CancelsAndEnterOnADaySaves) {
 TEST_F(CompanyFormsTest, TheYearFormsCloseTheYearRefuseASecondClosingAndOpenAYear) {
     QPointer<TForma96> zam = show(new TForma96);
     zam->setAttribute(Qt::WA_DeleteOnClose);
-    EXPECT_EQ(zam->windowTitle(), QStringLiteral("Zamknięcie roku"));
-    EXPECT_EQ(zam->findChild<QLabel*>(QStringLiteral("nowyRok"))->text(), QStringLiteral("2027"));
+    EXPECT_EQ(zam->windowTitle(), u"Zamknięcie roku"_s);
+    EXPECT_EQ(zam->findChild<QLabel*>(u"nowyRok"_s)->text(), u"2027"_s);
     QTest::keyClick(zam, Qt::Key_Z, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return zam.isNull(); }, 5000));
     ASSERT_EQ(boxes_.size(), 1u);
@@ -253,9 +255,9 @@ TEST_F(CompanyFormsTest, TheYearFormsCloseTheYearRefuseASecondClosingAndOpenAYea
 
     QPointer<TForma97> otw = show(new TForma97);
     otw->setAttribute(Qt::WA_DeleteOnClose);
-    EXPECT_EQ(otw->windowTitle(), QStringLiteral("Otwarcie roku poprzedniego"));
+    EXPECT_EQ(otw->windowTitle(), u"Otwarcie roku poprzedniego"_s);
     ASSERT_EQ(otw->lata()->count(), 2);
-    EXPECT_EQ(otw->lata()->currentItem()->text(), QStringLiteral("2026"));
+    EXPECT_EQ(otw->lata()->currentItem()->text(), u"2026"_s);
     QTest::keyClick(otw->lata(), Qt::Key_Down);  // 2027, the open year
     QTest::keyClick(otw, Qt::Key_O, Qt::AltModifier);  // a mnemonic clicks after a short animation
     (void)QTest::qWaitFor([&] { return boxes_.size() >= 2u; }, 2000);
@@ -275,7 +277,7 @@ TEST_F(CompanyFormsTest, TheYearFormsCloseTheYearRefuseASecondClosingAndOpenAYea
     ASSERT_EQ(boxes_.size(), 4u);
     EXPECT_EQ(boxes_[3].text, kRokZamknietyMessage);
     ASSERT_TRUE(zam);
-    EXPECT_EQ(zam->windowTitle(), QStringLiteral("Zamknięcie roku"));
+    EXPECT_EQ(zam->windowTitle(), u"Zamknięcie roku"_s);
     EXPECT_EQ(run().rok, 2026);
     zam->close();
 }

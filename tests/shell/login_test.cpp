@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 using namespace base;
 using store::exec;
@@ -26,15 +28,15 @@ protected:
     const QString adminPass_ = QString::fromLatin1(kAdminPassword);
 
     void SetUp() override { run() = RunState{}; }
-    int companies() { return scalar(QStringLiteral("SELECT COUNT(*) FROM konfig.firmy")).toInt(); }
+    int companies() { return scalar(u"SELECT COUNT(*) FROM konfig.firmy"_s).toInt(); }
     void registerCompany(const QString& skrot) {
-        ASSERT_FALSE(pierwszeUruchomienie(skrot, QStringLiteral("C"), 2026).ok);
+        ASSERT_FALSE(pierwszeUruchomienie(skrot, u"C"_s, 2026).ok);
     }
 };
 
 TEST_F(LoginTest, FirstRunWithEmptyShortNameSavesNothing) {
     EXPECT_TRUE(przygotujLogowanie().firstRun);
-    const LoginResult r = pierwszeUruchomienie(QStringLiteral("   "), QStringLiteral("C"), 2026);
+    const LoginResult r = pierwszeUruchomienie(u"   "_s, u"C"_s, 2026);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, kFirstRunMessage);
     EXPECT_TRUE(r.focusShortName);
@@ -42,29 +44,29 @@ TEST_F(LoginTest, FirstRunWithEmptyShortNameSavesNothing) {
 }
 
 TEST_F(LoginTest, FirstRunRegistersTheCompanyAndCreatesItsDatabase) {
-    const LoginResult r = pierwszeUruchomienie(QStringLiteral("piekarnia"), QStringLiteral("c"), 2026);
+    const LoginResult r = pierwszeUruchomienie(u"piekarnia"_s, u"c"_s, 2026);
     EXPECT_FALSE(r.ok);  // the next login reaches the main window
     EXPECT_EQ(r.message, kNewCompanyMessage);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT skrot || '|' || nazwa || '|' || id FROM konfig.firmy")).toString(),
-              QStringLiteral("PIEKARNIA|PIEKARNIA|1"));
-    const QString dir = store::Paths::companyYearDir(QStringLiteral("PIEKARNIA"), 2026);
+    EXPECT_EQ(scalar(u"SELECT skrot || '|' || nazwa || '|' || id FROM konfig.firmy"_s).toString(),
+              u"PIEKARNIA|PIEKARNIA|1"_s);
+    const QString dir = store::Paths::companyYearDir(u"PIEKARNIA"_s, 2026);
     EXPECT_TRUE(QFile::exists(store::databaseFileIn(store::Alias::Tarn, dir)));
     EXPECT_EQ(store::Aliases::path(store::Alias::Tarn), dir);
 
     const LoginStart st = przygotujLogowanie();
     EXPECT_FALSE(st.firstRun);
-    EXPECT_EQ(st.firmy, QStringList{QStringLiteral("PIEKARNIA")});
-    const LoginResult again = zaloguj(QStringLiteral("PIEKARNIA"), admin_, adminPass_, 2026, QStringLiteral("C"));
+    EXPECT_EQ(st.firmy, QStringList{u"PIEKARNIA"_s});
+    const LoginResult again = zaloguj(u"PIEKARNIA"_s, admin_, adminPass_, 2026, u"C"_s);
     EXPECT_TRUE(again.ok) << qPrintable(again.message);
     EXPECT_TRUE(store::Db::isAttached(store::Alias::Tarn));
-    EXPECT_EQ(run().uzytkownikOpis, QStringLiteral("Administrator"));
+    EXPECT_EQ(run().uzytkownikOpis, u"Administrator"_s);
 }
 
 TEST_F(LoginTest, FirstRunOnAnExistingDatabaseLogsInAsAdministrator) {
-    QDir().mkpath(store::Paths::companyYearDir(QStringLiteral("DEMO"), 2026));
+    QDir().mkpath(store::Paths::companyYearDir(u"DEMO"_s, 2026));
     store::createBlankDatabase(store::Alias::Tarn,
-                               store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("DEMO"), 2026)));
-    const LoginResult r = pierwszeUruchomienie(QStringLiteral("DEMO"), QStringLiteral("C"), 2026);
+                               store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026)));
+    const LoginResult r = pierwszeUruchomienie(u"DEMO"_s, u"C"_s, 2026);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(run().administrator);
     EXPECT_EQ(run().uzytkownik, admin_);
@@ -72,7 +74,7 @@ TEST_F(LoginTest, FirstRunOnAnExistingDatabaseLogsInAsAdministrator) {
 
 TEST_F(LoginTest, UnsafeShortNamesAreRefused) {
     for (const char* name : {"../X", "A/B", "A\\B", "CON", "..", "A:B", ".UKRYTA"}) {
-        const LoginResult r = pierwszeUruchomienie(QString::fromLatin1(name), QStringLiteral("C"), 2026);
+        const LoginResult r = pierwszeUruchomienie(QString::fromLatin1(name), u"C"_s, 2026);
         EXPECT_FALSE(r.ok) << name;
         EXPECT_TRUE(r.focusShortName) << name;
         EXPECT_FALSE(r.message.isEmpty()) << name;
@@ -82,60 +84,60 @@ TEST_F(LoginTest, UnsafeShortNamesAreRefused) {
 }
 
 TEST_F(LoginTest, UsersOfTheTableAndWrongPasswords) {
-    registerCompany(QStringLiteral("PIEKARNIA"));
-    ASSERT_TRUE(zaloguj(QStringLiteral("PIEKARNIA"), admin_, adminPass_, 2026, QStringLiteral("C")).ok);
+    registerCompany(u"PIEKARNIA"_s);
+    ASSERT_TRUE(zaloguj(u"PIEKARNIA"_s, admin_, adminPass_, 2026, u"C"_s).ok);
     UserData u;
-    u.nazwa = QStringLiteral("ANNA");
-    u.haslo = QStringLiteral("TAJNE");
-    u.imie = QStringLiteral("Anna");
-    u.nazwisko = QStringLiteral("Kowalska");
+    u.nazwa = u"ANNA"_s;
+    u.haslo = u"TAJNE"_s;
+    u.imie = u"Anna"_s;
+    u.nazwisko = u"Kowalska"_s;
     addUser(u);
 
-    LoginResult r = zaloguj(QStringLiteral("PIEKARNIA"), QStringLiteral("ANNA"), QStringLiteral("TAJNE"), 2026, QStringLiteral("C"));
+    LoginResult r = zaloguj(u"PIEKARNIA"_s, u"ANNA"_s, u"TAJNE"_s, 2026, u"C"_s);
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(run().uzytkownikOpis, QStringLiteral("Anna Kowalska"));
+    EXPECT_EQ(run().uzytkownikOpis, u"Anna Kowalska"_s);
     EXPECT_FALSE(run().administrator);
 
-    r = zaloguj(QStringLiteral("PIEKARNIA"), QStringLiteral("ANNA"), QStringLiteral("ZLE"), 2026, QStringLiteral("C"));
+    r = zaloguj(u"PIEKARNIA"_s, u"ANNA"_s, u"ZLE"_s, 2026, u"C"_s);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, kWrongUserMessage);
 
     // ADMINISTRATOR with a wrong password falls through to the table, where a row of that name logs in.
-    r = zaloguj(QStringLiteral("PIEKARNIA"), admin_, QStringLiteral("INNE"), 2026, QStringLiteral("C"));
+    r = zaloguj(u"PIEKARNIA"_s, admin_, u"INNE"_s, 2026, u"C"_s);
     EXPECT_EQ(r.message, kWrongUserMessage);
     u.nazwa = admin_;
-    u.haslo = QStringLiteral("INNE");
-    u.imie = QStringLiteral("Jan");
-    u.nazwisko = QStringLiteral("Szef");
+    u.haslo = u"INNE"_s;
+    u.imie = u"Jan"_s;
+    u.nazwisko = u"Szef"_s;
     addUser(u);
-    r = zaloguj(QStringLiteral("PIEKARNIA"), admin_, QStringLiteral("INNE"), 2026, QStringLiteral("C"));
+    r = zaloguj(u"PIEKARNIA"_s, admin_, u"INNE"_s, 2026, u"C"_s);
     EXPECT_TRUE(r.ok);
     EXPECT_FALSE(run().administrator);
     EXPECT_EQ(run().uzytkownik, admin_);
-    EXPECT_EQ(run().uzytkownikOpis, QStringLiteral("Jan Szef"));
+    EXPECT_EQ(run().uzytkownikOpis, u"Jan Szef"_s);
 }
 
 TEST_F(LoginTest, NameOverFifteenCharactersLogsInButItsRightsCannotBeRead) {
-    registerCompany(QStringLiteral("PIEKARNIA"));
-    ASSERT_TRUE(zaloguj(QStringLiteral("PIEKARNIA"), admin_, adminPass_, 2026, QStringLiteral("C")).ok);
+    registerCompany(u"PIEKARNIA"_s);
+    ASSERT_TRUE(zaloguj(u"PIEKARNIA"_s, admin_, adminPass_, 2026, u"C"_s).ok);
     // A row imported from an old installation, with a long name and a plain password.
-    exec(QStringLiteral("INSERT INTO tarn.uzytkownicy (nazwa, haslo, imie, nazwisko) "
-                        "VALUES ('KIEROWNIKPRODUKCJI', 'PIEC', 'Ewa', 'Nowak')"));
-    const LoginResult r = zaloguj(QStringLiteral("PIEKARNIA"), QStringLiteral("KIEROWNIKPRODUKCJI"), QStringLiteral("PIEC"),
-                                  2026, QStringLiteral("C"));
+    exec(u"INSERT INTO tarn.uzytkownicy (nazwa, haslo, imie, nazwisko) "
+                        "VALUES ('KIEROWNIKPRODUKCJI', 'PIEC', 'Ewa', 'Nowak')"_s);
+    const LoginResult r = zaloguj(u"PIEKARNIA"_s, u"KIEROWNIKPRODUKCJI"_s, u"PIEC"_s,
+                                  2026, u"C"_s);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(run().uzytkownik, QStringLiteral("KIEROWNIKPRODUK"));
+    EXPECT_EQ(run().uzytkownik, u"KIEROWNIKPRODUK"_s);
     try {
         readRights(run().uzytkownik);
         FAIL() << "the rights must not be read";
     } catch (const RightsError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Błąd inicjowania uprawnień !!!"));
+        EXPECT_EQ(e.message(), u"Błąd inicjowania uprawnień !!!"_s);
     }
 }
 
 TEST_F(LoginTest, MissingYearDirectoryIsReported) {
-    registerCompany(QStringLiteral("PIEKARNIA"));
-    const LoginResult r = zaloguj(QStringLiteral("PIEKARNIA"), admin_, adminPass_, 2019, QStringLiteral("C"));
+    registerCompany(u"PIEKARNIA"_s);
+    const LoginResult r = zaloguj(u"PIEKARNIA"_s, admin_, adminPass_, 2019, u"C"_s);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, kNoYearMessage);
 }
@@ -144,18 +146,18 @@ TEST_F(LoginTest, OlderSingleDirectoryDatabaseIsMovedIntoPlace) {
     const QString old = store::databaseFileIn(store::Alias::Tarn, store::Paths::bazaRoot());
     store::createBlankDatabase(store::Alias::Tarn, old);
     {
-        QFile note(store::Paths::bazaRoot() + QStringLiteral("/uwagi.txt"));
+        QFile note(store::Paths::bazaRoot() + u"/uwagi.txt"_s);
         note.open(QIODevice::WriteOnly);
         note.write("x");
     }
-    exec(QStringLiteral("INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (1, 'STARA', 'Stara piekarnia')"));
+    exec(u"INSERT INTO konfig.firmy (id, skrot, nazwa) VALUES (1, 'STARA', 'Stara piekarnia')"_s);
     std::vector<int> progress;
-    const LoginResult r = zaloguj(QStringLiteral("STARA"), admin_, adminPass_, 2026, QStringLiteral("C"),
+    const LoginResult r = zaloguj(u"STARA"_s, admin_, adminPass_, 2026, u"C"_s,
                                   [&](int v, int) { progress.push_back(v); });
     ASSERT_TRUE(r.ok) << qPrintable(r.message);
-    const QString dir = store::Paths::companyYearDir(QStringLiteral("STARA"), 2026);
+    const QString dir = store::Paths::companyYearDir(u"STARA"_s, 2026);
     EXPECT_TRUE(QFile::exists(store::databaseFileIn(store::Alias::Tarn, dir)));
-    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/uwagi.txt")));
+    EXPECT_TRUE(QFile::exists(dir + u"/uwagi.txt"_s));
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_EQ(progress.size(), 2u);
     EXPECT_TRUE(store::Db::isAttached(store::Alias::Tarn));

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 using namespace base;
 
@@ -88,9 +90,9 @@ TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
         }
         for (const char* cmd : c.buttons) EXPECT_TRUE(w.toolButton(QString::fromLatin1(cmd))->isHidden()) << c.right << " " << cmd;
         // Entries open to everyone stay.
-        EXPECT_TRUE(w.action(QStringLiteral("&Inne|Zmiana firmy"))->isVisible());
-        EXPECT_TRUE(w.action(QStringLiteral("&Słowniki|Kierowcy"))->isVisible());
-        EXPECT_FALSE(w.toolButton(QStringLiteral("koniec"))->isHidden());
+        EXPECT_TRUE(w.action(u"&Inne|Zmiana firmy"_s)->isVisible());
+        EXPECT_TRUE(w.action(u"&Słowniki|Kierowcy"_s)->isVisible());
+        EXPECT_FALSE(w.toolButton(u"koniec"_s)->isHidden());
         // Every other right's first entry is visible.
         for (const RightCase& other : kRightCases)
             if (&other != &c && !other.menu.empty()) {
@@ -98,19 +100,19 @@ TEST_F(MainWindowTest, EachRightHidesExactlyTheCommandsItGoverns) {
             }
     }
     // With every right the administrator's entry follows the user name only.
-    run().uzytkownik = QStringLiteral("ANNA");
+    run().uzytkownik = u"ANNA"_s;
     w.WczytajUprawnienia({});
-    EXPECT_FALSE(w.action(QStringLiteral("&Rogal|Administrator systemu"))->isVisible());
-    run().uzytkownik = QStringLiteral("ADMINISTRATOR");
+    EXPECT_FALSE(w.action(u"&Rogal|Administrator systemu"_s)->isVisible());
+    run().uzytkownik = u"ADMINISTRATOR"_s;
     w.WczytajUprawnienia({});
-    EXPECT_TRUE(w.action(QStringLiteral("&Rogal|Administrator systemu"))->isVisible());
+    EXPECT_TRUE(w.action(u"&Rogal|Administrator systemu"_s)->isVisible());
 }
 
 TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     int opened = 0;
     TForm1 w;
     // After the window registered the program's commands: F1 only counts here.
-    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), [&](QWidget*) { ++opened; });
+    ui::lendForm(u"dd_zatwierdzanie"_s, [&](QWidget*) { ++opened; });
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_F1);
@@ -121,7 +123,7 @@ TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
     w.WczytajUprawnienia({});
     QTest::keyClick(&w, Qt::Key_F1);
     EXPECT_EQ(opened, 2);
-    ui::lendForm(QStringLiteral("dd_zatwierdzanie"), ui::FormOpener());
+    ui::lendForm(u"dd_zatwierdzanie"_s, ui::FormOpener());
 }
 
 // Ctrl+A is the working date's key in the main window and "select all" in a text field: in a
@@ -130,27 +132,27 @@ TEST_F(MainWindowTest, KeyOfAHiddenButtonDoesNothing) {
 TEST_F(MainWindowTest, CtrlAInAListOverTheMainWindowLeavesTheWorkingDateAlone) {
     TForm1 w;
     int opened = 0;
-    ui::lendForm(QStringLiteral("data_pracy"), [&](QWidget*) { ++opened; });
+    ui::lendForm(u"data_pracy"_s, [&](QWidget*) { ++opened; });
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(opened, 1);  // the main window's own key
 
-    auto* list = new ui::ListForm(&w, QStringLiteral("Lista"));
-    list->addSearchHeader(QStringLiteral("Szukaj:"), [] {});
-    list->setQuery(QStringLiteral("SELECT 1 AS numer"), {}, {{QStringLiteral("numer"), QStringLiteral("Nr"), 0}});
+    auto* list = new ui::ListForm(&w, u"Lista"_s);
+    list->addSearchHeader(u"Szukaj:"_s, [] {});
+    list->setQuery(u"SELECT 1 AS numer"_s, {}, {{u"numer"_s, u"Nr"_s, 0}});
     ui::openModal(list);
     QApplication::setActiveWindow(list);
     (void)QTest::qWaitForWindowExposed(list);
     QTest::mouseClick(list->searchEdit(), Qt::LeftButton);
-    QTest::keyClicks(list->searchEdit(), QStringLiteral("abc"));
+    QTest::keyClicks(list->searchEdit(), u"abc"_s);
     QTest::keyClick(list->searchEdit(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(list->searchEdit()->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(list->searchEdit()->selectedText(), u"abc"_s);
     QTest::keyClick(list->grid(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(list->backButton(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
     delete list;
-    ui::lendForm(QStringLiteral("data_pracy"), ui::FormOpener());
+    ui::lendForm(u"data_pracy"_s, ui::FormOpener());
 }
 
 // A text field of the main window itself keeps its editing keys, read-only too: Ctrl+A and
@@ -159,13 +161,13 @@ TEST_F(MainWindowTest, ATextFieldOfTheMainWindowKeepsCtrlAAndCtrlX) {
     TForm1 w;
     int ran = 0;
     for (const char* c : {"data_pracy", "koniec"}) ui::lendForm(QString::fromLatin1(c), [&](QWidget*) { ++ran; });
-    auto* field = new QLineEdit(QStringLiteral("12"), w.centralWidget());
+    auto* field = new QLineEdit(u"12"_s, w.centralWidget());
     field->setReadOnly(true);
     w.show();
     QApplication::setActiveWindow(&w);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(field->selectedText(), QStringLiteral("12"));
+    EXPECT_EQ(field->selectedText(), u"12"_s);
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(ran, 0);
     w.centralWidget()->setFocus();
@@ -184,31 +186,31 @@ TEST(LoginForms, FirstRunAndF8ThroughTheRealForms) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], kFirstRunMessage);
     EXPECT_TRUE(login.panelPierwszegoUruchomienia()->isVisible());
-    EXPECT_EQ(login.skrot()->text(), QStringLiteral("DEMO"));
+    EXPECT_EQ(login.skrot()->text(), u"DEMO"_s);
 
     // An empty short name repeats the message and registers nothing.
     login.skrot()->clear();
     QTest::keyClick(login.skrot(), Qt::Key_Return);
     EXPECT_EQ(boxes.texts.back(), kFirstRunMessage);
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM konfig.firmy")).toInt(), 0);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM konfig.firmy"_s).toInt(), 0);
 
-    QTest::keyClicks(login.skrot(), QStringLiteral("piekarnia"));
-    EXPECT_EQ(login.skrot()->text(), QStringLiteral("PIEKARNIA"));
+    QTest::keyClicks(login.skrot(), u"piekarnia"_s);
+    EXPECT_EQ(login.skrot()->text(), u"PIEKARNIA"_s);
     QTest::keyClick(login.skrot(), Qt::Key_Return);
     EXPECT_EQ(boxes.texts.back(), kNewCompanyMessage) << qPrintable(boxes.texts.back());
     // The form now offers the normal login of the registered company.
     EXPECT_FALSE(login.panelPierwszegoUruchomienia()->isVisible());
-    EXPECT_EQ(login.firmy()->currentText(), QStringLiteral("PIEKARNIA"));
+    EXPECT_EQ(login.firmy()->currentText(), u"PIEKARNIA"_s);
     EXPECT_FALSE(w.isVisible());
 
     QTest::keyClick(login.nazwa(), Qt::Key_F8);
     EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Administrator"));
-    EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("ROK OBRACHUNKOWY: ") + QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(w.statusPanel(3)->text(), u"Administrator"_s);
+    EXPECT_EQ(w.statusPanel(2)->text(), u"ROK OBRACHUNKOWY: "_s + QString::number(QDate::currentDate().year()));
     // The change of company brings the login back.
-    w.action(QStringLiteral("&Inne|Zmiana firmy"))->trigger();
+    w.action(u"&Inne|Zmiana firmy"_s)->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(login.isVisible());
     EXPECT_FALSE(store::Db::isAttached(store::Alias::Tarn));
@@ -218,15 +220,15 @@ TEST(LoginForms, UserWithRightsAndTheShopPanelKey) {
     test_support::TempRoot root(false);
     run() = RunState{};
     Messages boxes;
-    ASSERT_FALSE(pierwszeUruchomienie(QStringLiteral("PIEKARNIA"), QStringLiteral("C"), QDate::currentDate().year()).ok);
-    ASSERT_TRUE(zaloguj(QStringLiteral("PIEKARNIA"), QString::fromLatin1(base::kAdminName), QString::fromLatin1(kAdminPassword),
-                        QDate::currentDate().year(), QStringLiteral("C"))
+    ASSERT_FALSE(pierwszeUruchomienie(u"PIEKARNIA"_s, u"C"_s, QDate::currentDate().year()).ok);
+    ASSERT_TRUE(zaloguj(u"PIEKARNIA"_s, QString::fromLatin1(base::kAdminName), QString::fromLatin1(kAdminPassword),
+                        QDate::currentDate().year(), u"C"_s)
                     .ok);
     UserData u;
-    u.nazwa = QStringLiteral("ANNA");
-    u.haslo = QStringLiteral("TAJNE");
-    u.imie = QStringLiteral("Anna");
-    u.nazwisko = QStringLiteral("Kowalska");
+    u.nazwa = u"ANNA"_s;
+    u.haslo = u"TAJNE"_s;
+    u.imie = u"Anna"_s;
+    u.nazwisko = u"Kowalska"_s;
     u.rights[static_cast<size_t>(rightIndex(u"fakt"))] = true;
     addUser(u);
     store::zamknijbaze();
@@ -234,18 +236,18 @@ TEST(LoginForms, UserWithRightsAndTheShopPanelKey) {
     TForm1 w;
     TForma100 login(&w);
     login.pokaz();
-    QTest::keyClicks(login.nazwa(), QStringLiteral("anna"));
-    QTest::keyClicks(login.haslo(), QStringLiteral("zle"));
+    QTest::keyClicks(login.nazwa(), u"anna"_s);
+    QTest::keyClicks(login.haslo(), u"zle"_s);
     QTest::keyClick(login.haslo(), Qt::Key_Return);
     EXPECT_EQ(boxes.texts.back(), kWrongUserMessage);
     EXPECT_TRUE(login.isVisible());
     login.haslo()->clear();
-    QTest::keyClicks(login.haslo(), QStringLiteral("tajne"));
+    QTest::keyClicks(login.haslo(), u"tajne"_s);
     QTest::keyClick(login.haslo(), Qt::Key_Return);
     ASSERT_TRUE(w.isVisible());
-    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Anna Kowalska"));
-    EXPECT_FALSE(w.toolButton(QStringLiteral("fv_rejestr"))->isHidden());
-    EXPECT_TRUE(w.toolButton(QStringLiteral("dd_zatwierdzanie"))->isHidden());
+    EXPECT_EQ(w.statusPanel(3)->text(), u"Anna Kowalska"_s);
+    EXPECT_FALSE(w.toolButton(u"fv_rejestr"_s)->isHidden());
+    EXPECT_TRUE(w.toolButton(u"dd_zatwierdzanie"_s)->isHidden());
 
     EXPECT_TRUE(w.shopPanel()->isVisible());
     QTest::keyClick(&w, Qt::Key_P);

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 using namespace base;
 
@@ -19,7 +21,7 @@ protected:
     void SetUp() override {
         run() = RunState{};
         run().rok = 2026;
-        run().uzytkownikOpis = QStringLiteral("Anna Kowalska");
+        run().uzytkownikOpis = u"Anna Kowalska"_s;
     }
 };
 
@@ -31,13 +33,13 @@ TEST_F(StartupTest, RunsEveryStepWithItsProgressValue) {
     host.ask = [](const QString&, const QString&) { return false; };
     host.setCaption = [](const QString&) {};
     host.warn = [](const QString&) {};
-    host.pluginsRead = [&] { steps.push_back(QStringLiteral("wtyczki@") + QString::number(progress.back())); };
+    host.pluginsRead = [&] { steps.push_back(u"wtyczki@"_s + QString::number(progress.back())); };
     const auto mark = [&](const char* name) {
         return [&, name](StartupHost&) { steps.push_back(QString::fromLatin1(name) + QLatin1Char('@') + QString::number(progress.back())); };
     };
     startupExtensions() = StartupExtensions{mark("trasy"), mark("drukuj"), mark("polish"), mark("polishcode"), mark("novix")};
     {
-        QFile f(store::Paths::iniFile(QStringLiteral("wtyczki.cfg")));
+        QFile f(store::Paths::iniFile(u"wtyczki.cfg"_s));
         f.open(QIODevice::WriteOnly);
         f.write("Kalkulator=kalk\n");
     }
@@ -48,9 +50,9 @@ TEST_F(StartupTest, RunsEveryStepWithItsProgressValue) {
                                     89, 90, 91, 92, 93, 94, 95, 96, 100};
     EXPECT_EQ(progress, expected);
     // The point-of-sale start runs only in point-of-sale mode.
-    EXPECT_EQ(steps, (std::vector<QString>{QStringLiteral("trasy@30"), QStringLiteral("drukuj@35"),
-                                           QStringLiteral("polish@65"), QStringLiteral("polishcode@70"),
-                                           QStringLiteral("wtyczki@85")}));
+    EXPECT_EQ(steps, (std::vector<QString>{u"trasy@30"_s, u"drukuj@35"_s,
+                                           u"polish@65"_s, u"polishcode@70"_s,
+                                           u"wtyczki@85"_s}));
     EXPECT_EQ(run().wtyczki.size(), 1u);
     EXPECT_EQ(run().dataPracy, QDate::currentDate());
     EXPECT_EQ(readLastStart(), QDate::currentDate());
@@ -58,21 +60,21 @@ TEST_F(StartupTest, RunsEveryStepWithItsProgressValue) {
     EXPECT_EQ(run().system, SystemPracy::Dzien);
     EXPECT_EQ(run().szukaj, QLatin1Char('K'));
     // The operator is written at the start that finds the configuration row (the next one).
-    EXPECT_TRUE(store::scalar(QStringLiteral("SELECT osoba FROM tarn.konfig")).toString().isEmpty());
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT rok FROM tarn.numery")).toString(), QStringLiteral("2026"));
+    EXPECT_TRUE(store::scalar(u"SELECT osoba FROM tarn.konfig"_s).toString().isEmpty());
+    EXPECT_EQ(store::scalar(u"SELECT rok FROM tarn.numery"_s).toString(), u"2026"_s);
 }
 
 TEST_F(StartupTest, SecondStartOverwritesTheOperatorAndKeepsTheConfiguration) {
     StartupHost host;
     UruchomSekwencjeStartowa(host);
-    store::exec(QStringLiteral("UPDATE tarn.konfig SET system = 'W', szukaj = 'N'"));
-    run().uzytkownikOpis = QStringLiteral("Administrator");
+    store::exec(u"UPDATE tarn.konfig SET system = 'W', szukaj = 'N'"_s);
+    run().uzytkownikOpis = u"Administrator"_s;
     UruchomSekwencjeStartowa(host);
     EXPECT_EQ(run().system, SystemPracy::Weekend);
-    EXPECT_EQ(run().tabelaZamowien, QStringLiteral("zamow_week"));
+    EXPECT_EQ(run().tabelaZamowien, u"zamow_week"_s);
     EXPECT_EQ(run().szukaj, QLatin1Char('N'));
-    EXPECT_EQ(run().operatorName, QStringLiteral("Administrator"));
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.konfig")).toInt(), 1);
+    EXPECT_EQ(run().operatorName, u"Administrator"_s);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.konfig"_s).toInt(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 
 namespace {
@@ -32,10 +34,10 @@ protected:
             return answer_;
         });
         UserData anna;
-        anna.nazwa = QStringLiteral("ANNA");
-        anna.haslo = QStringLiteral("ANNA1");
-        anna.imie = QStringLiteral("Anna");
-        anna.nazwisko = QStringLiteral("Zając");
+        anna.nazwa = u"ANNA"_s;
+        anna.haslo = u"ANNA1"_s;
+        anna.imie = u"Anna"_s;
+        anna.nazwisko = u"Zając"_s;
         anna.rights[static_cast<size_t>(rightIndex(u"nume"))] = true;
         addUser(anna);
         list_ = new TForma98;
@@ -77,7 +79,7 @@ protected:
         for (int i = 0; i < rightIndex(QLatin1String(column)); ++i) QTest::keyClick(l, Qt::Key_Down);
         QTest::keyClick(l, Qt::Key_Space);
     }
-    int userCount() const { return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.uzytkownicy")).toInt(); }
+    int userCount() const { return store::scalar(u"SELECT COUNT(*) FROM tarn.uzytkownicy"_s).toInt(); }
 
     TForma98* list_ = nullptr;
     std::vector<Box> boxes_;
@@ -85,28 +87,28 @@ protected:
 };
 
 TEST_F(UserFormsTest, F4AddsAUserWithTwoRightsAndTheListShowsThem) {
-    EXPECT_EQ(list_->windowTitle(), QStringLiteral("Użytkownicy systemu Rogal"));
+    EXPECT_EQ(list_->windowTitle(), u"Użytkownicy systemu Rogal"_s);
     ASSERT_EQ(list_->rowCount(), 1);
-    EXPECT_EQ(shownRights(), QStringList{QStringLiteral("nume")});
+    EXPECT_EQ(shownRights(), QStringList{u"nume"_s});
     EXPECT_EQ(list_->rightsView()->count(), kRightCount);
-    EXPECT_EQ(list_->rightsView()->item(13)->text(), QStringLiteral("Zamówienia"));
+    EXPECT_EQ(list_->rightsView()->item(13)->text(), u"Zamówienia"_s);
 
     QPointer<TForma99> ed = openEditor(Qt::Key_F4);
     ASSERT_TRUE(ed);
-    EXPECT_EQ(ed->windowTitle(), QStringLiteral("Dodaj / Zmiana danych użytkownika"));
+    EXPECT_EQ(ed->windowTitle(), u"Dodaj / Zmiana danych użytkownika"_s);
     for (int i = 0; i < kRightCount; ++i) EXPECT_EQ(ed->rights()->item(i)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(ed->imie()->hasFocus());
-    QTest::keyClicks(ed->imie(), QStringLiteral("Jan"));
+    QTest::keyClicks(ed->imie(), u"Jan"_s);
     QTest::keyClick(ed->imie(), Qt::Key_Tab);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nowak"));
+    QTest::keyClicks(QApplication::focusWidget(), u"Nowak"_s);
     QTest::keyClick(ed->nazwisko(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), ed->nazwa());
-    QTest::keyClicks(ed->nazwa(), QStringLiteral("nowakjan"));
-    EXPECT_EQ(ed->nazwa()->text(), QStringLiteral("NOWAKJAN"));  // upper case as typed
+    QTest::keyClicks(ed->nazwa(), u"nowakjan"_s);
+    EXPECT_EQ(ed->nazwa()->text(), u"NOWAKJAN"_s);  // upper case as typed
     QTest::keyClick(ed->nazwa(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), ed->haslo());
-    QTest::keyClicks(ed->haslo(), QStringLiteral("tajne"));
-    EXPECT_EQ(ed->haslo()->text(), QStringLiteral("TAJNE"));
+    QTest::keyClicks(ed->haslo(), u"tajne"_s);
+    EXPECT_EQ(ed->haslo()->text(), u"TAJNE"_s);
     EXPECT_EQ(ed->haslo()->echoMode(), QLineEdit::Password);
     tick(ed, "dowo");
     tick(ed, "fakt");
@@ -115,33 +117,33 @@ TEST_F(UserFormsTest, F4AddsAUserWithTwoRightsAndTheListShowsThem) {
     EXPECT_TRUE(boxes_.empty());
 
     // The new row: hashed password that logs in, the two rights, and the list standing on it.
-    const std::optional<User> u = authenticate(QStringLiteral("NOWAKJAN"), QStringLiteral("TAJNE"));
+    const std::optional<User> u = authenticate(u"NOWAKJAN"_s, u"TAJNE"_s);
     ASSERT_TRUE(u.has_value());
-    EXPECT_EQ(u->fullName(), QStringLiteral("Jan Nowak"));
+    EXPECT_EQ(u->fullName(), u"Jan Nowak"_s);
     Rights expected{};
     expected[static_cast<size_t>(rightIndex(u"dowo"))] = true;
     expected[static_cast<size_t>(rightIndex(u"fakt"))] = true;
-    EXPECT_EQ(readRights(QStringLiteral("NOWAKJAN")), expected);
+    EXPECT_EQ(readRights(u"NOWAKJAN"_s), expected);
     EXPECT_EQ(list_->rowCount(), 2);
-    EXPECT_EQ(list_->current(QStringLiteral("nazwa")).toString(), QStringLiteral("NOWAKJAN"));
-    EXPECT_EQ(shownRights(), (QStringList{QStringLiteral("dowo"), QStringLiteral("fakt")}));
+    EXPECT_EQ(list_->current(u"nazwa"_s).toString(), u"NOWAKJAN"_s);
+    EXPECT_EQ(shownRights(), (QStringList{u"dowo"_s, u"fakt"_s}));
 
     // Moving in the list refreshes the rights view.
     list_->grid()->setFocus();
     QTest::keyClick(list_->grid(), Qt::Key_Up);
-    EXPECT_EQ(list_->current(QStringLiteral("nazwa")).toString(), QStringLiteral("ANNA"));
-    EXPECT_EQ(shownRights(), QStringList{QStringLiteral("nume")});
+    EXPECT_EQ(list_->current(u"nazwa"_s).toString(), u"ANNA"_s);
+    EXPECT_EQ(shownRights(), QStringList{u"nume"_s});
 }
 
 TEST_F(UserFormsTest, ADuplicateNameIsRefusedAndTheEditorStaysOnTheName) {
     QPointer<TForma99> ed = openEditor(Qt::Key_F4);
     ASSERT_TRUE(ed);
-    QTest::keyClicks(ed->nazwa(), QStringLiteral("anna"));
-    QTest::keyClicks(ed->haslo(), QStringLiteral("X"));
+    QTest::keyClicks(ed->nazwa(), u"anna"_s);
+    QTest::keyClicks(ed->haslo(), u"X"_s);
     ed->imie()->setFocus();
     QTest::keyClick(ed->imie(), Qt::Key_F6);
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, QStringLiteral("Podana nazwa użytkownika już istnieje !!!"));
+    EXPECT_EQ(boxes_[0].text, u"Podana nazwa użytkownika już istnieje !!!"_s);
     ASSERT_TRUE(ed);
     EXPECT_TRUE(ed->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), ed->nazwa());
@@ -153,20 +155,20 @@ TEST_F(UserFormsTest, ADuplicateNameIsRefusedAndTheEditorStaysOnTheName) {
 }
 
 TEST_F(UserFormsTest, F5ShowsTheStoredDataWithoutThePasswordAndKeepsIt) {
-    const QString before = store::scalar(QStringLiteral("SELECT haslo FROM tarn.uzytkownicy")).toString();
+    const QString before = store::scalar(u"SELECT haslo FROM tarn.uzytkownicy"_s).toString();
     QPointer<TForma99> ed = openEditor(Qt::Key_F5);
     ASSERT_TRUE(ed);
-    EXPECT_EQ(ed->nazwa()->text(), QStringLiteral("ANNA"));
+    EXPECT_EQ(ed->nazwa()->text(), u"ANNA"_s);
     EXPECT_TRUE(ed->nazwa()->isReadOnly());
     EXPECT_TRUE(ed->haslo()->text().isEmpty());
-    EXPECT_EQ(ed->imie()->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(ed->imie()->text(), u"Anna"_s);
     EXPECT_EQ(ed->rights()->item(0)->checkState(), Qt::Checked);
     tick(ed, "plat");
     QTest::keyClick(ed->rights(), Qt::Key_F6);
     waitClosed(ed);
-    EXPECT_EQ(store::scalar(QStringLiteral("SELECT haslo FROM tarn.uzytkownicy")).toString(), before);
-    EXPECT_TRUE(authenticate(QStringLiteral("ANNA"), QStringLiteral("ANNA1")).has_value());
-    EXPECT_EQ(shownRights(), (QStringList{QStringLiteral("nume"), QStringLiteral("plat")}));
+    EXPECT_EQ(store::scalar(u"SELECT haslo FROM tarn.uzytkownicy"_s).toString(), before);
+    EXPECT_TRUE(authenticate(u"ANNA"_s, u"ANNA1"_s).has_value());
+    EXPECT_EQ(shownRights(), (QStringList{u"nume"_s, u"plat"_s}));
 }
 
 TEST_F(UserFormsTest, F9DeletesOnlyAfterTheQuestion) {
@@ -174,8 +176,8 @@ TEST_F(UserFormsTest, F9DeletesOnlyAfterTheQuestion) {
     QTest::keyClick(list_->grid(), Qt::Key_F9);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].kind, ui::MessageKind::Question);
-    EXPECT_EQ(boxes_[0].title, QStringLiteral("UWAGA - USUWANIE !!!"));
-    EXPECT_EQ(boxes_[0].text, QStringLiteral("Czy usunąć tę pozycję z bazy danych ?!"));
+    EXPECT_EQ(boxes_[0].title, u"UWAGA - USUWANIE !!!"_s);
+    EXPECT_EQ(boxes_[0].text, u"Czy usunąć tę pozycję z bazy danych ?!"_s);
     EXPECT_EQ(userCount(), 1);
 
     answer_ = true;

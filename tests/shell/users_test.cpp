@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 
 namespace {
@@ -17,17 +19,17 @@ namespace {
 class UsersTest : public test_support::StoreTest {
 protected:
     // A row as an older installation left it: the password as typed.
-    static void insertPlain(const QString& nazwa, const QString& haslo, const QString& imie = QStringLiteral("Stary"),
+    static void insertPlain(const QString& nazwa, const QString& haslo, const QString& imie = u"Stary"_s,
                             const char* right = nullptr) {
-        store::exec(QStringLiteral("INSERT INTO tarn.uzytkownicy (nazwa, haslo, imie, nazwisko%1) VALUES (:n, :h, :i, 'Import'%2)")
-                        .arg(right ? QStringLiteral(", ") + QLatin1String(right) : QString(), right ? QStringLiteral(", 1") : QString()),
-                    {{QStringLiteral("n"), nazwa}, {QStringLiteral("h"), haslo}, {QStringLiteral("i"), imie}});
+        store::exec(u"INSERT INTO tarn.uzytkownicy (nazwa, haslo, imie, nazwisko%1) VALUES (:n, :h, :i, 'Import'%2)"_s
+                        .arg(right ? u", "_s + QLatin1String(right) : QString(), right ? u", 1"_s : QString()),
+                    {{u"n"_s, nazwa}, {u"h"_s, haslo}, {u"i"_s, imie}});
     }
     static QString storedPassword(const QString& nazwa) {
-        return store::scalar(QStringLiteral("SELECT haslo FROM tarn.uzytkownicy WHERE nazwa = :n"), {{QStringLiteral("n"), nazwa}})
+        return store::scalar(u"SELECT haslo FROM tarn.uzytkownicy WHERE nazwa = :n"_s, {{u"n"_s, nazwa}})
             .toString();
     }
-    static int userCount() { return store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.uzytkownicy")).toInt(); }
+    static int userCount() { return store::scalar(u"SELECT COUNT(*) FROM tarn.uzytkownicy"_s).toInt(); }
 
     static Rights rightsOf(std::initializer_list<const char*> columns) {
         Rights r{};
@@ -38,15 +40,15 @@ protected:
         UserData u;
         u.nazwa = nazwa;
         u.haslo = haslo;
-        u.imie = QStringLiteral("Jan");
-        u.nazwisko = QStringLiteral("Kowalski");
+        u.imie = u"Jan"_s;
+        u.nazwisko = u"Kowalski"_s;
         u.rights = r;
         return addUser(u);
     }
 };
 
 TEST(UsersTable, RightsAreTheTwentySixColumnsOfTheUserTableInOrder) {
-    const store::Table* t = store::findTable(store::Alias::Tarn, QStringLiteral("uzytkownicy"));
+    const store::Table* t = store::findTable(store::Alias::Tarn, u"uzytkownicy"_s);
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->columns.size(), 4u + kRightCount);
     for (int i = 0; i < kRightCount; ++i) {
@@ -56,48 +58,48 @@ TEST(UsersTable, RightsAreTheTwentySixColumnsOfTheUserTableInOrder) {
     }
     EXPECT_EQ(QLatin1String(kRights.front().column), QLatin1String("nume"));
     EXPECT_EQ(QLatin1String(kRights.back().column), QLatin1String("inde"));
-    EXPECT_EQ(kRights[2].caption(), QStringLiteral("Użytkownicy systemu"));
-    EXPECT_EQ(kRights[23].caption(), QStringLiteral("Zamknięcie / Otwarcie roku"));
+    EXPECT_EQ(kRights[2].caption(), u"Użytkownicy systemu"_s);
+    EXPECT_EQ(kRights[23].caption(), u"Zamknięcie / Otwarcie roku"_s);
     EXPECT_EQ(rightIndex(u"xxxx"), -1);
     // A hash (97 characters with the interactive limits) fits the password column.
-    EXPECT_GE(t->column(QStringLiteral("haslo"))->width, 120);
+    EXPECT_GE(t->column(u"haslo"_s)->width, 120);
 }
 
 TEST(UsersTable, AdministratorHasAFixedThirteenLetterPassword) {
     ASSERT_EQ(std::strlen(kAdminPassword), 13u);
     for (const char* p = kAdminPassword; *p; ++p) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(*p)));
     const QString pw = QString::fromLatin1(kAdminPassword);
-    EXPECT_TRUE(isAdministrator(QStringLiteral(" ADMINISTRATOR "), pw + QLatin1Char(' ')));
-    EXPECT_FALSE(isAdministrator(QStringLiteral("ADMINISTRATOR"), pw.left(12)));
-    EXPECT_FALSE(isAdministrator(QStringLiteral("administrator"), pw));
-    EXPECT_FALSE(isAdministrator(QStringLiteral("JAN"), pw));
+    EXPECT_TRUE(isAdministrator(u" ADMINISTRATOR "_s, pw + QLatin1Char(' ')));
+    EXPECT_FALSE(isAdministrator(u"ADMINISTRATOR"_s, pw.left(12)));
+    EXPECT_FALSE(isAdministrator(u"administrator"_s, pw));
+    EXPECT_FALSE(isAdministrator(u"JAN"_s, pw));
 }
 
 TEST(Passwords, HashIsSaltedAndVerifiesOnlyTheSamePassword) {
-    const QString a = hashPassword(QStringLiteral("ŻÓŁTY"));
-    const QString b = hashPassword(QStringLiteral("ŻÓŁTY"));
+    const QString a = hashPassword(u"ŻÓŁTY"_s);
+    const QString b = hashPassword(u"ŻÓŁTY"_s);
     EXPECT_TRUE(a.startsWith(QLatin1String("$argon2id$")));
     EXPECT_NE(a, b);  // salted
-    EXPECT_TRUE(passwordMatches(a, QStringLiteral("ŻÓŁTY")));
-    EXPECT_TRUE(passwordMatches(b, QStringLiteral("ŻÓŁTY")));
-    EXPECT_FALSE(passwordMatches(a, QStringLiteral("ZOLTY")));
+    EXPECT_TRUE(passwordMatches(a, u"ŻÓŁTY"_s));
+    EXPECT_TRUE(passwordMatches(b, u"ŻÓŁTY"_s));
+    EXPECT_FALSE(passwordMatches(a, u"ZOLTY"_s));
     EXPECT_FALSE(passwordMatches(a, QString()));
     EXPECT_FALSE(passwordMatches(a, a));  // the hash itself is no password
     // A stored plain value compares as typed.
-    EXPECT_TRUE(passwordMatches(QStringLiteral("STARE"), QStringLiteral("STARE")));
-    EXPECT_FALSE(passwordMatches(QStringLiteral("STARE"), QStringLiteral("stare")));
+    EXPECT_TRUE(passwordMatches(u"STARE"_s, u"STARE"_s));
+    EXPECT_FALSE(passwordMatches(u"STARE"_s, u"stare"_s));
 }
 
 TEST_F(UsersTest, AuthenticateFindsTheUserOnlyWithItsPassword) {
-    add(QStringLiteral("JAN"), QStringLiteral("TAJNE"));
-    add(QStringLiteral("EWA"), QStringLiteral("INNE"));
-    EXPECT_TRUE(isPasswordHash(storedPassword(QStringLiteral("JAN"))));
-    EXPECT_FALSE(storedPassword(QStringLiteral("JAN")).contains(QStringLiteral("TAJNE")));
+    add(u"JAN"_s, u"TAJNE"_s);
+    add(u"EWA"_s, u"INNE"_s);
+    EXPECT_TRUE(isPasswordHash(storedPassword(u"JAN"_s)));
+    EXPECT_FALSE(storedPassword(u"JAN"_s).contains(u"TAJNE"_s));
 
-    const std::optional<User> u = authenticate(QStringLiteral("JAN"), QStringLiteral("TAJNE"));
+    const std::optional<User> u = authenticate(u"JAN"_s, u"TAJNE"_s);
     ASSERT_TRUE(u.has_value());
-    EXPECT_EQ(u->nazwa, QStringLiteral("JAN"));
-    EXPECT_EQ(u->fullName(), QStringLiteral("Jan Kowalski"));
+    EXPECT_EQ(u->nazwa, u"JAN"_s);
+    EXPECT_EQ(u->fullName(), u"Jan Kowalski"_s);
 
     struct Case {
         const char* nazwa;
@@ -110,81 +112,81 @@ TEST_F(UsersTest, AuthenticateFindsTheUserOnlyWithItsPassword) {
 }
 
 TEST_F(UsersTest, PlainPasswordLogsInOnceAndIsRehashed) {
-    insertPlain(QStringLiteral("KOWAL"), QStringLiteral("STARE"));
-    const std::optional<User> u = authenticate(QStringLiteral("KOWAL"), QStringLiteral("STARE"));
+    insertPlain(u"KOWAL"_s, u"STARE"_s);
+    const std::optional<User> u = authenticate(u"KOWAL"_s, u"STARE"_s);
     ASSERT_TRUE(u.has_value());
-    EXPECT_EQ(u->imie, QStringLiteral("Stary"));
-    const QString stored = storedPassword(QStringLiteral("KOWAL"));
+    EXPECT_EQ(u->imie, u"Stary"_s);
+    const QString stored = storedPassword(u"KOWAL"_s);
     EXPECT_TRUE(isPasswordHash(stored)) << stored.toStdString();
-    EXPECT_TRUE(passwordMatches(stored, QStringLiteral("STARE")));
+    EXPECT_TRUE(passwordMatches(stored, u"STARE"_s));
     // The same password keeps working against the hash, and the hash is not rewritten again.
-    EXPECT_TRUE(authenticate(QStringLiteral("KOWAL"), QStringLiteral("STARE")).has_value());
-    EXPECT_EQ(storedPassword(QStringLiteral("KOWAL")), stored);
-    EXPECT_FALSE(authenticate(QStringLiteral("KOWAL"), QStringLiteral("INNE")).has_value());
+    EXPECT_TRUE(authenticate(u"KOWAL"_s, u"STARE"_s).has_value());
+    EXPECT_EQ(storedPassword(u"KOWAL"_s), stored);
+    EXPECT_FALSE(authenticate(u"KOWAL"_s, u"INNE"_s).has_value());
 }
 
 TEST_F(UsersTest, PlainPasswordWithAWrongPasswordNeitherLogsInNorIsRehashed) {
-    insertPlain(QStringLiteral("KOWAL"), QStringLiteral("STARE"));
-    EXPECT_FALSE(authenticate(QStringLiteral("KOWAL"), QStringLiteral("ZLE")).has_value());
-    EXPECT_FALSE(authenticate(QStringLiteral("KOWAL"), QString()).has_value());
-    EXPECT_EQ(storedPassword(QStringLiteral("KOWAL")), QStringLiteral("STARE"));
+    insertPlain(u"KOWAL"_s, u"STARE"_s);
+    EXPECT_FALSE(authenticate(u"KOWAL"_s, u"ZLE"_s).has_value());
+    EXPECT_FALSE(authenticate(u"KOWAL"_s, QString()).has_value());
+    EXPECT_EQ(storedPassword(u"KOWAL"_s), u"STARE"_s);
 }
 
 TEST_F(UsersTest, OfTwoRowsWithOneNameThePasswordPicksTheRow) {
     // Rows are found by name; an older table may hold the same name twice.
-    insertPlain(QStringLiteral("JAN"), QStringLiteral("PIERWSZE"), QStringLiteral("Pierwszy"));
-    insertPlain(QStringLiteral("JAN"), QStringLiteral("DRUGIE"), QStringLiteral("Drugi"));
-    const std::optional<User> u = authenticate(QStringLiteral("JAN"), QStringLiteral("DRUGIE"));
+    insertPlain(u"JAN"_s, u"PIERWSZE"_s, u"Pierwszy"_s);
+    insertPlain(u"JAN"_s, u"DRUGIE"_s, u"Drugi"_s);
+    const std::optional<User> u = authenticate(u"JAN"_s, u"DRUGIE"_s);
     ASSERT_TRUE(u.has_value());
-    EXPECT_EQ(u->imie, QStringLiteral("Drugi"));
+    EXPECT_EQ(u->imie, u"Drugi"_s);
     // Only the row that logged in was rehashed.
-    QSqlQuery q = store::exec(QStringLiteral("SELECT imie, haslo FROM tarn.uzytkownicy ORDER BY id_w"));
+    QSqlQuery q = store::exec(u"SELECT imie, haslo FROM tarn.uzytkownicy ORDER BY id_w"_s);
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("PIERWSZE"));
+    EXPECT_EQ(q.value(1).toString(), u"PIERWSZE"_s);
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(isPasswordHash(q.value(1).toString()));
 }
 
 TEST_F(UsersTest, RightsAreReadByTheFirstFifteenCharactersOfTheName) {
     const Rights r = rightsOf({"nume", "dowo", "fakt", "inde"});
-    add(QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("X"), r);
-    add(QStringLiteral("EWA"), QStringLiteral("X"), rightsOf({"konf"}));
-    EXPECT_EQ(readRights(QStringLiteral("ABCDEFGHIJKLMNO")), r);
-    EXPECT_EQ(readRights(QStringLiteral("ABCDEFGHIJKLMNOPQR")), r);
-    EXPECT_EQ(readRights(QStringLiteral("EWA")), rightsOf({"konf"}));
-    EXPECT_THROW(readRights(QStringLiteral("NIKT")), RightsError);
+    add(u"ABCDEFGHIJKLMNO"_s, u"X"_s, r);
+    add(u"EWA"_s, u"X"_s, rightsOf({"konf"}));
+    EXPECT_EQ(readRights(u"ABCDEFGHIJKLMNO"_s), r);
+    EXPECT_EQ(readRights(u"ABCDEFGHIJKLMNOPQR"_s), r);
+    EXPECT_EQ(readRights(u"EWA"_s), rightsOf({"konf"}));
+    EXPECT_THROW(readRights(u"NIKT"_s), RightsError);
 }
 
 TEST_F(UsersTest, ANameOverFifteenCharactersLogsInButItsRightsCannotBeRead) {
-    insertPlain(QStringLiteral("DLUGANAZWAUZYTKO"), QStringLiteral("HASLO"), QStringLiteral("Długi"), "dowo");
-    ASSERT_TRUE(authenticate(QStringLiteral("DLUGANAZWAUZYTKO"), QStringLiteral("HASLO")).has_value());
+    insertPlain(u"DLUGANAZWAUZYTKO"_s, u"HASLO"_s, u"Długi"_s, "dowo");
+    ASSERT_TRUE(authenticate(u"DLUGANAZWAUZYTKO"_s, u"HASLO"_s).has_value());
     try {
-        readRights(QStringLiteral("DLUGANAZWAUZYTKO"));
+        readRights(u"DLUGANAZWAUZYTKO"_s);
         FAIL() << "the rights of a 16-character name must not be found";
     } catch (const RightsError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Błąd inicjowania uprawnień !!!"));
+        EXPECT_EQ(e.message(), u"Błąd inicjowania uprawnień !!!"_s);
     }
 }
 
 TEST_F(UsersTest, EachRightIsSavedInItsOwnColumn) {
-    const qint64 id = add(QStringLiteral("JAN"), QStringLiteral("X"));
+    const qint64 id = add(u"JAN"_s, u"X"_s);
     UserData u = *loadUser(id);
     for (int i = 0; i < kRightCount; ++i) {
         u.rights = Rights{};
         u.rights[static_cast<size_t>(i)] = true;
         changeUser(id, u);
-        QSqlQuery q = store::exec(QStringLiteral("SELECT * FROM tarn.uzytkownicy WHERE id_w = :id"), {{QStringLiteral("id"), id}});
+        QSqlQuery q = store::exec(u"SELECT * FROM tarn.uzytkownicy WHERE id_w = :id"_s, {{u"id"_s, id}});
         ASSERT_TRUE(q.next());
         for (int j = 0; j < kRightCount; ++j)
             EXPECT_EQ(q.value(QLatin1String(kRights[static_cast<size_t>(j)].column)).toInt(), i == j ? 1 : 0)
                 << "right " << i << " column " << kRights[static_cast<size_t>(j)].column;
-        EXPECT_EQ(readRights(QStringLiteral("JAN")), u.rights);
+        EXPECT_EQ(readRights(u"JAN"_s), u.rights);
         EXPECT_EQ(userRights(id), u.rights);
     }
 }
 
 TEST_F(UsersTest, TheEditorsRefusalsSaveNothing) {
-    add(QStringLiteral("JAN"), QStringLiteral("X"));
+    add(u"JAN"_s, u"X"_s);
     struct Case {
         const char* nazwa;
         const char* message;
@@ -199,7 +201,7 @@ TEST_F(UsersTest, TheEditorsRefusalsSaveNothing) {
     };
     for (const Case& c : cases) {
         try {
-            add(QString::fromUtf8(c.nazwa), QStringLiteral("Y"));
+            add(QString::fromUtf8(c.nazwa), u"Y"_s);
             ADD_FAILURE() << "accepted '" << c.nazwa << "'";
         } catch (const store::Refusal& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.nazwa;
@@ -208,49 +210,49 @@ TEST_F(UsersTest, TheEditorsRefusalsSaveNothing) {
     EXPECT_EQ(userCount(), 1);
     // A first name longer than its column is refused, not cut.
     UserData u;
-    u.nazwa = QStringLiteral("EWA");
+    u.nazwa = u"EWA"_s;
     u.imie = QString(21, QLatin1Char('A'));
     EXPECT_THROW(addUser(u), store::Refusal);
     EXPECT_EQ(userCount(), 1);
     // Fifteen characters are allowed; the name is stored trimmed and upper case.
-    add(QStringLiteral(" abcdefghijklmno "), QStringLiteral("Y"));
-    EXPECT_TRUE(authenticate(QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("Y")).has_value());
+    add(u" abcdefghijklmno "_s, u"Y"_s);
+    EXPECT_TRUE(authenticate(u"ABCDEFGHIJKLMNO"_s, u"Y"_s).has_value());
 }
 
 TEST_F(UsersTest, AChangeWithAnEmptyPasswordKeepsTheStoredOne) {
-    const qint64 id = add(QStringLiteral("JAN"), QStringLiteral("TAJNE"), rightsOf({"nume"}));
-    const QString before = storedPassword(QStringLiteral("JAN"));
+    const qint64 id = add(u"JAN"_s, u"TAJNE"_s, rightsOf({"nume"}));
+    const QString before = storedPassword(u"JAN"_s);
 
     UserData u = *loadUser(id);
     EXPECT_TRUE(u.haslo.isEmpty());  // the editor never gets the stored password
-    EXPECT_EQ(u.nazwa, QStringLiteral("JAN"));
-    u.nazwa = QStringLiteral("INNY");  // the name of an existing user does not change
-    u.imie = QStringLiteral("Janusz");
+    EXPECT_EQ(u.nazwa, u"JAN"_s);
+    u.nazwa = u"INNY"_s;  // the name of an existing user does not change
+    u.imie = u"Janusz"_s;
     u.rights = rightsOf({"plat", "zest"});
     changeUser(id, u);
-    EXPECT_EQ(storedPassword(QStringLiteral("JAN")), before);
-    const std::optional<User> logged = authenticate(QStringLiteral("JAN"), QStringLiteral("TAJNE"));
+    EXPECT_EQ(storedPassword(u"JAN"_s), before);
+    const std::optional<User> logged = authenticate(u"JAN"_s, u"TAJNE"_s);
     ASSERT_TRUE(logged.has_value());
-    EXPECT_EQ(logged->imie, QStringLiteral("Janusz"));
-    EXPECT_EQ(readRights(QStringLiteral("JAN")), rightsOf({"plat", "zest"}));
+    EXPECT_EQ(logged->imie, u"Janusz"_s);
+    EXPECT_EQ(readRights(u"JAN"_s), rightsOf({"plat", "zest"}));
 
-    u.haslo = QStringLiteral("NOWE");
+    u.haslo = u"NOWE"_s;
     changeUser(id, u);
-    EXPECT_TRUE(isPasswordHash(storedPassword(QStringLiteral("JAN"))));
-    EXPECT_FALSE(authenticate(QStringLiteral("JAN"), QStringLiteral("TAJNE")).has_value());
-    EXPECT_TRUE(authenticate(QStringLiteral("JAN"), QStringLiteral("NOWE")).has_value());
+    EXPECT_TRUE(isPasswordHash(storedPassword(u"JAN"_s)));
+    EXPECT_FALSE(authenticate(u"JAN"_s, u"TAJNE"_s).has_value());
+    EXPECT_TRUE(authenticate(u"JAN"_s, u"NOWE"_s).has_value());
 }
 
 TEST_F(UsersTest, DeleteRemovesOnlyThatRow) {
-    const qint64 jan = add(QStringLiteral("JAN"), QStringLiteral("X"));
-    add(QStringLiteral("EWA"), QStringLiteral("Y"));
+    const qint64 jan = add(u"JAN"_s, u"X"_s);
+    add(u"EWA"_s, u"Y"_s);
     deleteUser(jan);
     EXPECT_EQ(userCount(), 1);
     EXPECT_FALSE(loadUser(jan).has_value());
     EXPECT_EQ(userRights(jan), Rights{});
-    EXPECT_FALSE(authenticate(QStringLiteral("JAN"), QStringLiteral("X")).has_value());
-    EXPECT_THROW(readRights(QStringLiteral("JAN")), RightsError);
-    EXPECT_TRUE(authenticate(QStringLiteral("EWA"), QStringLiteral("Y")).has_value());
+    EXPECT_FALSE(authenticate(u"JAN"_s, u"X"_s).has_value());
+    EXPECT_THROW(readRights(u"JAN"_s), RightsError);
+    EXPECT_TRUE(authenticate(u"EWA"_s, u"Y"_s).has_value());
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <QThread>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace shell;
 using namespace base;
 using store::exec;
@@ -28,7 +30,7 @@ using store::scalar;
 
 namespace {
 
-const QString kDemo = QStringLiteral("DEMO");
+const QString kDemo = u"DEMO"_s;
 
 // A closing in a second process that stops at one of its progress steps (-1: the last, just
 // before the new year is renamed into place), says so and waits to be killed.
@@ -63,33 +65,33 @@ protected:
     }
 
     QString yearDir(int rok) const { return store::Paths::companyYearDir(kDemo, rok); }
-    QString companyDir() const { return store::Paths::bazaRoot() + QStringLiteral("/DEMO"); }
+    QString companyDir() const { return store::Paths::bazaRoot() + u"/DEMO"_s; }
     QString dbOf(int rok) const { return store::databaseFileIn(store::Alias::Tarn, yearDir(rok)); }
     // Everything in the company directory, hidden work directories included.
     QStringList companyEntries() const {
         return QDir(companyDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-    static int count(const QString& table) { return scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.") + table).toInt(); }
+    static int count(const QString& table) { return scalar(u"SELECT COUNT(*) FROM tarn."_s + table).toInt(); }
 
     // A year of work: a row in every document table, products with stock, a contractor,
     // invoice series, a payment, counters well past 1 and a lock left set, and a text file.
     void fill() {
-        for (const QString& t : tabeleDokumentowRoku()) exec(QStringLiteral("INSERT INTO tarn.%1 DEFAULT VALUES").arg(t));
-        exec(QStringLiteral("INSERT INTO tarn.towary (indeks, rodzaj, nazwa, stan) VALUES "
-                            "('00001', 'G', 'Chleb', 12.5), ('00002', 'S', 'Mąka', 340.25)"));
-        exec(QStringLiteral("INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (7, 'Sklep u Basi')"));
-        exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 33, 'SYSTEM'), ('FA', 5, 'MC')"));
-        exec(QStringLiteral("INSERT INTO tarn.platnosci (id, nrkontr, wartosc) VALUES (1, 7, 100.5)"));
-        exec(QStringLiteral("DELETE FROM tarn.numery"));
-        QStringList cols{QStringLiteral("kontr"), QStringLiteral("wyrob"), QStringLiteral("rok"), QStringLiteral("blokada")};
-        QStringList vals{QStringLiteral("12"), QStringLiteral("340"), QStringLiteral("'2026'"), QStringLiteral("1")};
+        for (const QString& t : tabeleDokumentowRoku()) exec(u"INSERT INTO tarn.%1 DEFAULT VALUES"_s.arg(t));
+        exec(u"INSERT INTO tarn.towary (indeks, rodzaj, nazwa, stan) VALUES "
+                            "('00001', 'G', 'Chleb', 12.5), ('00002', 'S', 'Mąka', 340.25)"_s);
+        exec(u"INSERT INTO tarn.kontrah (numer, nazwa1) VALUES (7, 'Sklep u Basi')"_s);
+        exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 33, 'SYSTEM'), ('FA', 5, 'MC')"_s);
+        exec(u"INSERT INTO tarn.platnosci (id, nrkontr, wartosc) VALUES (1, 7, 100.5)"_s);
+        exec(u"DELETE FROM tarn.numery"_s);
+        QStringList cols{u"kontr"_s, u"wyrob"_s, u"rok"_s, u"blokada"_s};
+        QStringList vals{u"12"_s, u"340"_s, u"'2026'"_s, u"1"_s};
         int v = 40;
         for (const QString& c : licznikiRoku()) {
             cols << c;
             vals << QString::number(v++);
         }
-        exec(QStringLiteral("INSERT INTO tarn.numery (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
-        QFile txt(yearDir(2026) + QStringLiteral("/notatki.txt"));
+        exec(u"INSERT INTO tarn.numery (%1) VALUES (%2)"_s.arg(cols.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
+        QFile txt(yearDir(2026) + u"/notatki.txt"_s);
         ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
         txt.write("zamknięcie roku");
     }
@@ -105,29 +107,29 @@ TEST_F(YearsTest, ClosingCarriesBalancesClearsDocumentsAndResetsTheYearCounters)
     ASSERT_TRUE(store::Db::isAttached(store::Alias::Tarn));
     for (const QString& t : tabeleDokumentowRoku()) EXPECT_EQ(count(t), 0) << qPrintable(t);
     for (const QString& c : licznikiRoku())
-        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM tarn.numery").arg(c)).toInt(), 1) << qPrintable(c);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT rok FROM tarn.numery")).toString(), QStringLiteral("2027"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT kontr || '/' || wyrob || '/' || blokada FROM tarn.numery")).toString(),
-              QStringLiteral("12/340/0"));
-    EXPECT_EQ(count(QStringLiteral("numery")), 1);
+        EXPECT_EQ(scalar(u"SELECT %1 FROM tarn.numery"_s.arg(c)).toInt(), 1) << qPrintable(c);
+    EXPECT_EQ(scalar(u"SELECT rok FROM tarn.numery"_s).toString(), u"2027"_s);
+    EXPECT_EQ(scalar(u"SELECT kontr || '/' || wyrob || '/' || blokada FROM tarn.numery"_s).toString(),
+              u"12/340/0"_s);
+    EXPECT_EQ(count(u"numery"_s), 1);
     // Opening balances are the closing balances of the old year.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(indeks || '=' || stan, ';') FROM "
-                                    "(SELECT indeks, stan FROM tarn.towary ORDER BY indeks)"))
+    EXPECT_EQ(scalar(u"SELECT group_concat(indeks || '=' || stan, ';') FROM "
+                                    "(SELECT indeks, stan FROM tarn.towary ORDER BY indeks)"_s)
                   .toString(),
-              QStringLiteral("00001=12.5;00002=340.25"));
-    EXPECT_EQ(count(QStringLiteral("kontrah")), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(separator || '=' || numer, ';') FROM "
-                                    "(SELECT separator, numer FROM tarn.numery_fa ORDER BY separator)"))
+              u"00001=12.5;00002=340.25"_s);
+    EXPECT_EQ(count(u"kontrah"_s), 1);
+    EXPECT_EQ(scalar(u"SELECT group_concat(separator || '=' || numer, ';') FROM "
+                                    "(SELECT separator, numer FROM tarn.numery_fa ORDER BY separator)"_s)
                   .toString(),
-              QStringLiteral("MC=5;SYSTEM=33"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT wartosc FROM tarn.platnosci WHERE id = 1")).toDouble(), 100.5);
-    QFile txt(yearDir(2027) + QStringLiteral("/notatki.txt"));
+              u"MC=5;SYSTEM=33"_s);
+    EXPECT_EQ(scalar(u"SELECT wartosc FROM tarn.platnosci WHERE id = 1"_s).toDouble(), 100.5);
+    QFile txt(yearDir(2027) + u"/notatki.txt"_s);
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(txt.readAll()), QStringLiteral("zamknięcie roku"));
+    EXPECT_EQ(QString::fromUtf8(txt.readAll()), u"zamknięcie roku"_s);
 
     // The closed year is exactly as it was; no work directory is left behind.
     EXPECT_EQ(hashOf(dbOf(2026)), oldHash);
-    EXPECT_EQ(companyEntries(), (QStringList{QStringLiteral("2026"), QStringLiteral("2027")}));
+    EXPECT_EQ(companyEntries(), (QStringList{u"2026"_s, u"2027"_s}));
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), 0);
 }
@@ -135,94 +137,94 @@ TEST_F(YearsTest, ClosingCarriesBalancesClearsDocumentsAndResetsTheYearCounters)
 TEST_F(YearsTest, ClosingTheSameYearTwiceIsRefused) {
     ASSERT_EQ(ZamknijRok(), ZamkniecieRoku::Zamkniety);
     // Work goes on in 2027, then 2026 is opened again and closed a second time.
-    exec(QStringLiteral("INSERT INTO tarn.dok_fakt DEFAULT VALUES"));
+    exec(u"INSERT INTO tarn.dok_fakt DEFAULT VALUES"_s);
     const QByteArray newHash = hashOf(dbOf(2027));
-    ASSERT_EQ(OtworzRok(QStringLiteral("2026")), OtwarcieRoku::Otwarty);
+    ASSERT_EQ(OtworzRok(u"2026"_s), OtwarcieRoku::Otwarty);
     EXPECT_EQ(ZamknijRok(), ZamkniecieRoku::JuzZamkniety);
     EXPECT_EQ(run().rok, 2026);
     EXPECT_EQ(store::Aliases::path(store::Alias::Tarn), yearDir(2026));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT rok FROM tarn.numery")).toString(), QStringLiteral("2026"));  // still open
+    EXPECT_EQ(scalar(u"SELECT rok FROM tarn.numery"_s).toString(), u"2026"_s);  // still open
     EXPECT_EQ(hashOf(dbOf(2027)), newHash);
     EXPECT_EQ(kRokZamknietyMessage,
-              QStringLiteral("Zamykany rok już był zamknięty wcześniej !!!\r\nNie można zamknąć dwa razy tego samego roku !!!"));
+              u"Zamykany rok już był zamknięty wcześniej !!!\r\nNie można zamknąć dwa razy tego samego roku !!!"_s);
 }
 
 TEST_F(YearsTest, AClosingThatFailsMidwayLeavesNoNewYear) {
     // The copy carries a trigger that makes clearing the invoices fail.
-    exec(QStringLiteral("CREATE TRIGGER tarn.stoj BEFORE DELETE ON dok_fakt BEGIN SELECT RAISE(ABORT, 'przerwano'); END"));
+    exec(u"CREATE TRIGGER tarn.stoj BEFORE DELETE ON dok_fakt BEGIN SELECT RAISE(ABORT, 'przerwano'); END"_s);
     const QByteArray oldHash = hashOf(dbOf(2026));
     EXPECT_THROW(ZamknijRok(), store::DbError);
     EXPECT_FALSE(QFileInfo::exists(yearDir(2027)));
-    EXPECT_EQ(companyEntries(), QStringList{QStringLiteral("2026")});
+    EXPECT_EQ(companyEntries(), QStringList{u"2026"_s});
     EXPECT_EQ(run().rok, 2026);
     ASSERT_TRUE(store::Db::isAttached(store::Alias::Tarn));
     EXPECT_EQ(store::Aliases::path(store::Alias::Tarn), yearDir(2026));
-    EXPECT_EQ(count(QStringLiteral("dok_dowod")), 1);
+    EXPECT_EQ(count(u"dok_dowod"_s), 1);
     EXPECT_EQ(hashOf(dbOf(2026)), oldHash);
     // Once the cause is gone the closing goes through.
-    exec(QStringLiteral("DROP TRIGGER tarn.stoj"));
+    exec(u"DROP TRIGGER tarn.stoj"_s);
     EXPECT_EQ(ZamknijRok(), ZamkniecieRoku::Zamkniety);
-    EXPECT_EQ(count(QStringLiteral("dok_fakt")), 0);
+    EXPECT_EQ(count(u"dok_fakt"_s), 0);
 }
 
 TEST_F(YearsTest, AClosingKilledMidwayLeavesNoNewYear) {
     // Killed after the copy, after the clearing, and just before the rename.
     for (int stopAt : {1, 2, -1}) {
         QProcess child;
-        test_support::startChild(child, QStringLiteral("zamkniecie-roku-zatrzymane"),
+        test_support::startChild(child, u"zamkniecie-roku-zatrzymane"_s,
                                  {root_.root(), QString::number(stopAt)});
         ASSERT_TRUE(child.waitForReadyRead(30000)) << stopAt;
         EXPECT_EQ(child.readLine().trimmed(), QByteArray("zatrzymany"));
         child.kill();
         child.waitForFinished();
         EXPECT_FALSE(QFileInfo::exists(yearDir(2027))) << stopAt;
-        EXPECT_EQ(rokiFirmy(kDemo), QStringList{QStringLiteral("2026")}) << stopAt;
+        EXPECT_EQ(rokiFirmy(kDemo), QStringList{u"2026"_s}) << stopAt;
     }
     // The work directories left behind neither block the next closing nor pass for years.
     ASSERT_EQ(ZamknijRok(), ZamkniecieRoku::Zamkniety);
-    EXPECT_EQ(rokiFirmy(kDemo), (QStringList{QStringLiteral("2026"), QStringLiteral("2027")}));
-    EXPECT_EQ(count(QStringLiteral("dok_fakt")), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT dowod FROM tarn.numery")).toInt(), 1);
+    EXPECT_EQ(rokiFirmy(kDemo), (QStringList{u"2026"_s, u"2027"_s}));
+    EXPECT_EQ(count(u"dok_fakt"_s), 0);
+    EXPECT_EQ(scalar(u"SELECT dowod FROM tarn.numery"_s).toInt(), 1);
 }
 
 TEST_F(YearsTest, OpeningRefusesTheOpenYearAndMissingYearsAndKeepsTheDatabaseOpen) {
     QDir().mkpath(yearDir(2024));  // a directory without a database
-    QDir().mkpath(companyDir() + QStringLiteral("/kopia"));
+    QDir().mkpath(companyDir() + u"/kopia"_s);
     for (const auto& [rok, wynik] : std::vector<std::pair<QString, OtwarcieRoku>>{
-             {QStringLiteral("2026"), OtwarcieRoku::TenSamRok},
-             {QStringLiteral("2025"), OtwarcieRoku::BrakRoku},
-             {QStringLiteral("2024"), OtwarcieRoku::BrakRoku},
-             {QStringLiteral("kopia"), OtwarcieRoku::BrakRoku}}) {
+             {u"2026"_s, OtwarcieRoku::TenSamRok},
+             {u"2025"_s, OtwarcieRoku::BrakRoku},
+             {u"2024"_s, OtwarcieRoku::BrakRoku},
+             {u"kopia"_s, OtwarcieRoku::BrakRoku}}) {
         EXPECT_EQ(OtworzRok(rok), wynik) << qPrintable(rok);
         EXPECT_EQ(run().rok, 2026);
         ASSERT_TRUE(store::Db::isAttached(store::Alias::Tarn)) << qPrintable(rok);
-        EXPECT_EQ(count(QStringLiteral("dok_fakt")), 1);
+        EXPECT_EQ(count(u"dok_fakt"_s), 1);
     }
     EXPECT_EQ(komunikat(OtwarcieRoku::TenSamRok),
-              QStringLiteral("Otwierany rok jest zgodny z obecnie otwartym - wybierz inny rok !!!"));
-    EXPECT_EQ(komunikat(OtwarcieRoku::BrakRoku), QStringLiteral("Brak wskazanego roku do otwarcia !!!"));
+              u"Otwierany rok jest zgodny z obecnie otwartym - wybierz inny rok !!!"_s);
+    EXPECT_EQ(komunikat(OtwarcieRoku::BrakRoku), u"Brak wskazanego roku do otwarcia !!!"_s);
 }
 
 TEST_F(YearsTest, OpeningAnotherYearSwitchesWithoutTouchingItsCounters) {
     ASSERT_EQ(ZamknijRok(), ZamkniecieRoku::Zamkniety);
-    ASSERT_EQ(OtworzRok(QStringLiteral(" 2026 ")), OtwarcieRoku::Otwarty);
+    ASSERT_EQ(OtworzRok(u" 2026 "_s), OtwarcieRoku::Otwarty);
     EXPECT_EQ(run().rok, 2026);
     EXPECT_EQ(store::Aliases::path(store::Alias::Tarn), yearDir(2026));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT rok || '/' || dowod FROM tarn.numery")).toString(), QStringLiteral("2026/40"));
-    EXPECT_EQ(count(QStringLiteral("dok_fakt")), 1);
-    ASSERT_EQ(OtworzRok(QStringLiteral("2027")), OtwarcieRoku::Otwarty);
-    EXPECT_EQ(count(QStringLiteral("dok_fakt")), 0);
+    EXPECT_EQ(scalar(u"SELECT rok || '/' || dowod FROM tarn.numery"_s).toString(), u"2026/40"_s);
+    EXPECT_EQ(count(u"dok_fakt"_s), 1);
+    ASSERT_EQ(OtworzRok(u"2027"_s), OtwarcieRoku::Otwarty);
+    EXPECT_EQ(count(u"dok_fakt"_s), 0);
 }
 
 TEST_F(YearsTest, TheYearListHoldsOnlyYearDirectories) {
     QDir().mkpath(yearDir(2019));
-    QDir().mkpath(companyDir() + QStringLiteral("/archiwum"));
-    QDir().mkpath(companyDir() + QStringLiteral("/.zamkniecie-abc123"));
-    QFile f(companyDir() + QStringLiteral("/2030"));
+    QDir().mkpath(companyDir() + u"/archiwum"_s);
+    QDir().mkpath(companyDir() + u"/.zamkniecie-abc123"_s);
+    QFile f(companyDir() + u"/2030"_s);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(rokiFirmy(kDemo), (QStringList{QStringLiteral("2019"), QStringLiteral("2026")}));
-    EXPECT_TRUE(rokiFirmy(QStringLiteral("BRAK")).isEmpty());
+    EXPECT_EQ(rokiFirmy(kDemo), (QStringList{u"2019"_s, u"2026"_s}));
+    EXPECT_TRUE(rokiFirmy(u"BRAK"_s).isEmpty());
 }
 
 class WorkingDateTest : public YearsTest {
@@ -230,7 +232,7 @@ protected:
     void SetUp() override {
         YearsTest::SetUp();
         base::Konfig k = base::readKonfig();
-        k.set(QStringLiteral("rlicznikaf"), 1);
+        k.set(u"rlicznikaf"_s, 1);
         base::saveKonfig(k);
         run().ostatnieUruchomienie = QDate(2026, 3, 28);
         run().dataPracy = QDate(2026, 3, 30);
@@ -247,7 +249,7 @@ protected:
         return h;
     }
     static int mcNumber() {
-        return scalar(QStringLiteral("SELECT numer FROM tarn.numery_fa WHERE separator = 'MC'")).toInt();
+        return scalar(u"SELECT numer FROM tarn.numery_fa WHERE separator = 'MC'"_s).toInt();
     }
     QStringList asked_;
 };
@@ -259,19 +261,19 @@ TEST_F(WorkingDateTest, ANewDateRecomputesTheDayAndRerunsTheChecks) {
     ZmienDatePracy(QDate(2026, 4, 5), h);  // a Sunday in the next month
     EXPECT_EQ(run().dataPracy, QDate(2026, 4, 5));
     EXPECT_EQ(run().dzienTygodnia, 1);
-    EXPECT_EQ(run().tabelaZamowien, QStringLiteral("zamowienia7"));
+    EXPECT_EQ(run().tabelaZamowien, u"zamowienia7"_s);
     EXPECT_EQ(routeDate, QDate(2026, 4, 5));
     ASSERT_EQ(asked_.size(), 1);
     EXPECT_EQ(asked_.front(), base::licznikFaQuestionTitle() + QLatin1Char('|') + base::licznikFaQuestionText());
     EXPECT_EQ(mcNumber(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT numer FROM tarn.numery_fa WHERE separator = 'SYSTEM'")).toInt(), 33);
+    EXPECT_EQ(scalar(u"SELECT numer FROM tarn.numery_fa WHERE separator = 'SYSTEM'"_s).toInt(), 33);
 }
 
 TEST_F(WorkingDateTest, TheSameMonthAsksNothingAndCancelKeepsTheSeries) {
     StartupHost h = host(false);
     ZmienDatePracy(QDate(2026, 3, 2), h);
     EXPECT_TRUE(asked_.isEmpty());
-    EXPECT_EQ(run().tabelaZamowien, QStringLiteral("zamowienia1"));  // a Monday
+    EXPECT_EQ(run().tabelaZamowien, u"zamowienia1"_s);  // a Monday
     ZmienDatePracy(QDate(2026, 5, 2), h);
     EXPECT_EQ(asked_.size(), 1);
     EXPECT_EQ(mcNumber(), 5);

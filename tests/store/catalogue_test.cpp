@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 
 namespace {
@@ -75,18 +77,18 @@ TEST(Catalogue, AValueIsCheckedAgainstItsDeclaredColumn) {
         const char* caption;
         const char* refusal;  // nullptr: fits
     } cases[] = {
-        {C("kod", 5), QStringLiteral("ABCDE"), "", nullptr},
-        {C("kod", 5), QStringLiteral("ABCDEF"), "", "Pole: kod - może mieć najwyżej 5 znaków !!!"},
-        {C("kod", 5), QStringLiteral("ŻÓŁWIE"), "skrót", "Pole: skrót - może mieć najwyżej 5 znaków !!!"},
+        {C("kod", 5), u"ABCDE"_s, "", nullptr},
+        {C("kod", 5), u"ABCDEF"_s, "", "Pole: kod - może mieć najwyżej 5 znaków !!!"},
+        {C("kod", 5), u"ŻÓŁWIE"_s, "skrót", "Pole: skrót - może mieć najwyżej 5 znaków !!!"},
         {N("cena", 8, 2), 99999.99, "", nullptr},
         {N("cena", 8, 2), -9999.99, "", nullptr},  // the sign takes a place
         {N("cena", 8, 2), -99999.99, "", "Pole: cena - wartość -99999.99 jest za duża !!!"},
         {N("cena", 8, 2), 99999.999, "", "Pole: cena - wartość 100000.00 jest za duża !!!"},
-        {N("cena", 8, 2), QStringLiteral("dużo"), "cena", "Pole: cena - niepoprawna liczba !!!"},
+        {N("cena", 8, 2), u"dużo"_s, "cena", "Pole: cena - niepoprawna liczba !!!"},
         {N("ilosc", 3), 999, "", nullptr},
         {N("ilosc", 3), 1000, "", "Pole: ilosc - wartość 1000 jest za duża !!!"},
         {C("kod", 5), QVariant(), "", nullptr},
-        {D("data"), QStringLiteral("2026-03-05"), "", nullptr},
+        {D("data"), u"2026-03-05"_s, "", nullptr},
         {L("ceny"), 1, "", nullptr},
     };
     for (const auto& c : cases) {
@@ -101,10 +103,10 @@ TEST(Catalogue, AValueIsCheckedAgainstItsDeclaredColumn) {
 }
 
 TEST(Catalogue, TheWidthCheckRefusesAndTheLookUpNamesWhatIsMissing) {
-    const int width = columnWidth(Alias::Tarn, QStringLiteral("towary"), QStringLiteral("nazwa"));
+    const int width = columnWidth(Alias::Tarn, u"towary"_s, u"nazwa"_s);
     ASSERT_GT(width, 0);
-    EXPECT_NO_THROW(checkWidth(Alias::Tarn, QStringLiteral("towary"), QStringLiteral("nazwa"), QString(width, QLatin1Char('x'))));
-    EXPECT_THROW(checkWidth(Alias::Tarn, QStringLiteral("towary"), QStringLiteral("nazwa"), QString(width + 1, QLatin1Char('x'))),
+    EXPECT_NO_THROW(checkWidth(Alias::Tarn, u"towary"_s, u"nazwa"_s, QString(width, QLatin1Char('x'))));
+    EXPECT_THROW(checkWidth(Alias::Tarn, u"towary"_s, u"nazwa"_s, QString(width + 1, QLatin1Char('x'))),
                  Refusal);
     // A name the catalogue does not declare is a slip of the program: an error, not a refusal.
     for (const auto& [table, column] : {std::pair{"towary", "brak"}, std::pair{"brak", "nazwa"}}) {
@@ -124,7 +126,7 @@ class SchemaTest : public test_support::StoreTest {};
 TEST_F(SchemaTest, BlankDatabasesHoldTheirAliasTables) {
     for (Alias a : kAllAliases) {
         QSet<QString> have;
-        QSqlQuery q = exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(aliasName(a)));
+        QSqlQuery q = exec(u"SELECT name FROM %1.sqlite_master WHERE type = 'table'"_s.arg(aliasName(a)));
         while (q.next()) have.insert(q.value(0).toString());
         for (const Table* t : tablesOf(a)) EXPECT_TRUE(have.contains(t->name)) << qPrintable(t->qualified());
         EXPECT_EQ(schemaVersion(a), kSchemaVersion);
@@ -132,35 +134,35 @@ TEST_F(SchemaTest, BlankDatabasesHoldTheirAliasTables) {
 }
 
 TEST_F(SchemaTest, OlderDatabaseGetsMissingTablesColumnsAndIndexesAtOpen) {
-    const Table* towary = findTable(Alias::Tarn, QStringLiteral("towary"));
+    const Table* towary = findTable(Alias::Tarn, u"towary"_s);
     ASSERT_NE(towary, nullptr);
     ASSERT_GE(towary->columns.size(), 2u);
     const QString lastCol = towary->columns.back().name;
     // Make an "older" database: a table with only its first column, holding a row,
     // another table gone, every index gone and the version at 0.
-    exec(QStringLiteral("DROP TABLE tarn.towary"));
-    exec(QStringLiteral("CREATE TABLE tarn.towary (\"%1\" TEXT)").arg(towary->columns.front().name));
-    exec(QStringLiteral("INSERT INTO tarn.towary VALUES ('00001')"));
-    exec(QStringLiteral("DROP TABLE tarn.historia"));
-    exec(QStringLiteral("PRAGMA tarn.user_version = 0"));
+    exec(u"DROP TABLE tarn.towary"_s);
+    exec(u"CREATE TABLE tarn.towary (\"%1\" TEXT)"_s.arg(towary->columns.front().name));
+    exec(u"INSERT INTO tarn.towary VALUES ('00001')"_s);
+    exec(u"DROP TABLE tarn.historia"_s);
+    exec(u"PRAGMA tarn.user_version = 0"_s);
     Db::detach(Alias::Tarn);
 
     Db::attach(Alias::Tarn, false);
     EXPECT_EQ(schemaVersion(Alias::Tarn), kSchemaVersion);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.towary")).toInt(), 1);
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT \"%1\" FROM tarn.towary").arg(lastCol)).isNull());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.historia")).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.towary"_s).toInt(), 1);
+    EXPECT_TRUE(scalar(u"SELECT \"%1\" FROM tarn.towary"_s.arg(lastCol)).isNull());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.historia"_s).toInt(), 0);
     for (const Index& ix : towary->indexes)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = :n"),
-                         {{QStringLiteral("n"), towary->indexName(ix)}})
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = :n"_s,
+                         {{u"n"_s, towary->indexName(ix)}})
                       .toInt(),
                   1);
 }
 
 // The key, type and primary-key flag of the row key column of a table; empty when it has none.
 QString rowKeyOf(const QString& schema, const QString& table) {
-    return scalar(QStringLiteral("SELECT type || ' pk=' || pk FROM pragma_table_info(:t, '%1') WHERE name = :k").arg(schema),
-                  {{QStringLiteral("t"), table}, {QStringLiteral("k"), QString::fromLatin1(kRowKey)}})
+    return scalar(u"SELECT type || ' pk=' || pk FROM pragma_table_info(:t, '%1') WHERE name = :k"_s.arg(schema),
+                  {{u"t"_s, table}, {u"k"_s, QString::fromLatin1(kRowKey)}})
         .toString();
 }
 
@@ -177,95 +179,95 @@ QStringList rows(const QString& sql) {
 
 TEST_F(SchemaTest, EveryTableHasTheRowKeyAsItsPrimaryKey) {
     for (Alias a : kAllAliases)
-        for (const Table* t : tablesOf(a)) EXPECT_EQ(rowKeyOf(aliasName(a), t->name), QStringLiteral("INTEGER pk=1")) << qPrintable(t->qualified());
+        for (const Table* t : tablesOf(a)) EXPECT_EQ(rowKeyOf(aliasName(a), t->name), u"INTEGER pk=1"_s) << qPrintable(t->qualified());
 }
 
 TEST_F(SchemaTest, AnOlderTableIsRebuiltAroundTheRowKeyKeepingEveryRowAndColumn) {
     // An older pkwiu: two declared columns and one the catalogue does not know, no row key; rows
     // written, one deleted in the middle (so the rowids have a gap), an index of its own.
-    exec(QStringLiteral("DROP TABLE tarn.pkwiu"));
-    exec(QStringLiteral("CREATE TABLE tarn.pkwiu (\"pkwiu\" TEXT, \"vat\" TEXT, \"stara\" INTEGER)"));
-    exec(QStringLiteral("CREATE INDEX tarn.pkwiu_stara ON pkwiu (stara)"));
+    exec(u"DROP TABLE tarn.pkwiu"_s);
+    exec(u"CREATE TABLE tarn.pkwiu (\"pkwiu\" TEXT, \"vat\" TEXT, \"stara\" INTEGER)"_s);
+    exec(u"CREATE INDEX tarn.pkwiu_stara ON pkwiu (stara)"_s);
     for (const char* v : {"('10.71', '5', 1)", "('10.72', '8', 2)", "('10.73', '23', 3)", "('10.74', 'zw', 4)"})
-        exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu, vat, stara) VALUES %1").arg(QLatin1String(v)));
-    exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE pkwiu = '10.72'"));
-    exec(QStringLiteral("PRAGMA tarn.user_version = 1"));
+        exec(u"INSERT INTO tarn.pkwiu (pkwiu, vat, stara) VALUES %1"_s.arg(QLatin1String(v)));
+    exec(u"DELETE FROM tarn.pkwiu WHERE pkwiu = '10.72'"_s);
+    exec(u"PRAGMA tarn.user_version = 1"_s);
     Db::detach(Alias::Tarn);
 
     Db::attach(Alias::Tarn, false);
     EXPECT_EQ(schemaVersion(Alias::Tarn), kSchemaVersion);
-    EXPECT_EQ(rowKeyOf(QStringLiteral("tarn"), QStringLiteral("pkwiu")), QStringLiteral("INTEGER pk=1"));
+    EXPECT_EQ(rowKeyOf(u"tarn"_s, u"pkwiu"_s), u"INTEGER pk=1"_s);
     // Every row with its old rowid as its key, in the old order; the unknown column kept; the
     // declared column the older table lacked added empty.
-    EXPECT_EQ(rows(QStringLiteral("SELECT id_w, pkwiu, vat, stara, opis IS NULL FROM tarn.pkwiu ORDER BY id_w")),
-              (QStringList{QStringLiteral("1|10.71|5|1|1"), QStringLiteral("3|10.73|23|3|1"), QStringLiteral("4|10.74|zw|4|1")}));
+    EXPECT_EQ(rows(u"SELECT id_w, pkwiu, vat, stara, opis IS NULL FROM tarn.pkwiu ORDER BY id_w"_s),
+              (QStringList{u"1|10.71|5|1|1"_s, u"3|10.73|23|3|1"_s, u"4|10.74|zw|4|1"_s}));
     // The catalogue's indexes are made again; a new row takes the next key.
-    const Table* pkwiu = findTable(Alias::Tarn, QStringLiteral("pkwiu"));
+    const Table* pkwiu = findTable(Alias::Tarn, u"pkwiu"_s);
     ASSERT_NE(pkwiu, nullptr);
     for (const Index& ix : pkwiu->indexes)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = :n"),
-                         {{QStringLiteral("n"), pkwiu->indexName(ix)}})
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = :n"_s,
+                         {{u"n"_s, pkwiu->indexName(ix)}})
                       .toInt(),
                   1);
-    EXPECT_EQ(exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu) VALUES ('10.75')")).lastInsertId().toLongLong(), 5);
+    EXPECT_EQ(exec(u"INSERT INTO tarn.pkwiu (pkwiu) VALUES ('10.75')"_s).lastInsertId().toLongLong(), 5);
 }
 
 TEST_F(SchemaTest, AFailedRebuildLeavesTheOlderTableAsItWas) {
     // A table that already has a column of the row key's name which is not its key cannot be
     // rebuilt: the upgrade stops and nothing of it stays - not the table rebuilt before it, not
     // the table it would have made.
-    exec(QStringLiteral("DROP TABLE tarn.numery_fa"));
-    exec(QStringLiteral("CREATE TABLE tarn.numery_fa (\"typ\" TEXT, \"numer\" INTEGER, \"separator\" TEXT)"));
-    exec(QStringLiteral("INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 7, 'SYSTEM')"));
-    exec(QStringLiteral("DROP TABLE tarn.pkwiu"));
-    exec(QStringLiteral("CREATE TABLE tarn.pkwiu (\"pkwiu\" TEXT, \"id_w\" TEXT)"));
-    exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu, id_w) VALUES ('10.71', 'x')"));
-    exec(QStringLiteral("DROP TABLE tarn.banki"));  // would be made by the same upgrade
-    exec(QStringLiteral("PRAGMA tarn.user_version = 1"));
+    exec(u"DROP TABLE tarn.numery_fa"_s);
+    exec(u"CREATE TABLE tarn.numery_fa (\"typ\" TEXT, \"numer\" INTEGER, \"separator\" TEXT)"_s);
+    exec(u"INSERT INTO tarn.numery_fa (typ, numer, separator) VALUES ('FA', 7, 'SYSTEM')"_s);
+    exec(u"DROP TABLE tarn.pkwiu"_s);
+    exec(u"CREATE TABLE tarn.pkwiu (\"pkwiu\" TEXT, \"id_w\" TEXT)"_s);
+    exec(u"INSERT INTO tarn.pkwiu (pkwiu, id_w) VALUES ('10.71', 'x')"_s);
+    exec(u"DROP TABLE tarn.banki"_s);  // would be made by the same upgrade
+    exec(u"PRAGMA tarn.user_version = 1"_s);
     Db::detach(Alias::Tarn);
     EXPECT_THROW(Db::attach(Alias::Tarn, false), DbError);
     Db::detach(Alias::Tarn);
     {
-        QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rebuild_check"));
-        side.setDatabaseName(root_.companyDir() + QStringLiteral("/tarn.sqlite"));
+        QSqlDatabase side = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rebuild_check"_s);
+        side.setDatabaseName(root_.companyDir() + u"/tarn.sqlite"_s);
         ASSERT_TRUE(side.open());
         QSqlQuery q(side);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pkwiu || '|' || id_w FROM pkwiu")));
+        ASSERT_TRUE(q.exec(u"SELECT pkwiu || '|' || id_w FROM pkwiu"_s));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toString(), QStringLiteral("10.71|x"));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('numery_fa')")));
+        EXPECT_EQ(q.value(0).toString(), u"10.71|x"_s);
+        ASSERT_TRUE(q.exec(u"SELECT group_concat(name) FROM pragma_table_info('numery_fa')"_s));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toString(), QStringLiteral("typ,numer,separator"));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT typ || numer || separator FROM numery_fa")));
+        EXPECT_EQ(q.value(0).toString(), u"typ,numer,separator"_s);
+        ASSERT_TRUE(q.exec(u"SELECT typ || numer || separator FROM numery_fa"_s));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toString(), QStringLiteral("FA7SYSTEM"));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'banki'")));
+        EXPECT_EQ(q.value(0).toString(), u"FA7SYSTEM"_s);
+        ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'banki'"_s));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 0);
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version")));
+        ASSERT_TRUE(q.exec(u"PRAGMA user_version"_s));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("rebuild_check"));
+    QSqlDatabase::removeDatabase(u"rebuild_check"_s);
 }
 
 TEST_F(SchemaTest, RowKeysSurviveVacuumAndACopy) {
     for (const char* s : {"10.71", "10.72", "10.73"})
-        exec(QStringLiteral("INSERT INTO tarn.pkwiu (pkwiu) VALUES (:s)"), {{QStringLiteral("s"), QString::fromLatin1(s)}});
-    exec(QStringLiteral("DELETE FROM tarn.pkwiu WHERE pkwiu = '10.72'"));
-    const QStringList before = rows(QStringLiteral("SELECT id_w, pkwiu FROM tarn.pkwiu ORDER BY id_w"));
-    ASSERT_EQ(before, (QStringList{QStringLiteral("1|10.71"), QStringLiteral("3|10.73")}));
-    exec(QStringLiteral("VACUUM tarn"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT id_w, pkwiu FROM tarn.pkwiu ORDER BY id_w")), before);
-    const QString copy = root_.root() + QStringLiteral("/kopia.sqlite");
-    exec(QStringLiteral("VACUUM tarn INTO :f"), {{QStringLiteral("f"), copy}});
-    exec(QStringLiteral("ATTACH DATABASE :f AS kopia"), {{QStringLiteral("f"), copy}});
-    EXPECT_EQ(rows(QStringLiteral("SELECT id_w, pkwiu FROM kopia.pkwiu ORDER BY id_w")), before);
-    exec(QStringLiteral("DETACH DATABASE kopia"));
+        exec(u"INSERT INTO tarn.pkwiu (pkwiu) VALUES (:s)"_s, {{u"s"_s, QString::fromLatin1(s)}});
+    exec(u"DELETE FROM tarn.pkwiu WHERE pkwiu = '10.72'"_s);
+    const QStringList before = rows(u"SELECT id_w, pkwiu FROM tarn.pkwiu ORDER BY id_w"_s);
+    ASSERT_EQ(before, (QStringList{u"1|10.71"_s, u"3|10.73"_s}));
+    exec(u"VACUUM tarn"_s);
+    EXPECT_EQ(rows(u"SELECT id_w, pkwiu FROM tarn.pkwiu ORDER BY id_w"_s), before);
+    const QString copy = root_.root() + u"/kopia.sqlite"_s;
+    exec(u"VACUUM tarn INTO :f"_s, {{u"f"_s, copy}});
+    exec(u"ATTACH DATABASE :f AS kopia"_s, {{u"f"_s, copy}});
+    EXPECT_EQ(rows(u"SELECT id_w, pkwiu FROM kopia.pkwiu ORDER BY id_w"_s), before);
+    exec(u"DETACH DATABASE kopia"_s);
 }
 
 TEST_F(SchemaTest, UpToDateDatabaseIsNotWritten) {
-    const QString file = root_.companyDir() + QStringLiteral("/tarn.sqlite");
+    const QString file = root_.companyDir() + u"/tarn.sqlite"_s;
     Db::detach(Alias::Tarn);
     const auto before = QFileInfo(file).lastModified();
     const QByteArray bytes = [&] {

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 
 namespace {
@@ -104,7 +106,7 @@ QByteArray readAll(const QString& path) {
 }
 
 // The Polish letters in order, and their bytes in each page.
-const QString kPolish = QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ");
+const QString kPolish = u"ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"_s;
 const QByteArray kPolish1250("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF \xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF");
 const QByteArray kPolish852("\xA5\x86\xA9\x88\xE4\xA2\x98\xAB\xBE \xA4\x8F\xA8\x9D\xE3\xE0\x97\x8D\xBD");
 const QByteArray kPolishMazovia("\x86\x8D\x91\x92\xA4\xA2\x9E\xA6\xA7 \x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1");
@@ -120,8 +122,8 @@ Table testTable(const QString& name) {
 
 QString dump(const Table& t) {
     QStringList cols;
-    for (const Column& c : t.columns) cols << QStringLiteral("quote(\"%1\")").arg(c.name);
-    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id_w").arg(cols.join(QStringLiteral(" || '|' || ")), t.qualified()));
+    for (const Column& c : t.columns) cols << u"quote(\"%1\")"_s.arg(c.name);
+    QSqlQuery q = exec(u"SELECT %1 FROM %2 ORDER BY id_w"_s.arg(cols.join(u" || '|' || "_s), t.qualified()));
     QStringList rows;
     while (q.next()) rows << q.value(0).toString();
     return rows.join(QLatin1Char('\n'));
@@ -133,9 +135,9 @@ const std::vector<Fld> kFields = {{"NAZWA", 'C', 25}, {"ILOSC", 'N', 10, 3}, {"S
 class DbaseTest : public test_support::StoreTest {
 protected:
     void SetUp() override {
-        table_ = testTable(QStringLiteral("dbftest"));
-        exec(createTableSql(table_, QStringLiteral("tarn")));
-        dir_ = root_.root() + QStringLiteral("/dbf");
+        table_ = testTable(u"dbftest"_s);
+        exec(createTableSql(table_, u"tarn"_s));
+        dir_ = root_.root() + u"/dbf"_s;
         QDir().mkpath(dir_);
     }
     QString path(const QString& name) const { return dir_ + QLatin1Char('/') + name; }
@@ -174,16 +176,16 @@ TEST(CodePages, PolishLettersInEveryPage) {
 TEST(CodePages, UnmappableCharactersBecomeQuestionMarks) {
     int unmapped = 0;
     // The euro sign is in 1250 but not in 852; the emoji is one character in no page.
-    EXPECT_EQ(encode(QStringLiteral("a€b😀"), CodePage::Dos852, &unmapped), QByteArray("a?b?"));
+    EXPECT_EQ(encode(u"a€b😀"_s, CodePage::Dos852, &unmapped), QByteArray("a?b?"));
     EXPECT_EQ(unmapped, 2);
-    EXPECT_EQ(encode(QStringLiteral("a€b"), CodePage::Windows1250, &unmapped), QByteArray("a\x80" "b"));
+    EXPECT_EQ(encode(u"a€b"_s, CodePage::Windows1250, &unmapped), QByteArray("a\x80" "b"));
     EXPECT_EQ(unmapped, 0);
     CodePage cp;
-    EXPECT_TRUE(codePageFromName(QStringLiteral("Mazovia"), &cp));
+    EXPECT_TRUE(codePageFromName(u"Mazovia"_s, &cp));
     EXPECT_EQ(cp, CodePage::Mazovia);
-    EXPECT_TRUE(codePageFromName(QStringLiteral("852"), &cp));
+    EXPECT_TRUE(codePageFromName(u"852"_s, &cp));
     EXPECT_EQ(cp, CodePage::Dos852);
-    EXPECT_FALSE(codePageFromName(QStringLiteral("1252"), &cp));
+    EXPECT_FALSE(codePageFromName(u"1252"_s, &cp));
 }
 
 // ---- reader ----
@@ -201,17 +203,17 @@ TEST_F(DbaseTest, LanguageDriverByteAndForcedCodePage) {
         {0xC8, CodePage::Mazovia, kPolishMazovia},               // forced over a wrong byte
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("ldid 0x%1").arg(c.ldid, 2, 16).toStdString());
+        SCOPED_TRACE(u"ldid 0x%1"_s.arg(c.ldid, 2, 16).toStdString());
         DbfSpec s;
         s.ldid = c.ldid;
         s.fields = {{"NAZWA", 'C', 20}};
         s.records = {rec(s.fields, {c.bytes})};
-        const QString p = file(QStringLiteral("dbftest.dbf"), s);
-        exec(QStringLiteral("DELETE FROM tarn.dbftest"));
+        const QString p = file(u"dbftest.dbf"_s, s);
+        exec(u"DELETE FROM tarn.dbftest"_s);
         DbfImportOptions opt;
         opt.codePage = c.forced;
         EXPECT_EQ(importDbf(p, table_, opt).rows, 1);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT nazwa FROM tarn.dbftest")).toString(), kPolish);
+        EXPECT_EQ(scalar(u"SELECT nazwa FROM tarn.dbftest"_s).toString(), kPolish);
     }
 }
 
@@ -230,13 +232,13 @@ TEST_F(DbaseTest, ValuesByKindAndColumnsByName) {
         rec(kFields, {"e", "3", "1", "20000101", "Y", ""}),
         rec(kFields, {"f", "3", "1", "20000101", "n", ""}),
     };
-    const QString p = file(QStringLiteral("DBFTEST.DBF"), s);
+    const QString p = file(u"DBFTEST.DBF"_s, s);
     const DbfImportResult r = importDbf(p, table_);
     EXPECT_EQ(r.rows, 9);
-    EXPECT_EQ(r.dropped, QStringList{QStringLiteral("ZRODLO")});
-    EXPECT_EQ(r.missing, (QStringList{QStringLiteral("opis"), QStringLiteral("tylko_cel")}));
+    EXPECT_EQ(r.dropped, QStringList{u"ZRODLO"_s});
+    EXPECT_EQ(r.missing, (QStringList{u"opis"_s, u"tylko_cel"_s}));
     EXPECT_EQ(dump(table_),
-              QStringLiteral("'  Chleb razowy'|12.5|7|'2024-02-29'|1|NULL|NULL\n"
+              u"'  Chleb razowy'|12.5|7|'2024-02-29'|1|NULL|NULL\n"
                              "''|NULL|NULL|NULL|NULL|NULL|NULL\n"
                              "'Bułka'|-0.125|-3|NULL|1|NULL|NULL\n"
                              "'a'|1.5|12|NULL|0|NULL|NULL\n"
@@ -244,9 +246,9 @@ TEST_F(DbaseTest, ValuesByKindAndColumnsByName) {
                              "'c'|3.0|1|'2000-01-01'|NULL|NULL|NULL\n"
                              "'d'|3.0|1|'2000-01-01'|0|NULL|NULL\n"
                              "'e'|3.0|1|'2000-01-01'|1|NULL|NULL\n"
-                             "'f'|3.0|1|'2000-01-01'|0|NULL|NULL"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT typeof(sztuk) || typeof(ilosc) FROM tarn.dbftest LIMIT 1")).toString(),
-              QStringLiteral("integerreal"));
+                             "'f'|3.0|1|'2000-01-01'|0|NULL|NULL"_s);
+    EXPECT_EQ(scalar(u"SELECT typeof(sztuk) || typeof(ilosc) FROM tarn.dbftest LIMIT 1"_s).toString(),
+              u"integerreal"_s);
 }
 
 // Layout variants that a reader must take: the data found through the header length (a Visual
@@ -271,14 +273,14 @@ TEST_F(DbaseTest, LayoutVariants) {
         s.eof = c.eof;
         s.trailing = c.trailing;
         s.records = {rec(f, {"jeden", "1"}), rec(f, {"dwa", "2"}, true), rec(f, {"trzy", "3"}), rec(f, {"cztery", "4"}, true)};
-        dbase::Reader reader(dbfBytes(s), std::nullopt, QStringLiteral("t.dbf"));
+        dbase::Reader reader(dbfBytes(s), std::nullopt, u"t.dbf"_s);
         QStringList seen;
         while (reader.next())
-            seen << QStringLiteral("%1:%2:%3")
+            seen << u"%1:%2:%3"_s
                         .arg(reader.recordNumber())
                         .arg(reader.value(0).text)
                         .arg(reader.value(1).integer);
-        EXPECT_EQ(seen, (QStringList{QStringLiteral("1:jeden:1"), QStringLiteral("3:trzy:3")}));
+        EXPECT_EQ(seen, (QStringList{u"1:jeden:1"_s, u"3:trzy:3"_s}));
     }
 }
 
@@ -300,14 +302,14 @@ TEST_F(DbaseTest, Dbase4MemoWithItsOwnBlockSize) {
     s.ldid = 0x64;
     s.fields = f;
     s.records = {rec(f, {"a", "1"}), rec(f, {"b", "2"}), rec(f, {"c", ""})};
-    const QString p = file(QStringLiteral("dbftest.dbf"), s);
-    writeFile(path(QStringLiteral("DBFTEST.DBT")), memo);  // the memo file is found without case
+    const QString p = file(u"dbftest.dbf"_s, s);
+    writeFile(path(u"DBFTEST.DBT"_s), memo);  // the memo file is found without case
     EXPECT_EQ(importDbf(p, table_).rows, 3);
-    QSqlQuery q = exec(QStringLiteral("SELECT opis FROM tarn.dbftest ORDER BY id_w"));
+    QSqlQuery q = exec(u"SELECT opis FROM tarn.dbftest ORDER BY id_w"_s);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), decode(QByteArray("Krótki"), CodePage::Dos852));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Ciasto ") + kPolish + QLatin1Char(' ') + QString(120, QLatin1Char('x')));
+    EXPECT_EQ(q.value(0).toString(), u"Ciasto "_s + kPolish + QLatin1Char(' ') + QString(120, QLatin1Char('x')));
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(q.value(0).isNull());
 }
@@ -315,16 +317,16 @@ TEST_F(DbaseTest, Dbase4MemoWithItsOwnBlockSize) {
 // ---- export and the round trip ----
 
 TEST_F(DbaseTest, ExportThenImportGivesTheSameRows) {
-    const QString memo = QStringLiteral("Przepis: ") + kPolish + QStringLiteral("\r\nDruga linia\r\n") + QString(700, QLatin1Char('m'));
-    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, ilosc, sztuk, data, ok, opis, tylko_cel) VALUES (:n, :i, :s, :d, :l, :m, :t)"),
-         {{QStringLiteral(":n"), kPolish}, {QStringLiteral(":i"), -1234.567}, {QStringLiteral(":s"), 999999},
-          {QStringLiteral(":d"), QStringLiteral("2026-01-31")}, {QStringLiteral(":l"), 1}, {QStringLiteral(":m"), memo},
-          {QStringLiteral(":t"), QStringLiteral("abc")}});
-    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, ilosc, sztuk, data, ok, opis, tylko_cel) VALUES ('  wcięty', 0.001, -99999, '1999-12-31', 0, 'krótka', '')"));
-    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, tylko_cel) VALUES ('same puste', '')"));  // a blank C field reads as ''
+    const QString memo = u"Przepis: "_s + kPolish + u"\r\nDruga linia\r\n"_s + QString(700, QLatin1Char('m'));
+    exec(u"INSERT INTO tarn.dbftest (nazwa, ilosc, sztuk, data, ok, opis, tylko_cel) VALUES (:n, :i, :s, :d, :l, :m, :t)"_s,
+         {{u":n"_s, kPolish}, {u":i"_s, -1234.567}, {u":s"_s, 999999},
+          {u":d"_s, u"2026-01-31"_s}, {u":l"_s, 1}, {u":m"_s, memo},
+          {u":t"_s, u"abc"_s}});
+    exec(u"INSERT INTO tarn.dbftest (nazwa, ilosc, sztuk, data, ok, opis, tylko_cel) VALUES ('  wcięty', 0.001, -99999, '1999-12-31', 0, 'krótka', '')"_s);
+    exec(u"INSERT INTO tarn.dbftest (nazwa, tylko_cel) VALUES ('same puste', '')"_s);  // a blank C field reads as ''
     const QString before = dump(table_);
 
-    const QString out = path(QStringLiteral("dbftest.dbf"));
+    const QString out = path(u"dbftest.dbf"_s);
     const DbfExportResult r = exportDbf(table_, out);
     EXPECT_EQ(r.rows, 3);
     EXPECT_EQ(r.unmapped, 0);
@@ -339,39 +341,39 @@ TEST_F(DbaseTest, ExportThenImportGivesTheSameRows) {
         dbase::Reader reader(out, CodePage::Windows1250);
         QStringList names;
         for (const auto& f : reader.fields()) names << f.name;
-        EXPECT_EQ(names.join(QLatin1Char(',')), QStringLiteral("NAZWA,ILOSC,SZTUK,DATA,OK,OPIS,TYLKO_CEL"));
+        EXPECT_EQ(names.join(QLatin1Char(',')), u"NAZWA,ILOSC,SZTUK,DATA,OK,OPIS,TYLKO_CEL"_s);
     }
-    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("dbftest.dbt"))));
-    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".nowy")));
+    EXPECT_TRUE(QFileInfo::exists(path(u"dbftest.dbt"_s)));
+    EXPECT_FALSE(QFileInfo::exists(out + u".nowy"_s));
 
-    const Table copy = testTable(QStringLiteral("dbfcopy"));
-    exec(createTableSql(copy, QStringLiteral("tarn")));
+    const Table copy = testTable(u"dbfcopy"_s);
+    exec(createTableSql(copy, u"tarn"_s));
     EXPECT_EQ(importDbf(out, copy).rows, 3);
     EXPECT_EQ(dump(copy), before);
     // Each imported row gets its own key, in file order.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(id_w) FROM (SELECT id_w FROM tarn.dbfcopy ORDER BY id_w)")).toString(),
-              QStringLiteral("1,2,3"));
+    EXPECT_EQ(scalar(u"SELECT group_concat(id_w) FROM (SELECT id_w FROM tarn.dbfcopy ORDER BY id_w)"_s).toString(),
+              u"1,2,3"_s);
 }
 
 TEST_F(DbaseTest, ExportRefusesAValueThatDoesNotFit) {
-    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa) VALUES ('dobry')"));
-    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, sztuk) VALUES ('za duża', 1234567)"));
-    const QString out = path(QStringLiteral("zle.dbf"));
+    exec(u"INSERT INTO tarn.dbftest (nazwa) VALUES ('dobry')"_s);
+    exec(u"INSERT INTO tarn.dbftest (nazwa, sztuk) VALUES ('za duża', 1234567)"_s);
+    const QString out = path(u"zle.dbf"_s);
     try {
         exportDbf(table_, out);
         FAIL() << "1234567 does not fit N(6)";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("wiersz 2"))) << e.text().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("sztuk"))) << e.text().toStdString();
+        EXPECT_TRUE(e.message().contains(u"wiersz 2"_s)) << e.text().toStdString();
+        EXPECT_TRUE(e.message().contains(u"sztuk"_s)) << e.text().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".nowy")));
+    EXPECT_FALSE(QFileInfo::exists(out + u".nowy"_s));
 }
 
 // ---- bad input: the whole file refused, the table exactly as before ----
 
 TEST_F(DbaseTest, BadInputImportsNothingAndNamesFileRowAndColumn) {
-    exec(QStringLiteral("INSERT INTO tarn.dbftest (nazwa, sztuk) VALUES ('istniejący', 1), ('drugi', 2)"));
+    exec(u"INSERT INTO tarn.dbftest (nazwa, sztuk) VALUES ('istniejący', 1), ('drugi', 2)"_s);
     const QString before = dump(table_);
     auto good = [](const QByteArray& nazwa = "dobry") { return rec(kFields, {nazwa, "1.5", "2", "20240101", "T", ""}); };
     auto withRow3 = [&](const std::vector<QByteArray>& vals) {
@@ -390,26 +392,26 @@ TEST_F(DbaseTest, BadInputImportsNothingAndNamesFileRowAndColumn) {
         QByteArray bytes;
         QStringList expected;  // parts of the message
     } cases[] = {
-        {"truncated file", truncatedBytes, {QStringLiteral("obcięty"), QStringLiteral("5")}},
-        {"cut inside the header", truncatedBytes.left(100), {QStringLiteral("obcięty")}},
+        {"truncated file", truncatedBytes, {u"obcięty"_s, u"5"_s}},
+        {"cut inside the header", truncatedBytes.left(100), {u"obcięty"_s}},
         {"not a dBase file", QByteArray("To jest zwykły plik tekstowy, a nie tabela dBase.\n").repeated(3),
-         {QStringLiteral("nie jest tabela dBase")}},
-        {"empty file", QByteArray(), {QStringLiteral("nie jest tabela dBase")}},
+         {u"nie jest tabela dBase"_s}},
+        {"empty file", QByteArray(), {u"nie jest tabela dBase"_s}},
         {"text too long", withRow3({"123456789012345678901", "1", "1", "", "", ""}),
-         {QStringLiteral("rekord 3"), QStringLiteral("NAZWA"), QStringLiteral("20")}},
+         {u"rekord 3"_s, u"NAZWA"_s, u"20"_s}},
         {"polish text too long", withRow3({kPolish1250 + QByteArray("xx"), "1", "1", "", "", ""}),
-         {QStringLiteral("rekord 3"), QStringLiteral("NAZWA")}},
-        {"bad number", withRow3({"x", "12,5", "1", "", "", ""}), {QStringLiteral("rekord 3"), QStringLiteral("ILOSC"), QStringLiteral("12,5")}},
-        {"dBase overflow stars", withRow3({"x", "**********", "1", "", "", ""}), {QStringLiteral("rekord 3"), QStringLiteral("ILOSC")}},
-        {"number too wide", withRow3({"x", "1", "1234567", "", "", ""}), {QStringLiteral("rekord 3"), QStringLiteral("SZTUK")}},
-        {"fraction into an integer", withRow3({"x", "1", "2.5", "", "", ""}), {QStringLiteral("rekord 3"), QStringLiteral("SZTUK")}},
-        {"too many decimals", withRow3({"x", "1.0005", "1", "", "", ""}), {QStringLiteral("rekord 3"), QStringLiteral("ILOSC")}},
-        {"bad date", withRow3({"x", "1", "1", "20240230", "", ""}), {QStringLiteral("rekord 3"), QStringLiteral("DATA"), QStringLiteral("20240230")}},
-        {"bad logical", withRow3({"x", "1", "1", "", "X", ""}), {QStringLiteral("rekord 3"), QStringLiteral("OK")}},
+         {u"rekord 3"_s, u"NAZWA"_s}},
+        {"bad number", withRow3({"x", "12,5", "1", "", "", ""}), {u"rekord 3"_s, u"ILOSC"_s, u"12,5"_s}},
+        {"dBase overflow stars", withRow3({"x", "**********", "1", "", "", ""}), {u"rekord 3"_s, u"ILOSC"_s}},
+        {"number too wide", withRow3({"x", "1", "1234567", "", "", ""}), {u"rekord 3"_s, u"SZTUK"_s}},
+        {"fraction into an integer", withRow3({"x", "1", "2.5", "", "", ""}), {u"rekord 3"_s, u"SZTUK"_s}},
+        {"too many decimals", withRow3({"x", "1.0005", "1", "", "", ""}), {u"rekord 3"_s, u"ILOSC"_s}},
+        {"bad date", withRow3({"x", "1", "1", "20240230", "", ""}), {u"rekord 3"_s, u"DATA"_s, u"20240230"_s}},
+        {"bad logical", withRow3({"x", "1", "1", "", "X", ""}), {u"rekord 3"_s, u"OK"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString p = path(QStringLiteral("dbftest.dbf"));
+        const QString p = path(u"dbftest.dbf"_s);
         writeFile(p, c.bytes);
         try {
             importDbf(p, table_);
@@ -417,7 +419,7 @@ TEST_F(DbaseTest, BadInputImportsNothingAndNamesFileRowAndColumn) {
         } catch (const DbError& e) {
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(p))) << e.text().toStdString();
             for (const QString& part : c.expected) EXPECT_TRUE(e.message().contains(part)) << e.text().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("nie dodano z niego żadnego wiersza"))) << e.text().toStdString();
+            EXPECT_TRUE(e.message().contains(u"nie dodano z niego żadnego wiersza"_s)) << e.text().toStdString();
         }
         EXPECT_EQ(dump(table_), before);
     }
@@ -429,7 +431,7 @@ TEST_F(DbaseTest, MemoProblemsStopTheImport) {
     s.version = 0x83;
     s.fields = f;
     s.records = {rec(f, {"a", ""}), rec(f, {"b", "7"})};
-    const QString p = file(QStringLiteral("dbftest.dbf"), s);
+    const QString p = file(u"dbftest.dbf"_s, s);
     auto message = [&]() -> QString {
         try {
             importDbf(p, table_);
@@ -440,33 +442,33 @@ TEST_F(DbaseTest, MemoProblemsStopTheImport) {
     };
     // No memo file at all, then a memo file too short for block 7.
     QString m = message();
-    EXPECT_TRUE(m.contains(QStringLiteral("rekord 2")) && m.contains(QStringLiteral("OPIS")) && m.contains(QStringLiteral("brak pliku notatek")))
+    EXPECT_TRUE(m.contains(u"rekord 2"_s) && m.contains(u"OPIS"_s) && m.contains(u"brak pliku notatek"_s))
         << m.toStdString();
     QByteArray memo(512, '\0');
     memo += QByteArray("tekst\x1A\x1A").leftJustified(512, '\0');
-    writeFile(path(QStringLiteral("dbftest.dbt")), memo);
+    writeFile(path(u"dbftest.dbt"_s), memo);
     m = message();
-    EXPECT_TRUE(m.contains(QStringLiteral("rekord 2")) && m.contains(QStringLiteral("poza plikiem"))) << m.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dbftest")).toInt(), 0);
+    EXPECT_TRUE(m.contains(u"rekord 2"_s) && m.contains(u"poza plikiem"_s)) << m.toStdString();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.dbftest"_s).toInt(), 0);
 }
 
 TEST_F(DbaseTest, TargetTableByFileNameAndNoMatchingColumn) {
-    const Table* historia = findTable(Alias::Tarn, QStringLiteral("historia"));
+    const Table* historia = findTable(Alias::Tarn, u"historia"_s);
     if (historia) {
-        EXPECT_EQ(dbfTargetTable(Alias::Tarn, QStringLiteral("/x/HISTORIA.DBF")), historia);
+        EXPECT_EQ(dbfTargetTable(Alias::Tarn, u"/x/HISTORIA.DBF"_s), historia);
     }
-    EXPECT_EQ(dbfTargetTable(Alias::Tarn, QStringLiteral("/x/nie_ma_takiej.dbf")), nullptr);
+    EXPECT_EQ(dbfTargetTable(Alias::Tarn, u"/x/nie_ma_takiej.dbf"_s), nullptr);
     DbfSpec s;
     s.fields = {{"INNE", 'C', 5}};
     s.records = {rec(s.fields, {"x"})};
-    const QString p = file(QStringLiteral("obca.dbf"), s);
+    const QString p = file(u"obca.dbf"_s, s);
     try {
         importDbf(p, table_);
         FAIL() << "a file with no column of the table is refused";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("żadne pole"))) << e.text().toStdString();
+        EXPECT_TRUE(e.message().contains(u"żadne pole"_s)) << e.text().toStdString();
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dbftest")).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.dbftest"_s).toInt(), 0);
 }
 
 // ---- rogaldb ----
@@ -485,16 +487,16 @@ ToolRun rogaldb(const QStringList& args) {
 }
 
 TEST_F(DbaseTest, RogaldbExitStatus) {
-    const Table* historia = findTable(Alias::Tarn, QStringLiteral("historia"));
+    const Table* historia = findTable(Alias::Tarn, u"historia"_s);
     if (!historia) GTEST_SKIP() << "the catalogue has no historia table";
     const QString root = root_.root();
-    exec(QStringLiteral("INSERT INTO tarn.historia (id, typ, indeks, nazwa, ilosc, data) VALUES (1, 'ZA', '00001', :n, 2.5, '2026-03-01')"),
-         {{QStringLiteral(":n"), kPolish}});
-    exec(QStringLiteral("INSERT INTO tarn.historia (id, typ, indeks, nazwa, ilosc, data) VALUES (2, 'DD', '00001', 'Chleb', -1, NULL)"));
+    exec(u"INSERT INTO tarn.historia (id, typ, indeks, nazwa, ilosc, data) VALUES (1, 'ZA', '00001', :n, 2.5, '2026-03-01')"_s,
+         {{u":n"_s, kPolish}});
+    exec(u"INSERT INTO tarn.historia (id, typ, indeks, nazwa, ilosc, data) VALUES (2, 'DD', '00001', 'Chleb', -1, NULL)"_s);
     // dBase has no empty character value apart from blanks: compare the columns written here.
     const auto dumpHistoria = [] {
-        QSqlQuery q = exec(QStringLiteral("SELECT quote(id), quote(typ), quote(indeks), quote(nazwa), quote(ilosc), quote(data) "
-                                          "FROM tarn.historia ORDER BY id_w"));
+        QSqlQuery q = exec(u"SELECT quote(id), quote(typ), quote(indeks), quote(nazwa), quote(ilosc), quote(data) "
+                                          "FROM tarn.historia ORDER BY id_w"_s);
         QStringList rows;
         while (q.next()) {
             QStringList v;
@@ -506,50 +508,50 @@ TEST_F(DbaseTest, RogaldbExitStatus) {
     const QString before = dumpHistoria();
     EXPECT_TRUE(before.contains(kPolish)) << before.toStdString();
 
-    EXPECT_EQ(rogaldb({QStringLiteral("--help")}).code, 0);
-    const ToolRun t = rogaldb({QStringLiteral("--root"), root, QStringLiteral("tables")});
+    EXPECT_EQ(rogaldb({u"--help"_s}).code, 0);
+    const ToolRun t = rogaldb({u"--root"_s, root, u"tables"_s});
     EXPECT_EQ(t.code, 0) << t.err.toStdString();
-    EXPECT_TRUE(t.out.contains(QStringLiteral("historia"))) << t.out.toStdString();
+    EXPECT_TRUE(t.out.contains(u"historia"_s)) << t.out.toStdString();
 
-    const QString out = path(QStringLiteral("historia.dbf"));
-    ToolRun r = rogaldb({QStringLiteral("--root"), root, QStringLiteral("export"), QStringLiteral("tarn"), QStringLiteral("historia"), out});
+    const QString out = path(u"historia.dbf"_s);
+    ToolRun r = rogaldb({u"--root"_s, root, u"export"_s, u"tarn"_s, u"historia"_s, out});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    exec(QStringLiteral("DELETE FROM tarn.historia"));
+    exec(u"DELETE FROM tarn.historia"_s);
 
     // A directory with the good table and a damaged one: the good one goes in, the status is 1.
-    writeFile(path(QStringLiteral("ZLY.DBF")), QByteArray("nie dbase").repeated(10));
-    r = rogaldb({QStringLiteral("--root"), root, QStringLiteral("import"), QStringLiteral("tarn"), dir_});
+    writeFile(path(u"ZLY.DBF"_s), QByteArray("nie dbase").repeated(10));
+    r = rogaldb({u"--root"_s, root, u"import"_s, u"tarn"_s, dir_});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("ZLY.DBF"))) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("historia"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"ZLY.DBF"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"historia"_s)) << r.out.toStdString();
     EXPECT_EQ(dumpHistoria(), before);
 
-    exec(QStringLiteral("DELETE FROM tarn.historia"));
-    r = rogaldb({QStringLiteral("--root"), root, QStringLiteral("--codepage"), QStringLiteral("1250"), QStringLiteral("import"),
-                 QStringLiteral("tarn"), out});
+    exec(u"DELETE FROM tarn.historia"_s);
+    r = rogaldb({u"--root"_s, root, u"--codepage"_s, u"1250"_s, u"import"_s,
+                 u"tarn"_s, out});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral(": 2"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u": 2"_s)) << r.out.toStdString();
     EXPECT_EQ(dumpHistoria(), before);
 
-    EXPECT_EQ(rogaldb({QStringLiteral("--root"), root, QStringLiteral("export"), QStringLiteral("tarn"), QStringLiteral("brak_tabeli"), out}).code, 1);
-    EXPECT_EQ(rogaldb({QStringLiteral("--root"), root, QStringLiteral("import"), QStringLiteral("nieznany"), out}).code, 2);
-    EXPECT_EQ(rogaldb({QStringLiteral("--root"), root, QStringLiteral("import"), QStringLiteral("tarn"), path(QStringLiteral("brak.dbf"))}).code, 1);
-    EXPECT_EQ(rogaldb({QStringLiteral("--root"), root, QStringLiteral("--codepage"), QStringLiteral("437"), QStringLiteral("tables")}).code, 2);
+    EXPECT_EQ(rogaldb({u"--root"_s, root, u"export"_s, u"tarn"_s, u"brak_tabeli"_s, out}).code, 1);
+    EXPECT_EQ(rogaldb({u"--root"_s, root, u"import"_s, u"nieznany"_s, out}).code, 2);
+    EXPECT_EQ(rogaldb({u"--root"_s, root, u"import"_s, u"tarn"_s, path(u"brak.dbf"_s)}).code, 1);
+    EXPECT_EQ(rogaldb({u"--root"_s, root, u"--codepage"_s, u"437"_s, u"tables"_s}).code, 2);
 }
 
 TEST_F(DbaseTest, RogaldbCreatesAMissingAliasDatabase) {
-    if (!findTable(Alias::Tarn, QStringLiteral("historia"))) GTEST_SKIP() << "the catalogue has no historia table";
+    if (!findTable(Alias::Tarn, u"historia"_s)) GTEST_SKIP() << "the catalogue has no historia table";
     DbfSpec s;
     s.fields = {{"ID", 'N', 10}, {"NAZWA", 'C', 50}};
     s.records = {rec(s.fields, {"1", kPolish1250})};
-    const QString p = file(QStringLiteral("historia.dbf"), s);
+    const QString p = file(u"historia.dbf"_s, s);
     QTemporaryDir fresh;
-    const ToolRun r = rogaldb({QStringLiteral("--root"), fresh.path(), QStringLiteral("import"), QStringLiteral("tarn"), p});
+    const ToolRun r = rogaldb({u"--root"_s, fresh.path(), u"import"_s, u"tarn"_s, p});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral(": 1"))) << r.out.toStdString();
-    const ToolRun t = rogaldb({QStringLiteral("--root"), fresh.path(), QStringLiteral("tables")});
+    EXPECT_TRUE(r.out.contains(u": 1"_s)) << r.out.toStdString();
+    const ToolRun t = rogaldb({u"--root"_s, fresh.path(), u"tables"_s});
     EXPECT_EQ(t.code, 0);
-    EXPECT_TRUE(t.out.contains(QRegularExpression(QStringLiteral("historia\\s+1\\n")))) << t.out.toStdString();
+    EXPECT_TRUE(t.out.contains(QRegularExpression(u"historia\\s+1\\n"_s))) << t.out.toStdString();
 }
 
 }  // namespace

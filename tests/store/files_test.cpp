@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 
 namespace {
@@ -26,71 +28,71 @@ class TreeTest : public test_support::StoreTest {};
 TEST_F(TreeTest, DeletedScratchDirectoryIsRecreatedFromTheInstallation) {
     Db::shutdown();
     QDir(Paths::bazatmp()).removeRecursively();
-    touch(Paths::installTemp() + QStringLiteral("/extra.dat"));
+    touch(Paths::installTemp() + u"/extra.dat"_s);
     SprawdzKatalogTarn();
     for (const QString& dir : {Paths::bin(), Paths::bazaback(), Paths::bazaRoot(), Paths::archiwum(), Paths::bazatxt()})
         EXPECT_TRUE(QDir(dir).exists()) << qPrintable(dir);
-    EXPECT_TRUE(QFile::exists(Paths::bazatmp() + QStringLiteral("/tarntmp.sqlite")));
-    EXPECT_TRUE(QFile::exists(Paths::bazatmp() + QStringLiteral("/extra.dat")));
+    EXPECT_TRUE(QFile::exists(Paths::bazatmp() + u"/tarntmp.sqlite"_s));
+    EXPECT_TRUE(QFile::exists(Paths::bazatmp() + u"/extra.dat"_s));
     Db::open(false);
     EXPECT_TRUE(Db::isAttached(Alias::Tarntmp));
 }
 
 TEST_F(TreeTest, ExistingScratchDirectoryIsLeftAlone) {
-    touch(Paths::bazatmp() + QStringLiteral("/moje.dat"));
+    touch(Paths::bazatmp() + u"/moje.dat"_s);
     SprawdzKatalogTarn();
-    EXPECT_TRUE(QFile::exists(Paths::bazatmp() + QStringLiteral("/moje.dat")));
+    EXPECT_TRUE(QFile::exists(Paths::bazatmp() + u"/moje.dat"_s));
 }
 
 TEST_F(TreeTest, RenewingScratchTablesWhileOpenReplacesTheDatabase) {
-    exec(QStringLiteral("CREATE TABLE tarntmp.brudnopis (x INTEGER)"));
+    exec(u"CREATE TABLE tarntmp.brudnopis (x INTEGER)"_s);
     OdtworzKatalogTmp();
     EXPECT_TRUE(Db::isAttached(Alias::Tarntmp));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarntmp.sqlite_master WHERE name = 'brudnopis'")).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarntmp.sqlite_master WHERE name = 'brudnopis'"_s).toInt(), 0);
 }
 
 TEST_F(TreeTest, CleanUpDeletesTextFilesAndOnlyFilesBeginningWithQsql) {
-    touch(Paths::bazatxt() + QStringLiteral("/faktura.txt"));
-    touch(Paths::bazatxt() + QStringLiteral("/faktura.pdf"));
-    touch(Paths::bin() + QStringLiteral("/_QSQL123.DBF"));
-    touch(Paths::bin() + QStringLiteral("/moje_QSQL.DBF"));
+    touch(Paths::bazatxt() + u"/faktura.txt"_s);
+    touch(Paths::bazatxt() + u"/faktura.pdf"_s);
+    touch(Paths::bin() + u"/_QSQL123.DBF"_s);
+    touch(Paths::bin() + u"/moje_QSQL.DBF"_s);
     UsunPlikiTymczasowe();
-    EXPECT_FALSE(QFile::exists(Paths::bazatxt() + QStringLiteral("/faktura.txt")));
-    EXPECT_TRUE(QFile::exists(Paths::bazatxt() + QStringLiteral("/faktura.pdf")));
-    EXPECT_FALSE(QFile::exists(Paths::bin() + QStringLiteral("/_QSQL123.DBF")));
-    EXPECT_TRUE(QFile::exists(Paths::bin() + QStringLiteral("/moje_QSQL.DBF")));
+    EXPECT_FALSE(QFile::exists(Paths::bazatxt() + u"/faktura.txt"_s));
+    EXPECT_TRUE(QFile::exists(Paths::bazatxt() + u"/faktura.pdf"_s));
+    EXPECT_FALSE(QFile::exists(Paths::bin() + u"/_QSQL123.DBF"_s));
+    EXPECT_TRUE(QFile::exists(Paths::bin() + u"/moje_QSQL.DBF"_s));
 }
 
 TEST_F(TreeTest, DirectoryListStartsWithDotEntriesAndFileListMatchesMask) {
-    const QString base = Paths::bazaRoot() + QStringLiteral("/FIRMA");
-    QDir().mkpath(base + QStringLiteral("/2025"));
-    QDir().mkpath(base + QStringLiteral("/2026"));
-    touch(base + QStringLiteral("/notatka.txt"));
-    const QStringList dirs = GetDirList(base + QStringLiteral("/*.*"));
+    const QString base = Paths::bazaRoot() + u"/FIRMA"_s;
+    QDir().mkpath(base + u"/2025"_s);
+    QDir().mkpath(base + u"/2026"_s);
+    touch(base + u"/notatka.txt"_s);
+    const QStringList dirs = GetDirList(base + u"/*.*"_s);
     ASSERT_GE(dirs.size(), 5);
-    EXPECT_EQ(dirs.mid(0, 2), (QStringList{QStringLiteral("."), QStringLiteral("..")}));
+    EXPECT_EQ(dirs.mid(0, 2), (QStringList{u"."_s, u".."_s}));
     QStringList rest = dirs.mid(2);
     rest.sort();
-    EXPECT_EQ(rest, (QStringList{QStringLiteral("2025"), QStringLiteral("2026"), QStringLiteral("notatka.txt")}));
-    EXPECT_EQ(GetFileList(base + QStringLiteral("/*.txt")), QStringList{QStringLiteral("notatka.txt")});
-    EXPECT_TRUE(GetFileList(Paths::root() + QStringLiteral("/nie_ma/*")).isEmpty());
+    EXPECT_EQ(rest, (QStringList{u"2025"_s, u"2026"_s, u"notatka.txt"_s}));
+    EXPECT_EQ(GetFileList(base + u"/*.txt"_s), QStringList{u"notatka.txt"_s});
+    EXPECT_TRUE(GetFileList(Paths::root() + u"/nie_ma/*"_s).isEmpty());
 }
 
 TEST_F(TreeTest, AliasPathOutlivesTheProgram) {
     EXPECT_EQ(Aliases::path(Alias::Tarntmp), Paths::bazatmp());  // default while not created
-    ModyfikujSciezkeAliasu(Alias::Tarn, Paths::companyYearDir(QStringLiteral("INNA"), 2025));
+    ModyfikujSciezkeAliasu(Alias::Tarn, Paths::companyYearDir(u"INNA"_s, 2025));
     Paths::setRoot(Paths::root());  // a new run reads the file again
-    EXPECT_EQ(Aliases::path(Alias::Tarn), Paths::companyYearDir(QStringLiteral("INNA"), 2025));
+    EXPECT_EQ(Aliases::path(Alias::Tarn), Paths::companyYearDir(u"INNA"_s, 2025));
     EXPECT_EQ(Aliases::parameters(Alias::Tarn).value(0),
-              QStringLiteral("PATH=") + Paths::companyYearDir(QStringLiteral("INNA"), 2025));
-    EXPECT_EQ(SprawdzSciezke().baza, Paths::companyYearDir(QStringLiteral("INNA"), 2025));
+              u"PATH="_s + Paths::companyYearDir(u"INNA"_s, 2025));
+    EXPECT_EQ(SprawdzSciezke().baza, Paths::companyYearDir(u"INNA"_s, 2025));
 }
 
 TEST_F(TreeTest, ClosingTheCompanyDatabaseClosesItsModelsAndAllowsRepointing) {
-    exec(QStringLiteral("CREATE TABLE tarn.lista (x INTEGER)"));
-    exec(QStringLiteral("INSERT INTO tarn.lista VALUES (1), (2)"));
+    exec(u"CREATE TABLE tarn.lista (x INTEGER)"_s);
+    exec(u"INSERT INTO tarn.lista VALUES (1), (2)"_s);
     QSqlQueryModel model;
-    model.setQuery(QStringLiteral("SELECT x FROM tarn.lista"), Db::database());
+    model.setQuery(u"SELECT x FROM tarn.lista"_s, Db::database());
     ASSERT_EQ(model.rowCount(), 2);
     const int hook = Db::addCloseHook(Alias::Tarn, [&] { model.clear(); });
     zamknijbaze();
@@ -98,9 +100,9 @@ TEST_F(TreeTest, ClosingTheCompanyDatabaseClosesItsModelsAndAllowsRepointing) {
     EXPECT_FALSE(Db::isAttached(Alias::Tarn));
     EXPECT_EQ(model.rowCount(), 0);
 
-    ModyfikujSciezkeAliasu(Alias::Tarn, Paths::companyYearDir(QStringLiteral("DRUGA"), 2026));
+    ModyfikujSciezkeAliasu(Alias::Tarn, Paths::companyYearDir(u"DRUGA"_s, 2026));
     Db::attach(Alias::Tarn, true);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = 'lista'")).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.sqlite_master WHERE name = 'lista'"_s).toInt(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 
 namespace {
@@ -20,7 +22,7 @@ protected:
         // One row in every table of the company and scratch databases.
         for (Alias a : {Alias::Tarn, Alias::Tarntmp})
             for (const Table* t : tablesOf(a))
-                exec(QStringLiteral("INSERT INTO %1.\"%2\" (\"%3\") VALUES (NULL)")
+                exec(u"INSERT INTO %1.\"%2\" (\"%3\") VALUES (NULL)"_s
                          .arg(aliasName(a), t->name, t->columns.front().name));
     }
     std::map<QString, int> counts() {
@@ -28,7 +30,7 @@ protected:
         for (Alias a : {Alias::Tarn, Alias::Tarntmp})
             for (const Table* t : tablesOf(a))
                 out[t->qualified()] =
-                    scalar(QStringLiteral("SELECT COUNT(*) FROM %1.\"%2\"").arg(aliasName(a), t->name)).toInt();
+                    scalar(u"SELECT COUNT(*) FROM %1.\"%2\""_s.arg(aliasName(a), t->name)).toInt();
         return out;
     }
     // The tables a box empties, as a set of qualified names.
@@ -48,7 +50,7 @@ TEST_F(TableCleaningTest, EachBoxEmptiesExactlyItsTables) {
         return l;
     };
     QStringList scratch;
-    for (const QString& t : scratchTablesCleaned()) scratch << QStringLiteral("tarntmp.") + t;
+    for (const QString& t : scratchTablesCleaned()) scratch << u"tarntmp."_s + t;
     scratch.sort();
     const std::pair<CleaningBox, QStringList> cases[] = {
         {CleaningBox::Kontrahenci, q("tarn.kontrah")},
@@ -73,31 +75,31 @@ TEST_F(TableCleaningTest, EachBoxEmptiesExactlyItsTables) {
 }
 
 TEST_F(TableCleaningTest, NumberingResetsOnlyTheListedCounters) {
-    exec(QStringLiteral("DELETE FROM tarn.numery"));
-    exec(QStringLiteral("INSERT INTO tarn.numery (kontr, wyrob, towar, kierowca, koszt, zakup, kp, rok, fa, inwent) "
-                        "VALUES (10500, 20700, 60123, 70005, 80002, 17, 9, '2026', 44, NULL)"));
+    exec(u"DELETE FROM tarn.numery"_s);
+    exec(u"INSERT INTO tarn.numery (kontr, wyrob, towar, kierowca, koszt, zakup, kp, rok, fa, inwent) "
+                        "VALUES (10500, 20700, 60123, 70005, 80002, 17, 9, '2026', 44, NULL)"_s);
     CzyscZbiory({CleaningBox::Numerologia});
-    QSqlQuery r = exec(QStringLiteral("SELECT kontr, wyrob, surowiec, opakowanie, polprodukt, kierowca, receptura, "
+    QSqlQuery r = exec(u"SELECT kontr, wyrob, surowiec, opakowanie, polprodukt, kierowca, receptura, "
                                       "ciasto, dowod, sygnatura, fa, korekta, prd, inwent, ww, protokol, "
-                                      "towar, koszt, zakup, kp, rok FROM tarn.numery"));
+                                      "towar, koszt, zakup, kp, rok FROM tarn.numery"_s);
     ASSERT_TRUE(r.next());
     const QVariantList expected{10001, 20001, 30001, 40001, 50001, 60001, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                60123, 80002, 17, 9, QStringLiteral("2026")};
+                                60123, 80002, 17, 9, u"2026"_s};
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(r.value(i).toString(), expected.at(i).toString()) << i;
     EXPECT_FALSE(r.next());
 }
 
 TEST_F(TableCleaningTest, StockClearingZeroesStockAndKeepsProducts) {
-    exec(QStringLiteral("DELETE FROM tarn.towary"));
-    exec(QStringLiteral("INSERT INTO tarn.towary (indeks, nazwa, stan) VALUES ('30001', 'Mąka żytnia', 125.5)"));
+    exec(u"DELETE FROM tarn.towary"_s);
+    exec(u"INSERT INTO tarn.towary (indeks, nazwa, stan) VALUES ('30001', 'Mąka żytnia', 125.5)"_s);
     CzyscZbiory({CleaningBox::StanyMagazynowe});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT stan FROM tarn.towary WHERE indeks = '30001'")).toDouble(), 0.0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT nazwa FROM tarn.towary")).toString(), QStringLiteral("Mąka żytnia"));
+    EXPECT_EQ(scalar(u"SELECT stan FROM tarn.towary WHERE indeks = '30001'"_s).toDouble(), 0.0);
+    EXPECT_EQ(scalar(u"SELECT nazwa FROM tarn.towary"_s).toString(), u"Mąka żytnia"_s);
 }
 
 TEST_F(TableCleaningTest, AFailureLeavesEveryTableAsItWas) {
     // The second box will fail on its second table.
-    exec(QStringLiteral("CREATE TRIGGER tarn.blokada BEFORE DELETE ON poz_fakt BEGIN SELECT RAISE(ABORT, 'blokada'); END"));
+    exec(u"CREATE TRIGGER tarn.blokada BEFORE DELETE ON poz_fakt BEGIN SELECT RAISE(ABORT, 'blokada'); END"_s);
     const auto before = counts();
     EXPECT_THROW(CzyscZbiory({CleaningBox::Kontrahenci, CleaningBox::FakturyVat}), DbError);
     EXPECT_EQ(counts(), before);
@@ -110,7 +112,7 @@ TEST_F(TableCleaningTest, FormEmptiesTickedTablesAndCloses) {
     form.box(CleaningBox::Trasy)->setChecked(true);
     QTest::mouseClick(form.usun(), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(emptied(before, counts()), QStringList{QStringLiteral("tarn.trasy")});
+    EXPECT_EQ(emptied(before, counts()), QStringList{u"tarn.trasy"_s});
 }
 
 }  // namespace

@@ -9,21 +9,23 @@
 #include <QSqlQuery>
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 using namespace store;
 
 namespace {
 
 void makeTables() {
-    exec(QStringLiteral("CREATE TABLE tarn.t_dok (numer INTEGER, nazwa TEXT)"));
-    exec(QStringLiteral("CREATE TABLE tarn.t_poz (numer INTEGER, ilosc REAL)"));
-    exec(QStringLiteral("INSERT INTO tarn.t_dok VALUES (1, 'stary')"));
-    exec(QStringLiteral("INSERT INTO tarn.t_poz VALUES (1, 2.5)"));
+    exec(u"CREATE TABLE tarn.t_dok (numer INTEGER, nazwa TEXT)"_s);
+    exec(u"CREATE TABLE tarn.t_poz (numer INTEGER, ilosc REAL)"_s);
+    exec(u"INSERT INTO tarn.t_dok VALUES (1, 'stary')"_s);
+    exec(u"INSERT INTO tarn.t_poz VALUES (1, 2.5)"_s);
 }
 
 QString dump() {
     QString s;
     for (const char* t : {"t_dok", "t_poz"}) {
-        QSqlQuery q = exec(QStringLiteral("SELECT * FROM tarn.%1 ORDER BY rowid").arg(QLatin1String(t)));
+        QSqlQuery q = exec(u"SELECT * FROM tarn.%1 ORDER BY rowid"_s.arg(QLatin1String(t)));
         while (q.next()) s += q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char(';');
         s += QLatin1Char('#');
     }
@@ -37,13 +39,13 @@ TEST_F(TransactionTest, ErrorMidwayLeavesEveryTableAsBefore) {
     const QString before = dump();
     try {
         Transaction tx;
-        exec(QStringLiteral("UPDATE tarn.t_dok SET nazwa = 'nowy'"));
-        exec(QStringLiteral("INSERT INTO tarn.t_poz VALUES (2, 1)"));
-        exec(QStringLiteral("INSERT INTO tarn.brak_tabeli VALUES (1)"));  // fails
+        exec(u"UPDATE tarn.t_dok SET nazwa = 'nowy'"_s);
+        exec(u"INSERT INTO tarn.t_poz VALUES (2, 1)"_s);
+        exec(u"INSERT INTO tarn.brak_tabeli VALUES (1)"_s);  // fails
         tx.commit();
         FAIL() << "the failing statement must throw";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("brak_tabeli")));
+        EXPECT_TRUE(e.text().contains(u"brak_tabeli"_s));
     }
     EXPECT_EQ(dump(), before);
     EXPECT_FALSE(Transaction::active());
@@ -53,28 +55,28 @@ TEST_F(TransactionTest, NestedGuardRollsBackOnlyItsOwnPart) {
     makeTables();
     {
         Transaction outer;
-        exec(QStringLiteral("INSERT INTO tarn.t_dok VALUES (2, 'zew')"));
+        exec(u"INSERT INTO tarn.t_dok VALUES (2, 'zew')"_s);
         try {
             Transaction inner;
-            exec(QStringLiteral("INSERT INTO tarn.t_poz VALUES (2, 9)"));
-            throw DbError(QStringLiteral("odmowa"));
+            exec(u"INSERT INTO tarn.t_poz VALUES (2, 9)"_s);
+            throw DbError(u"odmowa"_s);
         } catch (const DbError&) {
         }
         outer.commit();
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.t_dok")).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.t_poz")).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.t_dok"_s).toInt(), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarn.t_poz"_s).toInt(), 1);
 }
 
 TEST_F(TransactionTest, CommittedWorkStays) {
     makeTables();
     {
         Transaction tx;
-        exec(QStringLiteral("DELETE FROM tarn.t_poz"));
-        exec(QStringLiteral("DELETE FROM tarn.t_dok"));
+        exec(u"DELETE FROM tarn.t_poz"_s);
+        exec(u"DELETE FROM tarn.t_dok"_s);
         tx.commit();
     }
-    EXPECT_EQ(dump(), QStringLiteral("##"));
+    EXPECT_EQ(dump(), u"##"_s);
 }
 
 // The child writes rows into two tables inside one transaction, says so, and keeps writing
@@ -82,12 +84,12 @@ TEST_F(TransactionTest, CommittedWorkStays) {
 [[maybe_unused]] test_support::ChildMode longTransaction("long-transaction", [](const QStringList& args) {
     test_support::openRootInChild(args.value(0));
     Transaction tx;
-    QSqlQuery d = prepare(QStringLiteral("INSERT INTO tarn.t_dok VALUES (:n, :s)"));
-    QSqlQuery p = prepare(QStringLiteral("INSERT INTO tarn.t_poz VALUES (:n, :i)"));
+    QSqlQuery d = prepare(u"INSERT INTO tarn.t_dok VALUES (:n, :s)"_s);
+    QSqlQuery p = prepare(u"INSERT INTO tarn.t_poz VALUES (:n, :i)"_s);
     const QString pad(200, QLatin1Char('x'));
     for (int n = 100; n < 50000000; ++n) {
-        run(d, {{QStringLiteral("n"), n}, {QStringLiteral("s"), pad}});
-        run(p, {{QStringLiteral("n"), n}, {QStringLiteral("i"), n * 0.5}});
+        run(d, {{u"n"_s, n}, {u"s"_s, pad}});
+        run(p, {{u"n"_s, n}, {u"i"_s, n * 0.5}});
         if (n == 60000) {  // well past the page cache: pages have been written to the file
             fputs("READY\n", stdout);
             fflush(stdout);
@@ -102,7 +104,7 @@ TEST_F(TransactionTest, KilledProcessLeavesDatabaseAsBeforeTransaction) {
     Db::shutdown();
 
     QProcess child;
-    test_support::startChild(child, QStringLiteral("long-transaction"), {root_.root()});
+    test_support::startChild(child, u"long-transaction"_s, {root_.root()});
     ASSERT_TRUE(child.waitForStarted());
     bool ready = false;
     while (!ready && child.waitForReadyRead(60000)) ready = child.readAll().contains("READY");
@@ -111,7 +113,7 @@ TEST_F(TransactionTest, KilledProcessLeavesDatabaseAsBeforeTransaction) {
     child.waitForFinished();
 
     test_support::openRootInChild(root_.root());
-    EXPECT_EQ(scalar(QStringLiteral("PRAGMA tarn.integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(scalar(u"PRAGMA tarn.integrity_check"_s).toString(), u"ok"_s);
     EXPECT_EQ(dump(), before);
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using test_support::includesOf;
@@ -109,7 +111,7 @@ TEST(Layers, SubsystemsOfOneLayerIncludeEachOtherWithoutACircle) {
         path << n;
         for (const QString& m : uses.value(n)) {
             if (state.value(m) == 1)
-                ADD_FAILURE() << "circle of includes: " << qPrintable(path.join(QStringLiteral(" -> ")) + QStringLiteral(" -> ") + m);
+                ADD_FAILURE() << "circle of includes: " << qPrintable(path.join(u" -> "_s) + u" -> "_s + m);
             else if (state.value(m) == 0)
                 visit(m);
         }

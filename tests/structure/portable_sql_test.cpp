@@ -8,6 +8,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using test_support::Literal;
@@ -17,9 +19,8 @@ using test_support::sourceFiles;
 
 // A text counts as SQL when it holds a keyword of a statement (upper case, as the code writes SQL).
 bool isSql(const QString& text) {
-    static const QRegularExpression rx(QStringLiteral(
-        R"(\b(SELECT|INSERT INTO|UPDATE|DELETE FROM|FROM|WHERE|ORDER BY|JOIN|PRAGMA|VACUUM|ATTACH|DETACH|BEGIN|COMMIT|)"
-        R"(ROLLBACK|SAVEPOINT|CREATE|ALTER|DROP|REPLACE INTO)\b)"));
+    static const QRegularExpression rx(uR"(\b(SELECT|INSERT INTO|UPDATE|DELETE FROM|FROM|WHERE|ORDER BY|JOIN|PRAGMA|VACUUM|ATTACH|DETACH|BEGIN|COMMIT|)"
+        R"(ROLLBACK|SAVEPOINT|CREATE|ALTER|DROP|REPLACE INTO)\b)"_s);
     return rx.match(text).hasMatch();
 }
 
@@ -31,32 +32,32 @@ struct Rule {
 const std::vector<Rule>& rules() {
     const auto ci = QRegularExpression::CaseInsensitiveOption;
     static const std::vector<Rule> r{
-        {"INSERT OR ... / REPLACE INTO (SQLite's conflict clauses)", QRegularExpression(QStringLiteral(R"(\bINSERT\s+OR\b|\bREPLACE\s+INTO\b)"), ci)},
-        {"rowid (rows are addressed by the row key id_w)", QRegularExpression(QStringLiteral(R"(\b(_?rowid_?|oid)\b)"), ci)},
+        {"INSERT OR ... / REPLACE INTO (SQLite's conflict clauses)", QRegularExpression(uR"(\bINSERT\s+OR\b|\bREPLACE\s+INTO\b)"_s, ci)},
+        {"rowid (rows are addressed by the row key id_w)", QRegularExpression(uR"(\b(_?rowid_?|oid)\b)"_s, ci)},
         {"a function SQLite alone has",
-         QRegularExpression(QStringLiteral(R"(\b(printf|format|ifnull|iif|instr|julianday|strftime|datetime|date|time|unixepoch|)"
+         QRegularExpression(uR"(\b(printf|format|ifnull|iif|instr|julianday|strftime|datetime|date|time|unixepoch|)"
                                            R"(group_concat|total|typeof|glob|last_insert_rowid|changes|total_changes|)"
                                            R"(unicode|char|hex|unhex|quote|randomblob|zeroblob|likelihood|likely|unlikely|)"
-                                           R"(soundex|load_extension|sqlite_\w+|json\w*|pragma_\w+)\s*\()"),
+                                           R"(soundex|load_extension|sqlite_\w+|json\w*|pragma_\w+)\s*\()"_s,
                             ci)},
         {"min/max of several values (LEAST/GREATEST elsewhere)",
-         QRegularExpression(QStringLiteral(R"(\b(min|max)\s*\((?:[^(),]|\([^()]*\))*,)"), ci)},
+         QRegularExpression(uR"(\b(min|max)\s*\((?:[^(),]|\([^()]*\))*,)"_s, ci)},
         {"an engine command outside store/ (transactions are store::Transaction)",
-         QRegularExpression(QStringLiteral(R"(\b(PRAGMA|VACUUM|ATTACH|DETACH|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE\s+SAVEPOINT)\b)"))},
+         QRegularExpression(uR"(\b(PRAGMA|VACUUM|ATTACH|DETACH|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE\s+SAVEPOINT)\b)"_s)},
         {"DDL outside store/ (the catalogue makes tables)",
-         QRegularExpression(QStringLiteral(R"(\b(CREATE|ALTER|DROP)\s+(TEMP\s+|TEMPORARY\s+|UNIQUE\s+)?(TABLE|INDEX|VIEW|TRIGGER)\b)"))},
-        {"SQLite's own tables", QRegularExpression(QStringLiteral(R"(\bsqlite_\w+)"), ci)},
-        {"an SQLite collation", QRegularExpression(QStringLiteral(R"(\bCOLLATE\s+(NOCASE|BINARY|RTRIM)\b)"), ci)},
-        {"IS with a value (PostgreSQL: IS [NOT] DISTINCT FROM)", QRegularExpression(QStringLiteral(R"(\bIS\s+(NOT\s+)?[:?@$])"), ci)},
-        {"a positional parameter (parameters are named)", QRegularExpression(QStringLiteral(R"((^|[\s(,=<>])(\?\d*|\$\d+|@\w+)(?=$|[\s),]))"))},
-        {"an SQLite planner hint", QRegularExpression(QStringLiteral(R"(\b(INDEXED\s+BY|NOT\s+INDEXED|WITHOUT\s+ROWID|AUTOINCREMENT)\b|(=|\bAND|\bOR|\bWHERE|\bON|\()\s*\+\s*[A-Za-z_])"), ci)},
+         QRegularExpression(uR"(\b(CREATE|ALTER|DROP)\s+(TEMP\s+|TEMPORARY\s+|UNIQUE\s+)?(TABLE|INDEX|VIEW|TRIGGER)\b)"_s)},
+        {"SQLite's own tables", QRegularExpression(uR"(\bsqlite_\w+)"_s, ci)},
+        {"an SQLite collation", QRegularExpression(uR"(\bCOLLATE\s+(NOCASE|BINARY|RTRIM)\b)"_s, ci)},
+        {"IS with a value (PostgreSQL: IS [NOT] DISTINCT FROM)", QRegularExpression(uR"(\bIS\s+(NOT\s+)?[:?@$])"_s, ci)},
+        {"a positional parameter (parameters are named)", QRegularExpression(uR"((^|[\s(,=<>])(\?\d*|\$\d+|@\w+)(?=$|[\s),]))"_s)},
+        {"an SQLite planner hint", QRegularExpression(uR"(\b(INDEXED\s+BY|NOT\s+INDEXED|WITHOUT\s+ROWID|AUTOINCREMENT)\b|(=|\bAND|\bOR|\bWHERE|\bON|\()\s*\+\s*[A-Za-z_])"_s, ci)},
     };
     return r;
 }
 
 // The names a statement gives its common table expressions (WITH x AS, , y(a) AS).
 QSet<QString> cteNames(const QString& sql) {
-    static const QRegularExpression rx(QStringLiteral(R"((?:\bWITH(?:\s+RECURSIVE)?|,)\s*(\w+)\s*(?:\([^)]*\))?\s+AS\s*\()"),
+    static const QRegularExpression rx(uR"((?:\bWITH(?:\s+RECURSIVE)?|,)\s*(\w+)\s*(?:\([^)]*\))?\s+AS\s*\()"_s,
                                        QRegularExpression::CaseInsensitiveOption);
     QSet<QString> out;
     for (auto it = rx.globalMatch(sql); it.hasNext();) out.insert(it.next().captured(1).toLower());
@@ -66,14 +67,14 @@ QSet<QString> cteNames(const QString& sql) {
 // Tables named without their database: what follows FROM, JOIN, INTO or UPDATE must be tarn.,
 // tarntmp. or konfig., a table name filled in by the code (%1), a subquery or a named expression.
 QStringList unqualifiedTables(const QString& sql) {
-    static const QRegularExpression rx(QStringLiteral(R"(\b(FROM|JOIN|INTO|UPDATE)\s+("?[A-Za-z_][\w]*"?)(\s*\.)?)"));
+    static const QRegularExpression rx(uR"(\b(FROM|JOIN|INTO|UPDATE)\s+("?[A-Za-z_][\w]*"?)(\s*\.)?)"_s);
     const QSet<QString> ctes = cteNames(sql);
     QStringList out;
     for (auto it = rx.globalMatch(sql); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString name = m.captured(2).remove(QLatin1Char('"'));
         if (!m.captured(3).isEmpty()) {
-            if (!QStringList{QStringLiteral("tarn"), QStringLiteral("tarntmp"), QStringLiteral("konfig")}.contains(name))
+            if (!QStringList{u"tarn"_s, u"tarntmp"_s, u"konfig"_s}.contains(name))
                 out << name + QLatin1Char('.');
             continue;
         }
@@ -98,7 +99,7 @@ TEST(PortableSql, DomainSqlKeepsToWhatSqliteAndPostgresqlBothRun) {
             }
             const QStringList bare = unqualifiedTables(l.text);
             EXPECT_TRUE(bare.isEmpty()) << qPrintable(f.path) << ":" << l.line << ": a table without its database ("
-                                        << qPrintable(bare.join(QStringLiteral(", "))) << ") in " << qPrintable(l.text);
+                                        << qPrintable(bare.join(u", "_s)) << ") in " << qPrintable(l.text);
         }
     }
     EXPECT_GT(statements, 100);  // the scan reads the statements at all

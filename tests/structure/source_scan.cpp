@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace test_support {
 
 QString SourceFile::folder() const { return path.section(QLatin1Char('/'), 0, -2); }
@@ -13,7 +15,7 @@ const std::vector<SourceFile>& sourceFiles() {
     static const std::vector<SourceFile> files = [] {
         const QString root = QStringLiteral(ROGAL_SOURCE_DIR "/src");
         std::vector<SourceFile> out;
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
             QFile f(file);
@@ -27,7 +29,7 @@ const std::vector<SourceFile>& sourceFiles() {
 }
 
 std::vector<Include> includesOf(const SourceFile& f) {
-    static const QRegularExpression rx(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
+    static const QRegularExpression rx(uR"re(^\s*#\s*include\s+"([^"]+)")re"_s);
     std::vector<Include> out;
     const QStringList lines = f.text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {

@@ -4,6 +4,8 @@
 #include <QTextStream>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace test_support {
 namespace {
 std::map<QString, ChildMain>& modes() {
@@ -25,7 +27,7 @@ int runChild(const QStringList& args) {
 
 void startChild(QProcess& p, const QString& mode, const QStringList& args) {
     p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(QStringList{QStringLiteral("--child"), mode} + args);
+    p.setArguments(QStringList{u"--child"_s, mode} + args);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start();
 }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace test_support {
 namespace {
 void copyTree(const QString& from, const QString& to) {
@@ -36,7 +38,7 @@ TempRoot::TempRoot(bool company) {
 
 TempRoot::~TempRoot() { store::Db::shutdown(); }
 
-QString TempRoot::companyDir() const { return store::Paths::companyYearDir(QStringLiteral("DEMO"), 2026); }
+QString TempRoot::companyDir() const { return store::Paths::companyYearDir(u"DEMO"_s, 2026); }
 
 void openRootInChild(const QString& root) {
     store::Paths::setRoot(root);

@@ -12,12 +12,14 @@
 #include <thread>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 using namespace warehouse;
 using namespace ledger_test;
 
 namespace {
 
-const QString kIndeks = QStringLiteral("00500");
+const QString kIndeks = u"00500"_s;
 constexpr int kPostings = 300;
 
 // A workstation: receipts into lots A and B, issues from them, corrections without a lot and
@@ -28,16 +30,16 @@ constexpr int kPostings = 300;
     const QString tag = args.value(1);
     std::printf("READY\n");
     std::fflush(stdout);
-    while (!QFileInfo::exists(args.value(0) + QStringLiteral("/go")))
+    while (!QFileInfo::exists(args.value(0) + u"/go"_s))
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     int written = 0;
     for (int i = 0; i < kPostings; ++i) {
         std::this_thread::sleep_for(std::chrono::microseconds(500));
         if (i % 25 == 24) {
-            written += static_cast<int>(aktualizacja_stanow_surowca(kIndeks, 1.5, tag + QStringLiteral("-ZP"), kDay).size());
+            written += static_cast<int>(aktualizacja_stanow_surowca(kIndeks, 1.5, tag + u"-ZP"_s, kDay).size());
             continue;
         }
-        const QString partia = i % 3 == 0 ? QStringLiteral("A") : i % 3 == 1 ? QStringLiteral("B") : QString();
+        const QString partia = i % 3 == 0 ? u"A"_s : i % 3 == 1 ? u"B"_s : QString();
         Movement m{.typ = typ::ZA, .indeks = kIndeks, .nrdok = tag, .partia = partia, .ilosc = 2, .data = kDay};
         if (i % 4 == 3) {
             m.typ = partia.isEmpty() ? typ::PR : typ::DD;
@@ -53,19 +55,19 @@ constexpr int kPostings = 300;
 class ConcurrentPostingTest : public LedgerTest {};
 
 TEST_F(ConcurrentPostingTest, TwoWorkstationsNeverCollide) {
-    addProduct(kIndeks, QStringLiteral("S"), QStringLiteral("TAK"));
+    addProduct(kIndeks, u"S"_s, u"TAK"_s);
     store::Db::shutdown();
 
     QProcess first;
     QProcess second;
-    test_support::startChild(first, QStringLiteral("ledger-poster"), {root_.root(), QStringLiteral("W1")});
-    test_support::startChild(second, QStringLiteral("ledger-poster"), {root_.root(), QStringLiteral("W2")});
+    test_support::startChild(first, u"ledger-poster"_s, {root_.root(), u"W1"_s});
+    test_support::startChild(second, u"ledger-poster"_s, {root_.root(), u"W2"_s});
     QByteArray out1;
     QByteArray out2;
     while (!out1.contains("READY") && first.waitForReadyRead(60000)) out1 += first.readAllStandardOutput();
     while (!out2.contains("READY") && second.waitForReadyRead(60000)) out2 += second.readAllStandardOutput();
     ASSERT_TRUE(out1.contains("READY") && out2.contains("READY"));
-    QFile go(root_.root() + QStringLiteral("/go"));
+    QFile go(root_.root() + u"/go"_s);
     ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     go.close();
     ASSERT_TRUE(first.waitForFinished(240000));
@@ -74,7 +76,7 @@ TEST_F(ConcurrentPostingTest, TwoWorkstationsNeverCollide) {
     ASSERT_EQ(second.exitCode(), 0);
     const auto writtenBy = [](QProcess& p, const QByteArray& before) {
         const QString out = QString::fromLatin1(before + p.readAllStandardOutput());
-        return out.section(QStringLiteral("WRITTEN "), 1).trimmed().toInt();
+        return out.section(u"WRITTEN "_s, 1).trimmed().toInt();
     };
     const int written = writtenBy(first, out1) + writtenBy(second, out2);
     ASSERT_GT(written, 2 * kPostings * 9 / 10);

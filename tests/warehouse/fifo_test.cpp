@@ -2,6 +2,8 @@
 // the rest of an uncovered need against the newest open lot, nothing for stock without lots.
 #include "ledger_fixture.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace warehouse;
 using namespace ledger_test;
 
@@ -9,26 +11,26 @@ namespace {
 
 class FifoTest : public LedgerTest {
 protected:
-    const QString maka = QStringLiteral("00100");
+    const QString maka = u"00100"_s;
 };
 
 TEST_F(FifoTest, ReceiptConsumedUntilTheLotIsGone) {
-    addProduct(maka, QStringLiteral("S"), QStringLiteral("TAK"));
-    EXPECT_EQ(receive(maka, QStringLiteral("L1"), 10).row.stanpartii, 10);
+    addProduct(maka, u"S"_s, u"TAK"_s);
+    EXPECT_EQ(receive(maka, u"L1"_s, 10).row.stanpartii, 10);
 
-    const auto first = aktualizacja_stanow_surowca(maka, 4, QStringLiteral("101"), kDay);
+    const auto first = aktualizacja_stanow_surowca(maka, 4, u"101"_s, kDay);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].typ, typ::ZP);
-    EXPECT_EQ(first[0].nrdok, QStringLiteral("101"));
+    EXPECT_EQ(first[0].nrdok, u"101"_s);
     EXPECT_EQ(first[0].ilosc, -4);
     EXPECT_EQ(first[0].stanpartii, 6);
     EXPECT_EQ(first[0].fifo, 1);
     auto lots = openLots(maka);
     ASSERT_EQ(lots.size(), 1u);
-    EXPECT_EQ(lots[0].partia, QStringLiteral("L1"));
+    EXPECT_EQ(lots[0].partia, u"L1"_s);
     EXPECT_EQ(lots[0].stanpartii, 6);
 
-    aktualizacja_stanow_surowca(maka, 6, QStringLiteral("102"), kDay);
+    aktualizacja_stanow_surowca(maka, 6, u"102"_s, kDay);
     EXPECT_TRUE(openLots(maka).empty());
     EXPECT_EQ(WyodrebnijPartie(maka), 0);
     EXPECT_EQ(stan(maka), 0);
@@ -60,15 +62,15 @@ TEST_F(FifoTest, OldestLotFirstAndTheRestAgainstTheNewest) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        const QString indeks = QStringLiteral("%1").arg(++n, 5, 10, QLatin1Char('0'));
-        addProduct(indeks, QStringLiteral("S"), QStringLiteral("TAK"), 0, 3);
-        receive(indeks, QStringLiteral("STARA"), 5, QStringLiteral("1"));
-        receive(indeks, QStringLiteral("NOWA"), 3, QStringLiteral("2"));
+        const QString indeks = u"%1"_s.arg(++n, 5, 10, QLatin1Char('0'));
+        addProduct(indeks, u"S"_s, u"TAK"_s, 0, 3);
+        receive(indeks, u"STARA"_s, 5, u"1"_s);
+        receive(indeks, u"NOWA"_s, 3, u"2"_s);
         if (c.stockWithoutLot > 0)
-            postMovement({.typ = typ::PR, .indeks = indeks, .nrdok = QStringLiteral("1"), .ilosc = c.stockWithoutLot, .data = kDay});
+            postMovement({.typ = typ::PR, .indeks = indeks, .nrdok = u"1"_s, .ilosc = c.stockWithoutLot, .data = kDay});
         const double before = stan(indeks);
 
-        const auto rows = aktualizacja_stanow_surowca(indeks, c.need, QStringLiteral("77"), kDay);
+        const auto rows = aktualizacja_stanow_surowca(indeks, c.need, u"77"_s, kDay);
         ASSERT_EQ(rows.size(), c.rows.size()) << c.what;
         double running = before;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -89,74 +91,74 @@ TEST_F(FifoTest, OldestLotFirstAndTheRestAgainstTheNewest) {
             EXPECT_EQ(open[i].stanpartii, c.open[i].second) << c.what;
         }
         // The next receipt into the newer lot continues from what the consumption left.
-        EXPECT_EQ(stanPartii(indeks, QStringLiteral("NOWA")), c.nowaAfter) << c.what;
-        EXPECT_EQ(receive(indeks, QStringLiteral("NOWA"), 4).row.stanpartii, c.nowaAfter + 4) << c.what;
+        EXPECT_EQ(stanPartii(indeks, u"NOWA"_s), c.nowaAfter) << c.what;
+        EXPECT_EQ(receive(indeks, u"NOWA"_s, 4).row.stanpartii, c.nowaAfter + 4) << c.what;
     }
 }
 
 TEST_F(FifoTest, NothingPostedWithoutOpenLotsOrStockControl) {
     // Stock raised without a lot only.
-    addProduct(QStringLiteral("00001"), QStringLiteral("S"), QStringLiteral("TAK"));
-    postMovement({.typ = typ::PR, .indeks = QStringLiteral("00001"), .nrdok = QStringLiteral("1"), .ilosc = 10, .data = kDay});
+    addProduct(u"00001"_s, u"S"_s, u"TAK"_s);
+    postMovement({.typ = typ::PR, .indeks = u"00001"_s, .nrdok = u"1"_s, .ilosc = 10, .data = kDay});
     // A lot that is used up.
-    addProduct(QStringLiteral("00002"), QStringLiteral("S"), QStringLiteral("TAK"));
-    receive(QStringLiteral("00002"), QStringLiteral("A"), 2);
-    aktualizacja_stanow_surowca(QStringLiteral("00002"), 2, QStringLiteral("1"), kDay);
+    addProduct(u"00002"_s, u"S"_s, u"TAK"_s);
+    receive(u"00002"_s, u"A"_s, 2);
+    aktualizacja_stanow_surowca(u"00002"_s, 2, u"1"_s, kDay);
     // Lots, but no stock control.
-    addProduct(QStringLiteral("00003"), QStringLiteral("S"), QStringLiteral("NIE"));
-    receive(QStringLiteral("00003"), QStringLiteral("A"), 2);
+    addProduct(u"00003"_s, u"S"_s, u"NIE"_s);
+    receive(u"00003"_s, u"A"_s, 2);
 
     for (const char* indeks : {"00001", "00002", "00003"}) {
         const int rows = ledgerRows();
         const double before = stan(QLatin1String(indeks));
-        EXPECT_TRUE(aktualizacja_stanow_surowca(QLatin1String(indeks), 1, QStringLiteral("9"), kDay).empty()) << indeks;
+        EXPECT_TRUE(aktualizacja_stanow_surowca(QLatin1String(indeks), 1, u"9"_s, kDay).empty()) << indeks;
         EXPECT_EQ(ledgerRows(), rows) << indeks;
         EXPECT_EQ(stan(QLatin1String(indeks)), before) << indeks;
     }
 }
 
 TEST_F(FifoTest, OpenLotsFromEachLotsNewestRow) {
-    addProduct(maka, QStringLiteral("S"), QStringLiteral("TAK"));
-    addProduct(QStringLiteral("00200"), QStringLiteral("S"), QStringLiteral("TAK"));
-    receive(maka, QStringLiteral("A"), 5);
-    receive(maka, QStringLiteral("B"), 3);
-    receive(QStringLiteral("00200"), QStringLiteral("A"), 9);  // the same lot number, another product
+    addProduct(maka, u"S"_s, u"TAK"_s);
+    addProduct(u"00200"_s, u"S"_s, u"TAK"_s);
+    receive(maka, u"A"_s, 5);
+    receive(maka, u"B"_s, 3);
+    receive(u"00200"_s, u"A"_s, 9);  // the same lot number, another product
     // Lot A goes to 0 and then below, B stays; the older positive rows of A must not make it open.
-    postMovement({.typ = typ::DD, .indeks = maka, .nrdok = QStringLiteral("1"), .partia = QStringLiteral("A"), .ilosc = -5, .data = kDay});
-    receive(maka, QStringLiteral("C"), 1);
-    postMovement({.typ = typ::PR, .indeks = maka, .nrdok = QStringLiteral("1"), .ilosc = 4, .data = kDay});  // no lot
+    postMovement({.typ = typ::DD, .indeks = maka, .nrdok = u"1"_s, .partia = u"A"_s, .ilosc = -5, .data = kDay});
+    receive(maka, u"C"_s, 1);
+    postMovement({.typ = typ::PR, .indeks = maka, .nrdok = u"1"_s, .ilosc = 4, .data = kDay});  // no lot
 
     const auto lots = openLots(maka);
     ASSERT_EQ(lots.size(), 2u);
-    EXPECT_EQ(lots[0].partia, QStringLiteral("B"));
+    EXPECT_EQ(lots[0].partia, u"B"_s);
     EXPECT_EQ(lots[0].fifo, 2);
-    EXPECT_EQ(lots[1].partia, QStringLiteral("C"));
+    EXPECT_EQ(lots[1].partia, u"C"_s);
     EXPECT_EQ(lots[1].fifo, 3);
 
     ASSERT_EQ(WyodrebnijPartie(maka), 2);
-    QSqlQuery q = store::exec(QStringLiteral("SELECT id, indeks, partia, stanpartii, stanprzed, ilosc, stanpo "
-                                             "FROM tarntmp.stanpartii ORDER BY id"));
+    QSqlQuery q = store::exec(u"SELECT id, indeks, partia, stanpartii, stanprzed, ilosc, stanpo "
+                                             "FROM tarntmp.stanpartii ORDER BY id"_s);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2);
     EXPECT_EQ(q.value(1).toString(), maka);
-    EXPECT_EQ(q.value(2).toString(), QStringLiteral("B"));
+    EXPECT_EQ(q.value(2).toString(), u"B"_s);
     EXPECT_EQ(q.value(3).toDouble(), 3);
     EXPECT_EQ(q.value(4).toDouble(), 5);
     EXPECT_EQ(q.value(5).toDouble(), 3);
     EXPECT_EQ(q.value(6).toDouble(), 8);
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(2).toString(), QStringLiteral("C"));
+    EXPECT_EQ(q.value(2).toString(), u"C"_s);
     EXPECT_FALSE(q.next());
 
     // The lot list shows the lot moved most recently first.
-    QSqlQuery list = store::exec(openLotsQuery(), {{QStringLiteral("indeks"), maka}});
+    QSqlQuery list = store::exec(openLotsQuery(), {{u"indeks"_s, maka}});
     QStringList order;
     while (list.next()) order << list.value(0).toString();
-    EXPECT_EQ(order, (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
+    EXPECT_EQ(order, (QStringList{u"C"_s, u"B"_s}));
 
-    EXPECT_EQ(stanPartii(QStringLiteral("00200"), QStringLiteral("A")), 9);
-    EXPECT_EQ(stanPartii(maka, QStringLiteral("A")), 0);
-    EXPECT_EQ(stanPartii(maka, QStringLiteral("BRAK")), 0);
+    EXPECT_EQ(stanPartii(u"00200"_s, u"A"_s), 9);
+    EXPECT_EQ(stanPartii(maka, u"A"_s), 0);
+    EXPECT_EQ(stanPartii(maka, u"BRAK"_s), 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // invoice line is re-posted in place; a refused reversal changes nothing.
 #include "ledger_fixture.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace warehouse;
 using namespace ledger_test;
 
@@ -12,42 +14,42 @@ class LastMovementTest : public LedgerTest {
 protected:
     void SetUp() override {
         LedgerTest::SetUp();
-        addProduct(drozdze, QStringLiteral("S"), QStringLiteral("TAK"));
-        addProduct(cukier, QStringLiteral("S"), QStringLiteral("TAK"));
+        addProduct(drozdze, u"S"_s, u"TAK"_s);
+        addProduct(cukier, u"S"_s, u"TAK"_s);
     }
     // Purchase no. 7 (register number) of two raw materials.
     void postPurchase() {
-        receive(drozdze, QStringLiteral("D-1"), 10, QStringLiteral("7"));
-        receive(cukier, QStringLiteral("C-1"), 25, QStringLiteral("7"));
+        receive(drozdze, u"D-1"_s, 10, u"7"_s);
+        receive(cukier, u"C-1"_s, 25, u"7"_s);
     }
     // Invoice 1/2026 selling yeast from the purchased lot.
     Posting postInvoice(double quantity) {
-        return *repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = QStringLiteral("D-1"),
+        return *repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = u"D-1"_s,
                                 .ilosc = -quantity, .data = kDay});
     }
     QString dump() const {
         QString s;
         for (const LedgerRow& r : ledger())
-            s += QStringLiteral("%1 %2 %3 %4 %5;").arg(r.id).arg(r.typ, r.indeks, r.nrdok).arg(r.ilosc);
+            s += u"%1 %2 %3 %4 %5;"_s.arg(r.id).arg(r.typ, r.indeks, r.nrdok).arg(r.ilosc);
         return s + QString::number(stan(drozdze)) + QLatin1Char('/') + QString::number(stan(cukier));
     }
 
-    const QString drozdze = QStringLiteral("00301");
-    const QString cukier = QStringLiteral("00302");
-    const QString faktura = QStringLiteral("1/2026");
+    const QString drozdze = u"00301"_s;
+    const QString cukier = u"00302"_s;
+    const QString faktura = u"1/2026"_s;
 };
 
 TEST_F(LastMovementTest, PurchaseDeletionRefusedAfterInvoiceAllowedOnceInvoiceIsDeleted) {
     postPurchase();
-    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(QStringLiteral("7")), QString());
+    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(u"7"_s), QString());
     postInvoice(4);
     EXPECT_EQ(stan(drozdze), 6);
 
-    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(QStringLiteral("7")), kOdmowaDokumentuZakupu);
-    EXPECT_EQ(SprawdzMozliwoscZmianyPozycji(QStringLiteral("7"), drozdze), kOdmowaPozycjiZakupu);
-    EXPECT_EQ(SprawdzMozliwoscZmianyPozycji(QStringLiteral("7"), cukier), QString()) << "sugar was not sold";
+    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(u"7"_s), kOdmowaDokumentuZakupu);
+    EXPECT_EQ(SprawdzMozliwoscZmianyPozycji(u"7"_s, drozdze), kOdmowaPozycjiZakupu);
+    EXPECT_EQ(SprawdzMozliwoscZmianyPozycji(u"7"_s, cukier), QString()) << "sugar was not sold";
     const QString before = dump();
-    EXPECT_FALSE(reverseDocument(typ::ZA, QStringLiteral("7")));
+    EXPECT_FALSE(reverseDocument(typ::ZA, u"7"_s));
     EXPECT_EQ(dump(), before) << "a refused reversal changes nothing, not even the sugar";
 
     // The invoice is the newest movement of its product: it may go, and its stock comes back.
@@ -55,8 +57,8 @@ TEST_F(LastMovementTest, PurchaseDeletionRefusedAfterInvoiceAllowedOnceInvoiceIs
     EXPECT_TRUE(reverseDocument(typ::FA, faktura));
     EXPECT_EQ(stan(drozdze), 10);
 
-    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(QStringLiteral("7")), QString());
-    EXPECT_TRUE(reverseDocument(typ::ZA, QStringLiteral("7")));
+    EXPECT_EQ(SprawdzMozliwoscUsunieciaDokumentu(u"7"_s), QString());
+    EXPECT_TRUE(reverseDocument(typ::ZA, u"7"_s));
     EXPECT_EQ(stan(drozdze), 0);
     EXPECT_EQ(stan(cukier), 0);
     EXPECT_EQ(ledgerRows(), 0);
@@ -66,14 +68,14 @@ TEST_F(LastMovementTest, InvoiceDeletionTakesItsOwnRowsOnlyAndIsRefusedAfterLate
     postPurchase();
     postInvoice(4);
     // A correction numbered 1/2026 in its own series.
-    postMovement({.typ = typ::FK, .indeks = cukier, .nrdok = faktura, .partia = QStringLiteral("C-1"), .ilosc = 1, .data = kDay});
+    postMovement({.typ = typ::FK, .indeks = cukier, .nrdok = faktura, .partia = u"C-1"_s, .ilosc = 1, .data = kDay});
     EXPECT_TRUE(reverseDocument(typ::FA, faktura));
     EXPECT_EQ(stan(drozdze), 10);
     EXPECT_EQ(stan(cukier), 26) << "the correction's row with the same number stays";
     EXPECT_EQ(productsOfDocument(typ::FK, faktura), QStringList{cukier});
 
     postInvoice(2);
-    postMovement({.typ = typ::DD, .indeks = drozdze, .nrdok = QStringLiteral("88"), .partia = QStringLiteral("D-1"),
+    postMovement({.typ = typ::DD, .indeks = drozdze, .nrdok = u"88"_s, .partia = u"D-1"_s,
                   .ilosc = -1, .data = kDay});
     EXPECT_EQ(checkSalesDocumentDeletion(typ::FA, faktura), kOdmowaDokumentuSprzedazy);
     const QString before = dump();
@@ -100,10 +102,10 @@ TEST_F(LastMovementTest, InvoiceLineRepostedInPlace) {
 
     // Once something else moved the product the line is refused and nothing changes.
     postInvoice(2);
-    postMovement({.typ = typ::WW, .indeks = drozdze, .nrdok = QStringLiteral("4"), .partia = QStringLiteral("D-1"),
+    postMovement({.typ = typ::WW, .indeks = drozdze, .nrdok = u"4"_s, .partia = u"D-1"_s,
                   .ilosc = -1, .data = kDay});
     const QString before = dump();
-    EXPECT_FALSE(repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = QStringLiteral("D-1"),
+    EXPECT_FALSE(repostPosition({.typ = typ::FA, .indeks = drozdze, .nrdok = faktura, .partia = u"D-1"_s,
                                  .ilosc = -3, .data = kDay}));
     EXPECT_FALSE(reversePosition(typ::FA, faktura, drozdze));
     EXPECT_EQ(dump(), before);
@@ -131,11 +133,11 @@ TEST_F(LastMovementTest, InvoiceLineChecks) {
 TEST_F(LastMovementTest, PurchasePositionOfFinishedGoodLeavesStockAsPosted) {
     // A purchase writes a row for a finished good without raising its stock; deleting the
     // purchase must not lower it either.
-    addProduct(QStringLiteral("00900"), QStringLiteral("G"), QStringLiteral("TAK"), 30);
-    receive(QStringLiteral("00900"), QString(), 5, QStringLiteral("12"));
-    EXPECT_EQ(stan(QStringLiteral("00900")), 30);
-    EXPECT_TRUE(reverseDocument(typ::ZA, QStringLiteral("12")));
-    EXPECT_EQ(stan(QStringLiteral("00900")), 30);
+    addProduct(u"00900"_s, u"G"_s, u"TAK"_s, 30);
+    receive(u"00900"_s, QString(), 5, u"12"_s);
+    EXPECT_EQ(stan(u"00900"_s), 30);
+    EXPECT_TRUE(reverseDocument(typ::ZA, u"12"_s));
+    EXPECT_EQ(stan(u"00900"_s), 30);
     EXPECT_EQ(ledgerRows(), 0);
 }
 

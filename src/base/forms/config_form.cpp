@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using store::Alias;
 using base::Record;
 
@@ -46,7 +48,7 @@ QPushButton* button(const QString& caption, QWidget* parent) {
 // A whole-number field: empty stays empty (null).
 QLineEdit* wholeNumberEdit(int digits, QWidget* parent) {
     auto* e = new QLineEdit(parent);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(digits)), e));
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"-?\\d{0,%1}"_s.arg(digits)), e));
     e->setMaxLength(digits + 1);
     e->setMaximumWidth(90);
     return e;
@@ -82,16 +84,16 @@ const char* const kPolishCodeColumns[] = {"zz", "nz1", "kod", "nz2"};
 
 }  // namespace
 
-TForm21::TForm21(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Konfiguracja programu")) {
-    setObjectName(QStringLiteral("TForm21"));
+TForm21::TForm21(QWidget* parent) : ui::EditorForm(parent, u"Konfiguracja programu"_s) {
+    setObjectName(u"TForm21"_s);
     edit_ = base::loadConfigEdit();
     pages_ = new QTabWidget(this);
-    pages_->addTab(generalPage(), QStringLiteral("&1"));
-    pages_->addTab(documentsPage(), QStringLiteral("&2"));
-    pages_->addTab(invoicesPage(), QStringLiteral("&3"));
-    pages_->addTab(printersPage(), QStringLiteral("&4"));
-    pages_->addTab(headerPage(), QStringLiteral("&5"));
-    pages_->addTab(accountsPage(), QStringLiteral("&6"));
+    pages_->addTab(generalPage(), u"&1"_s);
+    pages_->addTab(documentsPage(), u"&2"_s);
+    pages_->addTab(invoicesPage(), u"&3"_s);
+    pages_->addTab(printersPage(), u"&4"_s);
+    pages_->addTab(headerPage(), u"&5"_s);
+    pages_->addTab(accountsPage(), u"&6"_s);
     body()->addWidget(pages_);
     load();
 }
@@ -136,42 +138,42 @@ QWidget* TForm21::generalPage() {
     cols->addLayout(right, 2);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Reklama:"), text("reklama", page));
-    form->addRow(QStringLiteral("Wyszukiwanie wg:"),
+    form->addRow(u"Reklama:"_s, text("reklama", page));
+    form->addRow(u"Wyszukiwanie wg:"_s,
                  choice("szukaj",
-                        {{QStringLiteral("kodu"), QStringLiteral("K")},
-                         {QStringLiteral("nazwy"), QStringLiteral("N")},
-                         {QStringLiteral("indeksu"), QStringLiteral("I")}},
+                        {{u"kodu"_s, u"K"_s},
+                         {u"nazwy"_s, u"N"_s},
+                         {u"indeksu"_s, u"I"_s}},
                         page));
-    form->addRow(QString(), check("czyfraza", QStringLiteral("Wyszukiwanie dowolnej frazy"), page));
-    form->addRow(QStringLiteral("Standardowy system pracy:"),
+    form->addRow(QString(), check("czyfraza", u"Wyszukiwanie dowolnej frazy"_s, page));
+    form->addRow(u"Standardowy system pracy:"_s,
                  choice("system",
-                        {{QStringLiteral("Tydzień"), QStringLiteral("T")},
-                         {QStringLiteral("Weekend"), QStringLiteral("W")},
-                         {QStringLiteral("Dzień"), QStringLiteral("D")}},
+                        {{u"Tydzień"_s, u"T"_s},
+                         {u"Weekend"_s, u"W"_s},
+                         {u"Dzień"_s, u"D"_s}},
                         page));
-    form->addRow(QStringLiteral("Kontrola stanów magazynowych:"),
-                 choice("stany", {{QStringLiteral("TAK"), QStringLiteral("TAK")}, {QStringLiteral("NIE"), QStringLiteral("NIE")}},
+    form->addRow(u"Kontrola stanów magazynowych:"_s,
+                 choice("stany", {{u"TAK"_s, u"TAK"_s}, {u"NIE"_s, u"NIE"_s}},
                         page));
     left->addLayout(form);
 
-    auto* indeks = new QGroupBox(QStringLiteral(" Indeksowanie bazy: TOWARY "), page);
+    auto* indeks = new QGroupBox(u" Indeksowanie bazy: TOWARY "_s, page);
     auto* il = new QHBoxLayout(indeks);
     indeksTow_ = new QButtonGroup(this);
     int id = 1;
-    for (const QString& t : {QStringLiteral("wg. indeksu"), QStringLiteral("wg. kodu"), QStringLiteral("wg. nazwy")}) {
+    for (const QString& t : {u"wg. indeksu"_s, u"wg. kodu"_s, u"wg. nazwy"_s}) {
         auto* rb = new QRadioButton(t, indeks);
         indeksTow_->addButton(rb, id++);
         il->addWidget(rb);
     }
     left->addWidget(indeks);
 
-    auto* kursy = new QGroupBox(QStringLiteral("Kursy:"), page);
+    auto* kursy = new QGroupBox(u"Kursy:"_s, page);
     auto* kl = new QGridLayout(kursy);
     for (int i = 0; i < 6; ++i) {
         auto* spin = new QSpinBox(kursy);
         spin->setRange(1, 3);
-        auto* lbl = new QLabel(QStringLiteral("Kurs %1 = Zmiana:").arg(i + 1), kursy);
+        auto* lbl = new QLabel(u"Kurs %1 = Zmiana:"_s.arg(i + 1), kursy);
         lbl->setBuddy(spin);
         auto* name = new QLabel(kursy);
         name->setMinimumWidth(110);
@@ -187,13 +189,13 @@ QWidget* TForm21::generalPage() {
 
     auto* arch = new QHBoxLayout;
     archiwum_ = new QLineEdit(page);
-    archiwum_->setMaxLength(declaredWidth(Alias::Konfig, "ustawienia", QStringLiteral("archiwum")));
-    auto* archLabel = new QLabel(QStringLiteral("Miejsce przechowywania archiwum:"), page);
+    archiwum_->setMaxLength(declaredWidth(Alias::Konfig, "ustawienia", u"archiwum"_s));
+    auto* archLabel = new QLabel(u"Miejsce przechowywania archiwum:"_s, page);
     archLabel->setBuddy(archiwum_);
-    auto* archPick = button(QStringLiteral("..."), page);
-    archPick->setToolTip(QStringLiteral("Wybierz katalog"));
+    auto* archPick = button(u"..."_s, page);
+    archPick->setToolTip(u"Wybierz katalog"_s);
     connect(archPick, &QPushButton::clicked, this, [this] {
-        const QString d = QFileDialog::getExistingDirectory(this, QStringLiteral("Miejsce przechowywania archiwum:"),
+        const QString d = QFileDialog::getExistingDirectory(this, u"Miejsce przechowywania archiwum:"_s,
                                                             archiwum_->text());
         if (!d.isEmpty()) archiwum_->setText(QDir::toNativeSeparators(d));
     });
@@ -201,19 +203,19 @@ QWidget* TForm21::generalPage() {
     arch->addWidget(archiwum_, 1);
     arch->addWidget(archPick);
     left->addLayout(arch);
-    f8nazwa_ = new QCheckBox(QStringLiteral("Klawisz F8 wpisuje tylko nazwę administratora (hasło trzeba wpisać)"), page);
+    f8nazwa_ = new QCheckBox(u"Klawisz F8 wpisuje tylko nazwę administratora (hasło trzeba wpisać)"_s, page);
     left->addWidget(f8nazwa_);
     left->addStretch();
 
-    right->addWidget(check("sortekran", QStringLiteral("Sortowanie na ekranie wg nazwy"), page));
-    right->addWidget(check("sortlp", QStringLiteral("Sort. wg kolejnosci wprow."), page));
-    right->addWidget(check("trasy", QStringLiteral("Uwzględnianie tras"), page));
-    right->addWidget(check("opak", QStringLiteral("Rozliczanie opakowań"), page));
-    right->addWidget(check("cenyp", QStringLiteral("Stosowanie jednakowych cen we wszystkich sklepach własnych !"), page));
+    right->addWidget(check("sortekran", u"Sortowanie na ekranie wg nazwy"_s, page));
+    right->addWidget(check("sortlp", u"Sort. wg kolejnosci wprow."_s, page));
+    right->addWidget(check("trasy", u"Uwzględnianie tras"_s, page));
+    right->addWidget(check("opak", u"Rozliczanie opakowań"_s, page));
+    right->addWidget(check("cenyp", u"Stosowanie jednakowych cen we wszystkich sklepach własnych !"_s, page));
     right->addWidget(
-        check("ceny", QStringLiteral("Podczas wprowadzania nowej pozycji - pytać o cenę specjalną ?"), page));
+        check("ceny", u"Podczas wprowadzania nowej pozycji - pytać o cenę specjalną ?"_s, page));
     right->addWidget(
-        check("cenysp", QStringLiteral("Przy sprzedaży, ceny w 3-miejscach po przecinku (standardowo 2)"), page));
+        check("cenysp", u"Przy sprzedaży, ceny w 3-miejscach po przecinku (standardowo 2)"_s, page));
     right->addStretch();
     return page;
 }
@@ -222,62 +224,62 @@ QWidget* TForm21::documentsPage() {
     auto* page = new QWidget;
     auto* top = new QVBoxLayout(page);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Offset jednorazowego wyświetlania dowodów dostaw:"), number("offset", page));
-    form->addRow(QStringLiteral("Standardowy okres rozliczeniowy:"), number("stdokres", page));
+    form->addRow(u"Offset jednorazowego wyświetlania dowodów dostaw:"_s, number("offset", page));
+    form->addRow(u"Standardowy okres rozliczeniowy:"_s, number("stdokres", page));
     // Both are days; a fraction typed here is rounded to whole days when saved.
     for (const char* c : {"offset", "stdokres"}) {
         QLineEdit* e = numbers_.at(QString::fromLatin1(c));
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}([.,]\\d{0,2})?")), e));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}([.,]\\d{0,2})?"_s), e));
         e->setMaxLength(7);
     }
     konwersja_ = new QComboBox(page);
-    konwersja_->addItems({QStringLiteral("Bez polskich znaków"), QStringLiteral("Polskie ze znaków ASCII"),
-                          QStringLiteral("LATIN 2"), QStringLiteral("MAZOVIA")});
-    form->addRow(QStringLiteral("Drukuj w standardzie:"), konwersja_);
+    konwersja_->addItems({u"Bez polskich znaków"_s, u"Polskie ze znaków ASCII"_s,
+                          u"LATIN 2"_s, u"MAZOVIA"_s});
+    form->addRow(u"Drukuj w standardzie:"_s, konwersja_);
     auto* ed = new QHBoxLayout;
     edytor_ = new QLineEdit(page);
-    edytor_->setMaxLength(declaredWidth(Alias::Konfig, "ustawienia", QStringLiteral("edytor")));
-    edytor_->setPlaceholderText(QStringLiteral("(podgląd programu Rogal)"));
-    auto* edPick = button(QStringLiteral("..."), page);
-    edPick->setToolTip(QStringLiteral("Wybierz program"));
+    edytor_->setMaxLength(declaredWidth(Alias::Konfig, "ustawienia", u"edytor"_s));
+    edytor_->setPlaceholderText(u"(podgląd programu Rogal)"_s);
+    auto* edPick = button(u"..."_s, page);
+    edPick->setToolTip(u"Wybierz program"_s);
     connect(edPick, &QPushButton::clicked, this, [this] {
 #ifdef Q_OS_WIN
-        const QString filter = QStringLiteral("Edytory tekstu (*.exe)");
+        const QString filter = u"Edytory tekstu (*.exe)"_s;
 #else
-        const QString filter = QStringLiteral("Edytory tekstu (*)");
+        const QString filter = u"Edytory tekstu (*)"_s;
 #endif
         const QString f =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Wydruki na ekran za pomocą programu:"), edytor_->text(), filter);
+            QFileDialog::getOpenFileName(this, u"Wydruki na ekran za pomocą programu:"_s, edytor_->text(), filter);
         if (!f.isEmpty()) edytor_->setText(QDir::toNativeSeparators(f));
     });
     ed->addWidget(edytor_, 1);
     ed->addWidget(edPick);
-    form->addRow(QStringLiteral("Wydruki na ekran za pomocą programu:"), ed);
+    form->addRow(u"Wydruki na ekran za pomocą programu:"_s, ed);
     top->addLayout(form);
 
     auto* grid = new QGridLayout;
     const std::pair<const char*, QString> boxes[] = {
-        {"ddpl", QStringLiteral("Zapisywanie dowodów dostaw do Płatności")},
-        {"ddokres", QStringLiteral("Pobieraj dane z dowodów tylko za okres sprzedaży")},
-        {"kodowanie", QStringLiteral("Specyfikacja kodowania wyr. gotowych na dokumentach")},
-        {"czyskrot", QStringLiteral("Podczas wydruku dokumentu - drukuj skrót kontrahenta")},
-        {"przerwa", QStringLiteral("Przerwa pomiędzy pozycjami na dokumentach")},
-        {"tylkoplik", QStringLiteral("Wydruk tylko do pliku (wydruki tekstowe)")},
-        {"wydruk_txt", QStringLiteral("Tekstowa postać wydruku (drukarka igłowa)")},
-        {"podglad", QStringLiteral("Podgląd wydruku (tylko wydruki graficzne)")},
-        {"wysuwdd", QStringLiteral("Wysuw strony dla wydruków innych niż FaVat")},
-        {"okopia", QStringLiteral("Drukuj w trybie ORYGINAŁ / KOPIA")},
-        {"pkwiudd", QStringLiteral("Drukuj PKWiU na dowodach dostaw")},
-        {"zeradd", QStringLiteral("Drukuj zera po przecinku dla wartości całkowitych")},
-        {"skrotdd", QStringLiteral("Skrócona wersja wydruku")},
-        {"zwrotydd", QStringLiteral("Drukuj zwroty na dowodach dostaw")},
+        {"ddpl", u"Zapisywanie dowodów dostaw do Płatności"_s},
+        {"ddokres", u"Pobieraj dane z dowodów tylko za okres sprzedaży"_s},
+        {"kodowanie", u"Specyfikacja kodowania wyr. gotowych na dokumentach"_s},
+        {"czyskrot", u"Podczas wydruku dokumentu - drukuj skrót kontrahenta"_s},
+        {"przerwa", u"Przerwa pomiędzy pozycjami na dokumentach"_s},
+        {"tylkoplik", u"Wydruk tylko do pliku (wydruki tekstowe)"_s},
+        {"wydruk_txt", u"Tekstowa postać wydruku (drukarka igłowa)"_s},
+        {"podglad", u"Podgląd wydruku (tylko wydruki graficzne)"_s},
+        {"wysuwdd", u"Wysuw strony dla wydruków innych niż FaVat"_s},
+        {"okopia", u"Drukuj w trybie ORYGINAŁ / KOPIA"_s},
+        {"pkwiudd", u"Drukuj PKWiU na dowodach dostaw"_s},
+        {"zeradd", u"Drukuj zera po przecinku dla wartości całkowitych"_s},
+        {"skrotdd", u"Skrócona wersja wydruku"_s},
+        {"zwrotydd", u"Drukuj zwroty na dowodach dostaw"_s},
     };
     int i = 0;
     for (const auto& [col, caption] : boxes) {
         grid->addWidget(check(col, caption, page), i / 2, i % 2);
         ++i;
     }
-    ddDrukZam_ = new QCheckBox(QStringLiteral("Drukuj pozostałe pozycje zamówienia"), page);
+    ddDrukZam_ = new QCheckBox(u"Drukuj pozostałe pozycje zamówienia"_s, page);
     grid->addWidget(ddDrukZam_, i / 2, i % 2);
     top->addLayout(grid);
     top->addStretch();
@@ -289,23 +291,23 @@ QWidget* TForm21::invoicesPage() {
     auto* top = new QVBoxLayout(page);
     auto* form = new QFormLayout;
     sepstand_ = new QComboBox(page);
-    form->addRow(QStringLiteral("Separator standardowy dla FA:"), sepstand_);
+    form->addRow(u"Separator standardowy dla FA:"_s, sepstand_);
     vvat_ = new QComboBox(page);
-    vvat_->addItems({QStringLiteral("3% / 7% / 22%"), QStringLiteral("5% / 8% / 23%")});
-    form->addRow(QStringLiteral("Wersja rejestru VAT:"), vvat_);
+    vvat_->addItems({u"3% / 7% / 22%"_s, u"5% / 8% / 23%"_s});
+    form->addRow(u"Wersja rejestru VAT:"_s, vvat_);
     top->addLayout(form);
     const std::pair<const char*, QString> boxes[] = {
-        {"sort_fa", QStringLiteral("Sortowanie danych na wydruku wg \"nazwy\"")},
-        {"pozminfa", QStringLiteral("Uwzględniaj pozycje minusowe na FaVAT")},
-        {"autokor", QStringLiteral("Automatyczne generowanie FaVat-Korekta dla pozycji minusowych")},
-        {"zwrotyfa", QStringLiteral("Rozliczaj zwroty na FaVAT")},
-        {"cenydd", QStringLiteral("Podczas tworzenia FaVAT zbiorczych - pobieraj ceny z dowodów")},
-        {"rozldd", QStringLiteral("Drukuj rozliczenie z DD na FaVat")},
-        {"dowody", QStringLiteral("Drukuj numery dowodów dostaw na FaVat")},
-        {"wysuwfa", QStringLiteral("Wysuw strony po wydruku Faktury (wydruki tekstowe)")},
-        {"czydekret", QStringLiteral("Drukuj dekretację na kopii FaVat")},
-        {"update", QStringLiteral("Update pozycji FaVat podczas wydruku")},
-        {"rlicznikaf", QStringLiteral("Reset licznika faktur co 1m-c")},
+        {"sort_fa", u"Sortowanie danych na wydruku wg \"nazwy\""_s},
+        {"pozminfa", u"Uwzględniaj pozycje minusowe na FaVAT"_s},
+        {"autokor", u"Automatyczne generowanie FaVat-Korekta dla pozycji minusowych"_s},
+        {"zwrotyfa", u"Rozliczaj zwroty na FaVAT"_s},
+        {"cenydd", u"Podczas tworzenia FaVAT zbiorczych - pobieraj ceny z dowodów"_s},
+        {"rozldd", u"Drukuj rozliczenie z DD na FaVat"_s},
+        {"dowody", u"Drukuj numery dowodów dostaw na FaVat"_s},
+        {"wysuwfa", u"Wysuw strony po wydruku Faktury (wydruki tekstowe)"_s},
+        {"czydekret", u"Drukuj dekretację na kopii FaVat"_s},
+        {"update", u"Update pozycji FaVat podczas wydruku"_s},
+        {"rlicznikaf", u"Reset licznika faktur co 1m-c"_s},
     };
     for (const auto& [col, caption] : boxes) top->addWidget(check(col, caption, page));
     top->addStretch();
@@ -316,10 +318,10 @@ QWidget* TForm21::printersPage() {
     auto* page = new QWidget;
     auto* top = new QVBoxLayout(page);
 
-    auto* prn = new QGroupBox(QStringLiteral("Kody drukujące:"), page);
+    auto* prn = new QGroupBox(u"Kody drukujące:"_s, page);
     auto* pl = new QHBoxLayout(prn);
     printerGrid_ = new QTableWidget(0, 2, prn);
-    printerGrid_->setHorizontalHeaderLabels({QStringLiteral("Schemat"), QStringLiteral("Port")});
+    printerGrid_->setHorizontalHeaderLabels({u"Schemat"_s, u"Port"_s});
     printerGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     printerGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     printerGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -339,18 +341,18 @@ QWidget* TForm21::printersPage() {
         return e;
     };
     auto* nazwa = bind("nazwa", new QLineEdit(prn));
-    nazwa->setMaxLength(declaredWidth(Alias::Tarn, "konfigprn", QStringLiteral("nazwa")));
-    form->addRow(QStringLiteral("Schemat:"), nazwa);
+    nazwa->setMaxLength(declaredWidth(Alias::Tarn, "konfigprn", u"nazwa"_s));
+    form->addRow(u"Schemat:"_s, nazwa);
     auto* lpt = bind("lpt", new QLineEdit(prn));
-    lpt->setMaxLength(declaredWidth(Alias::Tarn, "konfigprn", QStringLiteral("lpt")));
-    form->addRow(QStringLiteral("Port:"), lpt);
-    form->addRow(QStringLiteral("Wypełnij na:"), bind("wypelnij", wholeNumberEdit(3, prn)));
+    lpt->setMaxLength(declaredWidth(Alias::Tarn, "konfigprn", u"lpt"_s));
+    form->addRow(u"Port:"_s, lpt);
+    form->addRow(u"Wypełnij na:"_s, bind("wypelnij", wholeNumberEdit(3, prn)));
     editor->addLayout(form);
     auto* codes = new QGridLayout;
-    const std::pair<char, QString> groups[] = {{'n', QStringLiteral("Normalny:")},
-                                               {'p', QStringLiteral("Podwójny:")},
-                                               {'w', QStringLiteral("Wąski:")},
-                                               {'g', QStringLiteral("Tłusty:")}};
+    const std::pair<char, QString> groups[] = {{'n', u"Normalny:"_s},
+                                               {'p', u"Podwójny:"_s},
+                                               {'w', u"Wąski:"_s},
+                                               {'g', u"Tłusty:"_s}};
     int row = 0;
     for (const auto& [g, caption] : groups) {
         auto* lbl = new QLabel(caption, prn);
@@ -367,9 +369,9 @@ QWidget* TForm21::printersPage() {
     codes->setColumnStretch(7, 1);  // the codes stay next to their captions
     editor->addLayout(codes);
     auto* buttons = new QHBoxLayout;
-    prnAdd_ = button(QStringLiteral("&Dodaj"), prn);
-    prnSave_ = button(QStringLiteral("&Zapisz"), prn);
-    prnCancel_ = button(QStringLiteral("&Anuluj"), prn);
+    prnAdd_ = button(u"&Dodaj"_s, prn);
+    prnSave_ = button(u"&Zapisz"_s, prn);
+    prnCancel_ = button(u"&Anuluj"_s, prn);
     buttons->addWidget(prnAdd_);
     buttons->addWidget(prnSave_);
     buttons->addWidget(prnCancel_);
@@ -384,10 +386,10 @@ QWidget* TForm21::printersPage() {
     connect(printerGrid_, &QTableWidget::currentCellChanged, this,
             [this](int r, int, int, int) { showPrinter(r); });
 
-    auto* pol = new QGroupBox(QStringLiteral("Konwersja polskich znaków:"), page);
+    auto* pol = new QGroupBox(u"Konwersja polskich znaków:"_s, page);
     auto* pol2 = new QHBoxLayout(pol);
     polishGrid_ = new QTableWidget(0, 2, pol);
-    polishGrid_->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Nazwa")});
+    polishGrid_->setHorizontalHeaderLabels({u"Id"_s, u"Nazwa"_s});
     polishGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     polishGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     polishGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -398,7 +400,7 @@ QWidget* TForm21::printersPage() {
     auto* codesBox = new QVBoxLayout;
     polishCodeGrid_ = new QTableWidget(0, 4, pol);
     polishCodeGrid_->setHorizontalHeaderLabels(
-        {QStringLiteral("Zastęp."), QStringLiteral("Nowy #1"), QStringLiteral("Kod"), QStringLiteral("Nowy #2")});
+        {u"Zastęp."_s, u"Nowy #1"_s, u"Kod"_s, u"Nowy #2"_s});
     polishCodeGrid_->verticalHeader()->hide();
     polishCodeGrid_->setTabKeyNavigation(false);
     std::vector<int> widths;
@@ -409,7 +411,7 @@ QWidget* TForm21::printersPage() {
     }
     polishCodeGrid_->setItemDelegate(new WidthDelegate(widths, numeric, polishCodeGrid_));
     codesBox->addWidget(polishCodeGrid_);
-    auto* addCode = button(QStringLiteral("Dodaj regułę"), pol);
+    auto* addCode = button(u"Dodaj regułę"_s, pol);
     codesBox->addWidget(addCode, 0, Qt::AlignLeft);
     pol2->addLayout(codesBox, 3);
     top->addWidget(pol, 2);
@@ -417,7 +419,7 @@ QWidget* TForm21::printersPage() {
     connect(polishGrid_, &QTableWidget::currentCellChanged, this, [this](int r, int, int, int) {
         takePolishCodes();
         currentPolishId_ = r >= 0 && r < static_cast<int>(edit_.polishSchemes.size())
-                               ? edit_.polishSchemes[static_cast<size_t>(r)].value(QStringLiteral("id"))
+                               ? edit_.polishSchemes[static_cast<size_t>(r)].value(u"id"_s)
                                : QVariant();
         fillPolishCodes();
     });
@@ -427,43 +429,43 @@ QWidget* TForm21::printersPage() {
 QWidget* TForm21::headerPage() {
     auto* page = new QWidget;
     auto* top = new QVBoxLayout(page);
-    auto* firma = new QGroupBox(QStringLiteral("Nagłówek firmy:"), page);
+    auto* firma = new QGroupBox(u"Nagłówek firmy:"_s, page);
     auto* ff = new QFormLayout(firma);
     for (int i = 1; i <= 6; ++i) {
         const QByteArray col = "firma" + QByteArray::number(i);
-        ff->addRow(QStringLiteral("Wiersz %1:").arg(i), text(col.constData(), firma));
+        ff->addRow(u"Wiersz %1:"_s.arg(i), text(col.constData(), firma));
     }
     top->addWidget(firma);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Miasto:"), text("miasto", page));
+    form->addRow(u"Miasto:"_s, text("miasto", page));
     top->addLayout(form);
-    auto* osoba = new QGroupBox(QStringLiteral("Osoba wystaw. dokument:"), page);
+    auto* osoba = new QGroupBox(u"Osoba wystaw. dokument:"_s, page);
     auto* of = new QFormLayout(osoba);
-    of->addRow(QStringLiteral("Imię i nazwisko:"), text("osoba", osoba));
+    of->addRow(u"Imię i nazwisko:"_s, text("osoba", osoba));
     top->addWidget(osoba);
     auto* form2 = new QFormLayout;
-    form2->addRow(QStringLiteral("Dodatkowa informacja na FaVat i Dow. Dost.:"), text("fatekst", page));
+    form2->addRow(u"Dodatkowa informacja na FaVat i Dow. Dost.:"_s, text("fatekst", page));
     top->addLayout(form2);
-    top->addWidget(check("logo", QStringLiteral("Logo firmowe na fakturze  (tylko graficzna postać wydruku !)"), page));
+    top->addWidget(check("logo", u"Logo firmowe na fakturze  (tylko graficzna postać wydruku !)"_s, page));
     auto* logo = new QHBoxLayout;
-    auto* logoLabel = new QLabel(QStringLiteral("Plik z logo:"), page);
+    auto* logoLabel = new QLabel(u"Plik z logo:"_s, page);
     QLineEdit* logoFile = text("logo_sc", page);
     logoLabel->setBuddy(logoFile);
-    auto* logoPick = button(QStringLiteral("..."), page);
-    logoPick->setToolTip(QStringLiteral("Wybierz plik"));
+    auto* logoPick = button(u"..."_s, page);
+    logoPick->setToolTip(u"Wybierz plik"_s);
     connect(logoPick, &QPushButton::clicked, this, [this, logoFile] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Plik z logo:"), logoFile->text(),
-                                                       QStringLiteral("Obrazy (*.jpg *.jpeg *.bmp)"));
+        const QString f = QFileDialog::getOpenFileName(this, u"Plik z logo:"_s, logoFile->text(),
+                                                       u"Obrazy (*.jpg *.jpeg *.bmp)"_s);
         if (!f.isEmpty()) logoFile->setText(QDir::toNativeSeparators(f));
     });
     logo->addWidget(logoLabel);
     logo->addWidget(logoFile, 1);
     logo->addWidget(logoPick);
     top->addLayout(logo);
-    auto* dims = new QGroupBox(QStringLiteral(" Wymiary logo na ekranie: "), page);
+    auto* dims = new QGroupBox(u" Wymiary logo na ekranie: "_s, page);
     auto* dl = new QFormLayout(dims);
-    dl->addRow(QStringLiteral("Wysokość:"), number("wys_logo", dims));
-    dl->addRow(QStringLiteral("Szerokość:"), number("szer_logo", dims));
+    dl->addRow(u"Wysokość:"_s, number("wys_logo", dims));
+    dl->addRow(u"Szerokość:"_s, number("szer_logo", dims));
     top->addWidget(dims);
     top->addStretch();
     return page;
@@ -478,26 +480,26 @@ QWidget* TForm21::accountsPage() {
         for (const auto& [col, caption] : rows) f->addRow(caption, text(col, g));
         return g;
     };
-    grid->addWidget(group(QStringLiteral("Kontrahenci:"), {{"kkz", QStringLiteral("konto zobowiązań:")},
-                                                          {"kkn", QStringLiteral("konto należności:")}}),
+    grid->addWidget(group(u"Kontrahenci:"_s, {{"kkz", u"konto zobowiązań:"_s},
+                                                          {"kkn", u"konto należności:"_s}}),
                     0, 0);
-    grid->addWidget(group(QStringLiteral("Płatności:"), {{"k_rb", QStringLiteral("konto rachunku bankowego:")},
-                                                        {"k_rk", QStringLiteral("kasa:")}}),
+    grid->addWidget(group(u"Płatności:"_s, {{"k_rb", u"konto rachunku bankowego:"_s},
+                                                        {"k_rk", u"kasa:"_s}}),
                     0, 1);
-    grid->addWidget(group(QStringLiteral("Sprzedaż:"), {{"swg", QStringLiteral("wyroby gotowe:")},
-                                                       {"sm", QStringLiteral("materiały:")},
-                                                       {"st", QStringLiteral("towary:")},
-                                                       {"so", QStringLiteral("opakowania:")}}),
+    grid->addWidget(group(u"Sprzedaż:"_s, {{"swg", u"wyroby gotowe:"_s},
+                                                       {"sm", u"materiały:"_s},
+                                                       {"st", u"towary:"_s},
+                                                       {"so", u"opakowania:"_s}}),
                     1, 0);
-    grid->addWidget(group(QStringLiteral("Zakup:"), {{"zm", QStringLiteral("materiały:")},
-                                                    {"zt", QStringLiteral("towary:")},
-                                                    {"zu", QStringLiteral("koszty:")},
-                                                    {"zo", QStringLiteral("opakowania:")}}),
+    grid->addWidget(group(u"Zakup:"_s, {{"zm", u"materiały:"_s},
+                                                    {"zt", u"towary:"_s},
+                                                    {"zu", u"koszty:"_s},
+                                                    {"zo", u"opakowania:"_s}}),
                     1, 1);
-    grid->addWidget(group(QStringLiteral("VAT:"), {{"vatn1", QStringLiteral("należny:")},
-                                                  {"vatn2", QStringLiteral("naliczony:")},
-                                                  {"vatkn1", QStringLiteral("korekta-należny:")},
-                                                  {"vatkn2", QStringLiteral("korekta-naliczony:")}}),
+    grid->addWidget(group(u"VAT:"_s, {{"vatn1", u"należny:"_s},
+                                                  {"vatn2", u"naliczony:"_s},
+                                                  {"vatkn1", u"korekta-należny:"_s},
+                                                  {"vatkn2", u"korekta-naliczony:"_s}}),
                     2, 0);
     grid->setRowStretch(3, 1);
     return page;
@@ -511,18 +513,18 @@ void TForm21::load() {
     for (const auto& [col, e] : texts_) e->setText(k.text(col));
     for (const auto& [col, e] : numbers_) e->setText(numberText(k.value(col)));
     for (const auto& [col, c] : choices_) c->setCurrentIndex(c->findData(k.text(col).trimmed()));
-    konwersja_->setCurrentIndex(qBound(0, k.number(QStringLiteral("konwersja")), konwersja_->count() - 1));
+    konwersja_->setCurrentIndex(qBound(0, k.number(u"konwersja"_s), konwersja_->count() - 1));
     vvat_->setCurrentIndex(qBound(0, k.vvat(), vvat_->count() - 1));
     sepstand_->addItems(edit_.separators);
-    const QString sep = k.text(QStringLiteral("sepstand"));
+    const QString sep = k.text(u"sepstand"_s);
     if (!sep.isEmpty() && sepstand_->findText(sep) < 0) sepstand_->addItem(sep);  // shown, not lost
     sepstand_->setCurrentIndex(sepstand_->findText(sep));
     for (int i = 0; i < 6; ++i) {
-        const int v = k.number(QStringLiteral("kz%1").arg(i + 1));
+        const int v = k.number(u"kz%1"_s.arg(i + 1));
         shifts_[static_cast<size_t>(i)]->setValue(v);
         shiftLabels_[static_cast<size_t>(i)]->setText(base::shiftCaption(shifts_[static_cast<size_t>(i)]->value()));
     }
-    if (QAbstractButton* b = indeksTow_->button(k.number(QStringLiteral("indeks_tow")))) b->setChecked(true);
+    if (QAbstractButton* b = indeksTow_->button(k.number(u"indeks_tow"_s))) b->setChecked(true);
     ddDrukZam_->setChecked(edit_.ddDrukZam);
     f8nazwa_->setChecked(edit_.settings.f8nazwa);
     archiwum_->setText(QDir::toNativeSeparators(edit_.settings.archiwum));
@@ -536,8 +538,8 @@ void TForm21::load() {
     polishGrid_->setRowCount(static_cast<int>(edit_.polishSchemes.size()));
     for (size_t i = 0; i < edit_.polishSchemes.size(); ++i) {
         const Record& r = edit_.polishSchemes[i];
-        polishGrid_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(r.text(QStringLiteral("id"))));
-        polishGrid_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(r.text(QStringLiteral("nazwa"))));
+        polishGrid_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(r.text(u"id"_s)));
+        polishGrid_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(r.text(u"nazwa"_s)));
     }
     if (!edit_.polishSchemes.empty()) polishGrid_->setCurrentCell(0, 0);
     fillPolishCodes();
@@ -554,11 +556,11 @@ void TForm21::collect() {
             k.set(col, numberValue(e));
     }
     for (const auto& [col, c] : choices_) k.set(col, c->currentIndex() < 0 ? QVariant() : c->currentData());
-    k.set(QStringLiteral("konwersja"), konwersja_->currentIndex());
-    k.set(QStringLiteral("vvat"), vvat_->currentIndex());
-    k.set(QStringLiteral("sepstand"), sepstand_->currentIndex() < 0 ? QVariant() : QVariant(sepstand_->currentText()));
-    for (int i = 0; i < 6; ++i) k.set(QStringLiteral("kz%1").arg(i + 1), shifts_[static_cast<size_t>(i)]->value());
-    if (indeksTow_->checkedId() > 0) k.set(QStringLiteral("indeks_tow"), indeksTow_->checkedId());
+    k.set(u"konwersja"_s, konwersja_->currentIndex());
+    k.set(u"vvat"_s, vvat_->currentIndex());
+    k.set(u"sepstand"_s, sepstand_->currentIndex() < 0 ? QVariant() : QVariant(sepstand_->currentText()));
+    for (int i = 0; i < 6; ++i) k.set(u"kz%1"_s.arg(i + 1), shifts_[static_cast<size_t>(i)]->value());
+    if (indeksTow_->checkedId() > 0) k.set(u"indeks_tow"_s, indeksTow_->checkedId());
     edit_.ddDrukZam = ddDrukZam_->isChecked();
     edit_.settings.f8nazwa = f8nazwa_->isChecked();
     edit_.settings.archiwum = QDir::fromNativeSeparators(archiwum_->text().trimmed());
@@ -581,8 +583,8 @@ void TForm21::fillPrinterGrid() {
     printerGrid_->setRowCount(static_cast<int>(edit_.printers.size()));
     for (size_t i = 0; i < edit_.printers.size(); ++i) {
         const Record& r = edit_.printers[i];
-        printerGrid_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(r.text(QStringLiteral("nazwa"))));
-        printerGrid_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(r.text(QStringLiteral("lpt"))));
+        printerGrid_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(r.text(u"nazwa"_s)));
+        printerGrid_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(r.text(u"lpt"_s)));
     }
 }
 
@@ -615,7 +617,7 @@ void TForm21::onPrinterEdited() {
 void TForm21::onPrinterAdd() {
     setPrinterState(PrinterState::Insert);
     for (const auto& [col, e] : printerFields_) e->clear();
-    printerFields_.at(QStringLiteral("nazwa"))->setFocus();
+    printerFields_.at(u"nazwa"_s)->setFocus();
 }
 
 void TForm21::onPrinterSave() {
@@ -653,7 +655,7 @@ void TForm21::fillPolishCodes() {
     shownCodes_.clear();
     for (size_t i = 0; i < edit_.polishCodes.size(); ++i)
         if (!currentPolishId_.isNull() &&
-            edit_.polishCodes[i].value(QStringLiteral("id")).toLongLong() == currentPolishId_.toLongLong())
+            edit_.polishCodes[i].value(u"id"_s).toLongLong() == currentPolishId_.toLongLong())
             shownCodes_.push_back(i);
     polishCodeGrid_->setRowCount(static_cast<int>(shownCodes_.size()));
     for (size_t row = 0; row < shownCodes_.size(); ++row) {
@@ -685,7 +687,7 @@ void TForm21::addPolishCode() {
     if (currentPolishId_.isNull()) return;
     takePolishCodes();
     Record r;
-    r.set(QStringLiteral("id"), currentPolishId_);  // the rule belongs to the scheme chosen on the left
+    r.set(u"id"_s, currentPolishId_);  // the rule belongs to the scheme chosen on the left
     edit_.polishCodes.push_back(r);
     fillPolishCodes();
     polishCodeGrid_->setCurrentCell(polishCodeGrid_->rowCount() - 1, 0);

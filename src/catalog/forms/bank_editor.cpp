@@ -8,21 +8,23 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 TfBankiDane::TfBankiDane(QWidget* parent, const catalog::Bank& b)
-    : ui::EditorForm(parent, QStringLiteral("Banki [Dodaj / Zmień dane]")), b_(b) {
-    setObjectName(QStringLiteral("TfBankiDane"));
-    setColumnTable(store::Alias::Tarn, QStringLiteral("banki"));
+    : ui::EditorForm(parent, u"Banki [Dodaj / Zmień dane]"_s), b_(b) {
+    setObjectName(u"TfBankiDane"_s);
+    setColumnTable(store::Alias::Tarn, u"banki"_s);
     auto* form = new QFormLayout;
     const int n = fontMetrics().horizontalAdvance(QLatin1Char('N'));
-    kod_ = textField(QStringLiteral("bkod"), b_.bkod);
+    kod_ = textField(u"bkod"_s, b_.bkod);
     kod_->setMinimumWidth(n * 12);
-    nazwa_ = textField(QStringLiteral("bnazwa"), b_.bnazwa);
+    nazwa_ = textField(u"bnazwa"_s, b_.bnazwa);
     nazwa_->setMinimumWidth(n * 40);
-    konto_ = textField(QStringLiteral("bkonto"), b_.bkonto);
+    konto_ = textField(u"bkonto"_s, b_.bkonto);
     konto_->setMinimumWidth(n * 36);
-    form->addRow(QStringLiteral("Kod (skrót):"), kod_);
-    form->addRow(QStringLiteral("Nazwa:"), nazwa_);
-    form->addRow(QStringLiteral("Konto:"), konto_);
+    form->addRow(u"Kod (skrót):"_s, kod_);
+    form->addRow(u"Nazwa:"_s, nazwa_);
+    form->addRow(u"Konto:"_s, konto_);
     body()->addLayout(form);
     kod_->setFocus();
 }

@@ -9,31 +9,33 @@
 #include <QPushButton>
 #include <QTableView>
 
-TfBankiLista::TfBankiLista(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Banki [Lista]")) {
-    setObjectName(QStringLiteral("TfBankiLista"));
+using namespace Qt::StringLiterals;
+
+TfBankiLista::TfBankiLista(QWidget* parent) : ui::ListForm(parent, u"Banki [Lista]"_s) {
+    setObjectName(u"TfBankiLista"_s);
     offerActions(true, true, true);
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     popup_ = new QMenu(this);
-    popup_->addAction(QStringLiteral("Dodaj\tF4"), addButton(), &QPushButton::click);
-    popup_->addAction(QStringLiteral("Zmień\tF5"), changeButton(), [this] {
+    popup_->addAction(u"Dodaj\tF4"_s, addButton(), &QPushButton::click);
+    popup_->addAction(u"Zmień\tF5"_s, changeButton(), [this] {
         if (changeButton()->isEnabled()) changeButton()->click();
     });
-    popup_->addAction(QStringLiteral("Usuń\tF9"), deleteButton(), [this] {
+    popup_->addAction(u"Usuń\tF9"_s, deleteButton(), [this] {
         if (deleteButton()->isEnabled()) deleteButton()->click();
     });
-    chooseAction_ = popup_->addAction(QStringLiteral("Wybierz\tF10"), chooseButton(), [this] {
+    chooseAction_ = popup_->addAction(u"Wybierz\tF10"_s, chooseButton(), [this] {
         if (chooseButton()->isEnabled() && chooseButton()->isVisible()) chooseButton()->click();
     });
-    popup_->addAction(QStringLiteral("Powrót\tEsc"), this, &QDialog::reject);
+    popup_->addAction(u"Powrót\tEsc"_s, this, &QDialog::reject);
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(grid()->viewport()->mapToGlobal(pos)); });
     chooseAction_->setVisible(false);
     try {
         setQuery(catalog::bankListSql(), {},
-                 {{QStringLiteral("id"), QStringLiteral("Id"), 50},
-                  {QStringLiteral("bkod"), QStringLiteral("Kod (skrót)"), 110},
-                  {QStringLiteral("bnazwa"), QStringLiteral("Nazwa"), 260},
-                  {QStringLiteral("bkonto"), QStringLiteral("Konto"), 0}});
+                 {{u"id"_s, u"Id"_s, 50},
+                  {u"bkod"_s, u"Kod (skrót)"_s, 110},
+                  {u"bnazwa"_s, u"Nazwa"_s, 260},
+                  {u"bkonto"_s, u"Konto"_s, 0}});
     } catch (const store::DbError& e) {
         ui::error(this, QString::fromUtf8(catalog::kMsgBankRead) + e.message());
     }
@@ -44,8 +46,8 @@ TfBankiLista::TfBankiLista(QWidget* parent) : ui::ListForm(parent, QStringLitera
 TfBankiLista* TfBankiLista::openChooser(QWidget* caller, std::function<void(const catalog::Bank&)> onChosen) {
     auto* list = new TfBankiLista(caller);
     ui::openChooser(list, 0, [cb = std::move(onChosen)](const QSqlRecord& r) {
-        cb(catalog::Bank{r.value(QStringLiteral("id")).toLongLong(), r.value(QStringLiteral("bkod")).toString(),
-                         r.value(QStringLiteral("bnazwa")).toString(), r.value(QStringLiteral("bkonto")).toString()});
+        cb(catalog::Bank{r.value(u"id"_s).toLongLong(), r.value(u"bkod"_s).toString(),
+                         r.value(u"bnazwa"_s).toString(), r.value(u"bkonto"_s).toString()});
         return true;
     });
     return list;
@@ -62,11 +64,11 @@ void TfBankiLista::reload() {
 }
 
 void TfBankiLista::onAdd() { edit(0); }
-void TfBankiLista::onChange() { edit(current(QStringLiteral("id")).toLongLong()); }
+void TfBankiLista::onChange() { edit(current(u"id"_s).toLongLong()); }
 
 void TfBankiLista::onDelete(const QSqlRecord& rec) {
     try {
-        catalog::deleteBank(rec.value(QStringLiteral("id")).toLongLong());
+        catalog::deleteBank(rec.value(u"id"_s).toLongLong());
     } catch (const store::Refusal& r) {
         ui::showRefusal(this, r);
     } catch (const store::DbError& e) {
@@ -75,7 +77,7 @@ void TfBankiLista::onDelete(const QSqlRecord& rec) {
 }
 
 bool TfBankiLista::confirmDelete() {
-    const std::optional<catalog::Bank> b = catalog::readBank(current(QStringLiteral("id")).toLongLong());
+    const std::optional<catalog::Bank> b = catalog::readBank(current(u"id"_s).toLongLong());
     return ui::question(this,
                         store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunBank), b ? catalog::bankLabel(*b) : QString()),
                         QString::fromUtf8(catalog::kTitleUsunBank));
@@ -100,7 +102,7 @@ void TfBankiLista::edit(qint64 id) {
     editor_ = ed;
     connect(ed, &QDialog::accepted, this, [this, ed] {
         reload();
-        locate(QStringLiteral("id"), ed->bank().id);
+        locate(u"id"_s, ed->bank().id);
     });
     ui::openModal(ed);
 }

@@ -9,18 +9,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm82::TForm82(QWidget* parent) : ui::Form(parent, QStringLiteral("Kategorie")) {
-    setObjectName(QStringLiteral("TForm82"));
-    auto* label = new QLabel(QStringLiteral("Wprowadzone kategorie:"), this);
+using namespace Qt::StringLiterals;
+
+TForm82::TForm82(QWidget* parent) : ui::Form(parent, u"Kategorie"_s) {
+    setObjectName(u"TForm82"_s);
+    auto* label = new QLabel(u"Wprowadzone kategorie:"_s, this);
     list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("kategorie"));
+    list_->setObjectName(u"kategorie"_s);
     list_->addItems(catalog::categories());
     if (list_->count() > 0) list_->setCurrentRow(0);
     label->setBuddy(list_);
     body()->addWidget(label);
     body()->addWidget(list_);
-    addKeyButton(QStringLiteral("&Wybierz"), {}, [this] { choose(); });
-    addKeyButton(QStringLiteral("&Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"&Wybierz"_s, {}, [this] { choose(); });
+    addKeyButton(u"&Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { choose(); });
     resize(360, 420);
     list_->setFocus();

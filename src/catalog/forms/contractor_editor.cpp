@@ -20,40 +20,42 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 
 TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień dane kontrahenta")), k_(k) {
-    setObjectName(QStringLiteral("TForm3"));
-    setColumnTable(store::Alias::Tarn, QStringLiteral("kontrah"));
-    const bool own = k_.value(QStringLiteral("wlasny")).toInt() == catalog::kContractorsOwn;
-    platnik_ = k_.value(QStringLiteral("platnik")).toLongLong();
-    sprzedawca_ = k_.value(QStringLiteral("sprzedawca")).toLongLong();
-    bid_ = k_.value(QStringLiteral("bid")).toLongLong();
-    bkod_ = k_.text(QStringLiteral("bkod"));
+    : ui::EditorForm(parent, u"Dodaj / Zmień dane kontrahenta"_s), k_(k) {
+    setObjectName(u"TForm3"_s);
+    setColumnTable(store::Alias::Tarn, u"kontrah"_s);
+    const bool own = k_.value(u"wlasny"_s).toInt() == catalog::kContractorsOwn;
+    platnik_ = k_.value(u"platnik"_s).toLongLong();
+    sprzedawca_ = k_.value(u"sprzedawca"_s).toLongLong();
+    bid_ = k_.value(u"bid"_s).toLongLong();
+    bkod_ = k_.text(u"bkod"_s);
 
-    auto* heading = new QLabel(own ? QStringLiteral("WŁASNY PUNKT SPRZEDAŻY") : QStringLiteral("KONTRAHENT"), this);
-    heading->setObjectName(QStringLiteral("naglowek"));
+    auto* heading = new QLabel(own ? u"WŁASNY PUNKT SPRZEDAŻY"_s : u"KONTRAHENT"_s, this);
+    heading->setObjectName(u"naglowek"_s);
     heading->setAlignment(Qt::AlignCenter);
     QFont hf = heading->font();
     hf.setBold(true);
     hf.setPointSizeF(hf.pointSizeF() * 1.3);
     heading->setFont(hf);
-    heading->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; padding: 5px; }"));
+    heading->setStyleSheet(u"QLabel { background: #1f4e79; color: white; padding: 5px; }"_s);
     body()->addWidget(heading);
 
     auto* columns = new QHBoxLayout;
     body()->addLayout(columns);
 
     // ---- the contractor's data (created in the order Tab visits them) ----
-    auto* dataBox = new QGroupBox(QStringLiteral(" Dane kontrahenta: "), this);
+    auto* dataBox = new QGroupBox(u" Dane kontrahenta: "_s, this);
     auto* g = new QGridLayout(dataBox);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     QLineEdit* numer = textField("numer");
-    numer->setText(QString::number(k_.value(QStringLiteral("numer")).toLongLong()));
+    numer->setText(QString::number(k_.value(u"numer"_s).toLongLong()));
     numer->setReadOnly(true);
     numer->setFocusPolicy(Qt::NoFocus);
-    numer->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
+    numer->setMaximumWidth(fontMetrics().horizontalAdvance(u"0000000000"_s) + 16);
     QLineEdit* kkod = textField("kkod", 10);
     int r = 0;
     const auto label = [&](const QString& text, QWidget* buddy, int row, int col) {
@@ -61,9 +63,9 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
         l->setBuddy(buddy);
         g->addWidget(l, row, col);
     };
-    label(QStringLiteral("Indeks komputerowy:"), numer, r, 0);
+    label(u"Indeks komputerowy:"_s, numer, r, 0);
     g->addWidget(numer, r, 1);
-    label(QStringLiteral("Skrót kontrahenta:"), kkod, r, 2);
+    label(u"Skrót kontrahenta:"_s, kkod, r, 2);
     g->addWidget(kkod, r, 3);
     ++r;
     for (const auto& [col, text] : {std::pair{"nazwa1", "Pierwsza linia:"}, std::pair{"nazwa2", "Druga linia:"},
@@ -75,27 +77,27 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     }
     QLineEdit* kod = textField("kod", 8);
     QLineEdit* miasto = textField("miasto");
-    label(QStringLiteral("Kod pocztowy:"), kod, r, 0);
+    label(u"Kod pocztowy:"_s, kod, r, 0);
     g->addWidget(kod, r, 1);
-    label(QStringLiteral("Miejscowość:"), miasto, r, 2);
+    label(u"Miejscowość:"_s, miasto, r, 2);
     g->addWidget(miasto, r, 3);
     ++r;
     QLineEdit* tel1 = textField("TELEF1");
     QLineEdit* tel2 = textField("TELEF2");
-    label(QStringLiteral("Telefon:"), tel1, r, 0);
+    label(u"Telefon:"_s, tel1, r, 0);
     g->addWidget(tel1, r, 1);
-    label(QStringLiteral("Tel. kom.:"), tel2, r, 2);
+    label(u"Tel. kom.:"_s, tel2, r, 2);
     g->addWidget(tel2, r, 3);
     ++r;
     QLineEdit* fax = textField("TELEF3");
-    label(QStringLiteral("Fax:"), fax, r, 0);
+    label(u"Fax:"_s, fax, r, 0);
     g->addWidget(fax, r, 1);
     ++r;
     QLineEdit* nip = textField("nip", 14);
     QLineEdit* regon = textField("regon", 14);
-    label(QStringLiteral("NIP:"), nip, r, 0);
+    label(u"NIP:"_s, nip, r, 0);
     g->addWidget(nip, r, 1);
-    label(QStringLiteral("REGON:"), regon, r, 2);
+    label(u"REGON:"_s, regon, r, 2);
     g->addWidget(regon, r, 3);
     ++r;
     for (const auto& [col, text] : {std::pair{"bank", "Bank:"}, std::pair{"konto", "Konto:"}, std::pair{"UWAGA1", "Uwagi:"},
@@ -109,7 +111,7 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     columns->addWidget(dataBox, 3);
 
     // ---- terms of trade ----
-    auto* terms = new QGroupBox(QStringLiteral(" Warunki handlowe: "), this);
+    auto* terms = new QGroupBox(u" Warunki handlowe: "_s, this);
     auto* t = new QGridLayout(terms);
     t->setColumnStretch(1, 1);
     r = 0;
@@ -119,52 +121,52 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
         t->addWidget(l, row, 0);
     };
     sposob_ = new QComboBox(this);
-    sposob_->setObjectName(QStringLiteral("sposob"));
+    sposob_->setObjectName(u"sposob"_s);
     sposob_->addItems(catalog::paymentMethods());
-    sposob_->setCurrentIndex(qBound(0, k_.number(QStringLiteral("sposob")), sposob_->count() - 1));
-    tlabel(QStringLiteral("Sposób płatności:"), sposob_, r);
+    sposob_->setCurrentIndex(qBound(0, k_.number(u"sposob"_s), sposob_->count() - 1));
+    tlabel(u"Sposób płatności:"_s, sposob_, r);
     t->addWidget(sposob_, r++, 1, 1, 2);
     QLineEdit* dni = numberField("ile_dni");
-    tlabel(QStringLiteral("Ile dni:"), dni, r);
+    tlabel(u"Ile dni:"_s, dni, r);
     t->addWidget(dni, r++, 1);
     transport_ = new QComboBox(this);
-    transport_->setObjectName(QStringLiteral("transport"));
+    transport_->setObjectName(u"transport"_s);
     transport_->addItems(catalog::transportMeans());
-    transport_->setCurrentIndex(qBound(0, k_.number(QStringLiteral("transport")), transport_->count() - 1));
-    tlabel(QStringLiteral("Transport:"), transport_, r);
+    transport_->setCurrentIndex(qBound(0, k_.number(u"transport"_s), transport_->count() - 1));
+    tlabel(u"Transport:"_s, transport_, r);
     t->addWidget(transport_, r++, 1, 1, 2);
     QLineEdit* rabat = numberField("rabat");
-    tlabel(QStringLiteral("Rabat:"), rabat, r);
+    tlabel(u"Rabat:"_s, rabat, r);
     auto* rabatRow = new QHBoxLayout;
     rabatRow->addWidget(rabat);
-    rabatRow->addWidget(new QLabel(QStringLiteral("%"), terms));
+    rabatRow->addWidget(new QLabel(u"%"_s, terms));
     rabatRow->addStretch();
     t->addLayout(rabatRow, r++, 1, 1, 2);
 
-    payerButton_ = smallButton(QStringLiteral("Płatnik główny:"), "platnik");
+    payerButton_ = smallButton(u"Płatnik główny:"_s, "platnik");
     payerLabel_ = valueLabel("platnik_nazwa");
-    QPushButton* clearPayer = smallButton(QStringLiteral("×"), "platnik_wyczysc");
+    QPushButton* clearPayer = smallButton(u"×"_s, "platnik_wyczysc");
     t->addWidget(payerButton_, r, 0);
     t->addWidget(payerLabel_, r, 1);
     t->addWidget(clearPayer, r++, 2);
-    sellerButton_ = smallButton(QStringLiteral("Sprzedawca:"), "sprzedawca");
+    sellerButton_ = smallButton(u"Sprzedawca:"_s, "sprzedawca");
     sellerLabel_ = valueLabel("sprzedawca_nazwa");
-    QPushButton* clearSeller = smallButton(QStringLiteral("×"), "sprzedawca_wyczysc");
+    QPushButton* clearSeller = smallButton(u"×"_s, "sprzedawca_wyczysc");
     t->addWidget(sellerButton_, r, 0);
     t->addWidget(sellerLabel_, r, 1);
     t->addWidget(clearSeller, r++, 2);
 
     bankLabel_ = valueLabel("bkod");
-    bankButton_ = smallButton(QStringLiteral("Lista"), "banki");
+    bankButton_ = smallButton(u"Lista"_s, "banki");
     // A refusal of these columns puts the cursor on the control that sets them.
-    bindField(QStringLiteral("sposob"), sposob_);
-    bindField(QStringLiteral("transport"), transport_);
-    bindField(QStringLiteral("platnik"), payerButton_);
-    bindField(QStringLiteral("sprzedawca"), sellerButton_);
-    bindField(QStringLiteral("bid"), bankButton_);
-    bindField(QStringLiteral("bkod"), bankButton_);
-    QPushButton* clearBank = smallButton(QStringLiteral("×"), "bank_wyczysc");
-    tlabel(QStringLiteral("Rachunek bankowy:"), bankButton_, r);
+    bindField(u"sposob"_s, sposob_);
+    bindField(u"transport"_s, transport_);
+    bindField(u"platnik"_s, payerButton_);
+    bindField(u"sprzedawca"_s, sellerButton_);
+    bindField(u"bid"_s, bankButton_);
+    bindField(u"bkod"_s, bankButton_);
+    QPushButton* clearBank = smallButton(u"×"_s, "bank_wyczysc");
+    tlabel(u"Rachunek bankowy:"_s, bankButton_, r);
     auto* bankRow = new QHBoxLayout;
     bankRow->addWidget(bankLabel_, 1);
     bankRow->addWidget(bankButton_);
@@ -173,23 +175,23 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
 
     QLineEdit* kkn = textField("kkn");
     QLineEdit* kkz = textField("kkz");
-    defaults_ = smallButton(QStringLiteral("<< domyślnie"), "domyslnie");
-    tlabel(QStringLiteral("Konto należności:"), kkn, r);
+    defaults_ = smallButton(u"<< domyślnie"_s, "domyslnie");
+    tlabel(u"Konto należności:"_s, kkn, r);
     t->addWidget(kkn, r, 1);
     t->addWidget(defaults_, r++, 2, 2, 1, Qt::AlignVCenter);
-    tlabel(QStringLiteral("Konto zobowiązań:"), kkz, r);
+    tlabel(u"Konto zobowiązań:"_s, kkz, r);
     t->addWidget(kkz, r++, 1);
 
-    auto* flags = new QGroupBox(QStringLiteral(" Ustawienia: "), terms);
+    auto* flags = new QGroupBox(u" Ustawienia: "_s, terms);
     auto* fl = new QGridLayout(flags);
-    fl->addWidget(checkField("czy_ceny", QStringLiteral("Ceny na dowodach")), 0, 0);
-    fl->addWidget(checkField("czy_opak", QStringLiteral("Rozliczanie opakowań")), 0, 1);
-    fl->addWidget(checkField("pl_dd", QStringLiteral("Płatności z dowodów")), 1, 0);
-    fl->addWidget(checkField("dostawca", QStringLiteral("Dostawca")), 1, 1);
-    fl->addWidget(checkField("aktywny", QStringLiteral("Aktywny")), 2, 0);
+    fl->addWidget(checkField("czy_ceny", u"Ceny na dowodach"_s), 0, 0);
+    fl->addWidget(checkField("czy_opak", u"Rozliczanie opakowań"_s), 0, 1);
+    fl->addWidget(checkField("pl_dd", u"Płatności z dowodów"_s), 1, 0);
+    fl->addWidget(checkField("dostawca", u"Dostawca"_s), 1, 1);
+    fl->addWidget(checkField("aktywny", u"Aktywny"_s), 2, 0);
     t->addWidget(flags, r++, 0, 1, 3);
 
-    pos_ = smallButton(QStringLiteral("Powiązanie z systemem kasowym Novix"), "novix");
+    pos_ = smallButton(u"Powiązanie z systemem kasowym Novix"_s, "novix");
     pos_->setEnabled(own && ui::isLent(ui::lent::kPosSettings));
     t->addWidget(pos_, r++, 0, 1, 3);
     t->setRowStretch(r, 1);
@@ -209,8 +211,8 @@ TForm3::TForm3(QWidget* parent, const catalog::Contractor& k)
     connect(defaults_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             const catalog::ContractorAccounts a = catalog::defaultContractorAccounts(base::readKonfig());
-            edit(QStringLiteral("kkn"))->setText(a.kkn);
-            edit(QStringLiteral("kkz"))->setText(a.kkz);
+            edit(u"kkn"_s)->setText(a.kkn);
+            edit(u"kkz"_s)->setText(a.kkz);
         });
     });
     connect(pos_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { editPosSettings(); }); });
@@ -244,10 +246,10 @@ QPushButton* TForm3::smallButton(const QString& caption, const char* name) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    if (caption == QStringLiteral("×")) {
-        b->setToolTip(QStringLiteral("Wyczyść"));
-        b->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 10);
-    } else if (caption == QStringLiteral("Lista") || caption.startsWith(QStringLiteral("<<"))) {
+    if (caption == u"×"_s) {
+        b->setToolTip(u"Wyczyść"_s);
+        b->setFixedWidth(fontMetrics().horizontalAdvance(u"WW"_s) + 10);
+    } else if (caption == u"Lista"_s || caption.startsWith(u"<<"_s)) {
         b->setFixedWidth(fontMetrics().horizontalAdvance(caption) + 28);
     }
     return b;
@@ -267,7 +269,7 @@ void TForm3::showPartner(QLabel* label, qint64 numer) {
         label->clear();
         return;
     }
-    ui::guarded(this, [&] { label->setText(QStringLiteral("%1 - %2").arg(numer).arg(catalog::payerName(numer))); });
+    ui::guarded(this, [&] { label->setText(u"%1 - %2"_s.arg(numer).arg(catalog::payerName(numer))); });
 }
 
 void TForm3::setPayer(qint64 numer) {
@@ -287,7 +289,7 @@ void TForm3::setBank(qint64 id, const QString& bkod) {
     if (id != 0) {
         try {
             if (const std::optional<catalog::Bank> b = catalog::readBank(id); b && !b->bnazwa.trimmed().isEmpty())
-                text += QStringLiteral(" - ") + b->bnazwa.trimmed();
+                text += u" - "_s + b->bnazwa.trimmed();
         } catch (const store::DbError&) {
             // the code alone is shown; the bank list reports a failed read when it is opened
         }
@@ -311,7 +313,7 @@ void TForm3::chooseBank() {
 void TForm3::editPosSettings() {
     ui::FormRequest r;
     r.caller = this;
-    r.args.insert(QStringLiteral("settings"), QVariant::fromValue(catalog::posConnectionOf(k_)));
+    r.args.insert(u"settings"_s, QVariant::fromValue(catalog::posConnectionOf(k_)));
     r.onDone = [this](const QVariant& saved) {
         if (saved.canConvert<catalog::PosConnection>()) catalog::setPosConnection(k_, saved.value<catalog::PosConnection>());
     };
@@ -330,12 +332,12 @@ catalog::Contractor TForm3::current() const {
             k.set(c, text(c));
     }
     for (auto it = checks_.cbegin(); it != checks_.cend(); ++it) k.set(it.key(), it.value()->isChecked() ? 1 : 0);
-    k.set(QStringLiteral("sposob"), sposob_->currentIndex());
-    k.set(QStringLiteral("transport"), transport_->currentIndex());
-    k.set(QStringLiteral("platnik"), platnik_);
-    k.set(QStringLiteral("sprzedawca"), sprzedawca_);
-    k.set(QStringLiteral("bid"), bid_);
-    k.set(QStringLiteral("bkod"), bkod_);
+    k.set(u"sposob"_s, sposob_->currentIndex());
+    k.set(u"transport"_s, transport_->currentIndex());
+    k.set(u"platnik"_s, platnik_);
+    k.set(u"sprzedawca"_s, sprzedawca_);
+    k.set(u"bid"_s, bid_);
+    k.set(u"bkod"_s, bkod_);
     return k;
 }
 

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QColor kInactive(0xc0, 0x00, 0x00);
@@ -23,12 +25,12 @@ const QColor kInactive(0xc0, 0x00, 0x00);
 }  // namespace
 
 TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which) {
-    setObjectName(QStringLiteral("TForm2"));
+    setObjectName(u"TForm2"_s);
     field_ = catalog::searchFieldOf(base::run().szukaj);
     phrase_ = base::run().czyfraza;
 
     caption_ = new QLabel(catalog::contractorListCaption(which_), this);
-    caption_->setObjectName(QStringLiteral("katalog"));
+    caption_->setObjectName(u"katalog"_s);
     QFont f = caption_->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -37,8 +39,8 @@ TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which)
     body()->insertWidget(0, caption_);
     QHBoxLayout* top = addSearchHeader(catalog::searchLabel(field_), [this] { filterChanged(); });
     status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("status"));
-    status_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("NIEAKTYWNY")) + 24);
+    status_->setObjectName(u"status"_s);
+    status_->setMinimumWidth(fontMetrics().horizontalAdvance(u"NIEAKTYWNY"_s) + 24);
     status_->setAlignment(Qt::AlignCenter);
     status_->setFrameShape(QFrame::StyledPanel);
     QFont sf = status_->font();
@@ -48,7 +50,7 @@ TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which)
     top->addWidget(status_);
 
     // "F2 - Szukaj wg NIP" stands before "F10 - Wybierz" in the key bar.
-    nip_ = addBarButton(QStringLiteral("F2 - Szukaj wg NIP"), QStringLiteral("nip"), [this] { openNipSearch(); },
+    nip_ = addBarButton(u"F2 - Szukaj wg NIP"_s, u"nip"_s, [this] { openNipSearch(); },
                         QKeySequence(Qt::Key_F2), chooseButton());
 
     connect(this, &ui::ListForm::loaded, this, [this] { rebuildSearch(); });
@@ -56,7 +58,7 @@ TForm2::TForm2(QWidget* parent, int which) : ui::ListForm(parent), which_(which)
     setRowFilter([this](int row) { return searchIndex_.passes(row); });
     setRowLook([this](int row, int role) -> QVariant {
         if (role != Qt::ForegroundRole) return {};
-        const int col = rows().fieldIndex(QStringLiteral("aktywny"));
+        const int col = rows().fieldIndex(u"aktywny"_s);
         return rows().loadedValue(row, col).toInt() != 0 ? QVariant() : QVariant(QBrush(kInactive));
     });
     applyMode();
@@ -73,28 +75,28 @@ void TForm2::chooserChanged() { applyMode(); }
 void TForm2::applyMode() {
     const int mode = isChooser() ? chooserMode() : catalog::contractor_mode::kCatalogue;
     const QString caption = catalog::contractorListCaption(which_);
-    setWindowTitle(mode == 0 ? caption : QStringLiteral("WYBIERZ POZYCJĘ !!! - ") + caption);
+    setWindowTitle(mode == 0 ? caption : u"WYBIERZ POZYCJĘ !!! - "_s + caption);
     offerActions(true, true, mode == 0);
     chooseButton()->setVisible(true);
     const catalog::ListQuery q = catalog::contractorListQuery(which_, mode, field_);
     setQuery(q.sql, q.params,
-             {{QStringLiteral("kkod"), QStringLiteral("KOD"), 80},
-              {QStringLiteral("numer"), QStringLiteral("INDEKS"), 60},
-              {QStringLiteral("nazwa1"), QStringLiteral("NAZWA KONTRAH."), 260},
-              {QStringLiteral("nazwa2"), QStringLiteral("NAZWA KONTRAH. - DALEJ"), 200},
-              {QStringLiteral("ulica"), QStringLiteral("ULICA"), 170},
-              {QStringLiteral("miasto"), QStringLiteral("MIASTO"), 120},
-              {QStringLiteral("nip"), QStringLiteral("NIP"), 110},
-              {QStringLiteral("kod"), QStringLiteral("KOD POCZT."), 75},
-              {QStringLiteral("nazwa3"), QStringLiteral("NAZWA KONTRAH. - C.D."), 160},
-              {QStringLiteral("bank"), QStringLiteral("BANK"), 150},
-              {QStringLiteral("konto"), QStringLiteral("KONTO"), 230},
-              {QStringLiteral("UWAGA1"), QStringLiteral("UWAGI"), 160},
-              {QStringLiteral("UWAGA2"), QStringLiteral("UWAGI - DALEJ"), 160},
-              {QStringLiteral("TELEF1"), QStringLiteral("TELEFON"), 100},
-              {QStringLiteral("TELEF2"), QStringLiteral("TEL. KOM."), 100},
-              {QStringLiteral("TELEF3"), QStringLiteral("FAX"), 100},
-              {QStringLiteral("regon"), QStringLiteral("REGON"), 0}});
+             {{u"kkod"_s, u"KOD"_s, 80},
+              {u"numer"_s, u"INDEKS"_s, 60},
+              {u"nazwa1"_s, u"NAZWA KONTRAH."_s, 260},
+              {u"nazwa2"_s, u"NAZWA KONTRAH. - DALEJ"_s, 200},
+              {u"ulica"_s, u"ULICA"_s, 170},
+              {u"miasto"_s, u"MIASTO"_s, 120},
+              {u"nip"_s, u"NIP"_s, 110},
+              {u"kod"_s, u"KOD POCZT."_s, 75},
+              {u"nazwa3"_s, u"NAZWA KONTRAH. - C.D."_s, 160},
+              {u"bank"_s, u"BANK"_s, 150},
+              {u"konto"_s, u"KONTO"_s, 230},
+              {u"UWAGA1"_s, u"UWAGI"_s, 160},
+              {u"UWAGA2"_s, u"UWAGI - DALEJ"_s, 160},
+              {u"TELEF1"_s, u"TELEFON"_s, 100},
+              {u"TELEF2"_s, u"TEL. KOM."_s, 100},
+              {u"TELEF3"_s, u"FAX"_s, 100},
+              {u"regon"_s, u"REGON"_s, 0}});
     updateButtons();
 }
 
@@ -118,14 +120,14 @@ void TForm2::showStatus() {
         status_->clear();
         return;
     }
-    const bool active = current(QStringLiteral("aktywny")).toInt() != 0;
-    status_->setText(active ? QStringLiteral("AKTYWNY") : QStringLiteral("NIEAKTYWNY"));
-    status_->setStyleSheet(active ? QStringLiteral("QLabel { color: #006400; }") : QStringLiteral("QLabel { color: #c00000; }"));
+    const bool active = current(u"aktywny"_s).toInt() != 0;
+    status_->setText(active ? u"AKTYWNY"_s : u"NIEAKTYWNY"_s);
+    status_->setStyleSheet(active ? u"QLabel { color: #006400; }"_s : u"QLabel { color: #c00000; }"_s);
 }
 
 bool TForm2::locateNip(const QString& text) {
     for (int i = 0; i < rowCount(); ++i)
-        if (catalog::nipBegins(rows().value(i, QStringLiteral("nip")).toString(), text)) {
+        if (catalog::nipBegins(rows().value(i, u"nip"_s).toString(), text)) {
             grid()->setCurrentIndex(rows().index(i, 0));
             grid()->selectRow(i);
             return true;
@@ -152,7 +154,7 @@ void TForm2::edit(bool isNew) {
             return;
         }
     } else {
-        k = catalog::readContractor(current(QStringLiteral("numer")).toLongLong());
+        k = catalog::readContractor(current(u"numer"_s).toLongLong());
         if (!k) {
             refresh();  // deleted meanwhile
             return;
@@ -163,7 +165,7 @@ void TForm2::edit(bool isNew) {
     connect(ed, &QDialog::accepted, this, [this, ed] {
         ui::guarded(this, [this, ed] {
             refresh();
-            locate(QStringLiteral("numer"), ed->savedNumer());
+            locate(u"numer"_s, ed->savedNumer());
         });
     });
     ui::openModal(ed);
@@ -171,16 +173,16 @@ void TForm2::edit(bool isNew) {
 
 void TForm2::onDelete(const QSqlRecord& rec) {
     try {
-        catalog::deleteContractor(rec.value(QStringLiteral("numer")).toLongLong());
+        catalog::deleteContractor(rec.value(u"numer"_s).toLongLong());
     } catch (const store::Refusal& r) {
         ui::showRefusal(this, r);
     }
 }
 
 bool TForm2::confirmDelete() {
-    const QString label = catalog::contractorLabel(current(QStringLiteral("numer")).toLongLong());
+    const QString label = catalog::contractorLabel(current(u"numer"_s).toLongLong());
     return ui::question(this, store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunKontrahenta), label),
                         QString::fromUtf8(catalog::kTitleUsunKontrahenta));
 }
 
-QSqlRecord TForm2::chosenRecord() const { return catalog::contractorRow(current(QStringLiteral("numer")).toLongLong()); }
+QSqlRecord TForm2::chosenRecord() const { return catalog::contractorRow(current(u"numer"_s).toLongLong()); }

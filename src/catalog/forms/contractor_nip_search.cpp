@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLabel* panel(QWidget* parent, const char* name) {
@@ -25,22 +27,22 @@ QLabel* panel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TForma110::TForma110(TForm2* list) : ui::Form(list, QStringLiteral("NIP:")), list_(list) {
-    setObjectName(QStringLiteral("TForma110"));
-    auto* currentBox = new QGroupBox(QStringLiteral("Bieżący kontrahent:"), this);
+TForma110::TForma110(TForm2* list) : ui::Form(list, u"NIP:"_s), list_(list) {
+    setObjectName(u"TForma110"_s);
+    auto* currentBox = new QGroupBox(u"Bieżący kontrahent:"_s, this);
     auto* cl = new QVBoxLayout(currentBox);
     QLabel* current = panel(currentBox, "biezacy");
-    current->setText(describe(list->current(QStringLiteral("nazwa1")), list->current(QStringLiteral("nazwa2")),
-                              list->current(QStringLiteral("nazwa3")), list->current(QStringLiteral("kod")),
-                              list->current(QStringLiteral("miasto")), list->current(QStringLiteral("ulica"))));
+    current->setText(describe(list->current(u"nazwa1"_s), list->current(u"nazwa2"_s),
+                              list->current(u"nazwa3"_s), list->current(u"kod"_s),
+                              list->current(u"miasto"_s), list->current(u"ulica"_s)));
     cl->addWidget(current);
 
     auto* form = new QFormLayout;
     nip_ = new QLineEdit(this);
-    nip_->setObjectName(QStringLiteral("nip"));
-    form->addRow(QStringLiteral("Wprowadź szukany nip:"), nip_);
+    nip_->setObjectName(u"nip"_s);
+    form->addRow(u"Wprowadź szukany nip:"_s, nip_);
 
-    auto* foundBox = new QGroupBox(QStringLiteral("Znaleziono:"), this);
+    auto* foundBox = new QGroupBox(u"Znaleziono:"_s, this);
     auto* fl = new QVBoxLayout(foundBox);
     found_ = panel(foundBox, "znaleziono");
     fl->addWidget(found_);
@@ -49,8 +51,8 @@ TForma110::TForma110(TForm2* list) : ui::Form(list, QStringLiteral("NIP:")), lis
     body()->addLayout(form);
     body()->addWidget(foundBox);
     keyBar()->addStretch();
-    addKeyButton(QStringLiteral("F10 - Wybierz"), QKeySequence(Qt::Key_F10), [this] { chooseFound(); });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"F10 - Wybierz"_s, QKeySequence(Qt::Key_F10), [this] { chooseFound(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     connect(nip_, &QLineEdit::textChanged, this, [this] { search(); });
     nip_->setFocus();
 }
@@ -66,12 +68,12 @@ QString TForma110::describe(const QVariant& nazwa1, const QVariant& nazwa2, cons
 void TForma110::search() {
     haveFound_ = list_->locateNip(nip_->text());
     if (!haveFound_) {
-        found_->setText(QStringLiteral("Nie znaleziono kontrahenta !!!"));
+        found_->setText(u"Nie znaleziono kontrahenta !!!"_s);
         return;
     }
-    found_->setText(describe(list_->current(QStringLiteral("nazwa1")), list_->current(QStringLiteral("nazwa2")),
-                             list_->current(QStringLiteral("nazwa3")), list_->current(QStringLiteral("kod")),
-                             list_->current(QStringLiteral("miasto")), list_->current(QStringLiteral("ulica"))));
+    found_->setText(describe(list_->current(u"nazwa1"_s), list_->current(u"nazwa2"_s),
+                             list_->current(u"nazwa3"_s), list_->current(u"kod"_s),
+                             list_->current(u"miasto"_s), list_->current(u"ulica"_s)));
 }
 
 // F10: closes the search and chooses the found contractor as F10 in the list does (nothing more in

@@ -10,23 +10,25 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TForm56::TForm56(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Wybierz płatnika z listy kontrahentów:")) {
-    setObjectName(QStringLiteral("TForm56"));
+using namespace Qt::StringLiterals;
+
+TForm56::TForm56(QWidget* parent) : ui::ListForm(parent, u"Wybierz płatnika z listy kontrahentów:"_s) {
+    setObjectName(u"TForm56"_s);
     offerActions(false, false, false);
-    chooseButton()->setText(QStringLiteral("&Wybierz"));
-    find_ = addKeyButton(QStringLiteral("&Znajdź"), {}, [this] {
+    chooseButton()->setText(u"&Wybierz"_s);
+    find_ = addKeyButton(u"&Znajdź"_s, {}, [this] {
         auto* f = new TForm57(this);
         search_ = f;
         ui::openModal(f);
     });
-    find_->setObjectName(QStringLiteral("znajdz"));
+    find_->setObjectName(u"znajdz"_s);
     keyBar()->removeWidget(find_);
     keyBar()->insertWidget(keyBar()->indexOf(chooseButton()), find_);
     connect(this, &ui::ListForm::loaded, this, [this] { rebuildSearch(); });
     setRowFilter([this](int row) { return names_.passes(row); });
     setQuery(catalog::payerListSql(), {},
-             {{QStringLiteral("numer"), QStringLiteral("Indeks"), 80},
-              {QStringLiteral("nazwa"), QStringLiteral("Nazwa kontrahenta"), 0}});
+             {{u"numer"_s, u"Indeks"_s, 80},
+              {u"nazwa"_s, u"Nazwa kontrahenta"_s, 0}});
     resize(640, 520);
     grid()->setFocus();
 }
@@ -34,14 +36,14 @@ TForm56::TForm56(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Wybierz
 TForm56* TForm56::open(QWidget* caller, std::function<void(qint64)> onChosen) {
     auto* list = new TForm56(caller);
     ui::openChooser(list, 0, [cb = std::move(onChosen)](const QSqlRecord& r) {
-        cb(r.value(QStringLiteral("numer")).toLongLong());
+        cb(r.value(u"numer"_s).toLongLong());
         return true;
     });
     return list;
 }
 
 void TForm56::rebuildSearch() {
-    const int col = rows().fieldIndex(QStringLiteral("nazwa"));
+    const int col = rows().fieldIndex(u"nazwa"_s);
     std::vector<QString> names;
     names.reserve(static_cast<size_t>(rows().loadedCount()));
     for (int i = 0; i < rows().loadedCount(); ++i) names.push_back(rows().loadedValue(i, col).toString());
@@ -55,16 +57,16 @@ void TForm56::setNameFilter(const QString& text) {
     applyFilter();
 }
 
-TForm57::TForm57(TForm56* chooser) : ui::Form(chooser, QStringLiteral("Znajdź płatnika:")) {
-    setObjectName(QStringLiteral("TForm57"));
+TForm57::TForm57(TForm56* chooser) : ui::Form(chooser, u"Znajdź płatnika:"_s) {
+    setObjectName(u"TForm57"_s);
     auto* form = new QFormLayout;
     text_ = new QLineEdit(this);
-    text_->setObjectName(QStringLiteral("fragment"));
+    text_->setObjectName(u"fragment"_s);
     text_->setMinimumWidth(text_->fontMetrics().horizontalAdvance(QLatin1Char('N')) * 30);
-    form->addRow(QStringLiteral("Podaj fragment nazwy płatnika:"), text_);
+    form->addRow(u"Podaj fragment nazwy płatnika:"_s, text_);
     body()->addLayout(form);
     keyBar()->addStretch();
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     connect(text_, &QLineEdit::textChanged, chooser, [chooser](const QString& t) { chooser->setNameFilter(t); });
     // Enter goes back to the chooser with the rows found.
     connect(text_, &QLineEdit::returnPressed, this, [this] { accept(); });

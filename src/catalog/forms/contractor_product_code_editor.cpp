@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLabel* shown(QWidget* parent, const char* name, int chars) {
@@ -23,23 +25,23 @@ QLabel* shown(QWidget* parent, const char* name, int chars) {
 }  // namespace
 
 TForm50::TForm50(QWidget* parent, qint64 contractor, const QString& indeks)
-    : ui::EditorForm(parent, QStringLiteral("Edycja pozycji")), contractor_(contractor) {
-    setObjectName(QStringLiteral("TForm50"));
+    : ui::EditorForm(parent, u"Edycja pozycji"_s), contractor_(contractor) {
+    setObjectName(u"TForm50"_s);
     auto* form = new QFormLayout;
     tkod_ = shown(this, "kod_oryginalny", 10);
     nazwa_ = shown(this, "nazwa_oryginalna", 40);
     nTkod_ = new QLineEdit(this);
-    nTkod_->setObjectName(QStringLiteral("n_tkod"));
+    nTkod_->setObjectName(u"n_tkod"_s);
     nTkod_->setMaxLength(8);
     nTkod_->setMaximumWidth(nTkod_->fontMetrics().horizontalAdvance(QLatin1Char('N')) * 10 + 12);
     nTnazwa_ = new QLineEdit(this);
-    nTnazwa_->setObjectName(QStringLiteral("n_tnazwa"));
+    nTnazwa_->setObjectName(u"n_tnazwa"_s);
     nTnazwa_->setMaxLength(50);
     nTnazwa_->setMinimumWidth(nTnazwa_->fontMetrics().horizontalAdvance(QLatin1Char('N')) * 40);
-    form->addRow(QStringLiteral("Kod oryginalny:"), tkod_);
-    form->addRow(QStringLiteral("Nazwa oryginalna:"), nazwa_);
-    form->addRow(QStringLiteral("Nowy kod:"), nTkod_);
-    form->addRow(QStringLiteral("Nowa nazwa:"), nTnazwa_);
+    form->addRow(u"Kod oryginalny:"_s, tkod_);
+    form->addRow(u"Nazwa oryginalna:"_s, nazwa_);
+    form->addRow(u"Nowy kod:"_s, nTkod_);
+    form->addRow(u"Nowa nazwa:"_s, nTnazwa_);
     body()->addLayout(form);
     nTkod_->setFocus();
     if (!indeks.isEmpty()) {
@@ -50,7 +52,7 @@ TForm50::TForm50(QWidget* parent, qint64 contractor, const QString& indeks)
     QTimer::singleShot(0, this, [this] {
         const bool opened = ui::guarded(this, [this] {
             ui::ListForm* chooser = ui::openChooser(new TForm5(this, QLatin1Char('G'), contractor_), 9, [this](const QSqlRecord& r) {
-                setProduct(r.value(QStringLiteral("indeks")).toString());
+                setProduct(r.value(u"indeks"_s).toString());
                 return true;
             });
             chooser_ = chooser;
@@ -63,8 +65,8 @@ TForm50::TForm50(QWidget* parent, qint64 contractor, const QString& indeks)
 void TForm50::setProduct(const QString& indeks) {
     indeks_ = indeks;
     const std::optional<catalog::Product> p = catalog::readProduct(indeks);
-    tkod_->setText(p ? p->text(QStringLiteral("tkod")) : QString());
-    nazwa_->setText(p ? p->text(QStringLiteral("nazwa")) : QString());
+    tkod_->setText(p ? p->text(u"tkod"_s) : QString());
+    nazwa_->setText(p ? p->text(u"nazwa"_s) : QString());
     const catalog::ContractorCode c = catalog::contractorCode(contractor_, indeks);
     nTkod_->setText(c.kod);
     nTnazwa_->setText(c.nazwa);

@@ -13,11 +13,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TForm49::TForm49(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Specyfikacja kodowania wyrobów gotowych")) {
-    setObjectName(QStringLiteral("TForm49"));
+using namespace Qt::StringLiterals;
+
+TForm49::TForm49(QWidget* parent) : ui::ListForm(parent, u"Specyfikacja kodowania wyrobów gotowych"_s) {
+    setObjectName(u"TForm49"_s);
     field_ = catalog::searchFieldOf(base::run().szukaj);
 
-    auto* caption = new QLabel(QStringLiteral("Specyfikacja kodowania wyrobów gotowych"), this);
+    auto* caption = new QLabel(u"Specyfikacja kodowania wyrobów gotowych"_s, this);
     QFont f = caption->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -26,18 +28,18 @@ TForm49::TForm49(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Specyfi
     auto* top = new QHBoxLayout;
     prompt_ = new QLabel(catalog::contractorPrompt(field_), this);
     contractorEdit_ = new QLineEdit(this);
-    contractorEdit_->setObjectName(QStringLiteral("kontrahent"));
+    contractorEdit_->setObjectName(u"kontrahent"_s);
     contractorEdit_->setMinimumWidth(220);
     prompt_->setBuddy(contractorEdit_);
-    list_ = new QPushButton(QStringLiteral("&Lista"), this);
-    list_->setObjectName(QStringLiteral("lista"));
+    list_ = new QPushButton(u"&Lista"_s, this);
+    list_->setObjectName(u"lista"_s);
     list_->setAutoDefault(false);
     top->addWidget(prompt_);
     top->addWidget(contractorEdit_);
     top->addWidget(list_);
     top->addStretch();
     contractorLabel_ = new QLabel(this);
-    contractorLabel_->setObjectName(QStringLiteral("dane_kontrahenta"));
+    contractorLabel_->setObjectName(u"dane_kontrahenta"_s);
     contractorLabel_->setFrameShape(QFrame::StyledPanel);
     contractorLabel_->setMinimumHeight(fontMetrics().height() * 3 + 10);
     contractorLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -60,10 +62,10 @@ TForm49::TForm49(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Specyfi
     });
     const catalog::ListQuery q = catalog::productCodesQuery(0);
     setQuery(q.sql, q.params,
-             {{QStringLiteral("indeks"), QStringLiteral("Indeks"), 60},
-              {QStringLiteral("nazwa"), QStringLiteral("Nazwa wyrobu"), 300},
-              {QStringLiteral("n_tkod"), QStringLiteral("Nowy kod"), 90},
-              {QStringLiteral("n_tnazwa"), QStringLiteral("Nowa nazwa wyrobu"), 0}});
+             {{u"indeks"_s, u"Indeks"_s, 60},
+              {u"nazwa"_s, u"Nazwa wyrobu"_s, 300},
+              {u"n_tkod"_s, u"Nowy kod"_s, 90},
+              {u"n_tnazwa"_s, u"Nowa nazwa wyrobu"_s, 0}});
     addButton()->setEnabled(false);
     resize(860, 560);
     contractorEdit_->setFocus();
@@ -80,8 +82,8 @@ void TForm49::lookUp() {
 }
 
 void TForm49::setContractor(const catalog::Contractor& k) {
-    contractor_ = k.value(QStringLiteral("numer")).toLongLong();
-    QStringList lines{QStringLiteral("%1   %2").arg(contractor_).arg(k.text(QStringLiteral("kkod")).trimmed())};
+    contractor_ = k.value(u"numer"_s).toLongLong();
+    QStringList lines{u"%1   %2"_s.arg(contractor_).arg(k.text(u"kkod"_s).trimmed())};
     for (const char* c : {"nazwa1", "nazwa2", "nazwa3"}) {
         const QString t = k.text(QString::fromLatin1(c)).trimmed();
         if (!t.isEmpty()) lines << t;
@@ -101,21 +103,21 @@ void TForm49::onChange() {
 }
 
 void TForm49::edit(bool isNew) {
-    auto* ed = new TForm50(this, contractor_, isNew ? QString() : current(QStringLiteral("indeks")).toString());
+    auto* ed = new TForm50(this, contractor_, isNew ? QString() : current(u"indeks"_s).toString());
     editor_ = ed;
     connect(ed, &QDialog::accepted, this, [this, ed] {
         ui::guarded(this, [this, ed] {
             refresh();
-            locate(QStringLiteral("indeks"), ed->indeks());
+            locate(u"indeks"_s, ed->indeks());
         });
     });
     ui::openModal(ed);
 }
 
 void TForm49::onDelete(const QSqlRecord& rec) {
-    catalog::deleteProductCode(contractor_, rec.value(QStringLiteral("indeks")).toString());
+    catalog::deleteProductCode(contractor_, rec.value(u"indeks"_s).toString());
 }
 
 bool TForm49::confirmDelete() {
-    return ui::question(this, QStringLiteral("Czy usunąć tę pozycję z bazy danych ?"), QStringLiteral("UWAGA !!! - USUWANIE !!!"));
+    return ui::question(this, u"Czy usunąć tę pozycję z bazy danych ?"_s, u"UWAGA !!! - USUWANIE !!!"_s);
 }

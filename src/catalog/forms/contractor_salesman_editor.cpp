@@ -13,21 +13,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForma120::TForma120(QWidget* parent, const catalog::Salesman& salesman, qint64 kindeks, double procent)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień pozycję w katalogu: Handlowiec->Kontrahent")),
+    : ui::EditorForm(parent, u"Dodaj / Zmień pozycję w katalogu: Handlowiec->Kontrahent"_s),
       salesman_(salesman), kindeks_(kindeks), isNew_(kindeks == 0) {
-    setObjectName(QStringLiteral("TForma120"));
-    auto* who = new QLabel(QStringLiteral("Handlowiec: %1   %2").arg(salesman.id).arg(salesman.fullName()), this);
+    setObjectName(u"TForma120"_s);
+    auto* who = new QLabel(u"Handlowiec: %1   %2"_s.arg(salesman.id).arg(salesman.fullName()), this);
     body()->addWidget(who);
 
-    auto* box = new QGroupBox(QStringLiteral(" Kontrahent: "), this);
+    auto* box = new QGroupBox(u" Kontrahent: "_s, this);
     auto* bl = new QVBoxLayout(box);
-    choose_ = new QPushButton(QStringLiteral("Wybierz kontrahenta z katalogu"), box);
-    choose_->setObjectName(QStringLiteral("wybierz_kontrahenta"));
+    choose_ = new QPushButton(u"Wybierz kontrahenta z katalogu"_s, box);
+    choose_->setObjectName(u"wybierz_kontrahenta"_s);
     choose_->setAutoDefault(false);
     choose_->setEnabled(isNew_);
     contractorLabel_ = new QLabel(box);
-    contractorLabel_->setObjectName(QStringLiteral("kontrahent"));
+    contractorLabel_->setObjectName(u"kontrahent"_s);
     contractorLabel_->setFrameShape(QFrame::StyledPanel);
     contractorLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     contractorLabel_->setMinimumHeight(fontMetrics().height() * 2 + 10);
@@ -41,19 +43,19 @@ TForma120::TForma120(QWidget* parent, const catalog::Salesman& salesman, qint64 
 
     auto* form = new QFormLayout;
     procent_ = ui::numberEdit(this, 8, 2);
-    bindField(QStringLiteral("procent"), procent_);
-    procent_->setObjectName(QStringLiteral("procent"));
+    bindField(u"procent"_s, procent_);
+    procent_->setObjectName(u"procent"_s);
     procent_->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 16);
     ui::setNumber(procent_, procent, 2);
-    form->addRow(QStringLiteral("Procentowe wynagrodzenie od sprzedaży:"), procent_);
+    form->addRow(u"Procentowe wynagrodzenie od sprzedaży:"_s, procent_);
     body()->addLayout(form);
 
     if (!isNew_) {
         const QSqlRecord k = catalog::contractorRow(kindeks_);
-        contractorLabel_->setText(QStringLiteral("%1   %2\n%3")
+        contractorLabel_->setText(u"%1   %2\n%3"_s
                                       .arg(kindeks_)
-                                      .arg(k.value(QStringLiteral("kkod")).toString().trimmed(),
-                                           k.value(QStringLiteral("nazwa1")).toString().trimmed()));
+                                      .arg(k.value(u"kkod"_s).toString().trimmed(),
+                                           k.value(u"nazwa1"_s).toString().trimmed()));
     }
     connect(choose_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
@@ -68,16 +70,16 @@ TForma120::TForma120(QWidget* parent, const catalog::Salesman& salesman, qint64 
 }
 
 bool TForma120::takeContractor(const QSqlRecord& k) {
-    const qint64 numer = k.value(QStringLiteral("numer")).toLongLong();
+    const qint64 numer = k.value(u"numer"_s).toLongLong();
     if (catalog::salesmanHasContractor(salesman_.id, numer)) {
         ui::warning(this, QString::fromUtf8(catalog::kMsgKontrahentNaLiscie));
         return false;
     }
     kindeks_ = numer;
-    contractorLabel_->setText(QStringLiteral("%1   %2\n%3")
+    contractorLabel_->setText(u"%1   %2\n%3"_s
                                   .arg(numer)
-                                  .arg(k.value(QStringLiteral("kkod")).toString().trimmed(),
-                                       k.value(QStringLiteral("nazwa1")).toString().trimmed()));
+                                  .arg(k.value(u"kkod"_s).toString().trimmed(),
+                                       k.value(u"nazwa1"_s).toString().trimmed()));
     procent_->setFocus();
     return true;
 }

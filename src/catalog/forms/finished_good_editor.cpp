@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QWidget* withUnit(QWidget* parent, QWidget* field, const QString& unit) {
@@ -33,36 +35,36 @@ QWidget* withUnit(QWidget* parent, QWidget* field, const QString& unit) {
 }  // namespace
 
 TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEditor(parent, p) {
-    setObjectName(QStringLiteral("TForm6"));
-    samePrices_ = base::readKonfig().flag(QStringLiteral("cenyp"));
+    setObjectName(u"TForm6"_s);
+    samePrices_ = base::readKonfig().flag(u"cenyp"_s);
 
     // Left: the common fields, units, the recipe and the kind of production.
     auto* left = new QVBoxLayout;
     left->addWidget(commonFields());
     left->addWidget(unitBox(true));
 
-    auto* recipe = new QGroupBox(QStringLiteral(" RECEPTURA: "), this);
-    recipe->setObjectName(QStringLiteral("receptura"));
+    auto* recipe = new QGroupBox(u" RECEPTURA: "_s, this);
+    recipe->setObjectName(u"receptura"_s);
     auto* rg = new QGridLayout(recipe);
-    row(rg, 0, QStringLiteral("Waga:"), withUnit(recipe, numberField("waga", 0), QStringLiteral("gr")));
-    if (auto* l = qobject_cast<QLabel*>(rg->itemAtPosition(0, 0)->widget())) l->setBuddy(edit(QStringLiteral("waga")));
-    row(rg, 1, QStringLiteral("Nr receptury:"), numberField("nr_rec", 0, false, true));
-    row(rg, 2, QStringLiteral("Nazwa receptury:"), textField("nzw_rec", true));
-    QPushButton* assign = sideButton(QStringLiteral("Przypisz &Recepturę"), "przypisz_recepture");
+    row(rg, 0, u"Waga:"_s, withUnit(recipe, numberField("waga", 0), u"gr"_s));
+    if (auto* l = qobject_cast<QLabel*>(rg->itemAtPosition(0, 0)->widget())) l->setBuddy(edit(u"waga"_s));
+    row(rg, 1, u"Nr receptury:"_s, numberField("nr_rec", 0, false, true));
+    row(rg, 2, u"Nazwa receptury:"_s, textField("nzw_rec", true));
+    QPushButton* assign = sideButton(u"Przypisz &Recepturę"_s, "przypisz_recepture");
     assign->setMaximumWidth(QWIDGETSIZE_MAX);
     assign->setEnabled(ui::isLent(ui::lent::kRecipes));
     connect(assign, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { assignRecipe(); }); });
     rg->addWidget(assign, 3, 1, Qt::AlignLeft);
-    auto* kindBox = new QGroupBox(QStringLiteral(" Gatunek: "), recipe);
+    auto* kindBox = new QGroupBox(u" Gatunek: "_s, recipe);
     auto* kl = new QHBoxLayout(kindBox);
-    bakery_ = new QRadioButton(QStringLiteral("Piekarniczy"), kindBox);
-    confectionery_ = new QRadioButton(QStringLiteral("Cukierniczy"), kindBox);
-    bakery_->setObjectName(QStringLiteral("piekarniczy"));
-    confectionery_->setObjectName(QStringLiteral("cukierniczy"));
+    bakery_ = new QRadioButton(u"Piekarniczy"_s, kindBox);
+    confectionery_ = new QRadioButton(u"Cukierniczy"_s, kindBox);
+    bakery_->setObjectName(u"piekarniczy"_s);
+    confectionery_->setObjectName(u"cukierniczy"_s);
     auto* group = new QButtonGroup(this);
     group->addButton(bakery_, 0);
     group->addButton(confectionery_, 1);
-    (p_.number(QStringLiteral("gatunek")) == 1 ? confectionery_ : bakery_)->setChecked(true);
+    (p_.number(u"gatunek"_s) == 1 ? confectionery_ : bakery_)->setChecked(true);
     kl->addWidget(bakery_);
     kl->addWidget(confectionery_);
     kl->addStretch();
@@ -71,54 +73,54 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     left->addStretch();
 
     // Right: wholesale and own-shop prices.
-    auto* hurt = new QGroupBox(QStringLiteral(" HURT: "), this);
+    auto* hurt = new QGroupBox(u" HURT: "_s, this);
     auto* hg = new QGridLayout(hurt);
     auto* perUnit = new QLabel(hurt);
-    perUnit->setObjectName(QStringLiteral("ceny_za"));
-    const auto showUnit = [this, perUnit] { perUnit->setText(QStringLiteral("Ceny za: ") + text("jm_z")); };
-    connect(edit(QStringLiteral("jm_z")), &QLineEdit::textChanged, this, showUnit);
+    perUnit->setObjectName(u"ceny_za"_s);
+    const auto showUnit = [this, perUnit] { perUnit->setText(u"Ceny za: "_s + text("jm_z")); };
+    connect(edit(u"jm_z"_s), &QLineEdit::textChanged, this, showUnit);
     showUnit();
     hg->addWidget(perUnit, 0, 0, 1, 2);
-    QPushButton* pob = sideButton(QStringLiteral("&Pobierz"), "pobierz");
+    QPushButton* pob = sideButton(u"&Pobierz"_s, "pobierz");
     connect(pob, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { pobierz(); }); });
-    row(hg, 1, QStringLiteral("Cena materiałowa:"), numberField("cena_zak", 2), pob);
-    row(hg, 2, QStringLiteral("Marża %:"), numberField("marza", 2, true));
-    row(hg, 3, QStringLiteral("Cena netto:"), numberField("cena_sp", 2));
-    QPushButton* fromGross = sideButton(QStringLiteral("<<"), "netto_z_brutto");
-    fromGross->setToolTip(QStringLiteral("Cena netto z ceny brutto"));
+    row(hg, 1, u"Cena materiałowa:"_s, numberField("cena_zak", 2), pob);
+    row(hg, 2, u"Marża %:"_s, numberField("marza", 2, true));
+    row(hg, 3, u"Cena netto:"_s, numberField("cena_sp", 2));
+    QPushButton* fromGross = sideButton(u"<<"_s, "netto_z_brutto");
+    fromGross->setToolTip(u"Cena netto z ceny brutto"_s);
     connect(fromGross, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { netFromGross(); }); });
-    row(hg, 4, QStringLiteral("Cena brutto:"), numberField("cena_b", 2), fromGross);
-    QPushButton* cost = new QPushButton(QStringLiteral("&Kalkulacja pozasurowcowa"), hurt);
-    cost->setObjectName(QStringLiteral("kalkulacja"));
+    row(hg, 4, u"Cena brutto:"_s, numberField("cena_b", 2), fromGross);
+    QPushButton* cost = new QPushButton(u"&Kalkulacja pozasurowcowa"_s, hurt);
+    cost->setObjectName(u"kalkulacja"_s);
     cost->setAutoDefault(false);
     cost->setEnabled(ui::isLent(ui::lent::kCostCalculation));
     connect(cost, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             ui::FormRequest r;
             r.caller = this;
-            r.args.insert(QStringLiteral("indeks"), text(QStringLiteral("indeks")));
+            r.args.insert(u"indeks"_s, text(u"indeks"_s));
             ui::openLent(ui::lent::kCostCalculation, r);
         });
     });
     hg->addWidget(cost, 5, 0, 1, 2);
 
-    auto* detal = new QGroupBox(QStringLiteral(" DETAL (SKLEPY WŁASNE): "), this);
+    auto* detal = new QGroupBox(u" DETAL (SKLEPY WŁASNE): "_s, this);
     auto* dg = new QGridLayout(detal);
-    QPushButton* margin = sideButton(QStringLiteral("<<"), "marza_detal");
-    margin->setToolTip(QStringLiteral("Marża z cen brutto"));
+    QPushButton* margin = sideButton(u"<<"_s, "marza_detal");
+    margin->setToolTip(u"Marża z cen brutto"_s);
     connect(margin, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { shopMarginFromPrices(); }); });
-    row(dg, 0, QStringLiteral("Marża %:"), numberField("MARZA_S", 2, true), margin);
-    QPushButton* shopGross = sideButton(QStringLiteral("<<"), "brutto_detal");
-    shopGross->setToolTip(QStringLiteral("Cena detaliczna z ceny hurtowej brutto"));
+    row(dg, 0, u"Marża %:"_s, numberField("MARZA_S", 2, true), margin);
+    QPushButton* shopGross = sideButton(u"<<"_s, "brutto_detal");
+    shopGross->setToolTip(u"Cena detaliczna z ceny hurtowej brutto"_s);
     connect(shopGross, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { shopGrossFromGross(); }); });
     QLineEdit* bs = numberField("cena_bs", 2);
-    row(dg, 1, QStringLiteral("Cena brutto:"), bs, shopGross);
-    row(dg, 2, QStringLiteral("Cena netto:"), numberField("cena_ns", 2, false, true));
+    row(dg, 1, u"Cena brutto:"_s, bs, shopGross);
+    row(dg, 2, u"Cena netto:"_s, numberField("cena_ns", 2, false, true));
     // The shop net price is never typed: it follows the shop gross price.
     connect(bs, &QLineEdit::textChanged, this,
             [this] { setComputed("cena_ns", catalog::shopNet(number("cena_bs"), vatText())); });
-    QPushButton* all = new QPushButton(QStringLiteral("Przypisz &Wszystkim"), detal);
-    all->setObjectName(QStringLiteral("przypisz_wszystkim"));
+    QPushButton* all = new QPushButton(u"Przypisz &Wszystkim"_s, detal);
+    all->setObjectName(u"przypisz_wszystkim"_s);
     all->setAutoDefault(false);
     all->setVisible(!samePrices_);
     connect(all, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { przypiszWszystkim(); }); });
@@ -126,22 +128,22 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
 
     auto* other = new QGroupBox(this);
     auto* og = new QGridLayout(other);
-    QPushButton* defaults = sideButton(QStringLiteral("przypisz domyślne"), "domyslne");
+    QPushButton* defaults = sideButton(u"przypisz domyślne"_s, "domyslne");
     defaults->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(defaults, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            edit(QStringLiteral("tks"))->setText(catalog::defaultAccounts(kind(), base::readKonfig()).tks);
+            edit(u"tks"_s)->setText(catalog::defaultAccounts(kind(), base::readKonfig()).tks);
         });
     });
-    row(og, 0, QStringLiteral("Konto sprzedaży:"), textField("tks"));
+    row(og, 0, u"Konto sprzedaży:"_s, textField("tks"));
     og->addWidget(defaults, 1, 1, Qt::AlignLeft);
-    QPushButton* pic = sideButton(QStringLiteral("..."), "wybierz_zdjecie");
-    pic->setToolTip(QStringLiteral("Plik zdjęcia"));
+    QPushButton* pic = sideButton(u"..."_s, "wybierz_zdjecie");
+    pic->setToolTip(u"Plik zdjęcia"_s);
     connect(pic, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { choosePicture(); }); });
-    row(og, 2, QStringLiteral("Zdjęcie:"), textField("zdjecie"), pic);
+    row(og, 2, u"Zdjęcie:"_s, textField("zdjecie"), pic);
     if (ui::isLent(ui::lent::kProductPosLink)) {
-        QPushButton* pos = new QPushButton(QStringLiteral("Powiązanie z systemem kasowym &Novix"), other);
-        pos->setObjectName(QStringLiteral("novix"));
+        QPushButton* pos = new QPushButton(u"Powiązanie z systemem kasowym &Novix"_s, other);
+        pos->setObjectName(u"novix"_s);
         pos->setAutoDefault(false);
         connect(pos, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openPosLink(); }); });
         og->addWidget(pos, 3, 0, 1, 2);
@@ -160,9 +162,9 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     body()->addLayout(columns);
     body()->addStretch();
 
-    QPushButton* f2 = addKeyButton(QStringLiteral("F2 - Przelicz ceny"), QKeySequence(Qt::Key_F2), [this] { przeliczCeny(); });
+    QPushButton* f2 = addKeyButton(u"F2 - Przelicz ceny"_s, QKeySequence(Qt::Key_F2), [this] { przeliczCeny(); });
     keyBar()->insertWidget(0, f2);
-    edit(QStringLiteral("nazwa"))->setFocus();
+    edit(u"nazwa"_s)->setFocus();
 }
 
 QPushButton* TForm6::button(const QString& objectName) const { return findChild<QPushButton*>(objectName); }
@@ -210,43 +212,43 @@ void TForm6::przypiszWszystkim() {
     catalog::assignShopPrice(text("indeks"), number("cena_ns"));
 }
 
-void TForm6::collect(catalog::Product& p) const { p.set(QStringLiteral("gatunek"), confectionery_->isChecked() ? 1 : 0); }
+void TForm6::collect(catalog::Product& p) const { p.set(u"gatunek"_s, confectionery_->isChecked() ? 1 : 0); }
 
 bool TForm6::assignShopPricesOnSave() const { return samePrices_ || assignAfterSave_; }
 
 void TForm6::assignRecipe() {
     ui::openLentChooser(ui::lent::kRecipes, this, 1, [this](const QSqlRecord& r) {
-        const QString nazwa = r.value(QStringLiteral("nazwa")).toString();
-        edit(QStringLiteral("nzw_rec"))->setText(nazwa);  // the recipe name has the width of nzw_rec
-        setComputed("nr_rec", r.value(QStringLiteral("numer")).toDouble());
-        setComputed("waga", std::round(r.value(QStringLiteral("waga")).toDouble()));
+        const QString nazwa = r.value(u"nazwa"_s).toString();
+        edit(u"nzw_rec"_s)->setText(nazwa);  // the recipe name has the width of nzw_rec
+        setComputed("nr_rec", r.value(u"numer"_s).toDouble());
+        setComputed("waga", std::round(r.value(u"waga"_s).toDouble()));
         return true;
     });
 }
 
 void TForm6::choosePicture() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Zdjęcie wyrobu"), text("zdjecie"),
-                                                      QStringLiteral("Zdjęcia (*.jpg *.jpeg *.bmp *.png *.gif)"));
+    const QString path = QFileDialog::getOpenFileName(this, u"Zdjęcie wyrobu"_s, text("zdjecie"),
+                                                      u"Zdjęcia (*.jpg *.jpeg *.bmp *.png *.gif)"_s);
     if (path.isEmpty()) return;
-    const int width = fieldWidth(QStringLiteral("zdjecie"));
+    const int width = fieldWidth(u"zdjecie"_s);
     if (path.size() > width) {
-        refuse(QStringLiteral("Ścieżka pliku jest za długa (najwyżej %1 znaków) !!!").arg(width), QStringLiteral("zdjecie"));
+        refuse(u"Ścieżka pliku jest za długa (najwyżej %1 znaków) !!!"_s.arg(width), u"zdjecie"_s);
         return;
     }
-    edit(QStringLiteral("zdjecie"))->setText(path);
+    edit(u"zdjecie"_s)->setText(path);
 }
 
 void TForm6::openPosLink() {
     if (!ui::question(this,
-                      QStringLiteral("Przejście do wybranej opcji spowoduje zapis danych bieżącego okna !... Czy na pewno "
-                                     "chcesz kontynuować ?!"),
-                      QStringLiteral("Uwaga !")))
+                      u"Przejście do wybranej opcji spowoduje zapis danych bieżącego okna !... Czy na pewno "
+                                     "chcesz kontynuować ?!"_s,
+                      u"Uwaga !"_s))
         return;
     if (!save()) return;
     const QString indeks = savedIndeks();
     accept();
     ui::FormRequest r;
     r.caller = parentWidget();
-    r.args.insert(QStringLiteral("indeks"), indeks);
+    r.args.insert(u"indeks"_s, indeks);
     ui::openLent(ui::lent::kProductPosLink, r);
 }

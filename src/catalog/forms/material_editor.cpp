@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForm85::TForm85(QWidget* parent, const catalog::Product& p) : catalog::ProductEditor(parent, p) {
-    setObjectName(QStringLiteral("TForm85"));
+    setObjectName(u"TForm85"_s);
     const bool raw = kind() == QLatin1Char('S');
 
     auto* left = new QVBoxLayout;
@@ -21,24 +23,24 @@ TForm85::TForm85(QWidget* parent, const catalog::Product& p) : catalog::ProductE
     left->addWidget(unitBox(false));
     left->addStretch();
 
-    auto* prices = new QGroupBox(QStringLiteral(" CENY: "), this);
+    auto* prices = new QGroupBox(u" CENY: "_s, this);
     auto* pg = new QGridLayout(prices);
     QLineEdit* zak = numberField("cena_zak", 2);
     QLineEdit* marza = numberField("marza", 2, true);
     QLineEdit* sp = numberField("cena_sp", 2);
-    row(pg, 0, QStringLiteral("Cena zakupu:"), zak);
-    row(pg, 1, QStringLiteral("Marża %:"), marza);
-    row(pg, 2, QStringLiteral("Cena sprzedaży:"), sp);
+    row(pg, 0, u"Cena zakupu:"_s, zak);
+    row(pg, 1, u"Marża %:"_s, marza);
+    row(pg, 2, u"Cena sprzedaży:"_s, sp);
     // The selling price follows the purchase price and the margin as they are typed.
     connect(zak, &QLineEdit::textEdited, this, [this] { recomputeNet(); });
     connect(marza, &QLineEdit::textEdited, this, [this] { recomputeNet(); });
 
-    auto* accounts = new QGroupBox(QStringLiteral(" KONTA KSIĘGOWE: "), this);
+    auto* accounts = new QGroupBox(u" KONTA KSIĘGOWE: "_s, this);
     auto* ag = new QGridLayout(accounts);
-    row(ag, 0, QStringLiteral("Konto sprzedaży:"), textField("tks"));
-    row(ag, 1, QStringLiteral("Konto zakupu:"), textField("tkz"));
-    defaults_ = new QPushButton(QStringLiteral("przypisz domyślnie"), accounts);
-    defaults_->setObjectName(QStringLiteral("domyslne"));
+    row(ag, 0, u"Konto sprzedaży:"_s, textField("tks"));
+    row(ag, 1, u"Konto zakupu:"_s, textField("tkz"));
+    defaults_ = new QPushButton(u"przypisz domyślnie"_s, accounts);
+    defaults_->setObjectName(u"domyslne"_s);
     defaults_->setAutoDefault(false);
     ag->addWidget(defaults_, 2, 1, Qt::AlignLeft);
     connect(defaults_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { setDefaultAccounts(); }); });
@@ -47,21 +49,21 @@ TForm85::TForm85(QWidget* parent, const catalog::Product& p) : catalog::ProductE
     right->addWidget(prices);
     right->addWidget(accounts);
     if (raw) {
-        auto* dosing = new QGroupBox(QStringLiteral("Komunikator:"), this);
+        auto* dosing = new QGroupBox(u"Komunikator:"_s, this);
         auto* dg = new QGridLayout(dosing);
-        row(dg, 0, QStringLiteral("Stacja dozująca nr:"), numberField("stacja1"));
-        row(dg, 1, QStringLiteral("Podstacja dozująca nr:"), numberField("stacja2"));
+        row(dg, 0, u"Stacja dozująca nr:"_s, numberField("stacja1"));
+        row(dg, 1, u"Podstacja dozująca nr:"_s, numberField("stacja2"));
         auto* tol = new QWidget(dosing);
         auto* tl = new QHBoxLayout(tol);
         tl->setContentsMargins(0, 0, 0, 0);
         tl->addWidget(numberField("tol_doz"));
-        tl->addWidget(new QLabel(QStringLiteral("%"), tol));
+        tl->addWidget(new QLabel(u"%"_s, tol));
         tl->addStretch();
-        row(dg, 2, QStringLiteral("Tolerancja dozowania:"), tol);
-        if (auto* l = qobject_cast<QLabel*>(dg->itemAtPosition(2, 0)->widget())) l->setBuddy(edit(QStringLiteral("tol_doz")));
+        row(dg, 2, u"Tolerancja dozowania:"_s, tol);
+        if (auto* l = qobject_cast<QLabel*>(dg->itemAtPosition(2, 0)->widget())) l->setBuddy(edit(u"tol_doz"_s));
         right->addWidget(dosing);
-        updateRecipes_ = new QPushButton(QStringLiteral("&Uaktualnij receptury"), this);
-        updateRecipes_->setObjectName(QStringLiteral("uaktualnij"));
+        updateRecipes_ = new QPushButton(u"&Uaktualnij receptury"_s, this);
+        updateRecipes_->setObjectName(u"uaktualnij"_s);
         updateRecipes_->setAutoDefault(false);
         connect(updateRecipes_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { updateRecipes(); }); });
         right->addWidget(updateRecipes_);
@@ -74,15 +76,15 @@ TForm85::TForm85(QWidget* parent, const catalog::Product& p) : catalog::ProductE
     columns->addLayout(right, 2);
     body()->addLayout(columns);
     body()->addStretch();
-    edit(QStringLiteral("nazwa"))->setFocus();
+    edit(u"nazwa"_s)->setFocus();
 }
 
 void TForm85::recomputeNet() { setComputed("cena_sp", catalog::netFromMargin(number("cena_zak"), number("marza"))); }
 
 void TForm85::setDefaultAccounts() {
     const catalog::Accounts a = catalog::defaultAccounts(kind(), base::readKonfig());
-    edit(QStringLiteral("tks"))->setText(a.tks);
-    edit(QStringLiteral("tkz"))->setText(a.tkz);
+    edit(u"tks"_s)->setText(a.tks);
+    edit(u"tkz"_s)->setText(a.tkz);
 }
 
 void TForm85::updateRecipes() {

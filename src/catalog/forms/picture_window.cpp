@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForma101::TForma101(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TForma101"));
-    setWindowTitle(QStringLiteral("Zdjęcie wyrobu"));
+    setObjectName(u"TForma101"_s);
+    setWindowTitle(u"Zdjęcie wyrobu"_s);
     image_ = new QLabel(this);
     image_->setAlignment(Qt::AlignCenter);
     image_->setMinimumSize(200, 150);

@@ -7,22 +7,24 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-TForm84::TForm84(QWidget* parent, qint64 id) : ui::EditorForm(parent, QStringLiteral("Dodaj / Edytuj PKWiU")), id_(id) {
-    setObjectName(QStringLiteral("TForm84"));
-    setColumnTable(store::Alias::Tarn, QStringLiteral("pkwiu"));
-    symbol_ = textField(QStringLiteral("pkwiu"), {});
-    vat_ = textField(QStringLiteral("vat"), {});
-    opis_ = textField(QStringLiteral("opis"), {});
-    vat_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 16);
+using namespace Qt::StringLiterals;
+
+TForm84::TForm84(QWidget* parent, qint64 id) : ui::EditorForm(parent, u"Dodaj / Edytuj PKWiU"_s), id_(id) {
+    setObjectName(u"TForm84"_s);
+    setColumnTable(store::Alias::Tarn, u"pkwiu"_s);
+    symbol_ = textField(u"pkwiu"_s, {});
+    vat_ = textField(u"vat"_s, {});
+    opis_ = textField(u"opis"_s, {});
+    vat_->setMaximumWidth(fontMetrics().horizontalAdvance(u"WWW"_s) + 16);
     opis_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 30);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Symbol PKWiU:"), symbol_);
-    form->addRow(QStringLiteral("Stawka VAT:"), vat_);
-    form->addRow(QStringLiteral("Opis:"), opis_);
+    form->addRow(u"Symbol PKWiU:"_s, symbol_);
+    form->addRow(u"Stawka VAT:"_s, vat_);
+    form->addRow(u"Opis:"_s, opis_);
     body()->addLayout(form);
     if (id_ != 0) {
         const std::optional<catalog::PkwiuRow> r = catalog::readPkwiu(id_);
-        if (!r) throw store::DbError(QStringLiteral("Pozycja PKWiU została usunięta !!!"));
+        if (!r) throw store::DbError(u"Pozycja PKWiU została usunięta !!!"_s);
         symbol_->setText(r->pkwiu);
         vat_->setText(r->vat);
         opis_->setText(r->opis);
@@ -39,7 +41,7 @@ bool TForm84::save() {
         id_ = catalog::savePkwiu({id_, symbol_->text(), vat_->text(), opis_->text()});
     } catch (const store::Refusal& r) {
         // A refusal without a field is about the symbol.
-        refuse(r.message(), r.field.isEmpty() ? QStringLiteral("pkwiu") : r.field, r.title);
+        refuse(r.message(), r.field.isEmpty() ? u"pkwiu"_s : r.field, r.title);
         return false;
     }
     return true;

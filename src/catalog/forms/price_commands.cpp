@@ -4,10 +4,12 @@
 #include "catalog/forms/special_price_list.h"
 #include "ui/lent_forms.h"
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 
 void registerPriceCommands() {
-    ui::lendForm(QStringLiteral("cennik_specjalny"), [](QWidget* w) { ui::openModal(new TForm18(w)); });
+    ui::lendForm(u"cennik_specjalny"_s, [](QWidget* w) { ui::openModal(new TForm18(w)); });
 }
 
 }  // namespace catalog

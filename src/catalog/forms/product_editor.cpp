@@ -26,22 +26,24 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace catalog {
 
 ProductEditor::ProductEditor(QWidget* parent, const Product& p) : ui::EditorForm(parent), p_(p) {
-    setColumnTable(store::Alias::Tarn, QStringLiteral("towary"));
-    const QString r = p_.text(QStringLiteral("rodzaj"));
+    setColumnTable(store::Alias::Tarn, u"towary"_s);
+    const QString r = p_.text(u"rodzaj"_s);
     kind_ = r.isEmpty() ? QChar() : r.at(0);
     const KindInfo* k = kindInfo(kind_);
-    setWindowTitle(QStringLiteral("Dodaj / Zmień pozycję asortymentu"));
+    setWindowTitle(u"Dodaj / Zmień pozycję asortymentu"_s);
     heading_ = new QLabel(k ? k->headingText() : QString(), this);
-    heading_->setObjectName(QStringLiteral("naglowek"));
+    heading_->setObjectName(u"naglowek"_s);
     heading_->setAlignment(Qt::AlignCenter);
     QFont f = heading_->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.4);
     heading_->setFont(f);
-    heading_->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; padding: 6px; }"));
+    heading_->setStyleSheet(u"QLabel { background: #1f4e79; color: white; padding: 6px; }"_s);
     body()->addWidget(heading_);
     buildCommon();
 }
@@ -52,61 +54,61 @@ void ProductEditor::buildCommon() {
     g->setContentsMargins(0, 0, 0, 0);
     // Created in the order Tab visits them.
     QLineEdit* indeks = textField("indeks", true);
-    indeks->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    indeks->setMaximumWidth(fontMetrics().horizontalAdvance(u"000000"_s) + 16);
     QLineEdit* nazwa = textField("nazwa");
     nazwa->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 28);
     QLineEdit* tkod = textField("tkod");
     QLineEdit* sww = textField("sww");
-    QPushButton* pkwiu = sideButton(QStringLiteral("..."), "wybierz_pkwiu");
+    QPushButton* pkwiu = sideButton(u"..."_s, "wybierz_pkwiu");
     QLineEdit* lokacja = textField("lokacja");
-    QPushButton* kat = sideButton(QStringLiteral("..."), "wybierz_kategorie");
+    QPushButton* kat = sideButton(u"..."_s, "wybierz_kategorie");
     QLineEdit* jm = textField("jm");
-    jm->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);
+    jm->setMaximumWidth(fontMetrics().horizontalAdvance(u"WWWWW"_s) + 16);
 
     vat_ = new QComboBox(this);
-    vat_->setObjectName(QStringLiteral("gr_pod"));
+    vat_->setObjectName(u"gr_pod"_s);
     vat_->setEditable(true);
-    vat_->addItems(base::run().vvat == 1 ? QStringList{QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("5"),
-                                                         QStringLiteral("0"), QStringLiteral("zw")}
-                                          : QStringList{QStringLiteral("22"), QStringLiteral("7"), QStringLiteral("3"),
-                                                        QStringLiteral("0"), QStringLiteral("zw")});
-    vat_->lineEdit()->setMaxLength(fieldWidth(QStringLiteral("gr_pod")));
-    vat_->setEditText(p_.text(QStringLiteral("gr_pod")));
-    bindField(QStringLiteral("gr_pod"), vat_);
+    vat_->addItems(base::run().vvat == 1 ? QStringList{u"23"_s, u"8"_s, u"5"_s,
+                                                         u"0"_s, u"zw"_s}
+                                          : QStringList{u"22"_s, u"7"_s, u"3"_s,
+                                                        u"0"_s, u"zw"_s});
+    vat_->lineEdit()->setMaxLength(fieldWidth(u"gr_pod"_s));
+    vat_->setEditText(p_.text(u"gr_pod"_s));
+    bindField(u"gr_pod"_s, vat_);
 
     stany_ = new QComboBox(this);
-    stany_->setObjectName(QStringLiteral("stany"));
-    stany_->addItems({QStringLiteral("TAK"), QStringLiteral("NIE")});
+    stany_->setObjectName(u"stany"_s);
+    stany_->addItems({u"TAK"_s, u"NIE"_s});
     stany_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    stany_->setCurrentIndex(p_.text(QStringLiteral("stany")).trimmed().toUpper() == QLatin1String("TAK") ? 0 : 1);
+    stany_->setCurrentIndex(p_.text(u"stany"_s).trimmed().toUpper() == QLatin1String("TAK") ? 0 : 1);
     // Edited only while the configuration keeps stock control.
     stany_->setEnabled(base::readKonfig().stany().trimmed().toUpper() == QLatin1String("TAK"));
-    bindField(QStringLiteral("stany"), stany_);
+    bindField(u"stany"_s, stany_);
 
-    pkwiu->setToolTip(QStringLiteral("Lista PKWiU"));
+    pkwiu->setToolTip(u"Lista PKWiU"_s);
     connect(pkwiu, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { choosePkwiu(); }); });
-    kat->setToolTip(QStringLiteral("Wprowadzone kategorie"));
+    kat->setToolTip(u"Wprowadzone kategorie"_s);
     connect(kat, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseCategory(); }); });
 
-    row(g, 0, QStringLiteral("Kolejny numer w bazie danych:"), indeks);
-    row(g, 1, QStringLiteral("Nazwa:"), nazwa);
-    row(g, 2, QStringLiteral("Skrót towaru:"), tkod);
-    row(g, 3, QStringLiteral("PKWiU:"), sww, pkwiu);
-    row(g, 4, QStringLiteral("Kategoria:"), lokacja, kat);
+    row(g, 0, u"Kolejny numer w bazie danych:"_s, indeks);
+    row(g, 1, u"Nazwa:"_s, nazwa);
+    row(g, 2, u"Skrót towaru:"_s, tkod);
+    row(g, 3, u"PKWiU:"_s, sww, pkwiu);
+    row(g, 4, u"Kategoria:"_s, lokacja, kat);
     auto* unitRow = new QWidget(common_);
     auto* ur = new QHBoxLayout(unitRow);
     ur->setContentsMargins(0, 0, 0, 0);
     ur->addWidget(jm);
     ur->addSpacing(16);
-    auto* vatLabel = new QLabel(QStringLiteral("Stawka VAT:"), unitRow);
+    auto* vatLabel = new QLabel(u"Stawka VAT:"_s, unitRow);
     vatLabel->setBuddy(vat_);
     ur->addWidget(vatLabel);
     ur->addWidget(vat_);
     ur->addStretch();
-    row(g, 5, QStringLiteral("J.M.:"), unitRow);
+    row(g, 5, u"J.M.:"_s, unitRow);
     // The label's buddy is the unit field.
     if (auto* l = qobject_cast<QLabel*>(g->itemAtPosition(5, 0)->widget())) l->setBuddy(jm);
-    row(g, 6, QStringLiteral("Kontrola stanów magazynowych:"), stany_);
+    row(g, 6, u"Kontrola stanów magazynowych:"_s, stany_);
     g->setColumnStretch(1, 1);
 }
 
@@ -144,23 +146,23 @@ QLineEdit* ProductEditor::numberField(const char* column, int minDecimals, bool 
 }
 
 QGroupBox* ProductEditor::unitBox(bool example) {
-    auto* box = new QGroupBox(QStringLiteral(" Przeliczanie jednostek: "), this);
+    auto* box = new QGroupBox(u" Przeliczanie jednostek: "_s, this);
     auto* v = new QVBoxLayout(box);
     auto* line = new QHBoxLayout;
     auto* jmLabel = new QLabel(box);
-    jmLabel->setObjectName(QStringLiteral("jm_opis"));
+    jmLabel->setObjectName(u"jm_opis"_s);
     QLineEdit* ileJm = numberField("ile_jm", 0);
     QLineEdit* jmZ = textField("jm_z");
-    jmZ->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);
-    auto* eq = new QLabel(QStringLiteral("="), box);
+    jmZ->setMaximumWidth(fontMetrics().horizontalAdvance(u"WWWWW"_s) + 16);
+    auto* eq = new QLabel(u"="_s, box);
     eq->setBuddy(ileJm);
-    line->addWidget(new QLabel(QStringLiteral("1"), box));
+    line->addWidget(new QLabel(u"1"_s, box));
     line->addWidget(jmLabel);
     line->addWidget(eq);
     line->addWidget(ileJm);
     line->addWidget(jmZ);
     line->addSpacing(16);
-    auto* zl = new QLabel(QStringLiteral("Zaokrąglenie:"), box);
+    auto* zl = new QLabel(u"Zaokrąglenie:"_s, box);
     QLineEdit* zao = numberField("zaokragl", 0);
     zl->setBuddy(zao);
     line->addWidget(zl);
@@ -168,28 +170,28 @@ QGroupBox* ProductEditor::unitBox(bool example) {
     line->addStretch();
     v->addLayout(line);
     const auto showJm = [this, jmLabel] { jmLabel->setText(text("jm")); };
-    connect(edit(QStringLiteral("jm")), &QLineEdit::textChanged, this, showJm);
+    connect(edit(u"jm"_s), &QLineEdit::textChanged, this, showJm);
     showJm();
 
     if (example) {
         // x jm_z = x / ile_jm jm, x from 1.0 by 0.1, written with zaokragl decimals.
         auto* ex = new QHBoxLayout;
         auto* x = new QDoubleSpinBox(box);
-        x->setObjectName(QStringLiteral("przyklad"));
+        x->setObjectName(u"przyklad"_s);
         x->setDecimals(1);
         x->setSingleStep(0.1);
         x->setRange(0.0, 99999.0);
         x->setValue(1.0);
         auto* result = new QLabel(box);
-        result->setObjectName(QStringLiteral("przyklad_wynik"));
-        ex->addWidget(new QLabel(QStringLiteral("Przykład:"), box));
+        result->setObjectName(u"przyklad_wynik"_s);
+        ex->addWidget(new QLabel(u"Przykład:"_s, box));
         ex->addWidget(x);
         ex->addWidget(result, 1);
         v->addLayout(ex);
         const auto update = [this, x, result] {
             const double ile = number("ile_jm") == 0 ? 1.0 : number("ile_jm");
             const int zaokragl = std::clamp(static_cast<int>(number("zaokragl")), 0, 10);
-            result->setText(text("jm_z") + QStringLiteral(" = ") + base::formatFixed(x->value() / ile, zaokragl) +
+            result->setText(text("jm_z") + u" = "_s + base::formatFixed(x->value() / ile, zaokragl) +
                             QLatin1Char(' ') + text("jm"));
         };
         connect(x, &QDoubleSpinBox::valueChanged, this, update);
@@ -213,8 +215,8 @@ Product ProductEditor::current() const {
             p.set(c, t);
         }
     }
-    p.set(QStringLiteral("gr_pod"), vatText());
-    p.set(QStringLiteral("stany"), stany_->currentText());
+    p.set(u"gr_pod"_s, vatText());
+    p.set(u"stany"_s, stany_->currentText());
     collect(p);
     return p;
 }
@@ -239,22 +241,22 @@ bool ProductEditor::save() {
 void ProductEditor::choosePkwiu() {
     auto* list = new TForm83(this);
     ui::openChooser(list, 1, [this](const QSqlRecord& r) {
-        edit(QStringLiteral("sww"))->setText(r.value(QStringLiteral("pkwiu")).toString());
-        vat_->setEditText(r.value(QStringLiteral("vat")).toString());
+        edit(u"sww"_s)->setText(r.value(u"pkwiu"_s).toString());
+        vat_->setEditText(r.value(u"vat"_s).toString());
         return true;
     });
 }
 
 void ProductEditor::chooseCategory() {
     auto* list = new TForm82(this);
-    connect(list, &TForm82::chosen, this, [this](const QString& kategoria) { edit(QStringLiteral("lokacja"))->setText(kategoria); });
+    connect(list, &TForm82::chosen, this, [this](const QString& kategoria) { edit(u"lokacja"_s)->setText(kategoria); });
     ui::openModal(list);
 }
 
 ProductEditor* createProductEditor(QWidget* parent, const Product& p) {
-    const QString r = p.text(QStringLiteral("rodzaj"));
+    const QString r = p.text(u"rodzaj"_s);
     const KindInfo* k = kindInfo(r.isEmpty() ? QChar() : r.at(0));
-    if (!k) throw store::DbError(QStringLiteral("Nieznany rodzaj asortymentu: %1").arg(r));
+    if (!k) throw store::DbError(u"Nieznany rodzaj asortymentu: %1"_s.arg(r));
     switch (k->editor) {
     case EditorKind::FinishedGood: return new TForm6(parent, p);
     case EditorKind::SemiProduct: return new TForma92(parent, p);

@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLabel* valueLabel(QWidget* parent, const char* name) {
@@ -32,13 +34,13 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
 }  // namespace
 
 TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
-    : ui::ListForm(parent, QStringLiteral("Lista wyrobów")), kind_(kind.toUpper()), contractor_(contractor) {
-    setObjectName(QStringLiteral("TForm5"));
+    : ui::ListForm(parent, u"Lista wyrobów"_s), kind_(kind.toUpper()), contractor_(contractor) {
+    setObjectName(u"TForm5"_s);
     field_ = catalog::searchFieldOf(base::run().szukaj);
     phrase_ = base::run().czyfraza;
 
     caption_ = new QLabel(catalog::listCaption(kind_), this);
-    caption_->setObjectName(QStringLiteral("katalog"));
+    caption_->setObjectName(u"katalog"_s);
     QFont f = caption_->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -46,14 +48,14 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
 
     body()->insertWidget(0, caption_);
     QHBoxLayout* top = addSearchHeader(catalog::searchLabel(field_), [this] { filterChanged(); }, 220);
-    auto* categoryLabel = new QLabel(QStringLiteral("&Kategoria:"), this);
+    auto* categoryLabel = new QLabel(u"&Kategoria:"_s, this);
     category_ = new QComboBox(this);
-    category_->setObjectName(QStringLiteral("kategoria"));
+    category_->setObjectName(u"kategoria"_s);
     category_->setMinimumWidth(200);
     category_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     categoryLabel->setBuddy(category_);
-    picture_ = new QPushButton(QStringLiteral("&Zdjęcie"), this);
-    picture_->setObjectName(QStringLiteral("zdjecie"));
+    picture_ = new QPushButton(u"&Zdjęcie"_s, this);
+    picture_->setObjectName(u"zdjecie"_s);
     picture_->setAutoDefault(false);
     top->addSpacing(16);
     top->addWidget(categoryLabel);
@@ -66,18 +68,18 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     cp->setContentsMargins(0, 0, 0, 0);
     contractorCode_ = valueLabel(contractorPanel_, "n_tkod");
     contractorName_ = valueLabel(contractorPanel_, "n_tnazwa");
-    cp->addWidget(new QLabel(QStringLiteral("Indeks u kontrahenta:"), contractorPanel_));
+    cp->addWidget(new QLabel(u"Indeks u kontrahenta:"_s, contractorPanel_));
     cp->addWidget(contractorCode_);
     cp->addSpacing(16);
-    cp->addWidget(new QLabel(QStringLiteral("Nazwa u kontrahenta:"), contractorPanel_));
+    cp->addWidget(new QLabel(u"Nazwa u kontrahenta:"_s, contractorPanel_));
     cp->addWidget(contractorName_, 1);
 
     body()->addWidget(contractorPanel_);
 
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     popup_ = new QMenu(this);
-    chooseAction_ = popup_->addAction(QStringLiteral("Wybierz"), this, [this] { ui::guarded(this, [this] { choose(); }); });
-    popup_->addAction(QStringLiteral("Szczegóły stanów"), this, [this] { ui::guarded(this, [this] { showLots(); }); });
+    chooseAction_ = popup_->addAction(u"Wybierz"_s, this, [this] { ui::guarded(this, [this] { choose(); }); });
+    popup_->addAction(u"Szczegóły stanów"_s, this, [this] { ui::guarded(this, [this] { showLots(); }); });
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(grid()->viewport()->mapToGlobal(pos)); });
 
@@ -89,7 +91,7 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     connect(this, &ui::ListForm::loaded, this, [this] { rebuildSearch(); });
     connect(this, &ui::ListForm::currentChanged, this, [this] {
         ui::guarded(this, [this] { showContractorCode(); });
-        if (pictureWindow_) pictureWindow_->showFile(current(QStringLiteral("zdjecie")).toString());
+        if (pictureWindow_) pictureWindow_->showFile(current(u"zdjecie"_s).toString());
     });
 
     setRowFilter([this](int row) { return searchIndex_.passes(row); });
@@ -107,7 +109,7 @@ void TForm5::chooserChanged() { applyMode(); }
 // the choose button and the contractor panel.
 void TForm5::applyMode() {
     const int mode = isChooser() ? chooserMode() : 0;
-    setWindowTitle(mode == 0 ? QStringLiteral("Lista wyrobów") : QStringLiteral("WYBIERZ POZYCJĘ !!! - Lista wyrobów"));
+    setWindowTitle(mode == 0 ? u"Lista wyrobów"_s : u"WYBIERZ POZYCJĘ !!! - Lista wyrobów"_s);
     const bool panel = mode == 0 || mode == 1 || mode == 5 || mode == 17;
     const bool all = !catalog::kindInfo(kind_);
     offerActions(panel && !all, panel && !all, panel);
@@ -117,15 +119,15 @@ void TForm5::applyMode() {
     picture_->setVisible(kind_ == QLatin1Char('G') || all);
     const catalog::ListQuery q = catalog::productListQuery(kind_, mode, catalog::productListOrder());
     setQuery(q.sql, q.params,
-             {{QStringLiteral("tkod"), QStringLiteral("KOD"), 90},
-              {QStringLiteral("indeks"), QStringLiteral("INDEKS"), 60},
-              {QStringLiteral("nazwa"), QStringLiteral("NAZWA"), 330},
-              {QStringLiteral("stan"), QStringLiteral("STAN"), 90, 4},
-              {QStringLiteral("jm"), QStringLiteral("J.M."), 45},
-              {QStringLiteral("cena_sp"), QStringLiteral("CENA SP."), 80, 2},
-              {QStringLiteral("cena_zak"), QStringLiteral("CENA ZAK."), 85, 4},
-              {QStringLiteral("gr_pod"), QStringLiteral("VAT"), 40},
-              {QStringLiteral("waga"), QStringLiteral("WAGA"), 0}});
+             {{u"tkod"_s, u"KOD"_s, 90},
+              {u"indeks"_s, u"INDEKS"_s, 60},
+              {u"nazwa"_s, u"NAZWA"_s, 330},
+              {u"stan"_s, u"STAN"_s, 90, 4},
+              {u"jm"_s, u"J.M."_s, 45},
+              {u"cena_sp"_s, u"CENA SP."_s, 80, 2},
+              {u"cena_zak"_s, u"CENA ZAK."_s, 85, 4},
+              {u"gr_pod"_s, u"VAT"_s, 40},
+              {u"waga"_s, u"WAGA"_s, 0}});
     updateButtons();
 }
 
@@ -142,7 +144,7 @@ void TForm5::reloadCategories() {
 void TForm5::rebuildSearch() {
     const ui::RowsModel& m = rows();
     const int fieldCol = m.fieldIndex(catalog::productSearchColumn(field_));
-    const int categoryCol = m.fieldIndex(QStringLiteral("lokacja"));
+    const int categoryCol = m.fieldIndex(u"lokacja"_s);
     std::vector<QString> fields, cats;
     fields.reserve(static_cast<size_t>(m.loadedCount()));
     cats.reserve(static_cast<size_t>(m.loadedCount()));
@@ -162,22 +164,22 @@ void TForm5::filterChanged() {
 void TForm5::showContractorCode() {
     if (!contractorPanel_->isVisibleTo(this)) return;
     const catalog::ContractorCode c =
-        hasRows() ? catalog::contractorCode(contractor_, current(QStringLiteral("indeks")).toString()) : catalog::ContractorCode{};
+        hasRows() ? catalog::contractorCode(contractor_, current(u"indeks"_s).toString()) : catalog::ContractorCode{};
     contractorCode_->setText(c.kod);
     contractorName_->setText(c.nazwa);
 }
 
 void TForm5::showLots() {
-    if (!hasRows() || current(QStringLiteral("rodzaj")).toString() != QLatin1String("S")) return;
+    if (!hasRows() || current(u"rodzaj"_s).toString() != QLatin1String("S")) return;
     ui::FormRequest r;
     r.caller = this;
-    r.args.insert(QStringLiteral("indeks"), current(QStringLiteral("indeks")).toString());
+    r.args.insert(u"indeks"_s, current(u"indeks"_s).toString());
     ui::openLent(ui::lent::kRawMaterialLots, r);
 }
 
 void TForm5::showPicture() {
     if (!hasRows()) return;
-    const QString path = current(QStringLiteral("zdjecie")).toString();
+    const QString path = current(u"zdjecie"_s).toString();
     if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) return;
     if (!pictureWindow_) {
         pictureWindow_ = new TForma101(this);
@@ -208,7 +210,7 @@ void TForm5::edit(bool isNew) {
             return;
         }
     } else {
-        p = catalog::readProduct(current(QStringLiteral("indeks")).toString());
+        p = catalog::readProduct(current(u"indeks"_s).toString());
         if (!p) {
             refresh();  // deleted meanwhile
             return;
@@ -220,7 +222,7 @@ void TForm5::edit(bool isNew) {
         ui::guarded(this, [this, ed] {
             reloadCategories();
             refresh();
-            locate(QStringLiteral("indeks"), ed->savedIndeks());
+            locate(u"indeks"_s, ed->savedIndeks());
         });
     });
     ui::openModal(ed);
@@ -228,7 +230,7 @@ void TForm5::edit(bool isNew) {
 
 void TForm5::onDelete(const QSqlRecord& rec) {
     try {
-        catalog::deleteProduct(rec.value(QStringLiteral("indeks")).toString());
+        catalog::deleteProduct(rec.value(u"indeks"_s).toString());
     } catch (const store::Refusal& r) {
         ui::showRefusal(this, r);
         return;
@@ -237,9 +239,9 @@ void TForm5::onDelete(const QSqlRecord& rec) {
 }
 
 bool TForm5::confirmDelete() {
-    const QString label = catalog::productLabel(current(QStringLiteral("indeks")).toString());
+    const QString label = catalog::productLabel(current(u"indeks"_s).toString());
     return ui::question(this, store::deletionQuestion(QString::fromUtf8(catalog::kMsgUsunProdukt), label),
                         QString::fromUtf8(catalog::kTitleUsunProdukt));
 }
 
-QSqlRecord TForm5::chosenRecord() const { return catalog::productRow(current(QStringLiteral("indeks")).toString()); }
+QSqlRecord TForm5::chosenRecord() const { return catalog::productRow(current(u"indeks"_s).toString()); }

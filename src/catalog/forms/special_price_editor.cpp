@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLineEdit* shown(QWidget* parent, const char* name, int minChars) {
@@ -33,24 +35,24 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name) {
 }  // namespace
 
 TForm19::TForm19(QWidget* parent, const catalog::Contractor& contractor, const QString& indeks)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień pozycję w cenniku specjalnym:")),
-      nrKontrah_(contractor.value(QStringLiteral("numer")).toLongLong()), isNew_(indeks.isEmpty()) {
-    setObjectName(QStringLiteral("TForm19"));
+    : ui::EditorForm(parent, u"Dodaj / Zmień pozycję w cenniku specjalnym:"_s),
+      nrKontrah_(contractor.value(u"numer"_s).toLongLong()), isNew_(indeks.isEmpty()) {
+    setObjectName(u"TForm19"_s);
     kodKontr_ = shown(this, "kod_kontrahenta", 8);
     nazwaKontr_ = shown(this, "nazwa_kontrahenta", 30);
     kodWyrobu_ = shown(this, "kod_wyrobu", 8);
     nazwaWyrobu_ = shown(this, "nazwa_wyrobu", 30);
     // The codes are what the office knows the contractor and the product by; the index numbers are
     // the keys the price is stored under.
-    kodKontr_->setText(contractor.text(QStringLiteral("kkod")).trimmed());
-    kodKontr_->setToolTip(QStringLiteral("Indeks kontrahenta: %1").arg(nrKontrah_));
-    nazwaKontr_->setText(contractor.text(QStringLiteral("nazwa1")));
-    wybierz_ = button(this, QStringLiteral("&Wybierz wyrób"), "wybierz");
+    kodKontr_->setText(contractor.text(u"kkod"_s).trimmed());
+    kodKontr_->setToolTip(u"Indeks kontrahenta: %1"_s.arg(nrKontrah_));
+    nazwaKontr_->setText(contractor.text(u"nazwa1"_s));
+    wybierz_ = button(this, u"&Wybierz wyrób"_s, "wybierz");
     netto_ = ui::numberEdit(this, 12, 4);
-    netto_->setObjectName(QStringLiteral("cena"));
+    netto_->setObjectName(u"cena"_s);
     brutto_ = ui::numberEdit(this, 12, 2);
-    brutto_->setObjectName(QStringLiteral("cena_brutto"));
-    wylicz_ = button(this, QStringLiteral("wylicz netto"), "wylicz");
+    brutto_->setObjectName(u"cena_brutto"_s);
+    wylicz_ = button(this, u"wylicz netto"_s, "wylicz");
 
     auto* g = new QGridLayout;
     int r = 0;
@@ -59,21 +61,21 @@ TForm19::TForm19(QWidget* parent, const catalog::Contractor& contractor, const Q
         l->setBuddy(buddy);
         g->addWidget(l, row, 0);
     };
-    label(r, QStringLiteral("Kod kontrahenta:"), kodKontr_);
+    label(r, u"Kod kontrahenta:"_s, kodKontr_);
     g->addWidget(kodKontr_, r++, 1, Qt::AlignLeft);
-    label(r, QStringLiteral("Nazwa kontrahenta:"), nazwaKontr_);
+    label(r, u"Nazwa kontrahenta:"_s, nazwaKontr_);
     g->addWidget(nazwaKontr_, r++, 1, 1, 3);
-    label(r, QStringLiteral("Kod wyrobu:"), kodWyrobu_);
+    label(r, u"Kod wyrobu:"_s, kodWyrobu_);
     g->addWidget(kodWyrobu_, r, 1, Qt::AlignLeft);
     g->addWidget(wybierz_, r++, 2, 1, 2, Qt::AlignLeft);
-    label(r, QStringLiteral("Nazwa wyrobu:"), nazwaWyrobu_);
+    label(r, u"Nazwa wyrobu:"_s, nazwaWyrobu_);
     g->addWidget(nazwaWyrobu_, r++, 1, 1, 3);
-    label(r, QStringLiteral("Cena specjalna:"), netto_);
+    label(r, u"Cena specjalna:"_s, netto_);
     g->addWidget(netto_, r, 1, Qt::AlignLeft);
-    g->addWidget(new QLabel(QStringLiteral("netto"), this), r++, 2, 1, 2);
-    label(r, QStringLiteral("Cena specjalna:"), brutto_);
+    g->addWidget(new QLabel(u"netto"_s, this), r++, 2, 1, 2);
+    label(r, u"Cena specjalna:"_s, brutto_);
     g->addWidget(brutto_, r, 1, Qt::AlignLeft);
-    g->addWidget(new QLabel(QStringLiteral("brutto"), this), r, 2);
+    g->addWidget(new QLabel(u"brutto"_s, this), r, 2);
     g->addWidget(wylicz_, r++, 3, Qt::AlignLeft);
     g->setColumnStretch(3, 1);
     body()->addLayout(g);
@@ -85,8 +87,8 @@ TForm19::TForm19(QWidget* parent, const catalog::Contractor& contractor, const Q
     if (!isNew_) {
         // The product of a stored price stays; only the price changes.
         const std::optional<catalog::Product> p = catalog::readProduct(indeks);
-        setProduct(indeks, p ? p->text(QStringLiteral("tkod")) : QString(), p ? p->text(QStringLiteral("nazwa")) : QString(),
-                   p ? p->text(QStringLiteral("gr_pod")) : QString());
+        setProduct(indeks, p ? p->text(u"tkod"_s) : QString(), p ? p->text(u"nazwa"_s) : QString(),
+                   p ? p->text(u"gr_pod"_s) : QString());
         ui::setNumber(netto_, catalog::specialPrice(nrKontrah_, indeks).value_or(0), 4, 2);
         wybierz_->setEnabled(false);
     }
@@ -105,17 +107,17 @@ void TForm19::setProduct(const QString& indeks, const QString& tkod, const QStri
     indeks_ = indeks;
     grPod_ = grPod;
     kodWyrobu_->setText(tkod.trimmed());
-    kodWyrobu_->setToolTip(QStringLiteral("Indeks wyrobu: %1").arg(indeks));
+    kodWyrobu_->setToolTip(u"Indeks wyrobu: %1"_s.arg(indeks));
     nazwaWyrobu_->setText(nazwa);
 }
 
 void TForm19::chooseProduct() {
     if (!isNew_) return;
     ui::openChooser(new TForm5(this, QLatin1Char('W')), 4, [this](const QSqlRecord& p) {
-        setProduct(p.value(QStringLiteral("indeks")).toString(), p.value(QStringLiteral("tkod")).toString(),
-                   p.value(QStringLiteral("nazwa")).toString(),
-                   p.value(QStringLiteral("gr_pod")).toString());
-        ui::setNumber(netto_, p.value(QStringLiteral("cena_sp")).toDouble(), 4, 2);
+        setProduct(p.value(u"indeks"_s).toString(), p.value(u"tkod"_s).toString(),
+                   p.value(u"nazwa"_s).toString(),
+                   p.value(u"gr_pod"_s).toString());
+        ui::setNumber(netto_, p.value(u"cena_sp"_s).toDouble(), 4, 2);
         brutto_->clear();
         netto_->setFocus();
         netto_->selectAll();

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLabel* valueLabel(QWidget* parent, const QString& name, int minWidth) {
@@ -30,23 +32,23 @@ QLabel* valueLabel(QWidget* parent, const QString& name, int minWidth) {
 
 }  // namespace
 
-TForm18::TForm18(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Cennik specjalny na wyroby:")) {
-    setObjectName(QStringLiteral("TForm18"));
+TForm18::TForm18(QWidget* parent) : ui::ListForm(parent, u"Cennik specjalny na wyroby:"_s) {
+    setObjectName(u"TForm18"_s);
 
-    auto* caption = new QLabel(QStringLiteral("Cennik specjalny na wyroby:"), this);
+    auto* caption = new QLabel(u"Cennik specjalny na wyroby:"_s, this);
     QFont f = caption->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
     caption->setFont(f);
 
     prompt_ = new QLabel(catalog::contractorPrompt(catalog::searchFieldOf(base::run().szukaj)), this);
-    prompt_->setObjectName(QStringLiteral("podaj"));
+    prompt_->setObjectName(u"podaj"_s);
     input_ = new QLineEdit(this);
-    input_->setObjectName(QStringLiteral("kontrahent"));
+    input_->setObjectName(u"kontrahent"_s);
     input_->setMinimumWidth(260);
     prompt_->setBuddy(input_);
-    lista_ = new QPushButton(QStringLiteral("&Lista"), this);
-    lista_->setObjectName(QStringLiteral("lista"));
+    lista_ = new QPushButton(u"&Lista"_s, this);
+    lista_->setObjectName(u"lista"_s);
     lista_->setAutoDefault(false);
     auto* find = new QHBoxLayout;
     find->addWidget(prompt_);
@@ -56,12 +58,12 @@ TForm18::TForm18(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Cennik 
 
     // The contractor shown: its number and three name lines.
     auto* info = new QGridLayout;
-    numer_ = valueLabel(this, QStringLiteral("numer"), 90);
-    info->addWidget(new QLabel(QStringLiteral("Numer kontrahenta:"), this), 0, 0);
+    numer_ = valueLabel(this, u"numer"_s, 90);
+    info->addWidget(new QLabel(u"Numer kontrahenta:"_s, this), 0, 0);
     info->addWidget(numer_, 0, 1, Qt::AlignLeft);
-    info->addWidget(new QLabel(QStringLiteral("Nazwa kontrahenta:"), this), 1, 0);
+    info->addWidget(new QLabel(u"Nazwa kontrahenta:"_s, this), 1, 0);
     for (int i = 0; i < 3; ++i) {
-        nazwa_[i] = valueLabel(this, QStringLiteral("nazwa%1").arg(i + 1), 420);
+        nazwa_[i] = valueLabel(this, u"nazwa%1"_s.arg(i + 1), 420);
         info->addWidget(nazwa_[i], 1 + i, 1);
     }
     info->setColumnStretch(2, 1);
@@ -73,19 +75,19 @@ TForm18::TForm18(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Cennik 
     connect(input_, &QLineEdit::returnPressed, this, [this] { ui::guarded(this, [this] { lookUp(); }); });
     connect(lista_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { pickFromList(); }); });
 
-    copy_ = addKeyButton(QStringLiteral("&Kopiuj cennik"), QKeySequence(), [this] { copyList(); });
-    paste_ = addKeyButton(QStringLiteral("&Wklej cennik"), QKeySequence(), [this] { pasteList(); });
-    print_ = addKeyButton(QStringLiteral("F2 - Drukuj cennik"), QKeySequence(Qt::Key_F2), [this] { openPrintOptions(); });
+    copy_ = addKeyButton(u"&Kopiuj cennik"_s, QKeySequence(), [this] { copyList(); });
+    paste_ = addKeyButton(u"&Wklej cennik"_s, QKeySequence(), [this] { pasteList(); });
+    print_ = addKeyButton(u"F2 - Drukuj cennik"_s, QKeySequence(Qt::Key_F2), [this] { openPrintOptions(); });
     // The key bar reads F4, F5, F9, then the list's own buttons, then Esc last.
     keyBar()->removeWidget(backButton());
     keyBar()->addWidget(backButton());
     for (QPushButton* b : {copy_, paste_, print_}) b->setObjectName(b->text());
 
-    setQuery(catalog::specialPriceListSql(), {{QStringLiteral(":k"), 0}},
-             {{QStringLiteral("nr_towaru"), QStringLiteral("Indeks"), 70},
-              {QStringLiteral("tkod"), QStringLiteral("Kod"), 100},
-              {QStringLiteral("nazwa"), QStringLiteral("Nazwa wyrobu"), 380},
-              {QStringLiteral("cena"), QStringLiteral("Cena spec.:"), 100, 4}});
+    setQuery(catalog::specialPriceListSql(), {{u":k"_s, 0}},
+             {{u"nr_towaru"_s, u"Indeks"_s, 70},
+              {u"tkod"_s, u"Kod"_s, 100},
+              {u"nazwa"_s, u"Nazwa wyrobu"_s, 380},
+              {u"cena"_s, u"Cena spec.:"_s, 100, 4}});
     connect(this, &ui::ListForm::currentChanged, this, [this] { updateContractorButtons(); });
     grid()->installEventFilter(this);
     updateContractorButtons();
@@ -103,14 +105,14 @@ void TForm18::updateContractorButtons() {
 }
 
 qint64 TForm18::contractorNumber() const {
-    return contractor_ ? contractor_->value(QStringLiteral("numer")).toLongLong() : 0;
+    return contractor_ ? contractor_->value(u"numer"_s).toLongLong() : 0;
 }
 
 void TForm18::showContractor(const catalog::Contractor& k) {
     contractor_ = k;
-    numer_->setText(k.text(QStringLiteral("numer")));
-    for (int i = 0; i < 3; ++i) nazwa_[i]->setText(k.text(QStringLiteral("nazwa%1").arg(i + 1)));
-    setParams({{QStringLiteral(":k"), contractorNumber()}});
+    numer_->setText(k.text(u"numer"_s));
+    for (int i = 0; i < 3; ++i) nazwa_[i]->setText(k.text(u"nazwa%1"_s.arg(i + 1)));
+    setParams({{u":k"_s, contractorNumber()}});
     updateContractorButtons();
     grid()->setFocus();
 }
@@ -119,7 +121,7 @@ void TForm18::lookUp() {
     const std::optional<catalog::Contractor> k =
         catalog::findContractor(input_->text(), catalog::searchFieldOf(base::run().szukaj));
     if (!k) {
-        ui::warning(this, QStringLiteral("Brak takiego kontrahenta w bazie danych..."));
+        ui::warning(this, u"Brak takiego kontrahenta w bazie danych..."_s);
         input_->setFocus();
         input_->selectAll();
         return;
@@ -131,7 +133,7 @@ void TForm18::pickFromList() {
     ui::openChooser(new TForm2(this, catalog::kContractorsAll), catalog::contractor_mode::kSpecialPrices,
                     [this](const QSqlRecord& rec) {
                         const std::optional<catalog::Contractor> k =
-                            catalog::readContractor(rec.value(QStringLiteral("numer")).toLongLong());
+                            catalog::readContractor(rec.value(u"numer"_s).toLongLong());
                         if (k) showContractor(*k);
                         return true;
                     });
@@ -146,7 +148,7 @@ void TForm18::onAdd() {
 
 void TForm18::onChange() {
     if (!contractor_) return;
-    auto* ed = new TForm19(this, *contractor_, current(QStringLiteral("nr_towaru")).toString());
+    auto* ed = new TForm19(this, *contractor_, current(u"nr_towaru"_s).toString());
     dialog_ = ed;
     connect(ed, &QDialog::accepted, this, [this, ed] { edited(ed->indeks()); });
     ui::openModal(ed);
@@ -155,16 +157,16 @@ void TForm18::onChange() {
 void TForm18::edited(const QString& indeks) {
     ui::guarded(this, [this, indeks] {
         refresh();
-        locate(QStringLiteral("nr_towaru"), indeks);
+        locate(u"nr_towaru"_s, indeks);
     });
 }
 
 void TForm18::onDelete(const QSqlRecord& rec) {
-    if (contractor_) catalog::deleteSpecialPrice(contractorNumber(), rec.value(QStringLiteral("nr_towaru")).toString());
+    if (contractor_) catalog::deleteSpecialPrice(contractorNumber(), rec.value(u"nr_towaru"_s).toString());
 }
 
 bool TForm18::confirmDelete() {
-    return ui::question(this, QStringLiteral("Czy usunąć tę pozycję z bazy danych ?"), QStringLiteral("UWAGA - USUWANIE !!!!"));
+    return ui::question(this, u"Czy usunąć tę pozycję z bazy danych ?"_s, u"UWAGA - USUWANIE !!!!"_s);
 }
 
 void TForm18::copyList() {

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr char kKinds[] = "GSPOT";
@@ -17,8 +19,8 @@ constexpr char kKinds[] = "GSPOT";
 }  // namespace
 
 TForma139::TForma139(QWidget* parent, qint64 nrKontrah)
-    : ui::Form(parent, QStringLiteral("Opcje wydruku cennika")), nrKontrah_(nrKontrah) {
-    setObjectName(QStringLiteral("TForma139"));
+    : ui::Form(parent, u"Opcje wydruku cennika"_s), nrKontrah_(nrKontrah) {
+    setObjectName(u"TForma139"_s);
     const char* texts[] = {"Chcę wydrukować tylko wyspecyfikowane ceny specjalne !",
                            "Chcę wydrukować wyspecyfikowane ceny wraz z asortymentem pozostałym !",
                            "Chcę wydrukować cennik asortymentowy bez wyspecyfikowanych cen specj. !"};
@@ -26,22 +28,22 @@ TForma139::TForma139(QWidget* parent, qint64 nrKontrah)
     auto* wl = new QVBoxLayout(what);
     for (int i = 0; i < 3; ++i) {
         choices_[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(texts[i]), what);
-        choices_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("wybor%1").arg(i + 1));
+        choices_[static_cast<size_t>(i)]->setObjectName(u"wybor%1"_s.arg(i + 1));
         wl->addWidget(choices_[static_cast<size_t>(i)]);
     }
     choices_[0]->setChecked(true);
 
-    kontrahent_ = new QCheckBox(QStringLiteral("Zastosuj dane kontrahenta na drukowanym cenniku !"), this);
-    kontrahent_->setObjectName(QStringLiteral("kontrahent"));
+    kontrahent_ = new QCheckBox(u"Zastosuj dane kontrahenta na drukowanym cenniku !"_s, this);
+    kontrahent_->setObjectName(u"kontrahent"_s);
     kontrahent_->setChecked(nrKontrah_ != 0);
     kontrahent_->setEnabled(nrKontrah_ != 0);
 
-    auto* kinds = new QGroupBox(QStringLiteral("Zastosuj cennik tylko dla grupy asortymentowej:"), this);
+    auto* kinds = new QGroupBox(u"Zastosuj cennik tylko dla grupy asortymentowej:"_s, this);
     auto* kl = new QVBoxLayout(kinds);
     const char* names[] = {"Wyroby gotowe", "Surowce", "Półprodukty", "Opakowania", "Towary"};
     for (int i = 0; i < 5; ++i) {
         kinds_[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(names[i]), kinds);
-        kinds_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("grupa_") + QLatin1Char(kKinds[i]));
+        kinds_[static_cast<size_t>(i)]->setObjectName(u"grupa_"_s + QLatin1Char(kKinds[i]));
         kl->addWidget(kinds_[static_cast<size_t>(i)]);
     }
     kinds_[0]->setChecked(true);  // a customer's price list is one of finished goods
@@ -50,8 +52,8 @@ TForma139::TForma139(QWidget* parent, qint64 nrKontrah)
     body()->addWidget(kontrahent_);
     body()->addWidget(kinds);
     body()->addStretch();
-    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { drukuj(); });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { drukuj(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     choices_[0]->setFocus();
 }
 

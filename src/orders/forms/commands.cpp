@@ -14,6 +14,8 @@
 
 #include <QApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace orders {
 
 namespace {
@@ -38,17 +40,17 @@ void installRouteCheck() {
 }
 
 void registerCommands() {
-    ui::lendForm(QStringLiteral("kierowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 0)); });
-    ui::lendForm(QStringLiteral("handlowcy"), [](QWidget* w) { ui::openModal(new TForma102(w, 10)); });
-    ui::lendForm(QStringLiteral("trasy"), [](QWidget* w) { ui::openModal(new TForm53(w)); });
-    ui::lendForm(QStringLiteral("zamowienia_tyg"), [](QWidget* w) { openOrderScreen(w, 0); });
-    ui::lendForm(QStringLiteral("zamowienia_week"), [](QWidget* w) { openOrderScreen(w, 1); });
+    ui::lendForm(u"kierowcy"_s, [](QWidget* w) { ui::openModal(new TForma102(w, 0)); });
+    ui::lendForm(u"handlowcy"_s, [](QWidget* w) { ui::openModal(new TForma102(w, 10)); });
+    ui::lendForm(u"trasy"_s, [](QWidget* w) { ui::openModal(new TForm53(w)); });
+    ui::lendForm(u"zamowienia_tyg"_s, [](QWidget* w) { openOrderScreen(w, 0); });
+    ui::lendForm(u"zamowienia_week"_s, [](QWidget* w) { openOrderScreen(w, 1); });
     // "Dzienne": the table of the weekday of the working date.
-    ui::lendForm(QStringLiteral("zamowienia_dzien"), [](QWidget* w) {
+    ui::lendForm(u"zamowienia_dzien"_s, [](QWidget* w) {
         openOrderScreen(w, base::weekdayOf(base::run().dataPracy).orderListKind);
     });
     // From the main menu the printouts take the whole order table in use.
-    ui::lendForm(QStringLiteral("zamowienia_wydruki"), [](QWidget* w) {
+    ui::lendForm(u"zamowienia_wydruki"_s, [](QWidget* w) {
         OrderPrintRequest r;
         r.set = orderSetInUse(base::run());
         r.workingDate = base::run().dataPracy;

@@ -21,16 +21,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForm34::TForm34(QWidget* parent, const orders::OrderSet& set, qint64 contractor)
-    : ui::ListForm(parent, QStringLiteral("Zamówienia stałe - ") + set.label), set_(set), contractor_(contractor) {
-    setObjectName(QStringLiteral("TForm34"));
+    : ui::ListForm(parent, u"Zamówienia stałe - "_s + set.label), set_(set), contractor_(contractor) {
+    setObjectName(u"TForm34"_s);
 
     // " Informacje o kontrahencie: "
-    auto* info = new QGroupBox(QStringLiteral(" Informacje o kontrahencie: "), this);
+    auto* info = new QGroupBox(u" Informacje o kontrahencie: "_s, this);
     info_ = info;
     auto* form = new QFormLayout(info);
     const char* const names[] = {"numer", "kkod", "nazwa1", "nazwa2", "nazwa3"};
-    const QString captions[] = {QStringLiteral("Indeks:"), QStringLiteral("Kod:"), QStringLiteral("Nazwa:"), QString(),
+    const QString captions[] = {u"Indeks:"_s, u"Kod:"_s, u"Nazwa:"_s, QString(),
                                 QString()};
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(info);
@@ -44,31 +46,31 @@ TForm34::TForm34(QWidget* parent, const orders::OrderSet& set, qint64 contractor
     auto* panel = new QGroupBox(this);
     routePanel_ = panel;
     auto* row = new QHBoxLayout(panel);
-    row->addWidget(new QLabel(QStringLiteral("Trasa:"), panel));
+    row->addWidget(new QLabel(u"Trasa:"_s, panel));
     for (size_t i = 0; i < 6; ++i) {
         routes_[i] = ui::numberEdit(panel, 5, 0);
-        routes_[i]->setObjectName(QStringLiteral("t%1").arg(i + 1));
-        routes_[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 20);
-        routes_[i]->setText(QStringLiteral("0"));
-        routes_[i]->setToolTip(QStringLiteral("Kurs %1").arg(i + 1));
-        auto* course = new QLabel(QStringLiteral("%1:").arg(i + 1), panel);
+        routes_[i]->setObjectName(u"t%1"_s.arg(i + 1));
+        routes_[i]->setMaximumWidth(fontMetrics().horizontalAdvance(u"00000"_s) + 20);
+        routes_[i]->setText(u"0"_s);
+        routes_[i]->setToolTip(u"Kurs %1"_s.arg(i + 1));
+        auto* course = new QLabel(u"%1:"_s.arg(i + 1), panel);
         course->setBuddy(routes_[i]);
         row->addSpacing(6);
         row->addWidget(course);
         row->addWidget(routes_[i]);
     }
     row->addSpacing(16);
-    row->addWidget(new QLabel(QStringLiteral("Typ:"), panel));
+    row->addWidget(new QLabel(u"Typ:"_s, panel));
     typ_ = new QComboBox(panel);
-    typ_->setObjectName(QStringLiteral("typ"));
-    typ_->addItems({QStringLiteral("Faktura"), QStringLiteral("Paragon")});
+    typ_->setObjectName(u"typ"_s);
+    typ_->addItems({u"Faktura"_s, u"Paragon"_s});
     row->addWidget(typ_);
     row->addStretch();
     body()->insertWidget(1, panel);
     panel->setVisible(orders::routesInUse());
 
-    deleteAll_ = addKeyButton(QStringLiteral("Usuń wszystkie pozycje"), {}, [this] { deleteAll(); });
-    document_ = addKeyButton(QStringLiteral("Zrób DD"), {}, [this] { makeDocument(); });
+    deleteAll_ = addKeyButton(u"Usuń wszystkie pozycje"_s, {}, [this] { deleteAll(); });
+    document_ = addKeyButton(u"Zrób DD"_s, {}, [this] { makeDocument(); });
     keyBar()->removeWidget(backButton());
     keyBar()->addWidget(backButton());
 
@@ -86,12 +88,12 @@ TForm34::TForm34(QWidget* parent, const orders::OrderSet& set, qint64 contractor
     const bool byName = orders::sortByName();
     const orders::ListQuery q = orders::contractorLinesQuery(set_, contractor_, byName);
     // The index and the code each under its own heading, as on the order screen.
-    std::vector<ui::ListColumn> columns{{QStringLiteral("nr_towaru"), QStringLiteral("Indeks"), 70},
-                                        {QStringLiteral("tkod"), QStringLiteral("Kod"), 90},
-                                        {QStringLiteral("nazwa"), QStringLiteral("Nazwa wyrobu"), 300}};
+    std::vector<ui::ListColumn> columns{{u"nr_towaru"_s, u"Indeks"_s, 70},
+                                        {u"tkod"_s, u"Kod"_s, 90},
+                                        {u"nazwa"_s, u"Nazwa wyrobu"_s, 300}};
     const char* const quantities[] = {"ilosc", "k2", "k3", "k4", "k5", "k6"};
     for (int i = 0; i < 6; ++i)
-        columns.push_back({QString::fromLatin1(quantities[i]), QStringLiteral("Kurs: %1").arg(i + 1), 70});
+        columns.push_back({QString::fromLatin1(quantities[i]), u"Kurs: %1"_s.arg(i + 1), 70});
     setQuery(q.sql, q.params, std::move(columns));
     grid()->horizontalHeader()->setStretchLastSection(false);
     grid()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -115,13 +117,13 @@ void TForm34::showInfo(const orders::ContractorInfo& c) {
     contractorLabel("nazwa3")->setText(c.nazwa3);
     wlasny_ = c.wlasny;
     // An outside contractor ("OBCY") gets a delivery note, an own shop ("WŁASNY") an internal release.
-    document_->setText(wlasny_ == 1 ? QStringLiteral("Zrób DD") : QStringLiteral("Zrób WW"));
+    document_->setText(wlasny_ == 1 ? u"Zrób DD"_s : u"Zrób WW"_s);
 }
 
 void TForm34::start() {
     if (contractor_ != 0) return;
     ui::ChooserCallback onChosen = [this](const QSqlRecord& r) {
-        const qint64 k = r.value(QStringLiteral("numer")).toLongLong();
+        const qint64 k = r.value(u"numer"_s).toLongLong();
         if (orders::hasOrder(set_, k)) {
             ui::warning(this, QString::fromUtf8(orders::kMsgJuzWprowadzone));
             return false;
@@ -147,15 +149,15 @@ void TForm34::start() {
 void TForm34::setContractor(const orders::ContractorInfo& c) {
     contractor_ = c.numer;
     showInfo(c);
-    for (QLineEdit* r : routes_) r->setText(QStringLiteral("0"));
-    setParams({{QStringLiteral(":k"), contractor_}});
+    for (QLineEdit* r : routes_) r->setText(u"0"_s);
+    setParams({{u":k"_s, contractor_}});
 }
 
 void TForm34::onAdd() {
     if (contractor_ != 0) editLine(QString());
 }
 
-void TForm34::onChange() { editLine(current(QStringLiteral("nr_towaru")).toString()); }
+void TForm34::onChange() { editLine(current(u"nr_towaru"_s).toString()); }
 
 void TForm34::editLine(const QString& nrTowaru) {
     orders::ContractorInfo c;
@@ -167,7 +169,7 @@ void TForm34::editLine(const QString& nrTowaru) {
     connect(ed, &QDialog::accepted, this, [this, ed] {
         ui::guarded(this, [this, ed] {
             refresh();
-            locate(QStringLiteral("nr_towaru"), ed->productIndex());
+            locate(u"nr_towaru"_s, ed->productIndex());
         });
     });
     ui::openModal(ed);
@@ -175,7 +177,7 @@ void TForm34::editLine(const QString& nrTowaru) {
 }
 
 void TForm34::onDelete(const QSqlRecord& rec) {
-    orders::deleteLine(set_, contractor_, rec.value(QStringLiteral("nr_towaru")).toString());
+    orders::deleteLine(set_, contractor_, rec.value(u"nr_towaru"_s).toString());
 }
 
 bool TForm34::confirmDelete() {
@@ -194,13 +196,13 @@ void TForm34::makeDocument() {
     if (!hasRows()) return;
     ui::FormRequest r;
     r.caller = parentWidget();
-    r.args.insert(QStringLiteral("contractor"), contractor_);
+    r.args.insert(u"contractor"_s, contractor_);
     const char* key = ui::lent::kReleaseFromOrder;
     if (wlasny_ == 1) {
         key = ui::lent::kDeliveryNoteFromOrder;
         // The route of the current course ("Kurs:" of the main window) goes with the note.
         const int kurs = std::clamp(base::run().kurs, 1, 6);
-        r.args.insert(QStringLiteral("route"), orders::routesInUse() ? routeField(kurs)->text().toInt() : 0);
+        r.args.insert(u"route"_s, orders::routesInUse() ? routeField(kurs)->text().toInt() : 0);
     }
     if (!ui::isLent(key)) return;
     close();

@@ -9,20 +9,22 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 OrderContractorPick::OrderContractorPick(QWidget* parent)
-    : ui::ListForm(parent, QStringLiteral("WYBIERZ POZYCJĘ !!! - Katalog kontrahentów")) {
-    setObjectName(QStringLiteral("OrderContractorPick"));
+    : ui::ListForm(parent, u"WYBIERZ POZYCJĘ !!! - Katalog kontrahentów"_s) {
+    setObjectName(u"OrderContractorPick"_s);
     offerActions(false, false, false);
-    addSearchHeader(QStringLiteral("Szukaj wg kodu:"), [this] { applyFilter(); });
+    addSearchHeader(u"Szukaj wg kodu:"_s, [this] { applyFilter(); });
     setQuery(orders::contractorPickSql(), {},
-             {{QStringLiteral("kkod"), QStringLiteral("KOD"), 110},
-              {QStringLiteral("numer"), QStringLiteral("INDEKS"), 80},
-              {QStringLiteral("nazwa1"), QStringLiteral("NAZWA KONTRAH."), 240},
-              {QStringLiteral("nazwa2"), QStringLiteral("NAZWA KONTRAH. - DALEJ"), 0}});
+             {{u"kkod"_s, u"KOD"_s, 110},
+              {u"numer"_s, u"INDEKS"_s, 80},
+              {u"nazwa1"_s, u"NAZWA KONTRAH."_s, 240},
+              {u"nazwa2"_s, u"NAZWA KONTRAH. - DALEJ"_s, 0}});
     setRowFilter([this](int loadedRow) {
         const QString s = searchEdit()->text().toUpper();
         return s.isEmpty() ||
-               rows().loadedValue(loadedRow, rows().fieldIndex(QStringLiteral("kkod"))).toString().toUpper().contains(s);
+               rows().loadedValue(loadedRow, rows().fieldIndex(u"kkod"_s)).toString().toUpper().contains(s);
     });
     resize(720, 480);
     grid()->setFocus();

@@ -9,29 +9,31 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 TForm81::TForm81(QWidget* parent, const orders::OrderSet& source)
-    : ui::Form(parent, QStringLiteral("Kopiowanie zamówień")), set_(source) {
-    setObjectName(QStringLiteral("TForm81"));
+    : ui::Form(parent, u"Kopiowanie zamówień"_s), set_(source) {
+    setObjectName(u"TForm81"_s);
     source_ = new QLabel(set_.label, this);
-    source_->setObjectName(QStringLiteral("zrodlo"));
+    source_->setObjectName(u"zrodlo"_s);
     QFont bold = source_->font();
     bold.setBold(true);
     source_->setFont(bold);
     target_ = new QComboBox(this);
-    target_->setObjectName(QStringLiteral("cel"));
+    target_->setObjectName(u"cel"_s);
     for (const orders::OrderSet& s : orders::orderSets()) target_->addItem(s.label, s.table);
     target_->setCurrentIndex(0);
-    accept_ = new QCheckBox(QStringLiteral("Podczas kopiowania - zaznacz zamówienia jako \"zaakceptowane\""), this);
-    accept_->setObjectName(QStringLiteral("akceptuj"));
+    accept_ = new QCheckBox(u"Podczas kopiowania - zaznacz zamówienia jako \"zaakceptowane\""_s, this);
+    accept_->setObjectName(u"akceptuj"_s);
     accept_->setChecked(false);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Zamówienia źródłowe:"), source_);
-    form->addRow(QStringLiteral("Zamówienia docelowe:"), target_);
+    form->addRow(u"Zamówienia źródłowe:"_s, source_);
+    form->addRow(u"Zamówienia docelowe:"_s, target_);
     form->addRow(accept_);
     body()->addLayout(form);
     keyBar()->addStretch();
-    copy_ = addKeyButton(QStringLiteral("F6 - Kopiuj"), QKeySequence(Qt::Key_F6), [this] { kopiuj(); });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    copy_ = addKeyButton(u"F6 - Kopiuj"_s, QKeySequence(Qt::Key_F6), [this] { kopiuj(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     target_->setFocus();
 }
 
@@ -46,7 +48,7 @@ void TForm81::kopiuj() {
         orders::copyOrderSet(set_, *target, accept_->isChecked());
     } catch (const store::DbError& e) {
         // The copy runs in one transaction: the target is left as it was.
-        ui::error(this, QString::fromUtf8(orders::kMsgNieSkopiowane) + QStringLiteral("\n\n") + e.message());
+        ui::error(this, QString::fromUtf8(orders::kMsgNieSkopiowane) + u"\n\n"_s + e.message());
         return;
     }
     ui::info(this, QString::fromUtf8(orders::kMsgSkopiowane));

@@ -8,25 +8,27 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForm66::TForm66(QWidget* parent, const orders::OrderPrintRequest& request)
-    : ui::Form(parent, QStringLiteral("Zamówienia - menu wydruków")), request_(request) {
-    setObjectName(QStringLiteral("TForm66"));
+    : ui::Form(parent, u"Zamówienia - menu wydruków"_s), request_(request) {
+    setObjectName(u"TForm66"_s);
     auto* box = new QGroupBox(this);
     auto* v = new QVBoxLayout(box);
-    detailed_ = new QRadioButton(QStringLiteral("Szczegółowo (z podziałem na trasy i kursy dostaw)"), box);
-    detailed_->setObjectName(QStringLiteral("szczegolowo"));
-    summary_ = new QRadioButton(QStringLiteral("Sumarycznie"), box);
-    summary_->setObjectName(QStringLiteral("sumarycznie"));
+    detailed_ = new QRadioButton(u"Szczegółowo (z podziałem na trasy i kursy dostaw)"_s, box);
+    detailed_->setObjectName(u"szczegolowo"_s);
+    summary_ = new QRadioButton(u"Sumarycznie"_s, box);
+    summary_->setObjectName(u"sumarycznie"_s);
     detailed_->setChecked(true);
     v->addWidget(detailed_);
     v->addWidget(summary_);
     body()->addWidget(box);
-    accepted_ = new QCheckBox(QStringLiteral("Uwzględniaj tylko zamówienia zaakceptowane"), this);
-    accepted_->setObjectName(QStringLiteral("zaakceptowane"));
+    accepted_ = new QCheckBox(u"Uwzględniaj tylko zamówienia zaakceptowane"_s, this);
+    accepted_->setObjectName(u"zaakceptowane"_s);
     body()->addWidget(accepted_);
     keyBar()->addStretch();
-    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { drukuj(); });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { drukuj(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     detailed_->setFocus();
 }
 

@@ -21,54 +21,56 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The route column of course i: six route columns all headed "Trasa" would not say which course.
-QString trasaCaption(int course) { return QStringLiteral("Trasa\nkurs %1").arg(course); }
+QString trasaCaption(int course) { return u"Trasa\nkurs %1"_s.arg(course); }
 
 }  // namespace
 
 TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
-    : ui::ListForm(parent, QStringLiteral("Zestawienie wprowadzonych zamówień:")), set_(set) {
-    setObjectName(QStringLiteral("TForm80"));
+    : ui::ListForm(parent, u"Zestawienie wprowadzonych zamówień:"_s), set_(set) {
+    setObjectName(u"TForm80"_s);
     byName_ = orders::sortByName();
     offerActions(true, true, false);
 
     // The order set and the filters above the contractors.
     label_ = new QLabel(set_.label, this);
-    label_->setObjectName(QStringLiteral("etykieta"));
+    label_->setObjectName(u"etykieta"_s);
     QFont big = label_->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     label_->setFont(big);
     trasa_ = ui::numberEdit(this, 5, 0);
-    trasa_->setObjectName(QStringLiteral("trasa"));
-    trasa_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 20);
-    routeButton_ = new QPushButton(QStringLiteral("Wybierz trasę z listy"), this);
+    trasa_->setObjectName(u"trasa"_s);
+    trasa_->setMaximumWidth(fontMetrics().horizontalAdvance(u"00000"_s) + 20);
+    routeButton_ = new QPushButton(u"Wybierz trasę z listy"_s, this);
     routeButton_->setAutoDefault(false);
     kontrahent_ = new QLineEdit(this);
-    kontrahent_->setObjectName(QStringLiteral("kontrahent"));
+    kontrahent_->setObjectName(u"kontrahent"_s);
     kontrahent_->setMaxLength(30);
     wyrob_ = new QLineEdit(this);
-    wyrob_->setObjectName(QStringLiteral("wyrob"));
+    wyrob_->setObjectName(u"wyrob"_s);
     wyrob_->setMaxLength(30);
     auto* filters = new QHBoxLayout;
     filters->addWidget(label_);
     filters->addSpacing(24);
-    filters->addWidget(new QLabel(QStringLiteral("Trasa:"), this));
+    filters->addWidget(new QLabel(u"Trasa:"_s, this));
     filters->addWidget(trasa_);
     filters->addWidget(routeButton_);
     filters->addSpacing(12);
-    filters->addWidget(new QLabel(QStringLiteral("Kontrahent:"), this));
+    filters->addWidget(new QLabel(u"Kontrahent:"_s, this));
     filters->addWidget(kontrahent_, 1);
     filters->addSpacing(12);
-    filters->addWidget(new QLabel(QStringLiteral("Wyrób:"), this));
+    filters->addWidget(new QLabel(u"Wyrób:"_s, this));
     filters->addWidget(wyrob_, 1);
     body()->insertLayout(0, filters);
 
     // The current contractor's products below the contractors.
     productGrid_ = new QTableView(this);
-    productGrid_->setObjectName(QStringLiteral("wyroby"));
+    productGrid_->setObjectName(u"wyroby"_s);
     products_ = new ui::RowsModel(this);
     productGrid_->setModel(products_);
     productGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -80,12 +82,12 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
     productGrid_->verticalHeader()->hide();
     // The product name takes the width that is left.
     productGrid_->horizontalHeader()->setStretchLastSection(false);
-    std::vector<ui::ListColumn> productColumns{{QStringLiteral("nr_towaru"), QStringLiteral("Indeks"), 70},
-                                               {QStringLiteral("tkod"), QStringLiteral("Kod"), 90},
-                                               {QStringLiteral("nazwa"), QStringLiteral("Nazwa wyrobu"), 300}};
+    std::vector<ui::ListColumn> productColumns{{u"nr_towaru"_s, u"Indeks"_s, 70},
+                                               {u"tkod"_s, u"Kod"_s, 90},
+                                               {u"nazwa"_s, u"Nazwa wyrobu"_s, 300}};
     const char* const quantities[] = {"ilosc", "k2", "k3", "k4", "k5", "k6"};
     for (int i = 0; i < 6; ++i)
-        productColumns.push_back({QString::fromLatin1(quantities[i]), QStringLiteral("Kurs%1").arg(i + 1), 70});
+        productColumns.push_back({QString::fromLatin1(quantities[i]), u"Kurs%1"_s.arg(i + 1), 70});
     products_->setColumns(std::move(productColumns));
     for (int i = 0; i < products_->columnCount(); ++i)
         if (const int w = products_->columns()[static_cast<size_t>(i)].width; w > 0) productGrid_->setColumnWidth(i, w);
@@ -94,9 +96,9 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
     closeHook_ = store::Db::addCloseHook(store::Alias::Tarn, [this] { products_->clear(); });
 
     // Export, import and copying of the order set.
-    export_ = new QPushButton(QStringLiteral("Eksport do Excel'a"), this);
-    import_ = new QPushButton(QStringLiteral("Import z systemu Novix"), this);
-    copy_ = new QPushButton(QStringLiteral("Kopiowanie zamówień"), this);
+    export_ = new QPushButton(u"Eksport do Excel'a"_s, this);
+    import_ = new QPushButton(u"Import z systemu Novix"_s, this);
+    copy_ = new QPushButton(u"Kopiowanie zamówień"_s, this);
     auto* tools = new QHBoxLayout;
     for (QPushButton* b : {export_, import_, copy_}) {
         b->setAutoDefault(false);
@@ -108,10 +110,10 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
     import_->setEnabled(ui::isLent(ui::lent::kOrderImport));
 
     // Keys: F2 printouts, F4 add, F5 change, F6 acceptance, F7 clear all acceptances, Esc.
-    QPushButton* f2 = addKeyButton(QStringLiteral("F2 - Wydruki"), QKeySequence(Qt::Key_F2), [this] { printouts(); });
-    QPushButton* f6 = addKeyButton(QStringLiteral("F6 - Zaznacz"), QKeySequence(Qt::Key_F6), [this] { toggle(); });
+    QPushButton* f2 = addKeyButton(u"F2 - Wydruki"_s, QKeySequence(Qt::Key_F2), [this] { printouts(); });
+    QPushButton* f6 = addKeyButton(u"F6 - Zaznacz"_s, QKeySequence(Qt::Key_F6), [this] { toggle(); });
     QPushButton* f7 =
-        addKeyButton(QStringLiteral("F7 - Odznacz wszystkie"), QKeySequence(Qt::Key_F7), [this] { clearAll(); });
+        addKeyButton(u"F7 - Odznacz wszystkie"_s, QKeySequence(Qt::Key_F7), [this] { clearAll(); });
     for (QPushButton* b : {f2, addButton(), changeButton(), f6, f7, deleteButton(), chooseButton(), backButton()}) {
         keyBar()->removeWidget(b);
         keyBar()->addWidget(b);
@@ -122,13 +124,13 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
         ui::guarded(this, [this] { loadProducts(false); });
     });
 
-    std::vector<ui::ListColumn> columns{{QStringLiteral("akc"), QStringLiteral("AKCEPT"), 60},
-                                        {QStringLiteral("nr_kontrah"), QStringLiteral("Indeks"), 70},
-                                        {QStringLiteral("kkod"), QStringLiteral("Kod"), 90},
-                                        {QStringLiteral("nazwa1"), QStringLiteral("Nazwa kontrahenta cz.1"), 230},
-                                        {QStringLiteral("nazwa2"), QStringLiteral("Nazwa kontrahenta cz.2"), 190}};
-    for (int i = 1; i <= 6; ++i) columns.push_back({QStringLiteral("t%1").arg(i), trasaCaption(i), 52});
-    columns.push_back({QStringLiteral("dd"), QStringLiteral("DD"), 0});
+    std::vector<ui::ListColumn> columns{{u"akc"_s, u"AKCEPT"_s, 60},
+                                        {u"nr_kontrah"_s, u"Indeks"_s, 70},
+                                        {u"kkod"_s, u"Kod"_s, 90},
+                                        {u"nazwa1"_s, u"Nazwa kontrahenta cz.1"_s, 230},
+                                        {u"nazwa2"_s, u"Nazwa kontrahenta cz.2"_s, 190}};
+    for (int i = 1; i <= 6; ++i) columns.push_back({u"t%1"_s.arg(i), trasaCaption(i), 52});
+    columns.push_back({u"dd"_s, u"DD"_s, 0});
     const orders::ListQuery q = orders::contractorQuery(set_, filter());
     setQuery(q.sql, q.params, std::move(columns));
     // The contractors and the products share the height; the first contractor name stretches.
@@ -144,7 +146,7 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
     connect(routeButton_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             ui::openChooser(new TForm53(this), 1, [this](const QSqlRecord& r) {
-                trasa_->setText(r.value(QStringLiteral("numer")).toString());
+                trasa_->setText(r.value(u"numer"_s).toString());
                 return true;
             });
         });
@@ -153,7 +155,7 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
         ui::guarded(this, [this] {
             ui::FormRequest r;
             r.caller = this;
-            r.args.insert(QStringLiteral("table"), set_.table);
+            r.args.insert(u"table"_s, set_.table);
             ui::openLent(ui::lent::kOrderExport, r);
         });
     });
@@ -161,7 +163,7 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
         ui::guarded(this, [this] {
             ui::FormRequest r;
             r.caller = this;
-            r.args.insert(QStringLiteral("table"), set_.table);
+            r.args.insert(u"table"_s, set_.table);
             r.onDone = [this](const QVariant&) { ui::guarded(this, [this] { rebuild(currentContractor()); }); };
             ui::openLent(ui::lent::kOrderImport, r);
         });
@@ -179,7 +181,7 @@ orders::OrderFilter TForm80::filter() const {
             wyrob_ ? wyrob_->text() : QString()};
 }
 
-qint64 TForm80::currentContractor() const { return current(QStringLiteral("nr_kontrah")).toLongLong(); }
+qint64 TForm80::currentContractor() const { return current(u"nr_kontrah"_s).toLongLong(); }
 
 void TForm80::filtersChanged() { setParams(orders::contractorParams(filter())); }
 
@@ -199,14 +201,14 @@ void TForm80::loadProducts(bool force) {
 
 void TForm80::rebuild(qint64 contractor) {
     refresh();
-    if (contractor != 0) locate(QStringLiteral("nr_kontrah"), contractor);
+    if (contractor != 0) locate(u"nr_kontrah"_s, contractor);
     loadProducts(true);
 }
 
 void TForm80::onAdd() { openOrder(0); }
 
 void TForm80::onChange() {
-    if (current(QStringLiteral("akc")).toString() == QLatin1String("T")) {
+    if (current(u"akc"_s).toString() == QLatin1String("T")) {
         ui::warning(this, QString::fromUtf8(orders::kMsgZaakceptowane));
         return;
     }

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int widthOf(const char* column) {
-    return store::columnWidth(store::Alias::Tarn, QStringLiteral("kierowcy"), QString::fromLatin1(column));
+    return store::columnWidth(store::Alias::Tarn, u"kierowcy"_s, QString::fromLatin1(column));
 }
 
 const char* const kTextColumns[] = {"imie", "nazwisko", "pojazd", "nrrej", "telefon1", "telefon2"};
@@ -23,29 +25,29 @@ const char* const kBandColumns[] = {"z1", "p1", "z2", "p2", "z3", "p3"};
 }  // namespace
 
 TForma103::TForma103(QWidget* parent, orders::PersonTable table, qint64 id)
-    : ui::EditorForm(parent, table == orders::PersonTable::Kierowcy ? QStringLiteral("Dodaj / Zmiana danych kierowcy")
-                                                                    : QStringLiteral("Dodaj / Zmiana danych handlowca")),
+    : ui::EditorForm(parent, table == orders::PersonTable::Kierowcy ? u"Dodaj / Zmiana danych kierowcy"_s
+                                                                    : u"Dodaj / Zmiana danych handlowca"_s),
       table_(table) {
-    setObjectName(QStringLiteral("TForma103"));
+    setObjectName(u"TForma103"_s);
     adding_ = id == 0;
     if (adding_) {
         person_.id = orders::proposePersonId();
     } else {
         const auto p = orders::loadPerson(table, id);
-        if (!p) throw store::DbError(QStringLiteral("Rekord został usunięty !!!"));
+        if (!p) throw store::DbError(u"Rekord został usunięty !!!"_s);
         person_ = *p;
     }
 
     id_ = new QLineEdit(QString::number(person_.id), this);
-    id_->setObjectName(QStringLiteral("id"));
+    id_->setObjectName(u"id"_s);
     id_->setReadOnly(true);
     id_->setFocusPolicy(Qt::NoFocus);
-    id_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
+    id_->setMaximumWidth(fontMetrics().horizontalAdvance(u"0000000000"_s) + 16);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Indeks komputerowy:"), id_);
-    const QString captions[] = {QStringLiteral("Imię:"), QStringLiteral("Nazwisko:"), QStringLiteral("Pojazd:"),
-                                QStringLiteral("Nr rejestracyjny:"), QStringLiteral("Telefon kontaktowy 1:"),
-                                QStringLiteral("Telefon kontaktowy 2:")};
+    form->addRow(u"Indeks komputerowy:"_s, id_);
+    const QString captions[] = {u"Imię:"_s, u"Nazwisko:"_s, u"Pojazd:"_s,
+                                u"Nr rejestracyjny:"_s, u"Telefon kontaktowy 1:"_s,
+                                u"Telefon kontaktowy 2:"_s};
     const QString values[] = {person_.imie, person_.nazwisko, person_.pojazd, person_.nrrej, person_.telefon1, person_.telefon2};
     for (int i = 0; i < 6; ++i) {
         auto* e = new QLineEdit(values[i], this);
@@ -56,14 +58,14 @@ TForma103::TForma103(QWidget* parent, orders::PersonTable table, qint64 id)
     }
     body()->addLayout(form);
 
-    auto* box = new QGroupBox(QStringLiteral(" Prowizja vs zwroty: "), this);
+    auto* box = new QGroupBox(u" Prowizja vs zwroty: "_s, this);
     auto* grid = new QGridLayout(box);
     const double bands[] = {person_.z1, person_.p1, person_.z2, person_.p2, person_.z3, person_.p3};
     QLineEdit* band[6];
     for (int i = 0; i < 6; ++i) {
         band[i] = ui::numberEdit(box, widthOf(kBandColumns[i]), 2);
         band[i]->setObjectName(QString::fromLatin1(kBandColumns[i]));
-        band[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 20);
+        band[i]->setMaximumWidth(fontMetrics().horizontalAdvance(u"00.00"_s) + 20);
         ui::setNumber(band[i], bands[i], 2, 1);
     }
     const auto copyOf = [box, this](QLineEdit* source, const char* name) {

@@ -10,11 +10,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForma102::TForma102(QWidget* parent, int mode) : ui::ListForm(parent) {
-    setObjectName(QStringLiteral("TForma102"));
+    setObjectName(u"TForma102"_s);
     table_ = mode >= 10 ? orders::PersonTable::Handlowcy : orders::PersonTable::Kierowcy;
     // The search is kept in capitals; every change filters the list.
-    addSearchHeader(QStringLiteral("Szukaj wg nazwiska:"), [this] {
+    addSearchHeader(u"Szukaj wg nazwiska:"_s, [this] {
         const QString t = searchEdit()->text();
         if (t != t.toUpper()) {
             const int pos = searchEdit()->cursorPosition();
@@ -25,12 +27,12 @@ TForma102::TForma102(QWidget* parent, int mode) : ui::ListForm(parent) {
         applyFilter();
     });
     setQuery(orders::personListSql(table_), {},
-             {{QStringLiteral("imie"), QStringLiteral("Imię"), 140},
-              {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 180},
-              {QStringLiteral("pojazd"), QStringLiteral("Pojazd"), 160},
-              {QStringLiteral("telefon1"), QStringLiteral("Telefon kontaktowy"), 0}});
+             {{u"imie"_s, u"Imię"_s, 140},
+              {u"nazwisko"_s, u"Nazwisko"_s, 180},
+              {u"pojazd"_s, u"Pojazd"_s, 160},
+              {u"telefon1"_s, u"Telefon kontaktowy"_s, 0}});
     setRowFilter([this](int loadedRow) {
-        const int nazwisko = rows().fieldIndex(QStringLiteral("nazwisko"));
+        const int nazwisko = rows().fieldIndex(u"nazwisko"_s);
         return orders::personMatches(rows().loadedValue(loadedRow, nazwisko).toString(), searchEdit()->text());
     });
     applyMode(mode);
@@ -43,17 +45,17 @@ void TForma102::chooserChanged() { applyMode(chooserMode()); }
 void TForma102::applyMode(int mode) {
     const bool reps = table_ == orders::PersonTable::Handlowcy;
     if (!reps)
-        setWindowTitle(QStringLiteral("Kierowcy"));
+        setWindowTitle(u"Kierowcy"_s);
     else
-        setWindowTitle(mode == 11 || mode == 12 ? QStringLiteral("WYBIERZ POZYCJĘ !!! - Handlowcy")
-                                                : QStringLiteral("Handlowcy"));
+        setWindowTitle(mode == 11 || mode == 12 ? u"WYBIERZ POZYCJĘ !!! - Handlowcy"_s
+                                                : u"Handlowcy"_s);
     // Drivers on light cream, sales representatives on light blue.
-    grid()->setStyleSheet(reps ? QStringLiteral("QTableView { background-color: #e3f0fb; }")
-                               : QStringLiteral("QTableView { background-color: #fff8e1; }"));
+    grid()->setStyleSheet(reps ? u"QTableView { background-color: #e3f0fb; }"_s
+                               : u"QTableView { background-color: #fff8e1; }"_s);
 }
 
 void TForma102::onAdd() { edit(0); }
-void TForma102::onChange() { edit(current(QStringLiteral("id")).toLongLong()); }
+void TForma102::onChange() { edit(current(u"id"_s).toLongLong()); }
 
 void TForma102::edit(qint64 id) {
     auto* ed = new TForma103(this, table_, id);
@@ -61,7 +63,7 @@ void TForma102::edit(qint64 id) {
     connect(ed, &QDialog::accepted, this, [this, ed] {
         ui::guarded(this, [this, ed] {
             refresh();
-            locate(QStringLiteral("id"), ed->savedId());
+            locate(u"id"_s, ed->savedId());
         });
     });
     ui::openModal(ed);
@@ -69,14 +71,14 @@ void TForma102::edit(qint64 id) {
 
 void TForma102::onDelete(const QSqlRecord& rec) {
     try {
-        orders::deletePerson(table_, rec.value(QStringLiteral("id")).toLongLong());
+        orders::deletePerson(table_, rec.value(u"id"_s).toLongLong());
     } catch (const store::Refusal& r) {
         ui::warning(this, r.message());
     }
 }
 
 bool TForma102::confirmDelete() {
-    const std::optional<orders::Person> x = orders::loadPerson(table_, current(QStringLiteral("id")).toLongLong());
+    const std::optional<orders::Person> x = orders::loadPerson(table_, current(u"id"_s).toLongLong());
     return ui::question(this,
                         store::deletionQuestion(QString::fromUtf8(orders::kMsgUsunOsobe),
                                                 x ? orders::personLabel(table_, *x) : QString()),

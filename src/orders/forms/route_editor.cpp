@@ -14,60 +14,62 @@
 #include <QPushButton>
 #include <QSqlRecord>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int widthOf(const char* column) {
-    return store::columnWidth(store::Alias::Tarn, QStringLiteral("trasy"), QString::fromLatin1(column));
+    return store::columnWidth(store::Alias::Tarn, u"trasy"_s, QString::fromLatin1(column));
 }
 
 }  // namespace
 
 TForm54::TForm54(QWidget* parent, const QDate& day, int numer)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień właściwości trasy")), data_(day), adding_(numer == 0) {
-    setObjectName(QStringLiteral("TForm54"));
+    : ui::EditorForm(parent, u"Dodaj / Zmień właściwości trasy"_s), data_(day), adding_(numer == 0) {
+    setObjectName(u"TForm54"_s);
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     numer_ = ui::numberEdit(this, widthOf("numer"), 0);
-    numer_->setObjectName(QStringLiteral("numer"));
+    numer_->setObjectName(u"numer"_s);
     numer_->setMaximumWidth(digit * 8 + 16);
     godzina_ = ui::numberEdit(this, widthOf("godzina"), 2);
-    godzina_->setObjectName(QStringLiteral("godzina"));
+    godzina_->setObjectName(u"godzina"_s);
     godzina_->setMaximumWidth(digit * 8 + 16);
     nazwa_ = new QLineEdit(this);
-    nazwa_->setObjectName(QStringLiteral("nazwa"));
+    nazwa_->setObjectName(u"nazwa"_s);
     nazwa_->setMaxLength(widthOf("nazwa"));
     nazwa_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 22);
     ui::upperCase(nazwa_);
     kierowca_ = new QLineEdit(this);
-    kierowca_->setObjectName(QStringLiteral("kierowca"));
+    kierowca_->setObjectName(u"kierowca"_s);
     kierowca_->setReadOnly(true);
     kierowca_->setFocusPolicy(Qt::NoFocus);
     kierowca_->setMaximumWidth(digit * 10 + 16);
     driverName_ = new QLabel(this);
-    driverName_->setObjectName(QStringLiteral("kierowcaNazwa"));
-    driverButton_ = new QPushButton(QStringLiteral("Wybierz kierowcę z katalogu"), this);
+    driverName_->setObjectName(u"kierowcaNazwa"_s);
+    driverButton_ = new QPushButton(u"Wybierz kierowcę z katalogu"_s, this);
     driverButton_->setAutoDefault(false);
     zmiana_ = ui::numberEdit(this, widthOf("zmiana"), 0);
-    zmiana_->setObjectName(QStringLiteral("zmiana"));
+    zmiana_->setObjectName(u"zmiana"_s);
     zmiana_->setMaximumWidth(digit * 8 + 16);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Numer trasy:"), numer_);
-    form->addRow(QStringLiteral("Data wyjazdu:"), new QLabel(data_.toString(QStringLiteral("dd-MM-yyyy")), this));
-    form->addRow(QStringLiteral("Godzina wyjazdu:"), godzina_);
-    form->addRow(QStringLiteral("Nazwa trasy:"), nazwa_);
+    form->addRow(u"Numer trasy:"_s, numer_);
+    form->addRow(u"Data wyjazdu:"_s, new QLabel(data_.toString(u"dd-MM-yyyy"_s), this));
+    form->addRow(u"Godzina wyjazdu:"_s, godzina_);
+    form->addRow(u"Nazwa trasy:"_s, nazwa_);
     auto* driver = new QHBoxLayout;
     driver->addWidget(kierowca_);
     driver->addWidget(driverName_, 1);
     driver->addWidget(driverButton_);
-    form->addRow(QStringLiteral("Kierowca:"), driver);
-    form->addRow(QStringLiteral("Zmiana produkcyjna:"), zmiana_);
+    form->addRow(u"Kierowca:"_s, driver);
+    form->addRow(u"Zmiana produkcyjna:"_s, zmiana_);
     body()->addLayout(form);
 
     connect(kierowca_, &QLineEdit::textChanged, this, [this] { ui::guarded(this, [this] { showDriver(); }); });
     connect(driverButton_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             ui::openChooser(new TForma102(this, 1), 1, [this](const QSqlRecord& r) {
-                setDriver(r.value(QStringLiteral("id")).toLongLong());
+                setDriver(r.value(u"id"_s).toLongLong());
                 return true;
             });
         });

@@ -9,27 +9,29 @@
 #include <QPushButton>
 #include <QTableView>
 
-TForm53::TForm53(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog tras")) {
-    setObjectName(QStringLiteral("TForm53"));
-    copy_ = addKeyButton(QStringLiteral("Kopiuj trasy"), {}, [this] { kopiuj(); });
-    paste_ = addKeyButton(QStringLiteral("Wklej trasy"), {}, [this] { wklej(); });
+using namespace Qt::StringLiterals;
+
+TForm53::TForm53(QWidget* parent) : ui::ListForm(parent, u"Katalog tras"_s) {
+    setObjectName(u"TForm53"_s);
+    copy_ = addKeyButton(u"Kopiuj trasy"_s, {}, [this] { kopiuj(); });
+    paste_ = addKeyButton(u"Wklej trasy"_s, {}, [this] { wklej(); });
     // Copy and paste stand before "Esc - Powrót".
     keyBar()->removeWidget(backButton());
     keyBar()->addWidget(backButton());
-    setQuery(orders::routeListSql(), {{QStringLiteral(":data"), orders::dateParam(base::run().dataPracy)}},
-             {{QStringLiteral("numer"), QStringLiteral("Nr trasy"), 70},
-              {QStringLiteral("data_wyjazdu"), QStringLiteral("Data wyjazdu"), 100},
-              {QStringLiteral("godzina"), QStringLiteral("Godz."), 55, 0},
-              {QStringLiteral("nazwa"), QStringLiteral("Nazwa trasy"), 200},
-              {QStringLiteral("imie"), QStringLiteral("Imię kierowcy"), 120},
-              {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko kierowcy"), 150},
-              {QStringLiteral("zmiana"), QStringLiteral("Zmiana prod."), 0}});
+    setQuery(orders::routeListSql(), {{u":data"_s, orders::dateParam(base::run().dataPracy)}},
+             {{u"numer"_s, u"Nr trasy"_s, 70},
+              {u"data_wyjazdu"_s, u"Data wyjazdu"_s, 100},
+              {u"godzina"_s, u"Godz."_s, 55, 0},
+              {u"nazwa"_s, u"Nazwa trasy"_s, 200},
+              {u"imie"_s, u"Imię kierowcy"_s, 120},
+              {u"nazwisko"_s, u"Nazwisko kierowcy"_s, 150},
+              {u"zmiana"_s, u"Zmiana prod."_s, 0}});
     resize(860, 460);
     grid()->setFocus();
 }
 
 void TForm53::onAdd() { edit(0); }
-void TForm53::onChange() { edit(current(QStringLiteral("numer")).toInt()); }
+void TForm53::onChange() { edit(current(u"numer"_s).toInt()); }
 
 void TForm53::edit(int numer) {
     auto* ed = new TForm54(this, base::run().dataPracy, numer);
@@ -37,7 +39,7 @@ void TForm53::edit(int numer) {
     connect(ed, &QDialog::accepted, this, [this, ed] {
         ui::guarded(this, [this, ed] {
             refresh();
-            locate(QStringLiteral("numer"), ed->savedNumber());
+            locate(u"numer"_s, ed->savedNumber());
         });
     });
     ui::openModal(ed);
@@ -45,14 +47,14 @@ void TForm53::edit(int numer) {
 
 void TForm53::onDelete(const QSqlRecord& rec) {
     try {
-        orders::deleteRoute(base::run().dataPracy, rec.value(QStringLiteral("numer")).toInt());
+        orders::deleteRoute(base::run().dataPracy, rec.value(u"numer"_s).toInt());
     } catch (const store::Refusal& r) {
         ui::warning(this, r.message());
     }
 }
 
 bool TForm53::confirmDelete() {
-    const std::optional<orders::Route> r = orders::loadRoute(base::run().dataPracy, current(QStringLiteral("numer")).toInt());
+    const std::optional<orders::Route> r = orders::loadRoute(base::run().dataPracy, current(u"numer"_s).toInt());
     return ui::question(this,
                         store::deletionQuestion(QString::fromUtf8(orders::kMsgUsunTrase), r ? orders::routeLabel(*r) : QString()),
                         QString::fromUtf8(orders::kTitleUsunTrase));

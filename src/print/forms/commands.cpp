@@ -10,15 +10,17 @@
 
 #include <QTime>
 
+using namespace Qt::StringLiterals;
+
 namespace print {
 
 void registerCommands() {
     // Zestawienia -> Kontrahenci: the contractor extract.
-    ui::lendForm(QStringLiteral("wyciag_kontrahentow"), [](QWidget* w) {
+    ui::lendForm(u"wyciag_kontrahentow"_s, [](QWidget* w) {
         TForma91::open(w, kKindContractors, [](const PrintJob& job) { writeContractorExtract(job, base::run().dataPracy); });
     });
     // Wydruk stanów magazynu surowca: the raw-material stock.
-    ui::lendForm(QStringLiteral("stany_surowca"), [](QWidget* w) {
+    ui::lendForm(u"stany_surowca"_s, [](QWidget* w) {
         TForma91::open(w, kKindRawMaterialStock, [](const PrintJob& job) {
             writeRawMaterialStock(job, base::run().dataPracy, QTime::currentTime());
         });

@@ -7,15 +7,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForma91::TForma91(int kind, print::Producer producer, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("Wydruk")), kind_(kind), producer_(std::move(producer)),
+    : ui::Form(parent, u"Wydruk"_s), kind_(kind), producer_(std::move(producer)),
       schemes_(print::readSchemes()) {
-    auto* caption = new QLabel(QStringLiteral("Wybierz schemat wydruku:"), this);
+    auto* caption = new QLabel(u"Wybierz schemat wydruku:"_s, this);
     list_ = new QListWidget(this);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (const print::Scheme& s : schemes_) list_->addItem(s.nazwa);
     caption->setBuddy(list_);
-    portCaption_ = new QLabel(QStringLiteral("Wydruk do portu:"), this);
+    portCaption_ = new QLabel(u"Wydruk do portu:"_s, this);
     port_ = new QLabel(this);
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(portCaption_);
@@ -24,13 +26,13 @@ TForma91::TForma91(int kind, print::Producer producer, QWidget* parent)
     body()->addWidget(list_, 1);
     body()->addLayout(portRow);
 
-    drukuj_ = addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { drukuj(); });
-    QPushButton* back = addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    drukuj_ = addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { drukuj(); });
+    QPushButton* back = addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
     menu_ = new QMenuBar(this);
-    QMenu* m = menu_->addMenu(QStringLiteral("Menu"));
-    QAction* printAction = m->addAction(QStringLiteral("Drukuj"));
-    QAction* powrot = m->addAction(QStringLiteral("Powrót"));
+    QMenu* m = menu_->addMenu(u"Menu"_s);
+    QAction* printAction = m->addAction(u"Drukuj"_s);
+    QAction* powrot = m->addAction(u"Powrót"_s);
     connect(printAction, &QAction::triggered, drukuj_, &QPushButton::click);
     connect(powrot, &QAction::triggered, back, &QPushButton::click);
     layout()->setMenuBar(menu_);
@@ -64,8 +66,8 @@ void TForma91::showPort() {
     const print::Scheme* s = chosen();
     // The screen has no port: "Wydruk do portu: ()" would read as a printer without one.
     const bool screen = s && s->isScreen();
-    portCaption_->setText(screen ? QStringLiteral("Wydruk na ekran") : QStringLiteral("Wydruk do portu:"));
-    port_->setText(screen ? QString() : QStringLiteral("(") + (s ? s->lpt : QString()) + QStringLiteral(")"));
+    portCaption_->setText(screen ? u"Wydruk na ekran"_s : u"Wydruk do portu:"_s);
+    port_->setText(screen ? QString() : u"("_s + (s ? s->lpt : QString()) + u")"_s);
 }
 
 void TForma91::drukuj() {

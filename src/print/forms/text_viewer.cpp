@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The system's fixed font, or, when the font it resolves to is not of fixed pitch (some systems
@@ -46,7 +48,7 @@ QFont monospace() {
 QString TextViewer::readPrintout(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw store::DbError(QStringLiteral("Nie można otworzyć pliku %1: %2")
+        throw store::DbError(u"Nie można otworzyć pliku %1: %2"_s
                                  .arg(QDir::toNativeSeparators(path), f.errorString()));
     const QString raw = store::decode(f.readAll(), store::CodePage::Windows1250);
     // The printer's control codes (the scheme codes in front of lines, backspaces, form feeds)
@@ -59,7 +61,7 @@ QString TextViewer::readPrintout(const QString& path) {
 }
 
 TextViewer::TextViewer(const QString& path, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("Podgląd wydruku - ") + QFileInfo(path).fileName()), path_(path) {
+    : ui::Form(parent, u"Podgląd wydruku - "_s + QFileInfo(path).fileName()), path_(path) {
     view_ = new QPlainTextEdit(this);
     view_->setReadOnly(true);
     view_->setTabChangesFocus(true);
@@ -67,9 +69,9 @@ TextViewer::TextViewer(const QString& path, QWidget* parent)
     view_->setFont(monospace());
     view_->setPlainText(readPrintout(path));
     body()->addWidget(view_, 1);
-    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { onPrint(); });
-    addKeyButton(QStringLiteral("F3 - Zapisz jako PDF"), QKeySequence(Qt::Key_F3), [this] { onSavePdf(); });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+    addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { onPrint(); });
+    addKeyButton(u"F3 - Zapisz jako PDF"_s, QKeySequence(Qt::Key_F3), [this] { onSavePdf(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { close(); });
     const QFontMetrics fm(view_->font());
     resize(std::min(fm.horizontalAdvance(QLatin1Char('M')) * (longestLine() + 4) + 40, 1200), 700);
     view_->setFocus();
@@ -109,24 +111,24 @@ void TextViewer::saveAsPdf(const QString& file) const {
     printer.setDocName(QFileInfo(path_).fileName());
     printTo(printer);
     if (QFileInfo(file).size() == 0)
-        throw store::DbError(QStringLiteral("Nie można zapisać pliku %1").arg(QDir::toNativeSeparators(file)));
+        throw store::DbError(u"Nie można zapisać pliku %1"_s.arg(QDir::toNativeSeparators(file)));
 }
 
 void TextViewer::onSavePdf() {
     const QString proposed = store::Paths::bazatxt() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() +
-                             QStringLiteral(".pdf");
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wydruk jako PDF"), proposed,
-                                                      QStringLiteral("Dokument PDF (*.pdf)"));
+                             u".pdf"_s;
+    const QString file = QFileDialog::getSaveFileName(this, u"Zapisz wydruk jako PDF"_s, proposed,
+                                                      u"Dokument PDF (*.pdf)"_s);
     if (file.isEmpty()) return;
     saveAsPdf(file);
-    ui::info(this, QStringLiteral("Wydruk zapisano w pliku ") + QDir::toNativeSeparators(file));
+    ui::info(this, u"Wydruk zapisano w pliku "_s + QDir::toNativeSeparators(file));
 }
 
 void TextViewer::onPrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(longestLine() > 100 ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Drukuj"));
+    dialog.setWindowTitle(u"Drukuj"_s);
     if (dialog.exec() != QDialog::Accepted) return;
     printTo(printer);
 }

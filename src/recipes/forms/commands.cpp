@@ -9,13 +9,15 @@
 #include "ui/lent_forms.h"
 #include "ui/report_preview.h"
 
+using namespace Qt::StringLiterals;
+
 namespace recipes {
 
 void registerCommands() {
-    ui::lendForm(QStringLiteral("ciasta"), [](QWidget* w) { ui::openModal(new TForma86(w)); });
-    ui::lendForm(QStringLiteral("receptury"), [](QWidget* w) { ui::openModal(new TForm7(w)); });
-    ui::lendForm(QStringLiteral("receptury_specyfikacja"), [](QWidget* w) { TForm7::openForPrintout(w); });
-    ui::lendForm(QStringLiteral("receptury_lista"), [](QWidget* w) {
+    ui::lendForm(u"ciasta"_s, [](QWidget* w) { ui::openModal(new TForma86(w)); });
+    ui::lendForm(u"receptury"_s, [](QWidget* w) { ui::openModal(new TForm7(w)); });
+    ui::lendForm(u"receptury_specyfikacja"_s, [](QWidget* w) { TForm7::openForPrintout(w); });
+    ui::lendForm(u"receptury_lista"_s, [](QWidget* w) {
         ui::showReport(w, QString::fromUtf8(kTitleListaReceptur), recipeListHtml(base::workingDate()));
     });
     // "Przypisz &Recepturę" of the finished-good (mode 1) and semi-product (mode 3) editors.

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double* member(recipes::Dough& d, const QString& c) {
@@ -25,8 +27,8 @@ double* member(recipes::Dough& d, const QString& c) {
 }  // namespace
 
 TForma87::TForma87(QWidget* parent, const recipes::Dough& dough)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Edytuj rodzaj ciasta:")), d_(dough) {
-    setObjectName(QStringLiteral("TForma87"));
+    : ui::EditorForm(parent, u"Dodaj / Edytuj rodzaj ciasta:"_s), d_(dough) {
+    setObjectName(u"TForma87"_s);
     auto* form = new QFormLayout;
     id_ = recipes::forms::valueLabel(this, "id", 80);
     id_->setText(QString::number(d_.id));
@@ -34,8 +36,8 @@ TForma87::TForma87(QWidget* parent, const recipes::Dough& dough)
     nazwa_->setMinimumWidth(nazwa_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 26);
     nazwa_->setText(d_.nazwa);
     ui::upperCase(nazwa_);  // dough names are kept in capitals
-    form->addRow(QStringLiteral("Numer receptury:"), id_);
-    form->addRow(QStringLiteral("Nazwa receptury ciasta (nazwa ciasta):"), nazwa_);
+    form->addRow(u"Numer receptury:"_s, id_);
+    form->addRow(u"Nazwa receptury ciasta (nazwa ciasta):"_s, nazwa_);
     const std::pair<const char*, const char*> fields[] = {{"tem_woda", "Temperatura wody:"},
                                                           {"tem_ciasto", "Temperatura ciasta:"},
                                                           {"czas_mies1", "Czas miesiania (wolno):"},
@@ -50,8 +52,8 @@ TForma87::TForma87(QWidget* parent, const recipes::Dough& dough)
 
     // The popup offers the same two actions as the key bar.
     popup_ = new QMenu(this);
-    popup_->addAction(QStringLiteral("Zapisz"), this, [this] { saveButton()->click(); });
-    popup_->addAction(QStringLiteral("Anuluj"), this, [this] { cancelButton()->click(); });
+    popup_->addAction(u"Zapisz"_s, this, [this] { saveButton()->click(); });
+    popup_->addAction(u"Anuluj"_s, this, [this] { cancelButton()->click(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { popup_->popup(mapToGlobal(pos)); });
     nazwa_->setFocus();

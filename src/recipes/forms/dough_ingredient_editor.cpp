@@ -17,12 +17,14 @@
 #include <QPushButton>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using recipes::forms::columnDecimals;
 using recipes::forms::columnNumberEdit;
 
 TForma89::TForma89(QWidget* parent, const recipes::DoughLine& line)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Edytuj składnik ciasta")), l_(line) {
-    setObjectName(QStringLiteral("TForma89"));
+    : ui::EditorForm(parent, u"Dodaj / Edytuj składnik ciasta"_s), l_(line) {
+    setObjectName(u"TForma89"_s);
     const recipes::forms::IngredientFields f = recipes::forms::addIngredientFields(this, body(), "poz_rec_c");
     nrSur_ = f.nrSur;
     nazwSur_ = f.nazwSur;
@@ -36,8 +38,8 @@ TForma89::TForma89(QWidget* parent, const recipes::DoughLine& line)
     iloscJm_ = f.iloscJm;
     choose_->setEnabled(l_.isNew());  // a stored ingredient keeps its product
     // A refusal puts the cursor on the choice of the ingredient or on its quantity.
-    bindField(QStringLiteral("nr_sur"), choose_);
-    bindField(QStringLiteral("ilosc_tmp"), iloscTmp_);
+    bindField(u"nr_sur"_s, choose_);
+    bindField(u"ilosc_tmp"_s, iloscTmp_);
 
     for (QLineEdit* e : {jmP_, jmZ_, ileJm_, zaokragl_, iloscTmp_})
         connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
@@ -90,7 +92,7 @@ void TForma89::chooseIngredient() {
             iloscTmp_->setFocus();
             return true;
         },
-        {{QStringLiteral("kind"), l_.polprodukt ? QStringLiteral("P") : QStringLiteral("S")}});
+        {{u"kind"_s, l_.polprodukt ? u"P"_s : u"S"_s}});
 }
 
 bool TForma89::save() {

@@ -15,27 +15,29 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString p(const char* s) { return QString::fromLatin1(s); }
 }  // namespace
 
-TForma88::TForma88(QWidget* parent, qint64 doughId) : ui::ListForm(parent, QStringLiteral("Składniki ciasta:")), id_(doughId) {
-    setObjectName(QStringLiteral("TForma88"));
+TForma88::TForma88(QWidget* parent, qint64 doughId) : ui::ListForm(parent, u"Składniki ciasta:"_s), id_(doughId) {
+    setObjectName(u"TForma88"_s);
     auto* top = new QHBoxLayout;
     nazwa_ = recipes::forms::valueLabel(this, "nazwa", 280);
     waga_ = recipes::forms::valueLabel(this, "waga", 90);
     waga_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    top->addWidget(new QLabel(QStringLiteral("Ciasto:"), this));
+    top->addWidget(new QLabel(u"Ciasto:"_s, this));
     top->addWidget(nazwa_, 1);
     top->addSpacing(16);
-    top->addWidget(new QLabel(QStringLiteral("Waga ciasta:"), this));
+    top->addWidget(new QLabel(u"Waga ciasta:"_s, this));
     top->addWidget(waga_);
     body()->insertLayout(0, top);
     if (const std::optional<recipes::Dough> d = recipes::readDough(id_)) nazwa_->setText(d->nazwa);
 
     addMenu_ = new QMenu(this);
-    addMenu_->addAction(QStringLiteral("...z listy &Surowców"), this, [this] { ui::guarded(this, [this] { addIngredient(false); }); });
-    addMenu_->addAction(QStringLiteral("...z listy &Półproduktów"), this,
+    addMenu_->addAction(u"...z listy &Surowców"_s, this, [this] { ui::guarded(this, [this] { addIngredient(false); }); });
+    addMenu_->addAction(u"...z listy &Półproduktów"_s, this,
                         [this] { ui::guarded(this, [this] { addIngredient(true); }); });
 
     // Esc stores the shown weight into the dough before closing.
@@ -44,11 +46,11 @@ TForma88::TForma88(QWidget* parent, qint64 doughId) : ui::ListForm(parent, QStri
 
     connect(this, &ui::ListForm::loaded, this, [this] { showWeight(); });
     setQuery(recipes::ingredientListSql(), {{p(":id"), id_}},
-             {{p("nr_sur"), QStringLiteral("Indeks"), 60},
-              {p("nazw_sur"), QStringLiteral("Nazwa składnika / półproduktu"), 330},
-              {p("ilosc_tmp"), QStringLiteral("Ilość"), 90, 3},
-              {p("jm_z"), QStringLiteral("Jm"), 45},
-              {p("polprodukt_t"), QStringLiteral("Półprodukt"), 0}});
+             {{p("nr_sur"), u"Indeks"_s, 60},
+              {p("nazw_sur"), u"Nazwa składnika / półproduktu"_s, 330},
+              {p("ilosc_tmp"), u"Ilość"_s, 90, 3},
+              {p("jm_z"), u"Jm"_s, 45},
+              {p("polprodukt_t"), u"Półprodukt"_s, 0}});
     resize(720, 480);
     grid()->setFocus();
 }

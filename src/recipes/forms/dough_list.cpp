@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString p(const char* s) { return QString::fromLatin1(s); }
@@ -38,10 +40,10 @@ constexpr Parameter kMixing[] = {
 
 }  // namespace
 
-TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Receptury ciast")) {
-    setObjectName(QStringLiteral("TForma86"));
+TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, u"Receptury ciast"_s) {
+    setObjectName(u"TForma86"_s);
 
-    addSearchHeader(QStringLiteral("Szukaj wg nazwy:"), [this] { applyFilter(); }, 260)->addStretch();
+    addSearchHeader(u"Szukaj wg nazwy:"_s, [this] { applyFilter(); }, 260)->addStretch();
 
     // The mixing parameters of the current dough.
     auto* box = new QGroupBox(this);
@@ -58,9 +60,9 @@ TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Recep
     g->setColumnStretch(4, 1);
     body()->addWidget(box);
 
-    recipeLines_ = addBarButton(QStringLiteral("Specyfikacja"), QStringLiteral("specyfikacja"), [this] { openRecipeLines(); });
-    update_ = addBarButton(QStringLiteral("Aktualizacja receptur"), QStringLiteral("aktualizacja"), [this] { updateRecipes(); });
-    recipes_ = addBarButton(QStringLiteral("Receptury wyrobów"), QStringLiteral("receptury"), [this] { openRecipes(); });
+    recipeLines_ = addBarButton(u"Specyfikacja"_s, u"specyfikacja"_s, [this] { openRecipeLines(); });
+    update_ = addBarButton(u"Aktualizacja receptur"_s, u"aktualizacja"_s, [this] { updateRecipes(); });
+    recipes_ = addBarButton(u"Receptury wyrobów"_s, u"receptury"_s, [this] { openRecipes(); });
 
     // A double click chooses in the chooser and opens the ingredients otherwise.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
@@ -79,10 +81,10 @@ TForma86::TForma86(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Recep
     connect(this, &ui::ListForm::currentChanged, this, [this] { showParameters(); });
 
     setQuery(recipes::doughListSql(), {},
-             {{p("id"), QStringLiteral("Indeks"), 60},
-              {p("nazwa"), QStringLiteral("Nazwa ciasta"), 330},
-              {p("waga"), QStringLiteral("Waga"), 90, 3},
-              {p("data_t"), QStringLiteral("Aktualizacja"), 0}});
+             {{p("id"), u"Indeks"_s, 60},
+              {p("nazwa"), u"Nazwa ciasta"_s, 330},
+              {p("waga"), u"Waga"_s, 90, 3},
+              {p("data_t"), u"Aktualizacja"_s, 0}});
     chooserChanged();
     resize(760, 540);
     grid()->setFocus();
@@ -95,7 +97,7 @@ QLabel* TForma86::parameter(const char* column) const {
 }
 
 void TForma86::chooserChanged() {
-    setWindowTitle(isChooser() ? QStringLiteral("WYBIERZ CIASTO !!! - Receptury ciast") : QStringLiteral("Receptury ciast"));
+    setWindowTitle(isChooser() ? u"WYBIERZ CIASTO !!! - Receptury ciast"_s : u"Receptury ciast"_s);
     update_->setVisible(!isChooser());
     chooseButton()->setVisible(isChooser());
     updateButtons();

@@ -16,12 +16,14 @@
 #include <QPushButton>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using recipes::forms::columnDecimals;
 using recipes::forms::columnNumberEdit;
 
 TForm10::TForm10(QWidget* parent, const recipes::RecipeLine& line)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień pozycję w specyfikacji receptury")), l_(line) {
-    setObjectName(QStringLiteral("TForm10"));
+    : ui::EditorForm(parent, u"Dodaj / Zmień pozycję w specyfikacji receptury"_s), l_(line) {
+    setObjectName(u"TForm10"_s);
     const recipes::forms::IngredientFields f = recipes::forms::addIngredientFields(this, body(), "poz_rec");
     nrSur_ = f.nrSur;
     nazwSur_ = f.nazwSur;
@@ -34,27 +36,27 @@ TForm10::TForm10(QWidget* parent, const recipes::RecipeLine& line)
     ilosc_ = f.ilosc;
     iloscJm_ = f.iloscJm;
     // A refusal puts the cursor on the choice of the ingredient or on its quantity.
-    bindField(QStringLiteral("nr_sur"), choose_);
-    bindField(QStringLiteral("ilosc_tmp"), iloscTmp_);
+    bindField(u"nr_sur"_s, choose_);
+    bindField(u"ilosc_tmp"_s, iloscTmp_);
 
-    sumuj_ = new QCheckBox(QStringLiteral("Dodaj do wagi ciasta"), this);
-    sumuj_->setObjectName(QStringLiteral("sumuj"));
+    sumuj_ = new QCheckBox(u"Dodaj do wagi ciasta"_s, this);
+    sumuj_->setObjectName(u"sumuj"_s);
     body()->addWidget(sumuj_);
     perPieces_ = new QWidget(this);
     auto* pp = new QHBoxLayout(perPieces_);
     pp->setContentsMargins(0, 0, 0, 0);
     ileDod_ = columnNumberEdit(perPieces_, "poz_rec", "ile_dod");
-    pp->addWidget(new QLabel(QStringLiteral("powyższa ilość jest zużyciem na:"), perPieces_));
+    pp->addWidget(new QLabel(u"powyższa ilość jest zużyciem na:"_s, perPieces_));
     pp->addWidget(ileDod_);
-    pp->addWidget(new QLabel(QStringLiteral("szt. - wyrobu gotowego"), perPieces_));
+    pp->addWidget(new QLabel(u"szt. - wyrobu gotowego"_s, perPieces_));
     pp->addStretch();
     body()->addWidget(perPieces_);
-    druk_ = new QCheckBox(QStringLiteral("Widoczny na wydrukach"), this);
-    druk_->setObjectName(QStringLiteral("druk"));
+    druk_ = new QCheckBox(u"Widoczny na wydrukach"_s, this);
+    druk_->setObjectName(u"druk"_s);
     body()->addWidget(druk_);
     auto* gl = new QHBoxLayout;
     grupa_ = recipes::forms::columnTextEdit(this, "poz_rec", "grupa");
-    auto* gLabel = new QLabel(QStringLiteral("Grupuj według:"), this);
+    auto* gLabel = new QLabel(u"Grupuj według:"_s, this);
     gLabel->setBuddy(grupa_);
     gl->addWidget(gLabel);
     gl->addWidget(grupa_, 1);
@@ -93,7 +95,7 @@ void TForm10::display() {
     }
     perPieces_->setVisible(!l_.sumuj);
     recipes::forms::showNumber(ileDod_, l_.ile_dod, columnDecimals("poz_rec", "ile_dod"));
-    druk_->setChecked(l_.druk.trimmed().compare(QStringLiteral("x"), Qt::CaseInsensitive) == 0);
+    druk_->setChecked(l_.druk.trimmed().compare(u"x"_s, Qt::CaseInsensitive) == 0);
     grupa_->setText(l_.grupa);
     recompute();
 }
@@ -106,7 +108,7 @@ void TForm10::collect() {
     l_.ilosc_tmp = ui::numberValue(iloscTmp_);
     l_.sumuj = sumuj_->isChecked();
     l_.ile_dod = ui::numberValue(ileDod_);
-    l_.druk = druk_->isChecked() ? QStringLiteral("x") : QString();
+    l_.druk = druk_->isChecked() ? u"x"_s : QString();
     l_.grupa = grupa_->text();
 }
 
@@ -126,7 +128,7 @@ void TForm10::chooseIngredient() {
             iloscTmp_->setFocus();
             return true;
         },
-        {{QStringLiteral("kind"), QStringLiteral("S")}});
+        {{u"kind"_s, u"S"_s}});
 }
 
 bool TForm10::save() {

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct NumberField {
@@ -50,59 +52,59 @@ double* member(recipes::Recipe& r, const QString& c) {
 }  // namespace
 
 TForm8::TForm8(QWidget* parent, const recipes::Recipe& recipe)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień dane receptury")), r_(recipe) {
-    setObjectName(QStringLiteral("TForm8"));
-    setColumnTable(store::Alias::Tarn, QStringLiteral("receptury"));
+    : ui::EditorForm(parent, u"Dodaj / Zmień dane receptury"_s), r_(recipe) {
+    setObjectName(u"TForm8"_s);
+    setColumnTable(store::Alias::Tarn, u"receptury"_s);
 
     auto* form = new QFormLayout;
     numer_ = recipes::forms::valueLabel(this, "numer", 80);
     numer_->setText(QString::number(r_.numer));
-    nazwa_ = textField(QStringLiteral("nazwa"), r_.nazwa);
+    nazwa_ = textField(u"nazwa"_s, r_.nazwa);
     nazwa_->setMinimumWidth(nazwa_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 28);
     gatunek_ = new QComboBox(this);
-    gatunek_->setObjectName(QStringLiteral("gatunek"));
+    gatunek_->setObjectName(u"gatunek"_s);
     gatunek_->addItems({QString::fromUtf8(recipes::kWyrobGotowy), QString::fromUtf8(recipes::kPolprodukt)});
     gatunek_->setCurrentIndex(gatunek_->findText(r_.gatunek));  // -1 (empty) for a kind the list does not know
-    bindField(QStringLiteral("gatunek"), gatunek_);
-    form->addRow(QStringLiteral("Numer receptury:"), numer_);
-    form->addRow(QStringLiteral("Nazwa receptury:"), nazwa_);
-    form->addRow(QStringLiteral("Gatunek receptury:"), gatunek_);
+    bindField(u"gatunek"_s, gatunek_);
+    form->addRow(u"Numer receptury:"_s, numer_);
+    form->addRow(u"Nazwa receptury:"_s, nazwa_);
+    form->addRow(u"Gatunek receptury:"_s, gatunek_);
     for (const NumberField f : {NumberField{"waga", "Waga wyrobu (gotowego):"}, NumberField{"nawazka", "Waga naważki:"}}) {
         const QString c = QString::fromLatin1(f.column);
         QLineEdit* e = numberField(c, *member(r_, c));
         auto* row = new QHBoxLayout;
         row->addWidget(e);
-        row->addWidget(new QLabel(QStringLiteral("gr"), this));
+        row->addWidget(new QLabel(u"gr"_s, this));
         row->addStretch();
         form->addRow(QString::fromUtf8(f.caption), row);
     }
 
-    auto* opisBox = new QGroupBox(QStringLiteral(" Opis: "), this);
+    auto* opisBox = new QGroupBox(u" Opis: "_s, this);
     auto* ol = new QVBoxLayout(opisBox);
     opis_ = new QPlainTextEdit(opisBox);
-    opis_->setObjectName(QStringLiteral("opis"));
+    opis_->setObjectName(u"opis"_s);
     opis_->setTabChangesFocus(true);
     opis_->setPlainText(r_.opis);
     opis_->setFixedHeight(opis_->fontMetrics().height() * 4 + 12);
-    bindField(QStringLiteral("opis"), opis_);
+    bindField(u"opis"_s, opis_);
     ol->addWidget(opis_);
 
-    auto* doughBox = new QGroupBox(QStringLiteral(" Ciasto: "), this);
+    auto* doughBox = new QGroupBox(u" Ciasto: "_s, this);
     auto* dl = new QGridLayout(doughBox);
     ciasto_ = recipes::forms::valueLabel(doughBox, "ciasto", 260);
     wagaC_ = recipes::forms::valueLabel(doughBox, "waga_c", 90);
     wagaC_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    doughList_ = new QPushButton(QStringLiteral("Lista kategorii ciast"), doughBox);
-    doughList_->setObjectName(QStringLiteral("lista_ciast"));
-    clearDough_ = new QPushButton(QStringLiteral("Wyczyść informacje o cieście"), doughBox);
-    clearDough_->setObjectName(QStringLiteral("wyczysc_ciasto"));
+    doughList_ = new QPushButton(u"Lista kategorii ciast"_s, doughBox);
+    doughList_->setObjectName(u"lista_ciast"_s);
+    clearDough_ = new QPushButton(u"Wyczyść informacje o cieście"_s, doughBox);
+    clearDough_->setObjectName(u"wyczysc_ciasto"_s);
     for (QPushButton* b : {doughList_, clearDough_}) b->setAutoDefault(false);
-    dl->addWidget(new QLabel(QStringLiteral("Wytwarzane z ciasta:"), doughBox), 0, 0);
+    dl->addWidget(new QLabel(u"Wytwarzane z ciasta:"_s, doughBox), 0, 0);
     dl->addWidget(ciasto_, 0, 1);
-    dl->addWidget(new QLabel(QStringLiteral("Waga ciasta"), doughBox), 1, 0);
+    dl->addWidget(new QLabel(u"Waga ciasta"_s, doughBox), 1, 0);
     auto* wl = new QHBoxLayout;
     wl->addWidget(wagaC_);
-    wl->addWidget(new QLabel(QStringLiteral("kg"), doughBox));
+    wl->addWidget(new QLabel(u"kg"_s, doughBox));
     wl->addStretch();
     dl->addLayout(wl, 1, 1);
     auto* bl = new QHBoxLayout;
@@ -116,7 +118,7 @@ TForm8::TForm8(QWidget* parent, const recipes::Recipe& recipe)
         showDough();
     });
 
-    auto* komBox = new QGroupBox(QStringLiteral(" Komunikator: "), this);
+    auto* komBox = new QGroupBox(u" Komunikator: "_s, this);
     auto* kl = new QFormLayout(komBox);
     for (const NumberField& f : kKomunikator) {
         const QString c = QString::fromLatin1(f.column);
@@ -153,7 +155,7 @@ void TForm8::applyDough(const recipes::Dough& d) {
 
 void TForm8::chooseDough() {
     ui::openChooser(new TForma86(this), 1, [this](const QSqlRecord& rec) {
-        const std::optional<recipes::Dough> d = recipes::readDough(rec.value(QStringLiteral("id")).toLongLong());
+        const std::optional<recipes::Dough> d = recipes::readDough(rec.value(u"id"_s).toLongLong());
         if (!d) return false;
         applyDough(*d);
         return true;

@@ -16,50 +16,52 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString p(const char* s) { return QString::fromLatin1(s); }
 QString u(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
-TForm9::TForm9(QWidget* parent, qint64 numer) : ui::ListForm(parent, QStringLiteral("Specyfikacja receptury")), numer_(numer) {
-    setObjectName(QStringLiteral("TForm9"));
+TForm9::TForm9(QWidget* parent, qint64 numer) : ui::ListForm(parent, u"Specyfikacja receptury"_s), numer_(numer) {
+    setObjectName(u"TForm9"_s);
     const std::optional<recipes::Recipe> r = recipes::readRecipe(numer_);
 
     auto* top = new QHBoxLayout;
     heading_ = new QLabel(this);
-    heading_->setObjectName(QStringLiteral("naglowek"));
+    heading_->setObjectName(u"naglowek"_s);
     QFont f = heading_->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.25);
     heading_->setFont(f);
-    heading_->setText(QStringLiteral("Receptura nr %1:  %2").arg(numer_).arg(r ? r->nazwa : QString()));
+    heading_->setText(u"Receptura nr %1:  %2"_s.arg(numer_).arg(r ? r->nazwa : QString()));
     pieces_ = recipes::forms::valueLabel(this, "wskaznik", 70);
     pieces_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pieces_->setFont(f);
-    help_ = new QPushButton(QStringLiteral("?"), this);
-    help_->setObjectName(QStringLiteral("pomoc"));
+    help_ = new QPushButton(u"?"_s, this);
+    help_->setObjectName(u"pomoc"_s);
     help_->setAutoDefault(false);
-    help_->setFixedWidth(help_->fontMetrics().horizontalAdvance(QStringLiteral("?")) + 24);
+    help_->setFixedWidth(help_->fontMetrics().horizontalAdvance(u"?"_s) + 24);
     top->addWidget(heading_, 1);
-    top->addWidget(new QLabel(QStringLiteral("Ilość kęsów:"), this));
+    top->addWidget(new QLabel(u"Ilość kęsów:"_s, this));
     top->addWidget(pieces_);
     top->addWidget(help_);
     body()->insertLayout(0, top);
     connect(help_, &QPushButton::clicked, this, [this] { ui::info(this, u(recipes::kMsgKesy)); });
 
     // The lower grid "Półprodukty:" with its own three buttons.
-    auto* lowerTitle = new QLabel(QStringLiteral("Półprodukty:"), this);
+    auto* lowerTitle = new QLabel(u"Półprodukty:"_s, this);
     QFont bold = lowerTitle->font();
     bold.setBold(true);
     lowerTitle->setFont(bold);
     lowerGrid_ = new QTableView(this);
-    lowerGrid_->setObjectName(QStringLiteral("polprodukty"));
+    lowerGrid_->setObjectName(u"polprodukty"_s);
     lower_ = new ui::RowsModel(this);
-    lower_->setColumns({{p("nr_sur"), QStringLiteral("Indeks"), 60},
-                        {p("nazw_sur"), QStringLiteral("Nazwa półproduktu"), 330},
-                        {p("ilosc"), QStringLiteral("Ilość"), 90, 3},
-                        {p("jm_z"), QStringLiteral("J.m."), 45},
-                        {p("sumuj_t"), QStringLiteral("Ciasto"), 0}});
+    lower_->setColumns({{p("nr_sur"), u"Indeks"_s, 60},
+                        {p("nazw_sur"), u"Nazwa półproduktu"_s, 330},
+                        {p("ilosc"), u"Ilość"_s, 90, 3},
+                        {p("jm_z"), u"J.m."_s, 45},
+                        {p("sumuj_t"), u"Ciasto"_s, 0}});
     lowerGrid_->setModel(lower_);
     lowerGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lowerGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -71,12 +73,12 @@ TForm9::TForm9(QWidget* parent, qint64 numer) : ui::ListForm(parent, QStringLite
         if (lower_->columns()[static_cast<size_t>(i)].width > 0) lowerGrid_->setColumnWidth(i, lower_->columns()[static_cast<size_t>(i)].width);
     lowerGrid_->setFixedHeight(lowerGrid_->verticalHeader()->defaultSectionSize() * 5 +
                                lowerGrid_->horizontalHeader()->sizeHint().height() + 4);
-    semiAdd_ = new QPushButton(QStringLiteral("&Dodaj"), this);
-    semiChange_ = new QPushButton(QStringLiteral("&Zmień"), this);
-    semiDelete_ = new QPushButton(QStringLiteral("&Usuń"), this);
-    semiAdd_->setObjectName(QStringLiteral("dodaj_polprodukt"));
-    semiChange_->setObjectName(QStringLiteral("zmien_polprodukt"));
-    semiDelete_->setObjectName(QStringLiteral("usun_polprodukt"));
+    semiAdd_ = new QPushButton(u"&Dodaj"_s, this);
+    semiChange_ = new QPushButton(u"&Zmień"_s, this);
+    semiDelete_ = new QPushButton(u"&Usuń"_s, this);
+    semiAdd_->setObjectName(u"dodaj_polprodukt"_s);
+    semiChange_->setObjectName(u"zmien_polprodukt"_s);
+    semiDelete_->setObjectName(u"usun_polprodukt"_s);
     auto* lowerButtons = new QVBoxLayout;
     for (QPushButton* b : {semiAdd_, semiChange_, semiDelete_}) {
         b->setAutoDefault(false);
@@ -97,14 +99,14 @@ TForm9::TForm9(QWidget* parent, qint64 numer) : ui::ListForm(parent, QStringLite
     // Opening the recipe lines computes the piece count and posts it.
     showPieces(recipes::refreshPieces(numer_).wskaznik);
     setQuery(recipes::recipeLinesSql(), {{p(":numer"), numer_}},
-             {{p("nr_sur"), QStringLiteral("Indeks"), 60},
-              {p("nazw_sur"), QStringLiteral("Nazwa surowca"), 300},
-              {p("ilosc_tmp"), QStringLiteral("Ilość"), 90, 3},
-              {p("jm_p"), QStringLiteral("J.m."), 45},
-              {p("druk"), QStringLiteral("Druk"), 45},
-              {p("grupa"), QStringLiteral("Grupuj wg"), 120},
-              {p("sumuj_t"), QStringLiteral("Ciasto"), 60},
-              {p("manual_t"), QStringLiteral("Zmiana"), 0}});
+             {{p("nr_sur"), u"Indeks"_s, 60},
+              {p("nazw_sur"), u"Nazwa surowca"_s, 300},
+              {p("ilosc_tmp"), u"Ilość"_s, 90, 3},
+              {p("jm_p"), u"J.m."_s, 45},
+              {p("druk"), u"Druk"_s, 45},
+              {p("grupa"), u"Grupuj wg"_s, 120},
+              {p("sumuj_t"), u"Ciasto"_s, 60},
+              {p("manual_t"), u"Zmiana"_s, 0}});
     loadSemiProducts();
     resize(900, 640);
     grid()->setFocus();

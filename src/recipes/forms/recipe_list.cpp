@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Every row in bold; finished-good recipes on yellow, the others on white.
@@ -34,7 +36,7 @@ protected:
         option->font.setBold(true);
         const auto* model = qobject_cast<const ui::RowsModel*>(index.model());
         const bool finished =
-            model && model->value(index.row(), QStringLiteral("gatunek")).toString() == QString::fromUtf8(recipes::kWyrobGotowy);
+            model && model->value(index.row(), u"gatunek"_s).toString() == QString::fromUtf8(recipes::kWyrobGotowy);
         option->backgroundBrush = finished ? QColor(255, 255, 160) : QColor(Qt::white);
     }
 };
@@ -43,10 +45,10 @@ QString p(const char* s) { return QString::fromLatin1(s); }
 
 }  // namespace
 
-TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog receptur")) {
-    setObjectName(QStringLiteral("TForm7"));
+TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, u"Katalog receptur"_s) {
+    setObjectName(u"TForm7"_s);
 
-    addSearchHeader(QStringLiteral("Szukaj wg nazwy:"), [this] { applyFilter(); }, 260)->addStretch();
+    addSearchHeader(u"Szukaj wg nazwy:"_s, [this] { applyFilter(); }, 260)->addStretch();
 
     // The current row's description, dough, kind, baking and steam (modes 0 and 2).
     details_ = new QGroupBox(this);
@@ -62,29 +64,29 @@ TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog r
     czasWyp2_ = recipes::forms::valueLabel(details_, "czas_wyp2", 60);
     temWyp2_ = recipes::forms::valueLabel(details_, "tem_wyp2", 60);
     para_ = recipes::forms::valueLabel(details_, "ilosc_para", 60);
-    g->addWidget(new QLabel(QStringLiteral(" Opis: "), details_), 0, 0, Qt::AlignTop);
+    g->addWidget(new QLabel(u" Opis: "_s, details_), 0, 0, Qt::AlignTop);
     g->addWidget(opis_, 0, 1, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("Wytwarzane z ciasta:"), details_), 0, 2);
+    g->addWidget(new QLabel(u"Wytwarzane z ciasta:"_s, details_), 0, 2);
     g->addWidget(ciasto_, 0, 3, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Gatunek:"), details_), 1, 2);
+    g->addWidget(new QLabel(u"Gatunek:"_s, details_), 1, 2);
     g->addWidget(gatunek_, 1, 3, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Czas wypieku (faza 1):"), details_), 2, 2);
+    g->addWidget(new QLabel(u"Czas wypieku (faza 1):"_s, details_), 2, 2);
     g->addWidget(czasWyp1_, 2, 3);
-    g->addWidget(new QLabel(QStringLiteral("Temperatura wypieku (faza 1):"), details_), 2, 4);
+    g->addWidget(new QLabel(u"Temperatura wypieku (faza 1):"_s, details_), 2, 4);
     g->addWidget(temWyp1_, 2, 5);
-    g->addWidget(new QLabel(QStringLiteral("Czas wypieku (faza 2):"), details_), 3, 2);
+    g->addWidget(new QLabel(u"Czas wypieku (faza 2):"_s, details_), 3, 2);
     g->addWidget(czasWyp2_, 3, 3);
-    g->addWidget(new QLabel(QStringLiteral("Temperatura wypieku (faza 2):"), details_), 3, 4);
+    g->addWidget(new QLabel(u"Temperatura wypieku (faza 2):"_s, details_), 3, 4);
     g->addWidget(temWyp2_, 3, 5);
-    g->addWidget(new QLabel(QStringLiteral("Ilość pary (litr):"), details_), 4, 2);
+    g->addWidget(new QLabel(u"Ilość pary (litr):"_s, details_), 4, 2);
     g->addWidget(para_, 4, 3);
     g->setColumnStretch(1, 1);
     body()->addWidget(details_);
 
     // The list's own buttons sit in the key bar before "Esc - Powrót".
-    copy_ = addBarButton(QStringLiteral("Kopiuj recepturę"), QStringLiteral("kopiuj"), [this] { copyRecipe(); });
-    doughs_ = addBarButton(QStringLiteral("Receptury ciast"), QStringLiteral("ciasta"), [this] { openDoughs(); });
-    recipeLines_ = addBarButton(QStringLiteral("Specyfikacja"), QStringLiteral("specyfikacja"), [this] { openRecipeLines(); });
+    copy_ = addBarButton(u"Kopiuj recepturę"_s, u"kopiuj"_s, [this] { copyRecipe(); });
+    doughs_ = addBarButton(u"Receptury ciast"_s, u"ciasta"_s, [this] { openDoughs(); });
+    recipeLines_ = addBarButton(u"Specyfikacja"_s, u"specyfikacja"_s, [this] { openRecipeLines(); });
 
     grid()->setItemDelegate(new RecipeRowDelegate(grid()));
     // A double click opens the recipe lines in the catalogue and chooses in the other modes.
@@ -97,13 +99,13 @@ TForm7::TForm7(QWidget* parent) : ui::ListForm(parent, QStringLiteral("Katalog r
     connect(this, &ui::ListForm::currentChanged, this, [this] { showDetails(); });
 
     setQuery(recipes::recipeListSql(), {},
-             {{p("numer"), QStringLiteral("Nr rec."), 60},
-              {p("nazwa"), QStringLiteral("Nazwa receptury"), 320},
-              {p("nawazka"), QStringLiteral("Naważka"), 80},
-              {p("waga"), QStringLiteral("Waga got."), 80},
-              {p("wskaznik"), QStringLiteral("Ilość kęsów"), 85},
-              {p("waga_c"), QStringLiteral("Waga ciasta"), 90, 3},
-              {p("maxszarza"), QStringLiteral("Szarża [szt]"), 0}});
+             {{p("numer"), u"Nr rec."_s, 60},
+              {p("nazwa"), u"Nazwa receptury"_s, 320},
+              {p("nawazka"), u"Naważka"_s, 80},
+              {p("waga"), u"Waga got."_s, 80},
+              {p("wskaznik"), u"Ilość kęsów"_s, 85},
+              {p("waga_c"), u"Waga ciasta"_s, 90, 3},
+              {p("maxszarza"), u"Szarża [szt]"_s, 0}});
     chooserChanged();
     resize(1000, 640);
     grid()->setFocus();
@@ -113,7 +115,7 @@ TForm7* TForm7::openForPrintout(QWidget* mainWindow) {
     auto* list = new TForm7(mainWindow);
     QPointer<QWidget> main(mainWindow);
     ui::openChooser(list, 2, [main](const QSqlRecord& r) {
-        auto* printout = new TForma95(main, r.value(QStringLiteral("numer")).toLongLong());
+        auto* printout = new TForma95(main, r.value(u"numer"_s).toLongLong());
         ui::openModal(printout);
         return true;
     });
@@ -122,7 +124,7 @@ TForm7* TForm7::openForPrintout(QWidget* mainWindow) {
 
 void TForm7::chooserChanged() {
     const int mode = isChooser() ? chooserMode() : 0;
-    setWindowTitle(mode == 0 ? QStringLiteral("Katalog receptur") : QStringLiteral("WYBIERZ RECEPTURĘ !!! - Katalog receptur"));
+    setWindowTitle(mode == 0 ? u"Katalog receptur"_s : u"WYBIERZ RECEPTURĘ !!! - Katalog receptur"_s);
     chooseButton()->setVisible(true);  // shown in the catalogue too, but disabled there
     details_->setVisible(mode == 0 || mode == 2);
     updateButtons();

@@ -22,29 +22,31 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString p(const char* s) { return QString::fromLatin1(s); }
 }  // namespace
 
-TForma95::TForma95(QWidget* parent, qint64 numer) : ui::Form(parent, QStringLiteral("Drukowanie receptury:")), numer_(numer) {
-    setObjectName(QStringLiteral("TForma95"));
+TForma95::TForma95(QWidget* parent, qint64 numer) : ui::Form(parent, u"Drukowanie receptury:"_s), numer_(numer) {
+    setObjectName(u"TForma95"_s);
     const std::optional<recipes::Recipe> r = recipes::readRecipe(numer_);
 
-    auto* heading = new QLabel(QStringLiteral("Receptura nr %1:  %2").arg(numer_).arg(r ? r->nazwa : QString()), this);
+    auto* heading = new QLabel(u"Receptura nr %1:  %2"_s.arg(numer_).arg(r ? r->nazwa : QString()), this);
     QFont f = heading->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
     heading->setFont(f);
     body()->addWidget(heading);
 
-    body()->addWidget(new QLabel(QStringLiteral("Dotyczy produktu:"), this));
+    body()->addWidget(new QLabel(u"Dotyczy produktu:"_s, this));
     products_ = new QTableView(this);
-    products_->setObjectName(QStringLiteral("produkty"));
+    products_->setObjectName(u"produkty"_s);
     model_ = new ui::RowsModel(this);
-    model_->setColumns({{p("indeks"), QStringLiteral("Indeks"), 60},
-                        {p("tkod"), QStringLiteral("Kod"), 90},
-                        {p("nazwa"), QStringLiteral("Nazwa"), 330},
-                        {p("jm"), QStringLiteral("J.m."), 0}});
+    model_->setColumns({{p("indeks"), u"Indeks"_s, 60},
+                        {p("tkod"), u"Kod"_s, 90},
+                        {p("nazwa"), u"Nazwa"_s, 330},
+                        {p("jm"), u"J.m."_s, 0}});
     products_->setModel(model_);
     products_->setSelectionBehavior(QAbstractItemView::SelectRows);
     products_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,13 +67,13 @@ TForma95::TForma95(QWidget* parent, qint64 numer) : ui::Form(parent, QStringLite
     opis_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     opis_->setMinimumHeight(opis_->fontMetrics().height() * 3 + 6);
     opis_->setText(r ? r->opis : QString());
-    body()->addWidget(new QLabel(QStringLiteral(" Opis: "), this));
+    body()->addWidget(new QLabel(u" Opis: "_s, this));
     body()->addWidget(opis_, 1);
 
     auto* row = new QHBoxLayout;
     quantity_ = recipes::forms::columnNumberEdit(this, "towary", "stan");
-    quantity_->setObjectName(QStringLiteral("ilosc"));
-    auto* qLabel = new QLabel(QStringLiteral("Drukuj recepturę przeliczając składniki na:"), this);
+    quantity_->setObjectName(u"ilosc"_s);
+    auto* qLabel = new QLabel(u"Drukuj recepturę przeliczając składniki na:"_s, this);
     qLabel->setBuddy(quantity_);
     row->addWidget(qLabel);
     row->addWidget(quantity_);
@@ -82,13 +84,13 @@ TForma95::TForma95(QWidget* parent, qint64 numer) : ui::Form(parent, QStringLite
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setValue(0);
-    pr->addWidget(new QLabel(QStringLiteral("Postęp:"), this));
+    pr->addWidget(new QLabel(u"Postęp:"_s, this));
     pr->addWidget(progress_, 1);
     body()->addLayout(pr);
 
     keyBar()->addStretch();
-    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { print(); });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { print(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     resize(640, 460);
     quantity_->setFocus();
 }

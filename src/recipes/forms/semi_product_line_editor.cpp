@@ -11,46 +11,48 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 using recipes::forms::columnDecimals;
 using recipes::forms::columnNumberEdit;
 
 TForma94::TForma94(QWidget* parent, const recipes::RecipeLine& line)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmień półprodukt w specyfikacji receptury")), l_(line) {
-    setObjectName(QStringLiteral("TForma94"));
+    : ui::EditorForm(parent, u"Dodaj / Zmień półprodukt w specyfikacji receptury"_s), l_(line) {
+    setObjectName(u"TForma94"_s);
     auto* form = new QFormLayout;
     nrSur_ = recipes::forms::valueLabel(this, "nr_sur", 80);
     nazwSur_ = recipes::forms::valueLabel(this, "nazw_sur", 320);
     jm_ = new QLabel(this);
-    choose_ = new QPushButton(QStringLiteral("&Wybierz składnik"), this);
-    choose_->setObjectName(QStringLiteral("wybierz"));
+    choose_ = new QPushButton(u"&Wybierz składnik"_s, this);
+    choose_->setObjectName(u"wybierz"_s);
     choose_->setAutoDefault(false);
     choose_->setEnabled(l_.isNew());  // a stored line keeps its semi-product
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(nrSur_);
     numberRow->addWidget(choose_);
     numberRow->addStretch();
-    form->addRow(QStringLiteral("Numer składnika:"), numberRow);
-    form->addRow(QStringLiteral("Nazwa składnika:"), nazwSur_);
+    form->addRow(u"Numer składnika:"_s, numberRow);
+    form->addRow(u"Nazwa składnika:"_s, nazwSur_);
 
     ilosc_ = columnNumberEdit(this, "poz_rec", "ilosc_tmp");
     auto* q = new QHBoxLayout;
     q->addWidget(ilosc_);
     q->addWidget(jm_);
     q->addStretch();
-    form->addRow(QStringLiteral("Ilość na recepturze:"), q);
+    form->addRow(u"Ilość na recepturze:"_s, q);
     ileDod_ = columnNumberEdit(this, "poz_rec", "ile_dod");
     auto* pp = new QHBoxLayout;
     pp->addWidget(ileDod_);
-    pp->addWidget(new QLabel(QStringLiteral("szt. - wyrobu gotowego"), this));
+    pp->addWidget(new QLabel(u"szt. - wyrobu gotowego"_s, this));
     pp->addStretch();
-    form->addRow(QStringLiteral("powyższa ilość jest zużyciem na:"), pp);
+    form->addRow(u"powyższa ilość jest zużyciem na:"_s, pp);
     zaokragl_ = columnNumberEdit(this, "poz_rec", "zaokragl");
-    form->addRow(QStringLiteral("Zaokrąglenie:"), zaokragl_);
+    form->addRow(u"Zaokrąglenie:"_s, zaokragl_);
     body()->addLayout(form);
 
     // A refusal puts the cursor on the choice of the semi-product or on its quantity.
-    bindField(QStringLiteral("nr_sur"), choose_);
-    bindField(QStringLiteral("ilosc_tmp"), ilosc_);
+    bindField(u"nr_sur"_s, choose_);
+    bindField(u"ilosc_tmp"_s, ilosc_);
     connect(choose_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseSemiProduct(); }); });
     display();
     ilosc_->setFocus();
@@ -90,7 +92,7 @@ void TForma94::chooseSemiProduct() {
             ilosc_->setFocus();
             return true;
         },
-        {{QStringLiteral("kind"), QStringLiteral("P")}});
+        {{u"kind"_s, u"P"_s}});
 }
 
 bool TForma94::save() {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace recipes::forms {
 namespace {
 
@@ -57,15 +59,15 @@ IngredientFields addIngredientFields(QWidget* parent, QVBoxLayout* body, const c
     auto* form = new QFormLayout;
     f.nrSur = valueLabel(parent, "nr_sur", 80);
     f.nazwSur = valueLabel(parent, "nazw_sur", 320);
-    f.choose = new QPushButton(QStringLiteral("&Wybierz składnik"), parent);
-    f.choose->setObjectName(QStringLiteral("wybierz"));
+    f.choose = new QPushButton(u"&Wybierz składnik"_s, parent);
+    f.choose->setObjectName(u"wybierz"_s);
     f.choose->setAutoDefault(false);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(f.nrSur);
     numberRow->addWidget(f.choose);
     numberRow->addStretch();
-    form->addRow(QStringLiteral("Numer składnika:"), numberRow);
-    form->addRow(QStringLiteral("Nazwa składnika:"), f.nazwSur);
+    form->addRow(u"Numer składnika:"_s, numberRow);
+    form->addRow(u"Nazwa składnika:"_s, f.nazwSur);
     body->addLayout(form);
 
     auto* box = new QGroupBox(parent);
@@ -75,10 +77,10 @@ IngredientFields addIngredientFields(QWidget* parent, QVBoxLayout* body, const c
     for (QLineEdit* e : {f.jmP, f.jmZ}) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 6);
     f.ileJm = columnNumberEdit(box, table, "ile_jm");
     f.zaokragl = columnNumberEdit(box, table, "zaokragl");
-    bf->addRow(QStringLiteral("Jednostka podstawowa:"), f.jmP);
-    bf->addRow(QStringLiteral("Jednostka zamienna:"), f.jmZ);
-    bf->addRow(QStringLiteral("Przelicznik:"), f.ileJm);
-    bf->addRow(QStringLiteral("Zaokrąglenie:"), f.zaokragl);
+    bf->addRow(u"Jednostka podstawowa:"_s, f.jmP);
+    bf->addRow(u"Jednostka zamienna:"_s, f.jmZ);
+    bf->addRow(u"Przelicznik:"_s, f.ileJm);
+    bf->addRow(u"Zaokrąglenie:"_s, f.zaokragl);
     body->addWidget(box);
 
     auto* q = new QHBoxLayout;
@@ -86,12 +88,12 @@ IngredientFields addIngredientFields(QWidget* parent, QVBoxLayout* body, const c
     f.ilosc = valueLabel(parent, "ilosc", 90);
     f.ilosc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     f.iloscJm = new QLabel(parent);
-    auto* qLabel = new QLabel(QStringLiteral("Ilość na recepturze:"), parent);
+    auto* qLabel = new QLabel(u"Ilość na recepturze:"_s, parent);
     qLabel->setBuddy(f.iloscTmp);
     q->addWidget(qLabel);
     q->addWidget(f.iloscTmp);
     q->addSpacing(12);
-    q->addWidget(new QLabel(QStringLiteral("="), parent));
+    q->addWidget(new QLabel(u"="_s, parent));
     q->addWidget(f.ilosc);
     q->addWidget(f.iloscJm);
     q->addStretch();

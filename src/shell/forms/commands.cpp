@@ -16,12 +16,14 @@
 #include "ui/lent_forms.h"
 #include "warehouse/forms/commands.h"
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 void registerAllCommands() {
-    ui::lendForm(QStringLiteral("konfiguracja"), [](QWidget* w) { ui::openModal(new TForm21(w)); });
-    ui::lendForm(QStringLiteral("uzytkownicy"), [](QWidget* w) { ui::openModal(new TForma98(w)); });
-    ui::lendForm(QStringLiteral("czyszczenie"), [](QWidget* w) { ui::openModal(new TForm48(w)); });
+    ui::lendForm(u"konfiguracja"_s, [](QWidget* w) { ui::openModal(new TForm21(w)); });
+    ui::lendForm(u"uzytkownicy"_s, [](QWidget* w) { ui::openModal(new TForma98(w)); });
+    ui::lendForm(u"czyszczenie"_s, [](QWidget* w) { ui::openModal(new TForm48(w)); });
     print::registerCommands();
     catalog::registerCommands();
     catalog::registerPriceCommands();

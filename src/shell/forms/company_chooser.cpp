@@ -11,24 +11,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfWyborPodmiotu::TfWyborPodmiotu(QWidget* parent) : ui::Form(parent, QStringLiteral("Wybór podmiotu")) {
-    setObjectName(QStringLiteral("TfWyborPodmiotu"));
+using namespace Qt::StringLiterals;
+
+TfWyborPodmiotu::TfWyborPodmiotu(QWidget* parent) : ui::Form(parent, u"Wybór podmiotu"_s) {
+    setObjectName(u"TfWyborPodmiotu"_s);
     menu_ = new QMenuBar(this);
-    QAction* wybierzAction = menu_->addAction(QStringLiteral("Wybierz"));
-    QAction* anulujAction = menu_->addAction(QStringLiteral("Anuluj"));
+    QAction* wybierzAction = menu_->addAction(u"Wybierz"_s);
+    QAction* anulujAction = menu_->addAction(u"Anuluj"_s);
     layout()->setMenuBar(menu_);
 
-    auto* label = new QLabel(QStringLiteral("Wybierz podmiot"), this);
+    auto* label = new QLabel(u"Wybierz podmiot"_s, this);
     lista_ = new QListWidget(this);
-    lista_->setObjectName(QStringLiteral("podmioty"));
+    lista_->setObjectName(u"podmioty"_s);
     label->setBuddy(lista_);
     body()->addWidget(label);
     body()->addWidget(lista_, 1);
 
     keyBar()->addStretch();
-    zatwierdz_ = addKeyButton(QStringLiteral("Zatwierdź"), {}, [this] { onZatwierdz(); });
+    zatwierdz_ = addKeyButton(u"Zatwierdź"_s, {}, [this] { onZatwierdz(); });
     zatwierdz_->setDefault(true);
-    addKeyButton(QStringLiteral("Anuluj"), {}, [this] { reject(); });
+    addKeyButton(u"Anuluj"_s, {}, [this] { reject(); });
     connect(wybierzAction, &QAction::triggered, zatwierdz_, &QPushButton::click);
     connect(anulujAction, &QAction::triggered, this, &QDialog::reject);
     connect(lista_, &QListWidget::itemDoubleClicked, zatwierdz_, &QPushButton::click);

@@ -7,13 +7,15 @@
 #include "ui/form.h"
 #include "ui/lent_forms.h"
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 void registerCompanyCommands() {
-    ui::lendForm(QStringLiteral("firmy"), [](QWidget* w) { ui::openModal(new TForma125(w)); });
-    ui::lendForm(QStringLiteral("data_pracy"), [](QWidget* w) { ui::openModal(new TForm33(w)); });
-    ui::lendForm(QStringLiteral("zamkniecie_roku"), [](QWidget* w) { ui::openModal(new TForma96(w)); });
-    ui::lendForm(QStringLiteral("otwarcie_roku"), [](QWidget* w) { ui::openModal(new TForma97(w)); });
+    ui::lendForm(u"firmy"_s, [](QWidget* w) { ui::openModal(new TForma125(w)); });
+    ui::lendForm(u"data_pracy"_s, [](QWidget* w) { ui::openModal(new TForm33(w)); });
+    ui::lendForm(u"zamkniecie_roku"_s, [](QWidget* w) { ui::openModal(new TForma96(w)); });
+    ui::lendForm(u"otwarcie_roku"_s, [](QWidget* w) { ui::openModal(new TForma97(w)); });
 }
 
 }  // namespace shell

@@ -13,43 +13,45 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int columnWidth(const char* column) {
-    return store::columnWidth(store::Alias::Konfig, QStringLiteral("firmy"), QString::fromLatin1(column));
+    return store::columnWidth(store::Alias::Konfig, u"firmy"_s, QString::fromLatin1(column));
 }
 
 }  // namespace
 
 TForma126::TForma126(QWidget* parent, std::optional<qint64> id)
-    : ui::EditorForm(parent, QStringLiteral("Wprowadzanie / Aktualizacja danych firmy")), id_(id) {
-    setObjectName(QStringLiteral("TForma126"));
+    : ui::EditorForm(parent, u"Wprowadzanie / Aktualizacja danych firmy"_s), id_(id) {
+    setObjectName(u"TForma126"_s);
     numer_ = new QLabel(this);
-    numer_->setObjectName(QStringLiteral("id"));
+    numer_->setObjectName(u"id"_s);
     skrot_ = new QLineEdit(this);
-    skrot_->setObjectName(QStringLiteral("skrot"));
+    skrot_->setObjectName(u"skrot"_s);
     skrot_->setMaxLength(columnWidth("skrot"));
     ui::upperCase(skrot_);
     nazwa_ = new QLineEdit(this);
-    nazwa_->setObjectName(QStringLiteral("nazwa"));
+    nazwa_->setObjectName(u"nazwa"_s);
     nazwa_->setMaxLength(columnWidth("nazwa"));
     nazwa_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 30);
     postep_ = new QProgressBar(this);
-    postep_->setObjectName(QStringLiteral("postep"));
+    postep_->setObjectName(u"postep"_s);
     postep_->setRange(0, 1);
     postep_->setValue(0);
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Numer identyfikacyjny firmy w systemie:"), numer_);
-    fields->addRow(QStringLiteral("Skrócona nazwa firmy:"), skrot_);
-    fields->addRow(QStringLiteral("Pełna nazwa firmy:"), nazwa_);
+    fields->addRow(u"Numer identyfikacyjny firmy w systemie:"_s, numer_);
+    fields->addRow(u"Skrócona nazwa firmy:"_s, skrot_);
+    fields->addRow(u"Pełna nazwa firmy:"_s, nazwa_);
     body()->addLayout(fields);
     body()->addWidget(postep_);
     body()->addStretch();
 
     if (id_) {
         const std::optional<shell::Firma> f = shell::wczytajFirme(*id_);
-        if (!f) throw store::DbError(QStringLiteral("Firma została usunięta z rejestru !!!"));
+        if (!f) throw store::DbError(u"Firma została usunięta z rejestru !!!"_s);
         numer_->setText(QString::number(f->id));
         skrot_->setText(f->skrot);
         // The short name names the company's directories: it is given once, when registering.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QLineEdit* shownField(QWidget* parent, const char* name, const QString& text) {
     auto* e = new QLineEdit(text, parent);
@@ -24,16 +26,16 @@ QLabel* warningText(QWidget* parent, const char* text) {
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #b00000"));
+    l->setStyleSheet(u"color: #b00000"_s);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }
 }  // namespace
 
 TForma149::TForma149(QWidget* invoiceForm, const base::DuplicateInvoiceNumber& duplicate, std::function<void()> onSave)
-    : ui::Form(invoiceForm, QStringLiteral("UWAGA !!!")), typText_(duplicate.typ), separatorText_(duplicate.separator),
+    : ui::Form(invoiceForm, u"UWAGA !!!"_s), typText_(duplicate.typ), separatorText_(duplicate.separator),
       issued_(duplicate.issued), onSave_(std::move(onSave)) {
-    setObjectName(QStringLiteral("TForma149"));
+    setObjectName(u"TForma149"_s);
     body()->addWidget(warningText(this, "Stwierdzono niezgodność w numeracji wystawianego\r\ndokumentu !!!"));
     body()->addSpacing(6);
     body()->addWidget(warningText(this, "Dokument o takim numerze już istnieje !!!"));
@@ -42,19 +44,19 @@ TForma149::TForma149(QWidget* invoiceForm, const base::DuplicateInvoiceNumber& d
     separator_ = shownField(this, "separator", separatorText_);
     numer_ = shownField(this, "numer", duplicate.nrStr);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Typ dokumentu:"), typ_);
-    form->addRow(QStringLiteral("Separator dokumentu:"), separator_);
-    form->addRow(QStringLiteral("Kolejny numer wg numerologii:"), numer_);
+    form->addRow(u"Typ dokumentu:"_s, typ_);
+    form->addRow(u"Separator dokumentu:"_s, separator_);
+    form->addRow(u"Kolejny numer wg numerologii:"_s, numer_);
     body()->addLayout(form);
 
     keyBar()->addStretch();
-    addKeyButton(QStringLiteral("F5 - Zmień"), QKeySequence(Qt::Key_F5), [this] { openSeries(); });
-    addKeyButton(QStringLiteral("F6 - Zapisz"), QKeySequence(Qt::Key_F6), [this] {
+    addKeyButton(u"F5 - Zmień"_s, QKeySequence(Qt::Key_F5), [this] { openSeries(); });
+    addKeyButton(u"F6 - Zapisz"_s, QKeySequence(Qt::Key_F6), [this] {
         auto save = onSave_;
         accept();
         if (save) save();
     });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
 }
 
 TForma149* TForma149::pokaz(QWidget* invoiceForm, const base::DuplicateInvoiceNumber& duplicate,

@@ -14,36 +14,38 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+using namespace Qt::StringLiterals;
+
 TForma150::TForma150(QWidget* parent, const QString& typ)
-    : ui::Form(parent, QStringLiteral("Braki w numeracji dokumentów:")), typText_(typ.trimmed()) {
-    setObjectName(QStringLiteral("TForma150"));
+    : ui::Form(parent, u"Braki w numeracji dokumentów:"_s), typText_(typ.trimmed()) {
+    setObjectName(u"TForma150"_s);
     typ_ = new QLineEdit(typText_, this);
-    typ_->setObjectName(QStringLiteral("typ"));
+    typ_->setObjectName(u"typ"_s);
     typ_->setReadOnly(true);
     typ_->setFocusPolicy(Qt::NoFocus);
     series_ = new QComboBox(this);
-    series_->setObjectName(QStringLiteral("separator"));
+    series_->setObjectName(u"separator"_s);
     series_->addItems(base::seriesOf(typText_));
     series_->setCurrentIndex(series_->count() > 0 ? 0 : -1);
     series_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
-    odJedynki_ = new QCheckBox(QStringLiteral("Dokumenty od numeru \"1\" ?"), this);
-    odJedynki_->setObjectName(QStringLiteral("odJedynki"));
+    odJedynki_ = new QCheckBox(u"Dokumenty od numeru \"1\" ?"_s, this);
+    odJedynki_->setObjectName(u"odJedynki"_s);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 1);
     progress_->setValue(0);
     progress_->setTextVisible(false);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Typ dokumentu:"), typ_);
-    form->addRow(QStringLiteral("Separator:"), series_);
+    form->addRow(u"Typ dokumentu:"_s, typ_);
+    form->addRow(u"Separator:"_s, series_);
     form->addRow(QString(), odJedynki_);
     body()->addLayout(form);
     body()->addWidget(progress_);
     setTabOrder(series_, odJedynki_);
 
     keyBar()->addStretch();
-    addKeyButton(QStringLiteral("F2 - Drukuj"), QKeySequence(Qt::Key_F2), [this] { drukuj(); });
-    addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { drukuj(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     series_->setFocus();
 }
 

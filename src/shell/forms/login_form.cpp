@@ -27,16 +27,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForma100::TForma100(TForm1* mainWindow, QWidget* parent) : QDialog(parent), main_(mainWindow) {
-    setObjectName(QStringLiteral("TForma100"));
+    setObjectName(u"TForma100"_s);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Logowanie do systemu:"));
+    setWindowTitle(u"Logowanie do systemu:"_s);
     setMinimumWidth(460);
     auto* top = new QVBoxLayout(this);
 
     auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("tytul"));
-    title->setStyleSheet(QStringLiteral("QLabel#tytul { background: #7a4a1e; color: white; font-weight: bold; padding: 8px; }"));
+    title->setObjectName(u"tytul"_s);
+    title->setStyleSheet(u"QLabel#tytul { background: #7a4a1e; color: white; font-weight: bold; padding: 8px; }"_s);
     title->installEventFilter(this);
     title_ = title;
     top->addWidget(title);
@@ -58,18 +60,18 @@ TForma100::TForma100(TForm1* mainWindow, QWidget* parent) : QDialog(parent), mai
     ui::upperCase(dysk_);
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(rok_);
-    yearRow->addWidget(new QLabel(QStringLiteral("Dysk:"), this));
+    yearRow->addWidget(new QLabel(u"Dysk:"_s, this));
     yearRow->addWidget(dysk_);
-    form->addRow(QStringLiteral("Firma:"), firmy_);
-    form->addRow(QStringLiteral("Użytkownik:"), nazwa_);
-    form->addRow(QStringLiteral("Hasło:"), haslo_);
-    form->addRow(QStringLiteral("Rok obrachunkowy:"), yearRow);
+    form->addRow(u"Firma:"_s, firmy_);
+    form->addRow(u"Użytkownik:"_s, nazwa_);
+    form->addRow(u"Hasło:"_s, haslo_);
+    form->addRow(u"Rok obrachunkowy:"_s, yearRow);
     top->addLayout(form);
 
     firstRun_ = new QWidget(this);
     auto* fr = new QHBoxLayout(firstRun_);
     fr->setContentsMargins(0, 0, 0, 0);
-    fr->addWidget(new QLabel(QStringLiteral("Twoja skrócona nazwa firmy:"), firstRun_));
+    fr->addWidget(new QLabel(u"Twoja skrócona nazwa firmy:"_s, firstRun_));
     skrot_ = new QLineEdit(firstRun_);
     skrot_->setMaxLength(20);
     ui::upperCase(skrot_);
@@ -82,9 +84,9 @@ TForma100::TForma100(TForm1* mainWindow, QWidget* parent) : QDialog(parent), mai
     top->addWidget(progress_);
 
     auto* buttons = new QHBoxLayout;
-    auto* startBtn = new QPushButton(QStringLiteral("Start"), this);
+    auto* startBtn = new QPushButton(u"Start"_s, this);
     startBtn->setDefault(true);
-    auto* koniec = new QPushButton(QStringLiteral("Koniec"), this);
+    auto* koniec = new QPushButton(u"Koniec"_s, this);
     koniec->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(startBtn);
@@ -93,9 +95,9 @@ TForma100::TForma100(TForm1* mainWindow, QWidget* parent) : QDialog(parent), mai
     connect(startBtn, &QPushButton::clicked, this, &TForma100::start);
     connect(koniec, &QPushButton::clicked, this, [] { QApplication::quit(); });
 
-    const QString picture = store::Paths::bin() + QStringLiteral("/logowanie_rogal_2.bmp");
+    const QString picture = store::Paths::bin() + u"/logowanie_rogal_2.bmp"_s;
     if (QFile::exists(picture))
-        setStyleSheet(QStringLiteral("TForma100 { background-image: url(%1); }").arg(picture));
+        setStyleSheet(u"TForma100 { background-image: url(%1); }"_s.arg(picture));
 
     connect(main_, &TForm1::zmianaFirmy, this, &TForma100::pokaz);
 }
@@ -119,12 +121,12 @@ void TForma100::pokaz() {
         show();
         nazwa_->setFocus();
     } else {
-        skrot_->setText(QStringLiteral("DEMO"));
+        skrot_->setText(u"DEMO"_s);
         firstRun_->show();
         show();
         skrot_->setFocus();
     }
-    setWindowTitle(QStringLiteral("Rogal....logowanie do systemu:"));
+    setWindowTitle(u"Rogal....logowanie do systemu:"_s);
     adjustSize();
 }
 

@@ -37,19 +37,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString caption() {
-    return QStringLiteral("R O G A L....oprogramowanie dla piekarń i cukierni - wersja: ") + base::run().wersja;
+    return u"R O G A L....oprogramowanie dla piekarń i cukierni - wersja: "_s + base::run().wersja;
 }
 
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString dateText(const QDate& d) { return d.toString(u"dd-MM-yyyy"_s); }
 
 // The start-up progress window: one bar from 0 to 100.
 class ProgressWindow : public QDialog {
 public:
     explicit ProgressWindow(QWidget* parent) : QDialog(parent) {
-        setWindowTitle(QStringLiteral("Kontrola systemu..."));
+        setWindowTitle(u"Kontrola systemu..."_s);
         auto* l = new QVBoxLayout(this);
         bar_ = new QProgressBar(this);
         bar_->setRange(0, 100);
@@ -61,7 +63,7 @@ public:
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void caption(const QString& c) {
-        setWindowTitle(c.isEmpty() ? QStringLiteral("Kontrola systemu...") : c);
+        setWindowTitle(c.isEmpty() ? u"Kontrola systemu..."_s : c);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
@@ -72,7 +74,7 @@ private:
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("TForm1"));
+    setObjectName(u"TForm1"_s);
     setWindowTitle(caption());
     // Ctrl+A (the working date), Ctrl+X (the end of work)... never take a key from a text field.
     ui::keepEditingKeysInTextFields();
@@ -87,7 +89,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     auto* info = new QHBoxLayout;
     dataLabel_ = new ui::ClickableLabel(central);
     timeLabel_ = new ui::ClickableLabel(central);
-    auto* firmaCaption = new ui::ClickableLabel(QStringLiteral("Firma: "), central);
+    auto* firmaCaption = new ui::ClickableLabel(u"Firma: "_s, central);
     firmaLabel_ = new ui::ClickableLabel(central);
     QFont big = firmaLabel_->font();
     big.setBold(true);
@@ -102,7 +104,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     info->addWidget(firmaLabel_);
     top->addLayout(info);
     for (auto* l : {static_cast<ui::ClickableLabel*>(dataLabel_), static_cast<ui::ClickableLabel*>(timeLabel_)})
-        connect(l, &ui::ClickableLabel::clicked, this, [this] { runCommand(QStringLiteral("data_pracy")); });
+        connect(l, &ui::ClickableLabel::clicked, this, [this] { runCommand(u"data_pracy"_s); });
     for (auto* l : {firmaCaption, static_cast<ui::ClickableLabel*>(firmaLabel_)})
         connect(l, &ui::ClickableLabel::clicked, this, [this] { zmienFirme(); });
 
@@ -126,20 +128,20 @@ void TForm1::runCommand(const QString& command) {
 }
 
 void TForm1::registerOwnCommands() {
-    ui::lendForm(QStringLiteral("koniec"), [](QWidget* w) { w->close(); });
-    ui::lendForm(QStringLiteral("zmiana_firmy"), [this](QWidget*) { zmienFirme(); });
-    ui::lendForm(QStringLiteral("aktualizacja"), [](QWidget* w) {
-        ui::info(w, QStringLiteral("Aktualizacje przez Internet nie są dostępne.\nNowe wersje systemu Rogal "
-                                   "otrzymasz od swojego dostawcy oprogramowania."));
+    ui::lendForm(u"koniec"_s, [](QWidget* w) { w->close(); });
+    ui::lendForm(u"zmiana_firmy"_s, [this](QWidget*) { zmienFirme(); });
+    ui::lendForm(u"aktualizacja"_s, [](QWidget* w) {
+        ui::info(w, u"Aktualizacje przez Internet nie są dostępne.\nNowe wersje systemu Rogal "
+                                   "otrzymasz od swojego dostawcy oprogramowania."_s);
     });
-    ui::lendForm(QStringLiteral("o_programie"), [](QWidget* w) {
-        auto* f = new ui::Form(w, QStringLiteral("O programie Rogal"));
-        auto* l = new QLabel(QStringLiteral("<h2>Rogal</h2><p>oprogramowanie dla piekarń i cukierni</p><p>wersja ") +
-                                 base::run().wersja + QStringLiteral("</p>"),
+    ui::lendForm(u"o_programie"_s, [](QWidget* w) {
+        auto* f = new ui::Form(w, u"O programie Rogal"_s);
+        auto* l = new QLabel(u"<h2>Rogal</h2><p>oprogramowanie dla piekarń i cukierni</p><p>wersja "_s +
+                                 base::run().wersja + u"</p>"_s,
                              f);
         l->setAlignment(Qt::AlignCenter);
         f->body()->addWidget(l);
-        f->addKeyButton(QStringLiteral("Esc - Powrót"), QKeySequence(Qt::Key_Escape), [f] { f->reject(); });
+        f->addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [f] { f->reject(); });
         ui::openModal(f);
     });
 }
@@ -169,9 +171,9 @@ void TForm1::buildMenu() {
         menuActions_.insert(e.path, a);
         commandActions_.insert(e.command, a);
     }
-    pluginMenu_ = menuBar()->addMenu(QStringLiteral("&Wtyczki"));
+    pluginMenu_ = menuBar()->addMenu(u"&Wtyczki"_s);
     // "&Koniec" stays the last entry of the bar.
-    if (QAction* koniec = menuActions_.value(QStringLiteral("&Koniec"))) {
+    if (QAction* koniec = menuActions_.value(u"&Koniec"_s)) {
         menuBar()->removeAction(koniec);
         menuBar()->addAction(koniec);
     }
@@ -223,13 +225,13 @@ void TForm1::buildShopPanel(QWidget* host) {
         a->setProperty("command", cmd);
         a->setProperty("governsEnabled", d.governs == shell::Governs::Enabled);
     }
-    platnosciButton_ = dropButtons.value(QStringLiteral("Płatności"));
+    platnosciButton_ = dropButtons.value(u"Płatności"_s);
 
-    auto* box = new QGroupBox(QStringLiteral(" SYSTEM PRACY: (dot. zamówień) "), shopPanel_);
+    auto* box = new QGroupBox(u" SYSTEM PRACY: (dot. zamówień) "_s, shopPanel_);
     systemBox_ = box;
     auto* bl = new QHBoxLayout(box);
     radioGroup_ = new QButtonGroup(this);
-    const QString names[3] = {QStringLiteral("Tydzień"), QStringLiteral("Weekend"), QStringLiteral("Dzień")};
+    const QString names[3] = {u"Tydzień"_s, u"Weekend"_s, u"Dzień"_s};
     for (int i = 0; i < 3; ++i) {
         radios_[i] = new QRadioButton(names[i], box);
         radioGroup_->addButton(radios_[i], i);
@@ -240,15 +242,15 @@ void TForm1::buildShopPanel(QWidget* host) {
     weekdayPanel_->setFrameShape(QFrame::Panel);
     weekdayPanel_->setMinimumWidth(110);
     connect(static_cast<ui::ClickableLabel*>(weekdayPanel_), &ui::ClickableLabel::clicked, this,
-            [this] { runCommand(QStringLiteral("zamowienia_dzien")); });
+            [this] { runCommand(u"zamowienia_dzien"_s); });
     bl->addWidget(weekdayPanel_);
-    zamowieniaPanel_ = new ui::ClickableLabel(QStringLiteral("Zamówienia"), box);
+    zamowieniaPanel_ = new ui::ClickableLabel(u"Zamówienia"_s, box);
     zamowieniaPanel_->setFrameShape(QFrame::Panel);
     connect(static_cast<ui::ClickableLabel*>(zamowieniaPanel_), &ui::ClickableLabel::clicked, this, [this] {
-        runCommand(radios_[0]->isChecked() ? QStringLiteral("zamowienia_tyg") : QStringLiteral("zamowienia_week"));
+        runCommand(radios_[0]->isChecked() ? u"zamowienia_tyg"_s : u"zamowienia_week"_s);
     });
     bl->addWidget(zamowieniaPanel_);
-    bl->addWidget(new QLabel(QStringLiteral("Kurs:"), box));
+    bl->addWidget(new QLabel(u"Kurs:"_s, box));
     kurs_ = new QSpinBox(box);
     kurs_->setRange(1, 6);
     kurs_->setValue(1);
@@ -294,8 +296,8 @@ void TForm1::WczytajUprawnienia(const std::function<bool(const QString& column)>
         else
             a->setVisible(has(it.key()));
     }
-    if (platnosciButton_) platnosciButton_->setVisible(has(QStringLiteral("plat")));
-    systemBox_->setVisible(has(QStringLiteral("zamo")));
+    if (platnosciButton_) platnosciButton_->setVisible(has(u"plat"_s));
+    systemBox_->setVisible(has(u"zamo"_s));
 }
 
 void TForm1::SprawdzWtyczki() {
@@ -304,7 +306,7 @@ void TForm1::SprawdzWtyczki() {
         QAction* a = pluginMenu_->addAction(w.caption);
         connect(a, &QAction::triggered, this, [this, a] {
             if (shell::UruchomWtyczke(base::run().wtyczki, a->text()) == shell::PluginRun::NoCommand)
-                ui::error(this, QStringLiteral("Błąd uruchomienia wtyczki !!!"));
+                ui::error(this, u"Błąd uruchomienia wtyczki !!!"_s);
         });
     }
 }
@@ -312,13 +314,13 @@ void TForm1::SprawdzWtyczki() {
 void TForm1::odswiez() {
     const base::RunState& s = base::run();
     const QString d = dateText(s.dataPracy);
-    const QString t = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    status_[0]->setText(QStringLiteral("Data: ") + d);
-    status_[1]->setText(QStringLiteral("Godzina: ") + t);
-    status_[2]->setText(QStringLiteral("ROK OBRACHUNKOWY: ") + QString::number(s.rok));
+    const QString t = QTime::currentTime().toString(u"HH:mm:ss"_s);
+    status_[0]->setText(u"Data: "_s + d);
+    status_[1]->setText(u"Godzina: "_s + t);
+    status_[2]->setText(u"ROK OBRACHUNKOWY: "_s + QString::number(s.rok));
     status_[3]->setText(s.uzytkownikOpis);
-    dataLabel_->setText(QStringLiteral("Data pracy systemu: ") + d + QStringLiteral(" / "));
-    timeLabel_->setText(t + QStringLiteral("  "));
+    dataLabel_->setText(u"Data pracy systemu: "_s + d + u" / "_s);
+    timeLabel_->setText(t + u"  "_s);
     firmaLabel_->setText(s.firma);
     shopPanel_->setVisible(s.panelSklepu);
     const int id = static_cast<int>(s.system);
@@ -326,8 +328,8 @@ void TForm1::odswiez() {
     const bool daily = s.system == base::SystemPracy::Dzien;
     weekdayPanel_->setVisible(daily);
     weekdayPanel_->setText(base::weekdayOf(s.dataPracy).name);
-    if (QAction* a = menuActions_.value(QStringLiteral("&Słowniki|Zamówienia stałe|Dzienne")))
-        a->setEnabled(daily && ui::isLent(QStringLiteral("zamowienia_dzien")));
+    if (QAction* a = menuActions_.value(u"&Słowniki|Zamówienia stałe|Dzienne"_s))
+        a->setEnabled(daily && ui::isLent(u"zamowienia_dzien"_s));
     if (kurs_->value() != s.kurs) kurs_->setValue(s.kurs);
 }
 
@@ -341,8 +343,8 @@ void TForm1::onSystemChosen(int id) {
 
 bool TForm1::rozpocznijPrace() {
     setWindowTitle(caption());
-    if (QFile::exists(store::Paths::bin() + QStringLiteral("/tlo.bmp")))
-        setStyleSheet(QStringLiteral("QMainWindow { background-image: url(%1); }").arg(store::Paths::bin() + QStringLiteral("/tlo.bmp")));
+    if (QFile::exists(store::Paths::bin() + u"/tlo.bmp"_s))
+        setStyleSheet(u"QMainWindow { background-image: url(%1); }"_s.arg(store::Paths::bin() + u"/tlo.bmp"_s));
     setEnabled(true);
     // Without a window manager (a bare X server) maximising does nothing: take the screen's space.
     if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());

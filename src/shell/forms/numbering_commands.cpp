@@ -4,12 +4,14 @@
 #include "shell/forms/numbering_form.h"
 #include "ui/lent_forms.h"
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 void registerNumberingCommands() {
-    ui::lendForm(QStringLiteral("numerologia"), [](QWidget* w) { ui::openModal(new TForm4(w)); });
-    ui::lendForm(QStringLiteral("braki_fa"), [](QWidget* w) { ui::openModal(new TForma150(w, QStringLiteral("FA"))); });
-    ui::lendForm(QStringLiteral("braki_kor"), [](QWidget* w) { ui::openModal(new TForma150(w, QStringLiteral("KOR"))); });
+    ui::lendForm(u"numerologia"_s, [](QWidget* w) { ui::openModal(new TForm4(w)); });
+    ui::lendForm(u"braki_fa"_s, [](QWidget* w) { ui::openModal(new TForma150(w, u"FA"_s)); });
+    ui::lendForm(u"braki_kor"_s, [](QWidget* w) { ui::openModal(new TForma150(w, u"KOR"_s)); });
 }
 
 }  // namespace shell

@@ -13,13 +13,15 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLineEdit* counterField(QWidget* parent, const QString& column, int digits) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(column);
     e->setMaxLength(digits);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), e));
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,%1}"_s.arg(digits)), e));
     e->setAlignment(Qt::AlignRight);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('0'))) + 12);
     return e;
@@ -33,8 +35,8 @@ QString shownCaption(const QString& caption) {
 
 }  // namespace
 
-TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:")) {
-    setObjectName(QStringLiteral("TForm4"));
+TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, u"Numery:"_s) {
+    setObjectName(u"TForm4"_s);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     const int perColumn = static_cast<int>((base::kCounters.size() + 2) / 2);  // the year closes the list
@@ -57,8 +59,8 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
         fields_[column] = e;
         place(c.label(), e);
     }
-    QLineEdit* rok = counterField(this, QStringLiteral("rok"), 4);
-    fields_[QStringLiteral("rok")] = rok;
+    QLineEdit* rok = counterField(this, u"rok"_s, 4);
+    fields_[u"rok"_s] = rok;
     place(QString::fromUtf8(base::kRokCaption), rok);
     if (!base::canChangeYear(base::run().uzytkownik)) {
         rok->setReadOnly(true);
@@ -69,8 +71,8 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
     body()->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    seriesFa_ = new QPushButton(QStringLiteral("Specyfikacja numeracji FA-VAT"), this);
-    seriesKor_ = new QPushButton(QStringLiteral("Specyfikacja numeracji FA-VAT (korekta)"), this);
+    seriesFa_ = new QPushButton(u"Specyfikacja numeracji FA-VAT"_s, this);
+    seriesKor_ = new QPushButton(u"Specyfikacja numeracji FA-VAT (korekta)"_s, this);
     for (QPushButton* b : {seriesFa_, seriesKor_}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -78,8 +80,8 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
     buttons->addStretch();
     body()->addSpacing(8);
     body()->addLayout(buttons);
-    connect(seriesFa_, &QPushButton::clicked, this, [this] { openSeries(QStringLiteral("FA")); });
-    connect(seriesKor_, &QPushButton::clicked, this, [this] { openSeries(QStringLiteral("KOR")); });
+    connect(seriesFa_, &QPushButton::clicked, this, [this] { openSeries(u"FA"_s); });
+    connect(seriesKor_, &QPushButton::clicked, this, [this] { openSeries(u"KOR"_s); });
 
     for (size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
     setTabOrder(order.back(), seriesFa_);
@@ -93,7 +95,7 @@ TForm4::TForm4(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Numery:
     } else if (base::run().rok > 0) {
         rok->setText(QString::number(base::run().rok));  // the year of the open company database
     }
-    fields_.value(QStringLiteral("kontr"))->setFocus();
+    fields_.value(u"kontr"_s)->setFocus();
 }
 
 bool TForm4::save() {
@@ -106,7 +108,7 @@ bool TForm4::save() {
         base::saveNumery(values, before);
     } catch (const store::Refusal& e) {
         ui::warning(this, e.message());
-        QLineEdit* rok = fields_.value(QStringLiteral("rok"));
+        QLineEdit* rok = fields_.value(u"rok"_s);
         rok->setFocus();
         rok->selectAll();
         return false;

@@ -9,31 +9,33 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 int separatorWidth() {
-    return store::columnWidth(store::Alias::Tarn, QStringLiteral("numery_fa"), QStringLiteral("separator"));
+    return store::columnWidth(store::Alias::Tarn, u"numery_fa"_s, u"separator"_s);
 }
 }  // namespace
 
 TForma148::TForma148(QWidget* parent, const std::optional<base::SeriesRow>& row)
-    : ui::EditorForm(parent, QStringLiteral("Dodanie / Modyfikacja danych")), change_(row.has_value()) {
-    setObjectName(QStringLiteral("TForma148"));
+    : ui::EditorForm(parent, u"Dodanie / Modyfikacja danych"_s), change_(row.has_value()) {
+    setObjectName(u"TForma148"_s);
     typ_ = new QComboBox(this);
-    typ_->setObjectName(QStringLiteral("typ"));
-    typ_->addItems({QStringLiteral("FA"), QStringLiteral("KOR")});
+    typ_->setObjectName(u"typ"_s);
+    typ_->addItems({u"FA"_s, u"KOR"_s});
     typ_->setCurrentIndex(-1);
     numer_ = new QLineEdit(this);
-    numer_->setObjectName(QStringLiteral("numer"));
+    numer_->setObjectName(u"numer"_s);
     numer_->setMaxLength(10);
-    numer_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), numer_));
+    numer_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,10}"_s), numer_));
     separator_ = new QLineEdit(this);
-    separator_->setObjectName(QStringLiteral("separator"));
+    separator_->setObjectName(u"separator"_s);
     separator_->setMaxLength(separatorWidth());
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Typ dokumentu:"), typ_);
-    form->addRow(QStringLiteral("Kolejny numer:"), numer_);
-    form->addRow(QStringLiteral("Separator:"), separator_);
+    form->addRow(u"Typ dokumentu:"_s, typ_);
+    form->addRow(u"Kolejny numer:"_s, numer_);
+    form->addRow(u"Separator:"_s, separator_);
     separator_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
     body()->addLayout(form);
     setTabOrder(typ_, numer_);

@@ -7,13 +7,15 @@
 
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 TForma147::TForma147(QWidget* parent, const QString& typ)
-    : ui::ListForm(parent, QStringLiteral("Specyfikacja numeracji dokumentów FA-VAT")), typ_(typ.trimmed()) {
-    setObjectName(QStringLiteral("TForma147"));
-    setQuery(base::seriesListSql(), {{QStringLiteral(":typ"), typ_}},
-             {{QStringLiteral("typ"), QStringLiteral("Typ [dokum.]"), 110},
-              {QStringLiteral("numer"), QStringLiteral("Kolejny numer [dokum.]"), 170},
-              {QStringLiteral("separator"), QStringLiteral("Separator dzielący [dokum.]"), 0}});
+    : ui::ListForm(parent, u"Specyfikacja numeracji dokumentów FA-VAT"_s), typ_(typ.trimmed()) {
+    setObjectName(u"TForma147"_s);
+    setQuery(base::seriesListSql(), {{u":typ"_s, typ_}},
+             {{u"typ"_s, u"Typ [dokum.]"_s, 110},
+              {u"numer"_s, u"Kolejny numer [dokum.]"_s, 170},
+              {u"separator"_s, u"Separator dzielący [dokum.]"_s, 0}});
     resize(620, 360);
     grid()->setFocus();
 }
@@ -23,7 +25,7 @@ void TForma147::onAdd() { openEditor(false); }
 void TForma147::onChange() { openEditor(true); }
 
 bool TForma147::confirmDelete() {
-    if (base::isSystemSeries(current(QStringLiteral("separator")).toString())) {
+    if (base::isSystemSeries(current(u"separator"_s).toString())) {
         ui::warning(this, QString::fromUtf8(base::kMsgSeriesSystem));
         return false;
     }
@@ -31,19 +33,19 @@ bool TForma147::confirmDelete() {
 }
 
 void TForma147::onDelete(const QSqlRecord& rec) {
-    base::deleteSeries(rec.value(QStringLiteral("typ")).toString(), rec.value(QStringLiteral("separator")).toString());
+    base::deleteSeries(rec.value(u"typ"_s).toString(), rec.value(u"separator"_s).toString());
 }
 
 void TForma147::openEditor(bool change) {
     std::optional<base::SeriesRow> row;
     if (change)
-        row = base::SeriesRow{current(QStringLiteral("typ")).toString().trimmed(), current(QStringLiteral("numer")).toLongLong(),
-                               current(QStringLiteral("separator")).toString().trimmed()};
+        row = base::SeriesRow{current(u"typ"_s).toString().trimmed(), current(u"numer"_s).toLongLong(),
+                               current(u"separator"_s).toString().trimmed()};
     auto* editor = new TForma148(this, row);
     connect(editor, &QDialog::finished, this, [this, editor](int result) {
         ui::guarded(this, [&] {
             refresh();
-            if (result == QDialog::Accepted) locate(QStringLiteral("separator"), editor->savedSeparator());
+            if (result == QDialog::Accepted) locate(u"separator"_s, editor->savedSeparator());
         });
         grid()->setFocus();
     });

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TForm48::TForm48(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TForm48"));
-    setWindowTitle(QStringLiteral("Czyszczenie zbiorów"));
+    setObjectName(u"TForm48"_s);
+    setWindowTitle(u"Czyszczenie zbiorów"_s);
     setWindowModality(Qt::WindowModal);
     auto* top = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
@@ -36,8 +38,8 @@ TForm48::TForm48(QWidget* parent) : QDialog(parent) {
     columns->addLayout(right);
     top->addLayout(columns);
     auto* buttons = new QHBoxLayout;
-    usun_ = new QPushButton(QStringLiteral("&Usuń"), this);
-    auto* powrot = new QPushButton(QStringLiteral("&Powrót"), this);
+    usun_ = new QPushButton(u"&Usuń"_s, this);
+    auto* powrot = new QPushButton(u"&Powrót"_s, this);
     buttons->addStretch();
     buttons->addWidget(usun_);
     buttons->addWidget(powrot);

@@ -13,10 +13,12 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int columnWidth(const char* column) {
-    return store::columnWidth(store::Alias::Tarn, QStringLiteral("uzytkownicy"), QString::fromLatin1(column));
+    return store::columnWidth(store::Alias::Tarn, u"uzytkownicy"_s, QString::fromLatin1(column));
 }
 
 QLineEdit* field(QWidget* parent, const char* name, int maxLength) {
@@ -29,8 +31,8 @@ QLineEdit* field(QWidget* parent, const char* name, int maxLength) {
 }  // namespace
 
 TForma99::TForma99(QWidget* parent, std::optional<qint64> id)
-    : ui::EditorForm(parent, QStringLiteral("Dodaj / Zmiana danych użytkownika")), id_(id) {
-    setObjectName(QStringLiteral("TForma99"));
+    : ui::EditorForm(parent, u"Dodaj / Zmiana danych użytkownika"_s), id_(id) {
+    setObjectName(u"TForma99"_s);
     imie_ = field(this, "imie", columnWidth("imie"));
     nazwisko_ = field(this, "nazwisko", columnWidth("nazwisko"));
     nazwa_ = field(this, "nazwa", shell::kUserNameLength);
@@ -40,14 +42,14 @@ TForma99::TForma99(QWidget* parent, std::optional<qint64> id)
     ui::upperCase(haslo_);
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Imię:"), imie_);
-    fields->addRow(QStringLiteral("Nazwisko:"), nazwisko_);
-    fields->addRow(QStringLiteral("Nazwa użytkownika:"), nazwa_);
-    fields->addRow(QStringLiteral("Hasło:"), haslo_);
+    fields->addRow(u"Imię:"_s, imie_);
+    fields->addRow(u"Nazwisko:"_s, nazwisko_);
+    fields->addRow(u"Nazwa użytkownika:"_s, nazwa_);
+    fields->addRow(u"Hasło:"_s, haslo_);
     imie_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
 
     rights_ = new QListWidget(this);
-    rights_->setObjectName(QStringLiteral("prawa"));
+    rights_->setObjectName(u"prawa"_s);
     for (const shell::Right& r : shell::kRights) {
         auto* item = new QListWidgetItem(r.caption(), rights_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -61,7 +63,7 @@ TForma99::TForma99(QWidget* parent, std::optional<qint64> id)
     left->addLayout(fields);
     left->addStretch();
     auto* right = new QVBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Dostęp do opcji:"), this);
+    auto* label = new QLabel(u"Dostęp do opcji:"_s, this);
     label->setBuddy(rights_);
     right->addWidget(label);
     right->addWidget(rights_, 1);
@@ -73,7 +75,7 @@ TForma99::TForma99(QWidget* parent, std::optional<qint64> id)
     if (id_) {
         // A change: the stored data and rights, never the stored password; the name stays.
         const std::optional<shell::UserData> u = shell::loadUser(*id_);
-        if (!u) throw store::DbError(QStringLiteral("Użytkownik został usunięty !!!"));
+        if (!u) throw store::DbError(u"Użytkownik został usunięty !!!"_s);
         imie_->setText(u->imie);
         nazwisko_->setText(u->nazwisko);
         nazwa_->setText(u->nazwa);
@@ -81,7 +83,7 @@ TForma99::TForma99(QWidget* parent, std::optional<qint64> id)
         nazwa_->setFocusPolicy(Qt::NoFocus);
         for (int i = 0; i < shell::kRightCount; ++i)
             rights_->item(i)->setCheckState(u->rights[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
-        haslo_->setPlaceholderText(QStringLiteral("(bez zmian)"));
+        haslo_->setPlaceholderText(u"(bez zmian)"_s);
     }
     setTabOrder(imie_, nazwisko_);
     setTabOrder(nazwisko_, nazwa_);

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm33::TForm33(QWidget* parent) : ui::EditorForm(parent, QStringLiteral("Data pracy:")) {
-    setObjectName(QStringLiteral("TForm33"));
+using namespace Qt::StringLiterals;
+
+TForm33::TForm33(QWidget* parent) : ui::EditorForm(parent, u"Data pracy:"_s) {
+    setObjectName(u"TForm33"_s);
     kalendarz_ = new QCalendarWidget(this);
-    kalendarz_->setObjectName(QStringLiteral("kalendarz"));
+    kalendarz_->setObjectName(u"kalendarz"_s);
     kalendarz_->setLocale(QLocale(QLocale::Polish, QLocale::Poland));  // month and day names in Polish
     kalendarz_->setFirstDayOfWeek(Qt::Monday);
     kalendarz_->setMinimumWidth(kalendarz_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);

@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString kCaption = QStringLiteral("Zamknięcie roku");
+const QString kCaption = u"Zamknięcie roku"_s;
 
 QLabel* bold(const QString& text, QWidget* parent, qreal scale = 1.0) {
     auto* l = new QLabel(text, parent);
@@ -26,41 +28,41 @@ QLabel* bold(const QString& text, QWidget* parent, qreal scale = 1.0) {
 }  // namespace
 
 TForma96::TForma96(QWidget* parent) : ui::Form(parent, kCaption) {
-    setObjectName(QStringLiteral("TForma96"));
+    setObjectName(u"TForma96"_s);
     const base::RunState& s = base::run();
-    auto* uwaga = bold(QStringLiteral("U W A G A  !!!"), this, 1.5);
+    auto* uwaga = bold(u"U W A G A  !!!"_s, this, 1.5);
     uwaga->setAlignment(Qt::AlignCenter);
-    uwaga->setStyleSheet(QStringLiteral("color: #b00000;"));
+    uwaga->setStyleSheet(u"color: #b00000;"_s);
     body()->addWidget(uwaga);
-    body()->addWidget(new QLabel(QStringLiteral("kończysz rok obrachunkowy w:"), this));
+    body()->addWidget(new QLabel(u"kończysz rok obrachunkowy w:"_s, this));
     auto* fields = new QFormLayout;
     auto* firma = bold(s.firma, this);
-    firma->setObjectName(QStringLiteral("firma"));
+    firma->setObjectName(u"firma"_s);
     auto* rok = bold(QString::number(s.rok), this);
-    rok->setObjectName(QStringLiteral("rok"));
+    rok->setObjectName(u"rok"_s);
     auto* nowy = bold(QString::number(s.rok + 1), this);
-    nowy->setObjectName(QStringLiteral("nowyRok"));
-    fields->addRow(QStringLiteral("firmie:"), firma);
-    fields->addRow(QStringLiteral("roku:"), rok);
-    fields->addRow(QStringLiteral("Nowy rok obrachunkowy:"), nowy);
+    nowy->setObjectName(u"nowyRok"_s);
+    fields->addRow(u"firmie:"_s, firma);
+    fields->addRow(u"roku:"_s, rok);
+    fields->addRow(u"Nowy rok obrachunkowy:"_s, nowy);
     body()->addLayout(fields);
     body()->addSpacing(8);
-    body()->addWidget(new QLabel(QStringLiteral("Postęp wykonywania czynności:"), this));
+    body()->addWidget(new QLabel(u"Postęp wykonywania czynności:"_s, this));
     postep_ = new QProgressBar(this);
-    postep_->setObjectName(QStringLiteral("postep"));
+    postep_->setObjectName(u"postep"_s);
     postep_->setRange(0, 1);
     postep_->setValue(0);
     body()->addWidget(postep_);
 
     keyBar()->addStretch();
-    zamknij_ = addKeyButton(QStringLiteral("&Zamknij rok"), {}, [this] { onZamknij(); });
-    powrot_ = addKeyButton(QStringLiteral("&Powrót"), {}, [this] { reject(); });
+    zamknij_ = addKeyButton(u"&Zamknij rok"_s, {}, [this] { onZamknij(); });
+    powrot_ = addKeyButton(u"&Powrót"_s, {}, [this] { reject(); });
     resize(420, sizeHint().height());
     zamknij_->setFocus();
 }
 
 void TForma96::onZamknij() {
-    setWindowTitle(QStringLiteral("Proszę czekać !!!"));
+    setWindowTitle(u"Proszę czekać !!!"_s);
     zamknij_->setEnabled(false);
     powrot_->setEnabled(false);
     const auto restore = [this] {

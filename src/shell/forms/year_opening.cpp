@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QLabel* bold(const QString& text, QWidget* parent, qreal scale = 1.0) {
     auto* l = new QLabel(text, parent);
@@ -23,26 +25,26 @@ QLabel* bold(const QString& text, QWidget* parent, qreal scale = 1.0) {
 }
 }  // namespace
 
-TForma97::TForma97(QWidget* parent) : ui::Form(parent, QStringLiteral("Otwarcie roku poprzedniego")) {
-    setObjectName(QStringLiteral("TForma97"));
+TForma97::TForma97(QWidget* parent) : ui::Form(parent, u"Otwarcie roku poprzedniego"_s) {
+    setObjectName(u"TForma97"_s);
     const base::RunState& s = base::run();
-    auto* uwaga = bold(QStringLiteral("U W A G A  !!!"), this, 1.5);
+    auto* uwaga = bold(u"U W A G A  !!!"_s, this, 1.5);
     uwaga->setAlignment(Qt::AlignCenter);
-    uwaga->setStyleSheet(QStringLiteral("color: #b00000;"));
+    uwaga->setStyleSheet(u"color: #b00000;"_s);
     body()->addWidget(uwaga);
-    body()->addWidget(new QLabel(QStringLiteral("obecnie pracujesz w:"), this));
+    body()->addWidget(new QLabel(u"obecnie pracujesz w:"_s, this));
     auto* fields = new QFormLayout;
     auto* firma = bold(s.firma, this);
-    firma->setObjectName(QStringLiteral("firma"));
+    firma->setObjectName(u"firma"_s);
     auto* rok = bold(QString::number(s.rok), this);
-    rok->setObjectName(QStringLiteral("rok"));
-    fields->addRow(QStringLiteral("firmie:"), firma);
-    fields->addRow(QStringLiteral("roku:"), rok);
+    rok->setObjectName(u"rok"_s);
+    fields->addRow(u"firmie:"_s, firma);
+    fields->addRow(u"roku:"_s, rok);
     body()->addLayout(fields);
     body()->addSpacing(8);
-    auto* label = new QLabel(QStringLiteral("Wybierz rok do otwarcia:"), this);
+    auto* label = new QLabel(u"Wybierz rok do otwarcia:"_s, this);
     lata_ = new QListWidget(this);
-    lata_->setObjectName(QStringLiteral("lata"));
+    lata_->setObjectName(u"lata"_s);
     label->setBuddy(lata_);
     body()->addWidget(label);
     body()->addWidget(lata_, 1);
@@ -51,8 +53,8 @@ TForma97::TForma97(QWidget* parent) : ui::Form(parent, QStringLiteral("Otwarcie 
     connect(lata_, &QListWidget::itemDoubleClicked, this, [this] { otworz_->click(); });
 
     keyBar()->addStretch();
-    otworz_ = addKeyButton(QStringLiteral("&Otwórz rok"), {}, [this] { onOtworz(); });
-    addKeyButton(QStringLiteral("&Powrót"), {}, [this] { reject(); });
+    otworz_ = addKeyButton(u"&Otwórz rok"_s, {}, [this] { onOtworz(); });
+    addKeyButton(u"&Powrót"_s, {}, [this] { reject(); });
     resize(400, 380);
     lata_->setFocus();
 }

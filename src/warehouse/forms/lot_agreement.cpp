@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace warehouse {
 namespace {
 
@@ -29,27 +31,27 @@ QLabel* value(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 TForma122::TForma122(QWidget* parent, const LotAgreementRequest& request)
-    : ui::EditorForm(parent, QStringLiteral("Uzgadnianie rozchodu dla surowca")), request_(request) {
-    setObjectName(QStringLiteral("TForma122"));
+    : ui::EditorForm(parent, u"Uzgadnianie rozchodu dla surowca"_s), request_(request) {
+    setObjectName(u"TForma122"_s);
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Indeks:"), value(this, "indeks", request.indeks));
-    fields->addRow(QStringLiteral("Kod:"), value(this, "kod", request.tkod));
-    fields->addRow(QStringLiteral("Nazwa:"), value(this, "nazwa", request.nazwa));
-    fields->addRow(QStringLiteral("Ilość:"), value(this, "ilosc", quantityText(request.ilosc)));
-    fields->addRow(QStringLiteral("Stan w magazynie:"), value(this, "stan", quantityText(request.stan)));
+    fields->addRow(u"Indeks:"_s, value(this, "indeks", request.indeks));
+    fields->addRow(u"Kod:"_s, value(this, "kod", request.tkod));
+    fields->addRow(u"Nazwa:"_s, value(this, "nazwa", request.nazwa));
+    fields->addRow(u"Ilość:"_s, value(this, "ilosc", quantityText(request.ilosc)));
+    fields->addRow(u"Stan w magazynie:"_s, value(this, "stan", quantityText(request.stan)));
 
     partia_ = new QLineEdit(this);
-    partia_->setObjectName(QStringLiteral("partia"));
+    partia_->setObjectName(u"partia"_s);
     partia_->setMaxLength(20);
     partia_->setMinimumWidth(partia_->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
-    choose_ = new QPushButton(QStringLiteral("Wybierz z listy"), this);
+    choose_ = new QPushButton(u"Wybierz z listy"_s, this);
     choose_->setAutoDefault(false);
     auto* lot = new QHBoxLayout;
     lot->addWidget(partia_, 1);
     lot->addWidget(choose_);
-    fields->addRow(QStringLiteral("Podaj numer partii:"), lot);
+    fields->addRow(u"Podaj numer partii:"_s, lot);
     stanPartii_ = value(this, "stanpartii", QString());
-    fields->addRow(QStringLiteral("Stan partii:"), stanPartii_);
+    fields->addRow(u"Stan partii:"_s, stanPartii_);
     body()->addLayout(fields);
     showBalance(0);
 

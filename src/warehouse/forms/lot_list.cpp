@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace warehouse {
 namespace {
 
@@ -21,7 +23,7 @@ QString quantityText(double v) { return base::formatFixed(roundQuantity(v), 4); 
 // The lot list hands back the lot and its balance; every lot on the list may be taken.
 ui::ChooserCallback wrap(LotChosen onChosen) {
     return [onChosen = std::move(onChosen)](const QSqlRecord& r) {
-        onChosen(r.value(QStringLiteral("partia")).toString(), r.value(QStringLiteral("stanpartii")).toDouble());
+        onChosen(r.value(u"partia"_s).toString(), r.value(u"stanpartii"_s).toDouble());
         return true;
     };
 }
@@ -40,38 +42,38 @@ QLabel* value(QWidget* parent, const char* name, const QString& text) {
 
 TForm77::TForm77(QWidget* parent, const QString& indeks, std::optional<double> stan, const QString& title)
     : ui::ListForm(parent, title), indeks_(indeks) {
-    setObjectName(QStringLiteral("TForm77"));
+    setObjectName(u"TForm77"_s);
     offerActions(false, false, false);
 
     QString tkod;
     QString nazwa;
     {
-        QSqlQuery q = store::exec(QStringLiteral("SELECT tkod, nazwa FROM tarn.towary WHERE indeks = :indeks"),
-                                  {{QStringLiteral("indeks"), indeks}});
+        QSqlQuery q = store::exec(u"SELECT tkod, nazwa FROM tarn.towary WHERE indeks = :indeks"_s,
+                                  {{u"indeks"_s, indeks}});
         if (q.next()) {
             tkod = q.value(0).toString();
             nazwa = q.value(1).toString();
         }
     }
     auto* header = new QGridLayout;
-    header->addWidget(new QLabel(QStringLiteral("Indeks:"), this), 0, 0);
+    header->addWidget(new QLabel(u"Indeks:"_s, this), 0, 0);
     header->addWidget(value(this, "indeks", indeks), 0, 1);
-    header->addWidget(new QLabel(QStringLiteral("Kod:"), this), 0, 2);
+    header->addWidget(new QLabel(u"Kod:"_s, this), 0, 2);
     header->addWidget(value(this, "kod", tkod), 0, 3);
-    header->addWidget(new QLabel(QStringLiteral("Nazwa:"), this), 1, 0);
+    header->addWidget(new QLabel(u"Nazwa:"_s, this), 1, 0);
     header->addWidget(value(this, "nazwa", nazwa), 1, 1, 1, 3);
-    header->addWidget(new QLabel(QStringLiteral("Stan magazynowy:"), this), 2, 0);
+    header->addWidget(new QLabel(u"Stan magazynowy:"_s, this), 2, 0);
     header->addWidget(value(this, "stan", stan ? quantityText(*stan) : QString()), 2, 1);
     header->setColumnStretch(3, 1);
     body()->insertLayout(0, header);
 
     // Quantities with their four decimals.
-    setQuery(openLotsQuery(), {{QStringLiteral("indeks"), indeks}},
-             {{QStringLiteral("partia"), QStringLiteral("Partia"), 170},
-              {QStringLiteral("stanpartii"), QStringLiteral("Stan [partii]"), 120, 4},
-              {QStringLiteral("stanprzed"), QStringLiteral("Stan przed [magazyn]"), 165, 4},
-              {QStringLiteral("ilosc"), QStringLiteral("Ilość [obrót]"), 120, 4},
-              {QStringLiteral("stanpo"), QStringLiteral("Stan po [magazyn]"), 150, 4}});
+    setQuery(openLotsQuery(), {{u"indeks"_s, indeks}},
+             {{u"partia"_s, u"Partia"_s, 170},
+              {u"stanpartii"_s, u"Stan [partii]"_s, 120, 4},
+              {u"stanprzed"_s, u"Stan przed [magazyn]"_s, 165, 4},
+              {u"ilosc"_s, u"Ilość [obrót]"_s, 120, 4},
+              {u"stanpo"_s, u"Stan po [magazyn]"_s, 150, 4}});
     grid()->horizontalHeader()->setStretchLastSection(false);
     int width = 0;
     for (int c = 0; c < grid()->model()->columnCount(); ++c)
@@ -87,11 +89,11 @@ void TForm77::setLotChooser(LotChosen onChosen) {
 
 TForm73::TForm73(QWidget* parent, const QString& indeks)
     : TForm77(parent, indeks,
-              store::scalar(QStringLiteral("SELECT stan FROM tarn.towary WHERE indeks = :indeks"),
-                            {{QStringLiteral("indeks"), indeks}})
+              store::scalar(u"SELECT stan FROM tarn.towary WHERE indeks = :indeks"_s,
+                            {{u"indeks"_s, indeks}})
                   .toDouble(),
-              QStringLiteral("Stan surowca według numerów partii")) {
-    setObjectName(QStringLiteral("TForm73"));
+              u"Stan surowca według numerów partii"_s) {
+    setObjectName(u"TForm73"_s);
 }
 
 TForm77* wybierzPartie(QWidget* parent, const QString& indeks, std::optional<double> stan, LotChosen onChosen) {
