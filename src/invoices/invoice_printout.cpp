@@ -532,12 +532,12 @@ QString num(double v, int decimals = 2) { return base::formatGrouped(v, 0, decim
 
 QString linesHtml(const LineTable& t, const Settings& s, qint64 buyer) {
     QString h = u"<table class='lines' width='100%' cellspacing='0' cellpadding='3'>"
-                "<tr><th>Lp</th><th>Kod</th><th>PKWiU</th><th>Nazwa towaru / usługi</th><th>Jm</th><th>Ilość</th>"
+                "<tr><th>Lp</th><th>Kod</th><th>PKWiU</th><th width='30%'>Nazwa towaru / usługi</th><th>Jm</th><th>Ilość</th>"
                 "<th>Cena netto</th><th>Wartość netto</th><th>VAT %</th><th>Kwota VAT</th><th>Wartość brutto</th></tr>"_s;
     int n = 0;
     for (const FiguredLine& r : t.rows) {
         const Naming nm = namingOf(*r.line, s, buyer);
-        h += u"<tr><td align='right'>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td align='right'>%6</td>"
+        h += u"<tr><td align='right'>%1</td><td>%2</td><td>%3</td><td class='name'>%4</td><td>%5</td><td align='right'>%6</td>"
              "<td align='right'>%7</td><td align='right'>%8</td><td align='center'>%9</td><td align='right'>%10</td>"
              "<td align='right'>%11</td></tr>"_s.arg(++n)
                  .arg(esc(nm.code), esc(r.line->sww), esc(nm.name), esc(r.line->jm), num(r.line->ilosc),
@@ -582,7 +582,7 @@ QString invoiceReportHtml(qint64 numer, const QString& korekta, const InvoicePri
     QString html = u"<html><head><meta charset='utf-8'><style>"
                    "body { font-family: sans-serif; font-size: 9pt; } h1 { font-size: 15pt; margin: 0; }"
                    "table.lines th, table.vat th { background: #e8e8e8; border: 1px solid #888; font-size: 8pt; }"
-                   "table.lines td, table.vat td { border: 1px solid #bbb; }"
+                   "table.lines td, table.vat td { border: 1px solid #bbb; white-space: nowrap; } td.name { white-space: normal; }"
                    "</style></head><body>"_s;
     html += u"<p align='right'>%1, data wystawienia: %2<br>Data dostawy od %3 do %4</p>"_s.arg(
         esc(s.miasto), printedDate(h.dataW), printedDate(h.dataS1), printedDate(h.dataS2));
@@ -631,6 +631,26 @@ QString invoiceReportHtml(qint64 numer, const QString& korekta, const InvoicePri
         if (h.rabat > 0) html += u"<p>Zastosowano rabat w wysokości: %1 %</p>"_s.arg(num(h.rabat, 1));
         html += u"<p><b>Wartość dokumentu: %1 zł<br>Wpłacono: %2 zł<br>Pozostaje do zapłaty: %3 zł</b><br>%4</p>"_s.arg(
             num(gross), num(h.wplacono), num(remaining), wordsHtml(remaining));
+        if (s.opak && b.czyOpak) {
+            double deposit = 0;
+            QString rows;
+            for (const PrintedLine& l : inv.lines) {
+                if (!l.isPackaging()) continue;
+                const double value = base::roundText2(l.cenaJ * l.ilosc);
+                deposit += value;
+                rows += u"<tr><td>%1</td><td align='right'>%2</td><td align='right'>%3</td><td align='right'>%4</td>"
+                        "<td align='right'>%5</td><td align='right'>%6</td></tr>"_s.arg(esc(l.nzwTowar), num(l.ilosc + l.zwrot),
+                                                                                     num(l.zwrot), num(l.ilosc), num(l.cenaJ),
+                                                                                     num(value));
+            }
+            deposit = base::Zaokraglij(deposit, 2);
+            html += u"<p><b>Rozliczenie opakowań zwrotnych:</b></p><table class='vat' cellspacing='0' cellpadding='3'>"
+                    "<tr><th>Nazwa opakowania</th><th>Wydano</th><th>Zwrócono</th><th>Razem</th><th>Cena</th>"
+                    "<th>Wartość</th></tr>"_s +
+                    rows + u"</table><p>Razem kaucja: %1 zł<br><b>Ogółem do zapłaty: %2 zł</b><br>%3</p>"_s.arg(
+                               num(deposit), num(base::Zaokraglij(gross + deposit, 2)),
+                               wordsHtml(base::Zaokraglij(gross + deposit, 2)));
+        }
         if (s.dowody && !inv.notes.empty()) {
             QStringList n;
             for (qint64 x : inv.notes) n << QString::number(x);
