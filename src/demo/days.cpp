@@ -13,6 +13,7 @@
 #include "base/system_of_work.h"
 #include "shell/years.h"
 #include "base/config.h"
+#include "base/startup_checks.h"
 #include "store/connection.h"
 
 #include <QSqlQuery>
@@ -190,7 +191,8 @@ void makeInvoices(Day& day) {
     }
     const std::vector<qint64> shops = numbers(u"SELECT numer FROM tarn.kontrah WHERE wlasny = 1 ORDER BY numer"_s);
     const std::vector<qint64> goods =
-        numbers(u"SELECT CAST(indeks AS INTEGER) FROM tarn.towary WHERE rodzaj IN ('T', 'G') ORDER BY indeks"_s);
+        numbers(u"SELECT CAST(indeks AS INTEGER) FROM tarn.towary WHERE rodzaj IN ('T', 'G') "
+                "AND (stany IS NULL OR stany <> 'TAK' OR stan >= 20) ORDER BY indeks"_s);
     if (!shops.empty() && !goods.empty()) {
         const int count = day.r.between(0, 2);
         for (int i = 0; i < count; ++i) {
@@ -216,7 +218,7 @@ void makeInvoices(Day& day) {
             });
         }
     }
-    if (day.r.between(0, 9) == 0) {
+    if (day.r.between(0, 3) == 0) {
         const std::vector<qint64> candidates = numbers(
             u"SELECT f.numer FROM tarn.dok_fakt f WHERE f.korekta = 'FA' AND f.jestdok = 0 AND f.data_w >= :od "
             "AND EXISTS (SELECT 1 FROM tarn.poz_fakt p WHERE p.nr_fa = f.numer AND p.korekta = 'FA' AND p.ilosc > 1) "
@@ -277,6 +279,8 @@ DayRunReport runDays(const DayRunOptions& options) {
 
     // The company's system of work decides the order table of each day.
     base::applyToRunState(base::readKonfig());
+    // The invoice series the program's start-up puts in place.
+    base::SprawdzSeparatorFA(base::CheckHost{});
     base::StartupHost host;
     host.ask = answer;
     for (const QDate& date : workingDays(options.first, report.requested)) {
