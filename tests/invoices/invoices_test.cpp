@@ -3,9 +3,16 @@
 #include "invoice_fixture.h"
 
 #include "base/numbering.h"
+#include "base/run_state.h"
+#include "store/aliases.h"
 #include "store/connection.h"
+#include "store/other_year.h"
+#include "store/paths.h"
+#include "store/transaction.h"
 #include "warehouse/ledger.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -368,6 +375,91 @@ TEST_F(InvoicesTest, SalePeriodRefusesAnEarlierYear) {
     } catch (const store::Refusal& r) {
         EXPECT_EQ(r.field, u"od"_s);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class EarlierYearTest : public InvoiceTest {};
+
+TEST_F(EarlierYearTest, CorrectionOfAnEarlierYearsInvoiceReadsAndMarksThatYear) {
+    base::run().firma = u"DEMO"_s;
+    const SaveResult inv = handInvoice({{u"30001"_s, 10}});
+    // Last year's database: this one as it stands, then the invoice is gone from this year's.
+    const QString lastYear = store::Paths::companyYearDir(u"DEMO"_s, 2025);
+    QDir().mkpath(lastYear);
+    ASSERT_TRUE(QFile::copy(store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026)),
+                            store::databaseFileIn(store::Alias::Tarn, lastYear)));
+    deleteInvoice(inv.numer, u"FA"_s);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 100);
+
+    const InvoiceSettings s = InvoiceSettings::read();
+    struct Refused {
+        int year;
+        const char* number;
+        const char* message;
+        const char* field;
+    };
+    for (const Refused& r : {Refused{2024, "1", kMsgBrakRoku, "rok"}, Refused{2025, "abc", kMsgZlyNumer, "numer"},
+                             Refused{2025, "0", kMsgZlyNumer, "numer"}, Refused{2025, "99", kMsgBrakNumeru, "numer"}}) {
+        SCOPED_TRACE(r.number);
+        try {
+            startEarlierYearCorrection(r.year, QString::fromLatin1(r.number), s, kDzien);
+            ADD_FAILURE() << "not refused";
+        } catch (const store::Refusal& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(r.message));
+            EXPECT_EQ(e.field, QString::fromLatin1(r.field));
+        }
+    }
+    {
+        store::OtherYear other(u"DEMO"_s, 2025);
+        ASSERT_TRUE(other.exists());
+        EXPECT_THROW(store::exec(u"UPDATE "_s + other.alias() + u".dok_fakt SET jestdok = 5"_s), store::DbError);
+    }
+    EXPECT_FALSE(store::OtherYear(u"DEMO"_s, 2024).exists());
+
+    CorrectionStart c = startEarlierYearCorrection(2025, u" 1 "_s, s, kDzien);
+    ASSERT_EQ(c.entry.invoice().lines.size(), 1u);
+    EXPECT_EQ(c.entry.mode(), EntryMode::CorrectionEarlierYear);
+    c.entry.changeLine(0, {7, {}, 0});
+    const SaveResult k = saveInvoice(c.entry);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 103);  // the three returned come back to this year's stock
+    EXPECT_EQ(loadHeader(k.numer, u"KOR"_s)->oryginal, inv.nrStr);
+    {
+        store::OtherYear other(u"DEMO"_s, 2025);
+        EXPECT_EQ(loadInvoiceFrom(other.alias(), inv.numer, u"FA"_s)->header.jestdok, 1);
+    }
+    expectClean();
+}
+
+// The check finds each fault an invoice can be left with.
+TEST_F(InvoicesTest, ConsistencyCheckFindsInvoiceFaults) {
+    const qint64 n = approvedNote(kBuyer, {{u"20001"_s, 10, 0}});
+    InvoiceEntry e = collectiveFor(n);
+    e.changeLine(e.addProduct(*productForInvoice(u"30001"_s)), {10, {}, 0});
+    saveInvoice(e);
+    expectClean();
+    struct Fault {
+        const char* name;
+        QString sql;
+        QString expected;  // part of the violation
+    };
+    const Fault faults[] = {
+        {"bucket changed", u"UPDATE tarn.dok_fakt SET nt05 = nt05 + 1"_s, u"niezgodne z pozycjami"_s},
+        {"line changed", u"UPDATE tarn.poz_fakt SET ilosc = 11 WHERE nr_towar = '30001'"_s, u"towar 30001"_s},
+        {"posting gone", u"DELETE FROM tarn.historia WHERE typ = 'FA'"_s, u"towar 30001"_s},
+        {"note names no invoice", u"UPDATE tarn.dok_fakt SET nr_str = '9/2026'"_s, u"nieistniejącą fakturę"_s},
+        {"posting of no invoice", u"UPDATE tarn.historia SET nrdok = '7/2026' WHERE typ = 'FA'"_s, u"brak takiego dokumentu"_s},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        store::Transaction tx;  // rolled back at the end of the case
+        store::exec(f.sql);
+        const store::CheckReport r = fullCheck();
+        EXPECT_TRUE(r.violations.join(u"\n"_s).contains(f.expected)) << r.violations.join(u"\n"_s).toStdString();
+    }
+    expectClean();
 }
 
 }  // namespace
