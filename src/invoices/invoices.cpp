@@ -348,6 +348,7 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
     Invoice& inv = entry.invoice();
     const bool correction = entry.isCorrection();
     const bool isNew = entry.isNew();
+    if (correction && entry.original().header.numer == 0) throw store::Refusal(msg(kMsgBrakOryginalu));
     SaveResult result;
 
     std::vector<InvoiceLine> lines;
@@ -384,6 +385,9 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
             h.rowKey = stored->rowKey;
             h.nrStr = stored->nrStr;
             h.jestdok = stored->jestdok;
+            h.eksport = stored->eksport;
+            // Payments registered meanwhile stay; only a change of what the notes paid is added.
+            h.wplacono = base::Zaokraglij(stored->wplacono + (h.wplataDd - stored->wplataDd), 2);
             const QString oldKey = ledgerNumber(*stored), newKey = ledgerNumber(h);
             if (oldKey != newKey)
                 store::exec(u"UPDATE tarn.historia SET nrdok = :new WHERE typ = :t AND nrdok = :old"_s,

@@ -139,6 +139,8 @@ inline constexpr char kMsgKorektaKorekty[] =
 inline constexpr char kMsgBrakRoku[] = "Brak danych z tego okresu rozliczeniowego !!!";
 inline constexpr char kMsgZlyNumer[] = "Niepoprawny numer dokumentu sprzedaży !!";
 inline constexpr char kMsgBrakNumeru[] = "Brak takiego numeru dokumentu w bazie danych !!!";
+// A stored correction whose corrected invoice is in no database: its change cannot be computed.
+inline constexpr char kMsgBrakOryginalu[] = "Nie odnaleziono faktury korygowanej tym dokumentem !!!";
 
 struct CorrectionStart {
     InvoiceEntry entry;

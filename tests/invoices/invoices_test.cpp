@@ -248,6 +248,18 @@ TEST_F(InvoicesTest, CorrectionMovesOneProductByTheChangeOnly) {
     EXPECT_DOUBLE_EQ(changes[1].ilosc, 0);
     expectClean();
 
+    // The stored correction opened again and changed: 7 -> 8 puts one less back.
+    {
+        InvoiceEntry again = InvoiceEntry::existing(InvoiceSettings::read(), k.numer, u"KOR"_s);
+        ASSERT_TRUE(again.isCorrection());
+        again.changeLine(0, {8, {}, 0});
+        saveInvoice(again);
+        EXPECT_DOUBLE_EQ(stan(u"30001"_s), 92);
+        const InvoiceHeader h2 = *loadHeader(k.numer, u"KOR"_s);
+        EXPECT_DOUBLE_EQ(h2.totals.nt05, -3.00);
+        EXPECT_EQ(count(u"tarn.dok_fakt"_s, u"korekta = 'KOR'"_s), 1);
+        expectClean();
+    }
     // The invoice cannot go while its correction exists (the correction's FK row is also the
     // newest movement of the flour, which is checked first); a correction cannot be corrected.
     EXPECT_EQ(deletionRefusal(inv.numer, u"FA"_s), warehouse::kOdmowaDokumentuSprzedazy);
@@ -259,7 +271,7 @@ TEST_F(InvoicesTest, CorrectionMovesOneProductByTheChangeOnly) {
     const SaveResult k2 = saveInvoice(c2.entry);
     deleteInvoice(k.numer, u"KOR"_s);
     EXPECT_EQ(loadHeader(inv.numer, u"FA"_s)->jestdok, 1);
-    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 90);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 90);  // the second correction changed nothing
     deleteInvoice(k2.numer, u"KOR"_s);
     EXPECT_EQ(loadHeader(inv.numer, u"FA"_s)->jestdok, 0);
     expectClean();
