@@ -475,3 +475,72 @@ TEST_F(InvoicesTest, ConsistencyCheckFindsInvoiceFaults) {
 }
 
 }  // namespace
+
+namespace {
+
+class InvoiceLinesTest : public InvoiceTest {};
+
+TEST_F(InvoiceLinesTest, LineFormAndDeletionRefusals) {
+    addProduct({u"30005"_s, u"DRZ"_s, u"Drożdże"_s, 4.00, u"5"_s, u"S"_s, u"TAK"_s, 40});
+    addProduct({u"20005"_s, u"BUL"_s, u"Bułka"_s, 0.50, u"5"_s, u"G"_s, u"TAK"_s, 500});
+    const qint64 n = approvedNote(kBuyer, {{u"20005"_s, 10, 0}});
+    InvoiceEntry e = collectiveFor(n);
+    ASSERT_EQ(e.invoice().lines.size(), 1u);
+    // A stock-kept line taken from a note can be neither changed nor deleted.
+    EXPECT_EQ(e.lineRefusal(0, false), warehouse::kOdmowaPozycjiZDowodu);
+    EXPECT_THROW(e.removeLine(0), store::Refusal);
+    // A raw material needs its lot, and no more than the lot holds.
+    const size_t at = e.addProduct(*productForInvoice(u"30005"_s));
+    struct Case {
+        const char* name;
+        LineChange change;
+        const char* message;
+        const char* field;
+    };
+    for (const Case& c : {Case{"no lot", {5, {}, 0}, kMsgWybierzPartie, "partia"},
+                          Case{"above the lot", {6, u"P1"_s, 5}, kMsgPonadStanPartii, "ilosc"}}) {
+        SCOPED_TRACE(c.name);
+        try {
+            e.changeLine(at, c.change);
+            ADD_FAILURE() << "not refused";
+        } catch (const store::Refusal& r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(r.field, QString::fromLatin1(c.field));
+        }
+    }
+    e.changeLine(at, {5, u"P1"_s, 5});
+    EXPECT_EQ(e.invoice().lines[at].partia, u"P1"_s);
+    const SaveResult r = saveInvoice(e);
+    EXPECT_EQ(value(u"SELECT partia FROM tarn.historia WHERE typ = 'FA'"_s).toString(), u"P1"_s);
+    EXPECT_DOUBLE_EQ(stan(u"30005"_s), 35);
+
+    // The posted line deleted on screen gives its stock back only when the invoice is saved.
+    InvoiceEntry again = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
+    again.removeLine(1);
+    EXPECT_DOUBLE_EQ(stan(u"30005"_s), 35);
+    saveInvoice(again);
+    EXPECT_DOUBLE_EQ(stan(u"30005"_s), 40);
+    EXPECT_EQ(count(u"tarn.historia"_s, u"typ = 'FA'"_s), 0);
+    expectClean();
+
+    // An invoice without lines.
+    InvoiceEntry empty = InvoiceEntry::newInvoice(InvoiceSettings::read(), kDzien);
+    EXPECT_EQ(empty.lineRefusal(0, false), QString::fromUtf8(kMsgBrakPozycjiEdycja));
+    EXPECT_EQ(empty.lineRefusal(0, true), QString::fromUtf8(kMsgBrakPozycjiUsun));
+}
+
+TEST_F(InvoiceLinesTest, StandingOrderOfTheCourse) {
+    addProduct({u"20006"_s, u"RGL"_s, u"Rogal"_s, 1.00, u"5"_s, u"G"_s, u"NIE"_s, 0, 2});
+    addOrder(u"zamowienia"_s, kBuyer, u"20006"_s, {4, 0, 3, 0, 0, 0});
+    addOrder(u"zamowienia"_s, kBuyer, u"20001"_s, {1, 0, 0, 0, 0, 0});
+    InvoiceEntry e = InvoiceEntry::newInvoice(InvoiceSettings::read(), kDzien);
+    e.setBuyer(*buyerOf(kBuyer));
+    const auto [fill, prices] = e.fillFromStandingOrder(*orders::orderSetOfTable(u"zamowienia"_s), 3);
+    EXPECT_EQ(fill.added, 1);
+    ASSERT_EQ(e.invoice().lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(e.invoice().lines[0].ilosc, 6);  // 3 × ile_jm 2
+    EXPECT_TRUE(e.invoice().lines[0].zmiany);
+    EXPECT_DOUBLE_EQ(e.invoice().lines[0].roznica, 0);
+}
+
+}  // namespace
