@@ -1,10 +1,12 @@
 #include "invoices/printed_invoice.h"
 
 #include "base/helpers.h"
+#include "base/run_state.h"
 #include "invoices/money.h"
 #include "store/collation.h"
 #include "store/connection.h"
 #include "store/errors.h"
+#include "store/other_year.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -17,9 +19,10 @@ namespace {
 
 QDate dateOf(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
 
-std::vector<PrintedLine> linesOf(qint64 numer, const QString& korekta) {
+// The lines of a document in the company database behind `alias` ("tarn", or another year's).
+std::vector<PrintedLine> linesOf(const QString& alias, qint64 numer, const QString& korekta) {
     QSqlQuery q = store::exec(u"SELECT id_w, nr_towar, nzw_towar, sww, jm, vat, rodzaj, tskrot, ilosc, cena_j, zwrot "
-                              "FROM tarn.poz_fakt WHERE nr_fa = :n AND korekta = :k ORDER BY id_w"_s,
+                              "FROM "_s + alias + u".poz_fakt WHERE nr_fa = :n AND korekta = :k ORDER BY id_w"_s,
                               {{u":n"_s, numer}, {u":k"_s, korekta}});
     std::vector<PrintedLine> out;
     while (q.next()) {
@@ -94,16 +97,34 @@ void completeBuyer(PrintedBuyer& b, qint64 nrKontr) {
     }
 }
 
-std::optional<CorrectedInvoice> originalOf(const PrintedHeader& h) {
-    QSqlQuery q = store::exec(u"SELECT numer, data_w FROM tarn.dok_fakt WHERE nr_str = :s AND korekta = :k "
-                              "ORDER BY id_w LIMIT 1"_s,
-                              {{u":s"_s, h.oryginal}, {u":k"_s, QString::fromLatin1(kKorektaFa)}});
+std::optional<CorrectedInvoice> originalIn(const QString& alias, const QString& nrStr) {
+    QSqlQuery q = store::exec(u"SELECT numer, data_w FROM "_s + alias +
+                                  u".dok_fakt WHERE nr_str = :s AND korekta = :k ORDER BY id_w LIMIT 1"_s,
+                              {{u":s"_s, nrStr}, {u":k"_s, QString::fromLatin1(kKorektaFa)}});
     if (!q.next()) return std::nullopt;
     CorrectedInvoice c;
     c.numer = q.value(0).toLongLong();
     c.dataW = dateOf(q.value(1));
-    c.lines = linesOf(c.numer, QString::fromLatin1(kKorektaFa));
+    c.lines = linesOf(alias, c.numer, QString::fromLatin1(kKorektaFa));
     return c;
+}
+
+// The corrected invoice: in this year's database, else in the database of the year its number
+// names ("17/2025"), else in one of the five years before the correction's.
+std::optional<CorrectedInvoice> originalOf(const PrintedHeader& h) {
+    if (std::optional<CorrectedInvoice> here = originalIn(u"tarn"_s, h.oryginal)) return here;
+    std::vector<int> years;
+    bool ok = false;
+    const int named = h.oryginal.section(u'/', -1).trimmed().toInt(&ok);
+    if (ok && named > 1900 && named < h.dataW.year()) years.push_back(named);
+    for (int y = h.dataW.year() - 1; y >= h.dataW.year() - 5; --y)
+        if (y != named) years.push_back(y);
+    for (int year : years) {
+        const store::OtherYear other(base::run().firma, year);
+        if (!other.exists()) continue;
+        if (std::optional<CorrectedInvoice> there = originalIn(other.alias(), h.oryginal)) return there;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -116,7 +137,7 @@ PrintedInvoice readPrintedInvoice(qint64 numer, const QString& korekta) {
         inv.header = headerOf(numer, korekta, inv.buyer);
         const PrintedHeader& h = inv.header;
         completeBuyer(inv.buyer, h.nrKontr);
-        inv.lines = linesOf(numer, korekta);
+        inv.lines = linesOf(u"tarn"_s, numer, korekta);
         if (h.isCorrection()) inv.original = originalOf(h);
         if (h.bid > 0) {
             QSqlQuery b = store::exec(u"SELECT bnazwa, bkonto FROM tarn.banki WHERE id = :b ORDER BY id_w LIMIT 1"_s,

@@ -6,10 +6,14 @@
 #include "invoices/invoice_printout.h"
 #include "invoices/printed_invoice.h"
 #include "print_fixture.h"
+#include "base/run_state.h"
 #include "store/connection.h"
+#include "store/aliases.h"
+#include "store/paths.h"
 #include "store/errors.h"
 #include "support/printout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <array>
@@ -81,6 +85,29 @@ TEST_F(InvoicePrintTest, ALoweringCorrectionPrintsWhatIsAndWhatShouldBeAndTheDif
 
     // Its voucher pays the buyer back: a disbursement, the amount spelled without "MINUS".
     expect(print(scheme(u"IGŁOWA - OKI"_s), kReceiptKind, receiptProducer(1, kKor, total)), "dokkp_kw.txt");
+}
+
+TEST_F(InvoicePrintTest, ACorrectionOfLastYearsInvoicePrintsWhatIsFromLastYearsDatabase) {
+    base::run().firma = u"DEMO"_s;
+    const std::vector<Line> lines{{u"20001"_s, 120, 3.25}, {u"20003"_s, 35, 1.005}};
+    addInvoice({57, u"57/2025"_s, kFa, QString(), 10001, QDate(2025, 12, 20), 0, 0, false, lines});
+    addInvoice({1, u"1/KOR/2026"_s, kKor, u"57/2025"_s, 10001, QDate(2026, 1, 10), 0, 0, false,
+                {{u"20001"_s, 100, 3.25}, {u"20003"_s, 30, 1.005}}});
+    const QString lastYear = store::Paths::companyYearDir(u"DEMO"_s, 2025);
+    QDir().mkpath(lastYear);
+    ASSERT_TRUE(QFile::copy(store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026)),
+                            store::databaseFileIn(store::Alias::Tarn, lastYear)));
+    store::exec(u"DELETE FROM tarn.poz_fakt WHERE korekta = 'FA'"_s);
+    store::exec(u"DELETE FROM tarn.dok_fakt WHERE korekta = 'FA'"_s);
+
+    const QStringList printed = print(scheme(u"EKRAN"_s), kInvoiceKind, invoiceProducer(1, kKor, {}));
+    const QString text = printed.join(u"\n"_s);
+    EXPECT_TRUE(printed.contains(u"<0><0><0><0><0><0>..do Faktury VAT nr: 57/2025, z dnia: 20-12-2025"_s)) << text.toStdString();
+    const qsizetype jest = printed.indexOf(u"JEST:"_s), winno = printed.indexOf(u"WINNO BYĆ:"_s);
+    ASSERT_GT(jest, 0);
+    ASSERT_GT(winno, jest);
+    EXPECT_TRUE(printed.mid(jest, winno - jest).join(u"\n"_s).contains(u"120.00        3.25       390.00"_s));
+    EXPECT_TRUE(printed.contains(u"BRUTTO:   -73.71"_s)) << text.toStdString();
 }
 
 TEST_F(InvoicePrintTest, TheVoucherOfAnInvoiceIsAReceiptInTheFileOfItsJob) {
