@@ -19,26 +19,15 @@ namespace {
 QString field(const QString& s, int width) { return base::Wypelnij(u"P"_s, s.left(width), width); }
 QString right(const QString& s, int width) { return base::Wypelnij(u"L"_s, s, width); }
 
-struct Returned {
-    QString indeks, tkod, nazwa;
-    double zwrot = 0;
-};
-
-// The returned products by product, in the order they first appear.
-std::vector<Returned> returnedProducts(bool zwrotyfa) {
-    QSqlQuery q = store::exec(zwrotyfa ? u"SELECT nr_wyrobu, tskrot, nzw_wyrobu, -ilosc FROM tarntmp.famintmp "
-                                         "WHERE ilosc < 0 ORDER BY id_w"_s
-                                       : u"SELECT nr_wyrobu, tskrot, nzw_wyrobu, zwrot FROM tarntmp.fatmp2 "
-                                         "WHERE zwrot > 0 ORDER BY id_w"_s);
-    std::vector<Returned> out;
-    while (q.next()) {
-        const QString indeks = q.value(0).toString();
-        auto it = std::find_if(out.begin(), out.end(), [&](const Returned& r) { return r.indeks == indeks; });
-        if (it == out.end()) {
-            out.push_back({indeks, q.value(1).toString(), q.value(2).toString(), 0});
-            it = out.end() - 1;
-        }
-        it->zwrot += q.value(3).toDouble();
+// The products in the order they first appear, each with its quantities summed.
+std::vector<ReturnedProduct> byProduct(const std::vector<ReturnedProduct>& rows) {
+    std::vector<ReturnedProduct> out;
+    for (const ReturnedProduct& r : rows) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const ReturnedProduct& x) { return x.indeks == r.indeks; });
+        if (it == out.end())
+            out.push_back(r);
+        else
+            it->zwrot += r.zwrot;
     }
     return out;
 }
@@ -73,19 +62,32 @@ std::vector<ReturnAllocation> allocateReturn(double returned, const std::vector<
     return out;
 }
 
-bool AutoKorekta(qint64 numer) {
+std::vector<ReturnedProduct> noteReturns(const QString& nrStr) {
+    QSqlQuery q = store::exec(u"SELECT p.nr_wyrobu, p.tskrot, p.nzw_wyrobu, p.zwrot FROM tarn.poz_dowod p "
+                              "JOIN tarn.dok_dowod d ON d.numer = p.nr_dowodu WHERE d.nr_fa = :s AND p.zwrot > 0 "
+                              "ORDER BY d.numer, p.id_w"_s,
+                              {{u":s"_s, nrStr}});
+    std::vector<ReturnedProduct> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
+    return byProduct(rows);
+}
+
+bool AutoKorekta(qint64 numer, const std::vector<ReturnedProduct>& setAside) {
     try {
         const bool zwrotyfa = base::readKonfig().flag(u"zwrotyfa"_s);
-        if (zwrotyfa && store::scalar(u"SELECT COUNT(*) FROM tarntmp.famintmp"_s).toInt() == 0) return false;
-        const qint64 buyer =
-            store::scalar(u"SELECT nr_kontr FROM tarn.dok_fakt WHERE numer = :n AND korekta = 'FA' ORDER BY id_w LIMIT 1"_s,
-                          {{u":n"_s, numer}})
-                .toLongLong();
+        if (zwrotyfa && setAside.empty()) return false;
+        QSqlQuery h = store::exec(u"SELECT nr_kontr, nr_str FROM tarn.dok_fakt WHERE numer = :n AND korekta = 'FA' "
+                                  "ORDER BY id_w LIMIT 1"_s,
+                                  {{u":n"_s, numer}});
+        if (!h.next()) throw store::Refusal(QString::fromUtf8(kMsgBrakDokumentu));
+        const qint64 buyer = h.value(0).toLongLong();
+        const std::vector<ReturnedProduct> returned = zwrotyfa ? byProduct(setAside) : noteReturns(h.value(1).toString());
         store::Transaction tx;
         store::exec(u"DELETE FROM tarntmp.zwrotyfatmp1"_s);
         store::exec(u"DELETE FROM tarntmp.zwrotyfatmp2"_s);
         int rows = 0;
-        for (const Returned& r : returnedProducts(zwrotyfa)) {
+        for (const ReturnedProduct& r : returned) {
             if (r.zwrot <= 0) continue;
             const QVariantMap product{{u":i"_s, r.indeks}, {u":t"_s, r.tkod}, {u":n"_s, r.nazwa}};
             QVariantMap p = product;

@@ -39,15 +39,25 @@ struct ReturnAllocation {
 // passed over.
 std::vector<ReturnAllocation> allocateReturn(double returned, const std::vector<HoldingLine>& newestFirst);
 
-// AutoKorekta for the invoice just saved (`numer`, kind "FA"): the returned products (with
-// `zwrotyfa` the negative lines the saving set aside, otherwise the returns of the delivery
-// notes taken) are gathered in zwrotyfatmp1 by product and allocated into zwrotyfatmp2; a
+// A returned product: its index, code, name and the quantity returned (above 0).
+struct ReturnedProduct {
+    QString indeks, tkod, nazwa;
+    double zwrot = 0;
+};
+
+// The returns on the delivery notes an invoice was made from (the notes whose nr_fa is its
+// printed number), by product.
+std::vector<ReturnedProduct> noteReturns(const QString& nrStr);
+
+// AutoKorekta for the invoice just saved (`numer`, kind "FA"). The returned products are, with
+// `zwrotyfa` set, the negative lines the saving set aside (`setAside`, their quantities made
+// positive; nothing runs when there are none), otherwise the returns on the invoice's delivery
+// notes. They are gathered in zwrotyfatmp1 by product and allocated into zwrotyfatmp2; a
 // returned product that none of the buyer's invoices holds gets one row without an invoice, so
-// it is not lost from sight. With `zwrotyfa` set and no negative lines set aside nothing runs.
-// Returns true when zwrotyfatmp2 holds suggestions. Throws store::Refusal ("Błąd odczytu
-// tabeli: " + text) when a table cannot be read; the scratch tables are written in one
-// transaction.
-bool AutoKorekta(qint64 numer);
+// it is not lost from sight. Returns true when zwrotyfatmp2 holds suggestions. Throws
+// store::Refusal ("Błąd odczytu tabeli: " + text) when a table cannot be read; the scratch
+// tables are written in one transaction.
+bool AutoKorekta(qint64 numer, const std::vector<ReturnedProduct>& setAside);
 
 // Writes the suggestion printout of zwrotyfatmp2 for the invoice into the job's file.
 void DrukujRozliczenieZwrotow(const print::PrintJob& job, qint64 numer);

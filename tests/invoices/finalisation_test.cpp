@@ -71,10 +71,10 @@ protected:
         ui::withdrawAllForms();
         InvoicePrintTest::TearDown();
     }
-    TfFinalVAT* open(qint64 numer, const QString& korekta, bool afterSave) {
+    TfFinalVAT* open(qint64 numer, const QString& korekta, bool afterSave, const QVariantList& returns = {}) {
         ui::FormRequest r;
         r.caller = main_;
-        r.args = {{u"numer"_s, numer}, {u"korekta"_s, korekta}, {u"afterSave"_s, afterSave}};
+        r.args = {{u"numer"_s, numer}, {u"korekta"_s, korekta}, {u"afterSave"_s, afterSave}, {u"returns"_s, returns}};
         ui::openLent(QString::fromLatin1(ui::lent::kInvoiceFinalisation), r);
         return window<TfFinalVAT>();
     }
@@ -90,6 +90,12 @@ protected:
         ASSERT_TRUE(gone(dialog));
     }
 
+    // 10 loaves returned on the note 101 of the invoice 7/2026.
+    static void returnedOnNote101() {
+        store::exec(u"INSERT INTO tarn.poz_dowod (nr_dowodu, nr_wyrobu, tskrot, nzw_wyrobu, ilosc, zwrot, suma) "
+                    "VALUES (101, '20001', 'CHL', 'Chleb wiejski krojony 600 g', 130, 10, 120)"_s);
+    }
+
     QStringList shown;
     QWidget* main_ = nullptr;
 };
@@ -97,9 +103,7 @@ protected:
 TEST_F(FinalisationTest, F2PrintsTheInvoiceTheReceiptFollowsAndEscOffersTheSettlementOfReturns) {
     setKonfig("sort_fa", 1);
     addInvoice7();
-    store::exec(u"DELETE FROM tarntmp.fatmp2"_s);
-    store::exec(u"INSERT INTO tarntmp.fatmp2 (nr_wyrobu, tskrot, nzw_wyrobu, ilosc, zwrot) "
-                "VALUES ('20001', 'CHL', 'Chleb wiejski krojony 600 g', 120, 10)"_s);
+    returnedOnNote101();
     test_support::MessageBoxes boxes(true);
 
     QPointer<TfFinalVAT> fin = open(7, u"FA"_s, true);
@@ -168,7 +172,6 @@ TEST_F(FinalisationTest, ALoweringCorrectionEnablesTheDisbursementVoucherAndSett
 
 TEST_F(FinalisationTest, ClosingWithoutReturnsOrWithTheQuestionDeclinedPrintsNothing) {
     addInvoice7();
-    store::exec(u"DELETE FROM tarntmp.fatmp2"_s);
     {
         test_support::MessageBoxes boxes(true);
         QPointer<TfFinalVAT> fin = open(7, u"FA"_s, true);
@@ -177,8 +180,7 @@ TEST_F(FinalisationTest, ClosingWithoutReturnsOrWithTheQuestionDeclinedPrintsNot
         EXPECT_TRUE(gone(fin));
         EXPECT_TRUE(boxes.shown.isEmpty());
     }
-    store::exec(u"INSERT INTO tarntmp.fatmp2 (nr_wyrobu, tskrot, nzw_wyrobu, ilosc, zwrot) "
-                "VALUES ('20001', 'CHL', 'Chleb wiejski krojony 600 g', 120, 10)"_s);
+    returnedOnNote101();
     test_support::MessageBoxes boxes(false);
     QPointer<TfFinalVAT> fin = open(7, u"FA"_s, true);
     ASSERT_TRUE(fin);
@@ -186,6 +188,25 @@ TEST_F(FinalisationTest, ClosingWithoutReturnsOrWithTheQuestionDeclinedPrintsNot
     EXPECT_TRUE(gone(fin));
     EXPECT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(window<TForma91>(), nullptr);
+}
+
+TEST_F(FinalisationTest, TheNegativeLinesSetAsideBySavingAreSettledWhenInvoicesAreBilledLessReturns) {
+    setKonfig("zwrotyfa", 1);
+    addInvoice7();
+    returnedOnNote101();  // already taken off the billed quantity: not settled again
+    test_support::MessageBoxes boxes(true);
+    QPointer<TfFinalVAT> fin =
+        open(7, u"FA"_s, true,
+             {QVariantMap{{u"indeks"_s, u"20003"_s}, {u"tkod"_s, u"DROZ"_s}, {u"nazwa"_s, u"Drożdżówka z serem"_s},
+                          {u"ilosc"_s, -3}}});
+    ASSERT_TRUE(fin);
+    QTest::keyClick(fin, Qt::Key_Escape);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    printOnScreen(invoices::kReturnsKind);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(u"| 7/2026           | 02-03-2026 | DROZ     | Drożdżówka z serem"_s)) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains(u"CHL"_s));
+    EXPECT_TRUE(gone(fin));
 }
 
 TEST_F(FinalisationTest, F3ShowsTheInvoiceAsAReportForPdfAndEMail) {

@@ -49,15 +49,16 @@ protected:
         // The invoice just saved: 6 loaves billed, 10 returned on its notes (4 and 6 at two prices).
         addInvoice({12, u"12/2026"_s, u"FA"_s, QString(), 10001, QDate(2026, 3, 2), 0, 0, false,
                     {{u"20001"_s, 6, 3.25}, {u"20002"_s, 100, 0.45}}});
-        store::exec(u"DELETE FROM tarntmp.fatmp2"_s);
-        store::exec(u"DELETE FROM tarntmp.famintmp"_s);
+        addNote(201, u"12/2026"_s, 0, 0);
+        addNote(202, u"12/2026"_s, 0, 0);
+        addNote(203, u"9/2026"_s, 0, 0);  // a note of another invoice
         store::exec(u"INSERT INTO tarntmp.zwrotyfatmp2 (indeks, numerfa) VALUES ('00000', 'z poprzedniego razu')"_s);
     }
-    static void returnedOnNotes(const QString& indeks, const QString& tkod, const QString& nazwa, double zwrot,
-                                double cena) {
-        store::exec(u"INSERT INTO tarntmp.fatmp2 (nr_wyrobu, tskrot, nzw_wyrobu, ilosc, zwrot, cena_j) "
-                    "VALUES (:i, :t, :n, 1, :z, :c)"_s,
-                    {{u":i"_s, indeks}, {u":t"_s, tkod}, {u":n"_s, nazwa}, {u":z"_s, zwrot}, {u":c"_s, cena}});
+    static void returnedOnNote(qint64 note, const QString& indeks, const QString& tkod, const QString& nazwa,
+                               double zwrot) {
+        store::exec(u"INSERT INTO tarn.poz_dowod (nr_dowodu, nr_wyrobu, tskrot, nzw_wyrobu, ilosc, zwrot, suma) "
+                    "VALUES (:d, :i, :t, :n, 20, :z, 20 - :z)"_s,
+                    {{u":d"_s, note}, {u":i"_s, indeks}, {u":t"_s, tkod}, {u":n"_s, nazwa}, {u":z"_s, zwrot}});
     }
     static QStringList suggestions() {
         QSqlQuery q = store::exec(u"SELECT indeks, numerfa, zwrot, iloscfa, roznica FROM tarntmp.zwrotyfatmp2 ORDER BY id_w"_s);
@@ -72,11 +73,13 @@ protected:
 };
 
 TEST_F(ReturnsTest, ReturnsOfTheNotesAreAllocatedToTheBuyersInvoicesAndPrintedAsSuggestions) {
-    returnedOnNotes(u"20001"_s, u"CHL"_s, u"Chleb wiejski krojony 600 g"_s, 4, 3.25);
-    returnedOnNotes(u"20001"_s, u"CHL"_s, u"Chleb wiejski krojony 600 g"_s, 6, 3.10);
-    returnedOnNotes(u"20002"_s, u"BUL"_s, u"Bułka pszenna"_s, 0, 0.45);
-    returnedOnNotes(u"20003"_s, u"DROZ"_s, u"Drożdżówka z serem"_s, 2, 1.005);  // on none of the buyer's invoices
-    ASSERT_TRUE(AutoKorekta(12));
+    const QString chleb = u"Chleb wiejski krojony 600 g"_s;
+    returnedOnNote(201, u"20001"_s, u"CHL"_s, chleb, 4);
+    returnedOnNote(202, u"20001"_s, u"CHL"_s, chleb, 6);
+    returnedOnNote(202, u"20002"_s, u"BUL"_s, u"Bułka pszenna"_s, 0);
+    returnedOnNote(202, u"20003"_s, u"DROZ"_s, u"Drożdżówka z serem"_s, 2);  // on none of the buyer's invoices
+    returnedOnNote(203, u"20002"_s, u"BUL"_s, u"Bułka pszenna"_s, 5);        // returned against another invoice
+    ASSERT_TRUE(AutoKorekta(12, {}));
     EXPECT_EQ(suggestions(), (QStringList{u"20001 12/2026 6/6/10"_s, u"20001 9/2026 4/8/4"_s, u"20003  0/0/2"_s}));
     EXPECT_EQ(count(u"tarntmp.zwrotyfatmp1"_s), 2);  // one row a product
     expect(print(scheme(u"IGŁOWA - OKI"_s), kReturnsKind, returnsProducer(12)), "zwrotyfa.txt");
@@ -84,12 +87,11 @@ TEST_F(ReturnsTest, ReturnsOfTheNotesAreAllocatedToTheBuyersInvoicesAndPrintedAs
 
 TEST_F(ReturnsTest, WithInvoicesOfDeliveredLessReturnedTheNegativeLinesSetAsideAreAllocated) {
     setKonfig("zwrotyfa", 1);
-    EXPECT_FALSE(AutoKorekta(12));  // nothing set aside: nothing runs
+    returnedOnNote(201, u"20001"_s, u"CHL"_s, u"Chleb wiejski krojony 600 g"_s, 10);  // already billed less
+    EXPECT_FALSE(AutoKorekta(12, {}));  // nothing set aside: nothing runs
     EXPECT_EQ(count(u"tarntmp.zwrotyfatmp2"_s), 1);
-    returnedOnNotes(u"20001"_s, u"CHL"_s, u"Chleb wiejski krojony 600 g"_s, 10, 3.25);  // not read with zwrotyfa
-    store::exec(u"INSERT INTO tarntmp.famintmp (nr_wyrobu, tskrot, nzw_wyrobu, ilosc) "
-                "VALUES ('20001', 'CHL', 'Chleb wiejski krojony 600 g', -7)"_s);
-    ASSERT_TRUE(AutoKorekta(12));
+    ASSERT_TRUE(AutoKorekta(12, {{u"20001"_s, u"CHL"_s, u"Chleb wiejski krojony 600 g"_s, 4},
+                                 {u"20001"_s, u"CHL"_s, u"Chleb wiejski krojony 600 g"_s, 3}}));
     EXPECT_EQ(suggestions(), (QStringList{u"20001 12/2026 6/6/7"_s, u"20001 9/2026 1/8/1"_s}));
 }
 

@@ -4,7 +4,6 @@
 #include "base/config.h"
 #include "base/run_state.h"
 #include "invoices/printed_invoice.h"
-#include "invoices/returns_settlement.h"
 #include "print/forms/print_dialog.h"
 #include "store/errors.h"
 #include "ui/messages.h"
@@ -25,8 +24,10 @@ const QString kCaption = u"Finalizacja dokumentu:"_s;
 const QString kCaptionShown = u"Wydruk dokumentu"_s;
 }  // namespace
 
-TfFinalVAT::TfFinalVAT(QWidget* parent, qint64 numer, const QString& korekta, bool afterSave)
-    : ui::Form(parent, kCaption), numer_(numer), korekta_(korekta.trimmed()), afterSave_(afterSave) {
+TfFinalVAT::TfFinalVAT(QWidget* parent, qint64 numer, const QString& korekta, bool afterSave,
+                       std::vector<invoices::ReturnedProduct> setAside)
+    : ui::Form(parent, kCaption), numer_(numer), korekta_(korekta.trimmed()), afterSave_(afterSave),
+      setAside_(std::move(setAside)) {
     setObjectName(u"TfFinalVAT"_s);
     const invoices::PrintedHeader h = invoices::readPrintedInvoice(numer_, korekta_).header;
 
@@ -75,8 +76,9 @@ TfFinalVAT::TfFinalVAT(QWidget* parent, qint64 numer, const QString& korekta, bo
         drukuj_->setFocus();
 }
 
-TfFinalVAT* TfFinalVAT::open(QWidget* opener, qint64 numer, const QString& korekta, bool afterSave) {
-    auto* f = new TfFinalVAT(opener, numer, korekta, afterSave);
+TfFinalVAT* TfFinalVAT::open(QWidget* opener, qint64 numer, const QString& korekta, bool afterSave,
+                             std::vector<invoices::ReturnedProduct> setAside) {
+    auto* f = new TfFinalVAT(opener, numer, korekta, afterSave, std::move(setAside));
     ui::openModal(f);
     return f;
 }
@@ -131,7 +133,7 @@ bool TfFinalVAT::settleReturns() {
     setWindowTitle(QString::fromUtf8(invoices::kCaptionAutokorekta));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     bool suggestions = false;
-    const bool ok = ui::guarded(this, [&] { suggestions = invoices::AutoKorekta(numer_); });
+    const bool ok = ui::guarded(this, [&] { suggestions = invoices::AutoKorekta(numer_, setAside_); });
     setWindowTitle(u"Finalizacja dokumentu"_s);
     if (!ok || !suggestions) return true;
     if (!ui::question(this, QString::fromUtf8(invoices::kMsgNierozliczoneZwroty), QString::fromUtf8(invoices::kTitleZwroty)))

@@ -5,6 +5,7 @@
 // for the preview, a printer or PDF ("F3 - Podgląd / PDF"), and on closing, after a new invoice
 // was saved, the settlement of returns with its suggestion printout (kind 12).
 #include "invoices/invoice_printout.h"
+#include "invoices/returns_settlement.h"
 #include "ui/form.h"
 
 #include <QPointer>
@@ -20,10 +21,13 @@ class ReportPreview;
 class TfFinalVAT : public ui::Form {
     Q_OBJECT
 public:
-    // `afterSave`: opened by saving a new invoice, so that closing runs the settlement of returns.
-    TfFinalVAT(QWidget* parent, qint64 numer, const QString& korekta, bool afterSave = false);
+    // `afterSave`: opened by saving a new invoice, so that closing runs the settlement of returns;
+    // `setAside`: the negative lines that saving set aside (the returns when `zwrotyfa` is set).
+    TfFinalVAT(QWidget* parent, qint64 numer, const QString& korekta, bool afterSave = false,
+               std::vector<invoices::ReturnedProduct> setAside = {});
 
-    static TfFinalVAT* open(QWidget* opener, qint64 numer, const QString& korekta, bool afterSave = false);
+    static TfFinalVAT* open(QWidget* opener, qint64 numer, const QString& korekta, bool afterSave = false,
+                            std::vector<invoices::ReturnedProduct> setAside = {});
 
     bool isCorrection() const;
     invoices::InvoicePrintOptions printOptions() const;
@@ -56,6 +60,7 @@ private:
     qint64 numer_;
     QString korekta_;
     bool afterSave_;
+    std::vector<invoices::ReturnedProduct> setAside_;
     bool leaving_ = false;
     double total_ = 0;
     QLabel* kindLabel_ = nullptr;
