@@ -116,7 +116,9 @@ void TfFinalVAT::printed(const invoices::InvoicePrinted& p) {
         kp_->setText(u"Drukuj &KW"_s);
         kp_->setEnabled(true);
     }
-    for (const QString& w : p.warnings) ui::warning(this, w);
+    // Both copies read the same data: what went wrong is told once.
+    if (p.copy == 1)
+        for (const QString& w : p.warnings) ui::warning(this, w);
 }
 
 void TfFinalVAT::printReceipt() {
