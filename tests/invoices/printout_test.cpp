@@ -193,6 +193,28 @@ TEST_F(InvoicePrintTest, ACollectiveInvoiceListsItsNotesTwentyThreeToALine) {
     EXPECT_EQ(lines[head + 4], QString());
 }
 
+TEST_F(InvoicePrintTest, WhatRemainsToPayIsSpelledWithMinusOnlyWhenItIsNegative) {
+    addInvoice7();
+    const struct {
+        double wplacono;
+        const char* remaining;
+        const char* words;
+    } cases[] = {
+        {706.24, "<0><0><0><0><0><0>Pozostaje do zapłaty:     0.00 ,- złotych.", "  Slownie: zero zlotych zero groszy"},
+        {700, "<0><0><0><0><0><0>Pozostaje do zapłaty:     6.24 ,- złotych.",
+         "  Slownie: szesc zlotych dwadziescia cztery grosze"},
+        {710, "<0><0><0><0><0><0>Pozostaje do zapłaty:    -3.76 ,- złotych.",
+         "  Slownie: MINUS: trzy zlote siedemdziesiat szesc groszy"},  // overpaid
+    };
+    for (const auto& c : cases) {
+        store::exec(u"UPDATE tarn.dok_fakt SET wplacono = :w WHERE numer = 7"_s, {{u":w"_s, c.wplacono}});
+        const QStringList lines = print(scheme(u"EKRAN"_s), kInvoiceKind, invoiceProducer(7, kFa, {}));
+        const qsizetype at = lines.indexOf(QString::fromUtf8(c.remaining));
+        ASSERT_GT(at, 0) << c.wplacono;
+        EXPECT_EQ(lines.value(at + 2), QString::fromUtf8(c.words)) << c.wplacono;
+    }
+}
+
 TEST_F(InvoicePrintTest, ADocumentThatDoesNotExistIsRefused) {
     EXPECT_THROW(readPrintedInvoice(99, kFa), store::Refusal);
 }
