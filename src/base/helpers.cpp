@@ -19,6 +19,14 @@ std::string toFixed(double value, int decimals) {
     return buf;
 }
 
+// The value in scientific notation with `decimals` digits after the point, correctly rounded.
+std::string toScientific(double value, int decimals) {
+    std::string buf(64, '\0');
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, decimals);
+    buf.resize(std::size_t(r.ptr - buf.data()));
+    return buf;
+}
+
 // Adds one unit in the last place to the magnitude of a fixed-notation number ("-2.49" gives
 // "-2.50", "9.99" gives "10.00").
 void incrementMagnitude(std::string& s) {
@@ -77,6 +85,47 @@ QString formatFixed(double value, int decimals) {
 
 QString formatNumber(double value, int width, int decimals) {
     return Wypelnij(u"L"_s, formatFixed(value, decimals), width);
+}
+
+QString formatGeneral(double value) {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0) return QStringLiteral("0");
+    // The digits of the value rounded to 15 significant ones, and its decimal exponent.
+    std::string sci = toScientific(value, 14);  // "-d.ddddddddddddddde+XX"
+    const std::size_t e = sci.find('e');
+    const int exponent = std::stoi(sci.substr(e + 1));
+    const bool negative = sci.front() == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = negative ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += ',' + digits.substr(1);
+        out += 'E' + std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0," + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else {
+        const std::size_t whole = std::size_t(exponent) + 1;
+        if (digits.size() <= whole) {
+            out += digits + std::string(whole - digits.size(), '0');
+        } else {
+            out += digits.substr(0, whole) + ',' + digits.substr(whole);
+        }
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QString formatGrouped(double value, int width, int decimals) {
+    QString s = formatFixed(value, decimals);
+    if (!std::isfinite(value)) return Wypelnij(QStringLiteral("L"), s, width);
+    const qsizetype point = s.indexOf(QLatin1Char('.'));
+    if (point >= 0) s[point] = QLatin1Char(',');
+    const qsizetype first = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = (point >= 0 ? point : s.size()) - 3; i > first; i -= 3) s.insert(i, QChar(0x00A0));
+    return Wypelnij(QStringLiteral("L"), s, width);
 }
 
 double roundText(double value, int decimals) {

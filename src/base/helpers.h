@@ -24,6 +24,19 @@ QString formatFixed(double value, int decimals);
 // never cut.
 QString formatNumber(double value, int width, int decimals);
 
+// The general number format of printouts and exports, as the Polish regional settings write a
+// value: up to 15 significant digits, no trailing zeros, no thousands separator, "," before the
+// decimals: 70 gives "70", 12.5 gives "12,5", -0.25 gives "-0,25", 0.1 + 0.2 gives "0,3". A value
+// of 10^15 or more, or below 10^-5, is written in exponent form ("1,5E20", "2E-7"); infinities
+// and NaN as "INF", "-INF", "NAN".
+QString formatGeneral(double value);
+
+// printf's "%<width>.<decimals>n" of the Polish regional settings: fixed decimals rounded as by
+// formatFixed, "," before the decimals and the digits before it grouped by three with the
+// non-breaking space (U+00A0, byte 160 in Windows-1250), right-aligned in `width`, never cut:
+// 1234567.891 with 2 decimals gives "1 234 567,89" (the blanks being U+00A0).
+QString formatGrouped(double value, int width, int decimals);
+
 // Text rounding: the value written with `decimals` fixed decimals and read back.
 double roundText(double value, int decimals);
 // The two-decimal text rounding of money.

@@ -92,7 +92,8 @@ inline constexpr char kDeliveryNoteFromOrder[] = "dd/z_zamowienia";
 inline constexpr char kReleaseFromOrder[] = "ww/z_zamowienia";
 // The finalisation TfFinalVAT of a saved invoice or correction (invoice printing). args "numer",
 // "korekta" ("FA" or "KOR"), "afterSave" (true when a new invoice was just saved: closing runs the
-// settlement of returns). Opened modally.
+// settlement of returns), "returns" (optional: the negative lines the saving set aside, a
+// QVariantList of QVariantMaps "indeks", "tkod", "nazwa", "ilosc"). Opened modally.
 inline constexpr char kInvoiceFinalisation[] = "fv/finalizacja";
 // The invoice from delivery notes TForma129 (invoices). args "numer" (the current note),
 // "from" and "to" (the note list's date filter; invalid dates when the filter is off), "filter"

@@ -10,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace base;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -136,6 +137,48 @@ TEST(TextRoundingTest, FormatNumberIsPrintfWidthNeverCut) {
     EXPECT_EQ(formatNumber(-3.145, 8, 2), u"   -3.15"_s);  // -3.145 is stored above the half
     EXPECT_EQ(formatNumber(123456789.0, 8, 2), u"123456789.00"_s);
     EXPECT_EQ(formatNumber(5.0, 4, 1), u" 5.0"_s);
+}
+
+TEST(PolishNumberFormatTest, GeneralFormatKeepsTheSignificantDigitsWithAComma) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {70, "70"},
+        {12.5, "12,5"},
+        {-0.25, "-0,25"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1234.56, "1234,56"},        // no thousands separator
+        {0.1 + 0.2, "0,3"},          // 15 significant digits hide the representation error
+        {1.0 / 3, "0,333333333333333"},
+        {123456789012.34, "123456789012,34"},
+        {100000, "100000"},
+        {0.00012, "0,00012"},
+        {1.5e20, "1,5E20"},
+        {2e-7, "2E-7"},
+        {999999999999999.0, "999999999999999"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatGeneral(c.value).toStdString(), c.expected) << c.value;
+}
+
+TEST(PolishNumberFormatTest, GroupedFormatSeparatesThousandsWithANonBreakingSpace) {
+    const QString nb(QChar(0x00A0));
+    const struct {
+        double value;
+        int width;
+        int decimals;
+        QString expected;
+    } cases[] = {
+        {1234567.891, 8, 2, u"1"_s + nb + u"234"_s + nb + u"567,89"_s},  // wider than 8: never cut
+        {12.5, 8, 2, u"   12,50"_s},
+        {999.995, 8, 2, u"1"_s + nb + u"000,00"_s},  // the carry makes a new group
+        {-1234.5, 10, 2, u" -1"_s + nb + u"234,50"_s},
+        {-123.4, 8, 2, u" -123,40"_s},               // no separator after the sign
+        {123456, 0, 0, u"123"_s + nb + u"456"_s},
+        {0.005, 6, 2, u"  0,01"_s},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatGrouped(c.value, c.width, c.decimals), c.expected) << c.value;
 }
 
 TEST(WypelnijTest, PadsOnTheChosenSideAndNeverCuts) {
