@@ -99,6 +99,10 @@ inline constexpr char kInvoiceFinalisation[] = "fv/finalizacja";
 // (a QVariantMap of the note list's other filters: "route", "contractor"). onDone after an
 // invoice was saved.
 inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
+// The warning TForma149 that the number an invoice would print exists already (numbering). args
+// "typ", "separator", "nr_str", "issued" (QDate). onDone after its "F6 - Zapisz": the invoice form
+// saves again.
+inline constexpr char kDuplicateInvoiceNumber[] = "fv/duplikat_numeru";
 }  // namespace lent
 
 }  // namespace ui
