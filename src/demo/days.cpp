@@ -5,6 +5,7 @@
 #include "delivery/note.h"
 #include "delivery/notes.h"
 #include "demo/generator.h"
+#include "invoices/invoices.h"
 #include "orders/routes.h"
 #include "orders/standing_orders.h"
 #include "base/run_state.h"
@@ -12,6 +13,7 @@
 #include "base/system_of_work.h"
 #include "shell/years.h"
 #include "base/config.h"
+#include "base/startup_checks.h"
 #include "store/connection.h"
 
 #include <QSqlQuery>
@@ -147,6 +149,100 @@ void approveAll(Day& day) {
     if (!left.isEmpty()) day.notes << u"niezatwierdzone (brak stanu lub partii): %1"_s.arg(left.join(u", "_s));
 }
 
+// Invoices of the day. On Saturdays every contractor with approved notes of the week not yet
+// invoiced (the chains: payers first) is billed from its notes; on other days a shop or two gets
+// a hand-typed invoice of goods, and now and then an earlier invoice of the month is corrected
+// (a hand-typed line lowered by one). A refusal (stock short, say) leaves that document for the
+// office and the run goes on.
+void makeInvoices(Day& day) {
+    const invoices::InvoiceSettings settings = invoices::InvoiceSettings::read();
+    int fromNotes = 0, byHand = 0, corrections = 0;
+    QStringList refused;
+    auto attempt = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const store::Refusal& r) {
+            refused << r.message().section(u'\n', 0, 0);
+        }
+    };
+    if (day.date.dayOfWeek() == Qt::Saturday) {
+        const std::vector<qint64> buyers = numbers(
+            u"SELECT DISTINCT CASE WHEN platnik > 0 THEN platnik ELSE nr_kontr END FROM tarn.dok_dowod "
+            "WHERE zatwierdz = 1 AND (wystawiony IS NULL OR wystawiony = 0) AND data >= :od AND data <= :do "
+            "ORDER BY 1"_s,
+            {{u":od"_s, day.date.addDays(-6).toString(Qt::ISODate)}, {u":do"_s, day.date.toString(Qt::ISODate)}});
+        for (qint64 buyer : buyers) {
+            const QVariant note = store::scalar(
+                u"SELECT MIN(numer) FROM tarn.dok_dowod WHERE zatwierdz = 1 AND (wystawiony IS NULL OR wystawiony = 0) "
+                "AND (nr_kontr = :k OR platnik = :k) AND data >= :od AND data <= :do"_s,
+                {{u":k"_s, buyer}, {u":od"_s, day.date.addDays(-6).toString(Qt::ISODate)},
+                 {u":do"_s, day.date.toString(Qt::ISODate)}});
+            if (note.isNull()) continue;
+            attempt([&] {
+                invoices::InvoiceEntry e = invoices::InvoiceEntry::fromNotes(settings, day.date, note.toLongLong(), true,
+                                                                             day.date.addDays(-6), day.date);
+                if (!e.hasBuyer()) return;
+                e.fillFromNotes();
+                if (e.invoice().lines.empty()) return;
+                invoices::saveInvoice(e);
+                ++fromNotes;
+            });
+        }
+    }
+    const std::vector<qint64> shops = numbers(u"SELECT numer FROM tarn.kontrah WHERE wlasny = 1 ORDER BY numer"_s);
+    const std::vector<qint64> goods =
+        numbers(u"SELECT CAST(indeks AS INTEGER) FROM tarn.towary WHERE rodzaj IN ('T', 'G') "
+                "AND (stany IS NULL OR stany <> 'TAK' OR stan >= 20) ORDER BY indeks"_s);
+    if (!shops.empty() && !goods.empty()) {
+        const int count = day.r.between(0, 2);
+        for (int i = 0; i < count; ++i) {
+            attempt([&] {
+                invoices::InvoiceEntry e = invoices::InvoiceEntry::newInvoice(settings, day.date);
+                const std::optional<invoices::Buyer> b = invoices::buyerOf(day.r.pick(shops));
+                if (!b) return;
+                e.setBuyer(*b);
+                const int lines = day.r.between(1, 4);
+                for (int l = 0; l < lines; ++l) {
+                    const QString indeks = u"%1"_s.arg(day.r.pick(goods), 5, 10, QLatin1Char('0'));
+                    const std::optional<invoices::ProductForInvoice> p = invoices::productForInvoice(indeks);
+                    if (!p || p->rodzaj == u"S"_s) continue;
+                    if (std::any_of(e.invoice().lines.begin(), e.invoice().lines.end(),
+                                    [&](const invoices::InvoiceLine& x) { return x.nrTowar == indeks; }))
+                        continue;
+                    const size_t at = e.addProduct(*p);
+                    e.changeLine(at, {double(day.r.between(1, 20)), {}, 0});
+                }
+                if (e.invoice().lines.empty()) return;
+                invoices::saveInvoice(e);
+                ++byHand;
+            });
+        }
+    }
+    if (day.r.between(0, 3) == 0) {
+        const std::vector<qint64> candidates = numbers(
+            u"SELECT f.numer FROM tarn.dok_fakt f WHERE f.korekta = 'FA' AND f.jestdok = 0 AND f.data_w >= :od "
+            "AND EXISTS (SELECT 1 FROM tarn.poz_fakt p WHERE p.nr_fa = f.numer AND p.korekta = 'FA' AND p.ilosc > 1) "
+            "ORDER BY f.numer"_s,
+            {{u":od"_s, day.date.addDays(-30).toString(Qt::ISODate)}});
+        if (!candidates.empty()) {
+            attempt([&] {
+                invoices::CorrectionStart c =
+                    invoices::startCorrection(day.r.pick(candidates), u"FA"_s, settings, day.date);
+                auto& lines = c.entry.invoice().lines;
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    if (lines[i].ilosc <= 1) continue;
+                    lines[i].ilosc -= 1;
+                    break;
+                }
+                invoices::saveInvoice(c.entry);
+                ++corrections;
+            });
+        }
+    }
+    day.notes << u"faktur z dowodów %1, faktur ręcznych %2, korekt %3"_s.arg(fromNotes).arg(byHand).arg(corrections);
+    if (!refused.isEmpty()) day.notes << u"faktury odrzucone: %1"_s.arg(refused.join(u"; "_s));
+}
+
 // The documents of a working day, in the order an office makes them.
 const std::vector<DocumentStep>& documentSteps() {
     static const std::vector<DocumentStep> steps{
@@ -154,6 +250,7 @@ const std::vector<DocumentStep>& documentSteps() {
         {u"dowody dostawy wpisane ręcznie"_s, typeByHand},
         {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
         {u"zatwierdzenie dowodów dostawy"_s, approveAll},
+        {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices},
     };
     return steps;
 }
@@ -182,6 +279,8 @@ DayRunReport runDays(const DayRunOptions& options) {
 
     // The company's system of work decides the order table of each day.
     base::applyToRunState(base::readKonfig());
+    // The invoice series the program's start-up puts in place.
+    base::SprawdzSeparatorFA(base::CheckHost{});
     base::StartupHost host;
     host.ask = answer;
     for (const QDate& date : workingDays(options.first, report.requested)) {

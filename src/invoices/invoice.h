@@ -14,6 +14,7 @@
 // Lines are addressed by their position in memory and, once stored, by their row key `id_w`.
 // A line's stock moves at save, never while it is edited or deleted on screen.
 #include "base/vat.h"
+#include "orders/standing_orders.h"
 #include "store/errors.h"
 
 #include <QDate>
@@ -311,8 +312,8 @@ public:
     const std::vector<TakenNote>& takenNotes() const { return takenNotes_; }
     // "Pobierz dane z zamówień stałych": the buyer's standing-order lines of the course with a
     // quantity above 0 become lines (quantity × ile_jm, roznica 0, zmiany true, cena_sp as price
-    // and catalogue price); then the price option. `orderTable` is the order table in use.
-    OrderFill fillFromStandingOrder(const QString& orderTable, int kurs);
+    // and catalogue price, typd "FA"); then the price option. `set` is the order table in use.
+    std::pair<OrderFill, PriceApplication> fillFromStandingOrder(const orders::OrderSet& set, int kurs);
 
     // ---- prices ----
     // "Ceny specjalne", "Rabat", "Zawsze ceny katalogowe": stores opc_rabat and applies it to
@@ -376,8 +377,7 @@ public:
 
 private:
     explicit InvoiceEntry(const InvoiceSettings& s) : settings_(s) {}
-    void applyOptionToLine(InvoiceLine& l, const std::map<QString, double>* special) const;
-    PriceApplication applyOption(bool all);
+    PriceApplication applyOption(std::optional<size_t> only);
 
     InvoiceSettings settings_;
     EntryMode mode_ = EntryMode::New;

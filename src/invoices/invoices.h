@@ -49,7 +49,9 @@ struct SaveResult {
 // Saves the entry in one transaction. New invoice: numer from counter `fa` and the printed
 // number from the series (type "FA"), drawn inside; a correction: numer from `korekta` and the
 // "KOR" series, oryginal, jestdok = 1 on the corrected invoice (in this year's database; for an
-// earlier year's invoice the caller writes it there after this commit: markCorrectedInEarlierYear).
+// earlier year's invoice it is written there after this commit by markCorrectedInEarlierYear).
+// Negative lines are set aside before stock is posted (they go to the returns settlement and
+// are never posted by the invoice).
 // An existing invoice keeps its number; its lines are replaced.
 // In order: the entry's own refusals (checkSavable); lines of quantity 0 dropped (not for a
 // correction); stock postings of changed stock-kept lines not from notes (FA: -(new - posted);

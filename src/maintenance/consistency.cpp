@@ -1,6 +1,7 @@
 #include "maintenance/consistency.h"
 
 #include "delivery/consistency.h"
+#include "invoices/invoices.h"
 #include "base/numbering_check.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
@@ -69,6 +70,7 @@ store::CheckReport checkConsistency() {
     base::checkCounters(r);
     checkDocumentLines(r);
     delivery::checkConsistency(r);
+    invoices::checkConsistency(r);
     return r;
 }
 
