@@ -351,7 +351,7 @@ void TForm15::showHeader() {
     showPayments();
 }
 
-void TForm15::showPayments() {
+void TForm15::showPayments() const {
     const invoices::InvoiceHeader& h = entry_.invoice().header;
     const base::VatTotals t = entry_.totals();
     paymentField("wplata_dd")->setText(moneyText(h.wplataDd));
@@ -373,7 +373,11 @@ void TForm15::showPriceState() {
     priceState_->setStyleSheet(modified ? u"color: red;"_s : QString());
 }
 
-base::VatTotals TForm15::documentTotals() const { return entry_.totals(); }
+base::VatTotals TForm15::documentTotals() const {
+    // The payment fields follow the totals on every change of the lines.
+    if (paidCaption_) showPayments();
+    return entry_.totals();
+}
 
 // ---- opening ----
 
@@ -477,7 +481,7 @@ void TForm15::fillFromNotes() {
 void TForm15::fillFromStandingOrder() {
     if (!entry_.hasBuyer()) return;
     const orders::OrderSet set = orders::orderSetInUse(base::run());
-    const invoices::OrderFill r = entry_.fillFromStandingOrder(set.table, std::clamp(base::run().kurs, 1, 6));
+    const auto [r, prices] = entry_.fillFromStandingOrder(set, std::clamp(base::run().kurs, 1, 6));
     showHeader();
     linesChanged();
     if (!r.missingProducts.isEmpty())
@@ -485,9 +489,7 @@ void TForm15::fillFromStandingOrder() {
                               r.missingProducts.join(u", "_s) + u" !!!"_s);
     else if (r.added == 0)
         ui::info(this, u"Zamówienie stałe tego kontrahenta nie ma pozycji na bieżący kurs !"_s);
-    // The price option follows the filling.
-    askSpecialPrices(entry_.recalculatePrices());
-    linesChanged();
+    askSpecialPrices(prices);
 }
 
 void TForm15::choosePriceOption(invoices::PriceOption o) {
@@ -611,10 +613,6 @@ bool TForm15::save() {
         if (!ui::openLent(QString::fromLatin1(ui::lent::kDuplicateInvoiceNumber), r)) ui::warning(this, d.message());
         return false;
     }
-    if (entry_.mode() == invoices::EntryMode::CorrectionEarlierYear &&
-        !invoices::markCorrectedInEarlierYear(entry_.originalYear(), entry_.original().header.numer))
-        ui::warning(this, u"Korekta została zapisana, ale nie udało się oznaczyć faktury korygowanej w bazie roku "_s +
-                              QString::number(entry_.originalYear()) + u" !!!"_s);
     QTimer::singleShot(0, parentWidget(), [p = QPointer<QWidget>(parentWidget()), res = *saved_,
                                            korekta = entry_.invoice().header.korekta, isNew = !entry_.isCorrection(),
                                            onSaved = onSaved_] {

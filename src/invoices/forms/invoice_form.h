@@ -91,7 +91,7 @@ private:
     void buildMenu();
     void buildPayments();
     void showHeader();
-    void showPayments();
+    void showPayments() const;
     void showPriceState();
     void chooseContractor();
     void openPeriod(bool atStart);
