@@ -293,6 +293,8 @@ TEST_F(InvoiceFormsTest, TheRegisterShowsChangesDeletesAndCorrects) {
     QPointer<TForm17> reg = window<TForm17>();
     ASSERT_TRUE(reg);
     expectFits(reg, "TForm17");
+    reg->resize(1320, 680);
+    test_support::shot(reg, u"TForm17_pelny"_s);
     ASSERT_EQ(reg->rowCount(), 2);
     ASSERT_TRUE(reg->locateDocument(first.numer, u"FA"_s));
     EXPECT_EQ(reg->panelText(u"nzw_kontr"_s), u"Sieć Sklepów"_s);

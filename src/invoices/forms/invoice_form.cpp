@@ -51,13 +51,13 @@ std::vector<ui::LineColumn<InvoiceLine>> lineColumns(const invoices::InvoiceEntr
     return {
         {byCode ? u"Kod"_s : u"Indeks"_s, 75, -1,
          [byCode](const InvoiceLine& l) { return QVariant(byCode ? l.tskrot : l.nrTowar); }},
-        {u"NAZWA POZYCJI"_s, 250, -1, [](const InvoiceLine& l) { return QVariant(l.nzwTowar); }},
-        {u"PKWiU"_s, 80, -1, [](const InvoiceLine& l) { return QVariant(l.sww); }},
+        {u"NAZWA POZYCJI"_s, 230, -1, [](const InvoiceLine& l) { return QVariant(l.nzwTowar); }},
+        {u"PKWiU"_s, 70, -1, [](const InvoiceLine& l) { return QVariant(l.sww); }},
         {u"ILOŚĆ"_s, 75, -1, [](const InvoiceLine& l) { return QVariant(quantityText(l.ilosc)); }, Qt::AlignRight},
         {u"J.M."_s, 45, -1, [](const InvoiceLine& l) { return QVariant(l.jm); }},
-        {u"CENA NETTO"_s, 85, -1, [](const InvoiceLine& l) { return QVariant(priceText(l.cenaJ)); }, Qt::AlignRight},
+        {u"CENA NETTO"_s, 95, -1, [](const InvoiceLine& l) { return QVariant(priceText(l.cenaJ)); }, Qt::AlignRight},
         {u"VAT"_s, 40, -1, [](const InvoiceLine& l) { return QVariant(l.vat); }},
-        {u"WARTOSC NET."_s, 95, 2,
+        {u"WARTOSC NET."_s, 105, 2,
          [e](const InvoiceLine& l) {
              return QVariant(invoices::lineFigures({l.cenaJ, l.ilosc, l.vat}, e->settings().cenysp).net);
          }},
@@ -65,11 +65,11 @@ std::vector<ui::LineColumn<InvoiceLine>> lineColumns(const invoices::InvoiceEntr
          [e](const InvoiceLine& l) {
              return QVariant(invoices::lineFigures({l.cenaJ, l.ilosc, l.vat}, e->settings().cenysp).gridVat);
          }},
-        {u"WARTOSC BR."_s, 95, 2,
+        {u"WARTOSC BR."_s, 105, 2,
          [e](const InvoiceLine& l) {
              return QVariant(invoices::lineFigures({l.cenaJ, l.ilosc, l.vat}, e->settings().cenysp).gross);
          }},
-        {u"ŹRÓDŁO"_s, 55, -1, [](const InvoiceLine& l) { return QVariant(l.typd); }},
+        {u"ŹRÓDŁO"_s, 65, -1, [](const InvoiceLine& l) { return QVariant(l.typd); }},
         {u"PARTIA"_s, 80, -1, [](const InvoiceLine& l) { return QVariant(l.partia); }},
     };
 }

@@ -96,8 +96,8 @@ void TForm17::buildPanel() {
         dates_.insert(QString::fromLatin1(column), d);
         f->addRow(caption, d);
     };
-    value("nzw_kontr", u"Nabywca:"_s, 34);
-    value("nzw_kontr2", QString(), 34);
+    value("nzw_kontr", u"Nabywca:"_s, 18);
+    value("nzw_kontr2", QString(), 18);
     value("nip", u"NIP:"_s, 16);
     date("data_w", u"Data wystawienia:"_s);
     date("data_s1", u"Sprzedaż od:"_s);
@@ -113,7 +113,8 @@ void TForm17::buildPanel() {
     f->addRow(u"Transport:"_s, transport_);
     value("wplacono", u"Spłacona w kwocie:"_s, 14);
     value("wartosc", u"Wartość dokumentu (brutto):"_s, 14);
-    // The buckets in two columns: net and VAT.
+    // The buckets in two columns: net and VAT, under the rates in force.
+    const int vvat = invoices::InvoiceSettings::read().vvat;
     auto* buckets = new QGridLayout;
     buckets->setHorizontalSpacing(4);
     buckets->setVerticalSpacing(2);
@@ -121,8 +122,8 @@ void TForm17::buildPanel() {
         const char* net;
         const char* vat;
         QString caption;
-    } rows[] = {{"nt22", "vat22", base::run().vvat == 1 ? u"23%"_s : u"22%"_s},
-                {"nt07", "vat7", base::run().vvat == 1 ? u"8%"_s : u"7%"_s},
+    } rows[] = {{"nt22", "vat22", vvat == 1 ? u"23%"_s : u"22%"_s},
+                {"nt07", "vat7", vvat == 1 ? u"8%"_s : u"7%"_s},
                 {"nt05", "vat5", u"5%"_s},
                 {"nt03", "vat3", u"3%"_s},
                 {"nt00", nullptr, u"0%"_s},
@@ -161,15 +162,16 @@ void TForm17::rebuild() {
     const invoices::GridQuery q = invoices::registerGridQuery(filter_);
     if (!queried_) {
         setQuery(q.sql, q.params,
-                 {{u"nr_str"_s, u"Numer [FA]"_s, 110},
-                  {u"korekta"_s, u"Typ"_s, 45},
-                  {u"nzw_kontr"_s, u"Kontrah."_s, 260},
-                  {u"oryginal"_s, u"Oryginał [FA]"_s, 110},
+                 {{u"nr_str"_s, u"Numer [FA]"_s, 100},
+                  {u"korekta"_s, u"Typ"_s, 40},
+                  {u"nzw_kontr"_s, u"Kontrah."_s, 230},
+                  {u"oryginal"_s, u"Oryginał [FA]"_s, 100},
                   {u"data_w"_s, u"Data [FA]"_s, 85},
-                  {u"eksport"_s, u"Eksport"_s, 60},
+                  {u"eksport"_s, u"Eksport"_s, 55},
                   {u"separator"_s, u"Separator"_s, 75},
                   {u"jestdok"_s, u"kor ?!"_s, 50}});
         ui::showDateColumn(grid(), 4);
+        ui::showYesNoColumn(grid(), 7);
         queried_ = true;
     } else {
         setParams(q.params);
