@@ -16,6 +16,7 @@
 #include "invoices/forms/invoice_from_notes.h"
 #include "invoices/forms/invoice_register.h"
 #include "invoices/forms/sale_period.h"
+#include "invoices/forms/special_prices.h"
 #include "orders/forms/commands.h"
 #include "store/connection.h"
 #include "support/widgets.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace invoice_test;
 using namespace Qt::StringLiterals;
@@ -268,6 +270,50 @@ TEST_F(InvoiceFormsTest, AnInvoiceTypedFromCtrlFPostsItsStockLineAndFollowsThePr
     EXPECT_TRUE(finalised.first().endsWith(u" FA po zapisie"_s));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u"\n"_s).toStdString();
     expectClean();
+}
+
+TEST_F(InvoiceFormsTest, TheSpecialPriceListAsksFirstAndCanKeepTheCurrentPrices) {
+    setKonfig("ceny", 1);
+    setKonfig("cenydd", 0);
+    addSpecialPrice(kBuyer, u"20002"_s, 11.00);
+    const qint64 note = approvedNote(kBuyer, {{u"20002"_s, 2, 0}, {u"20001"_s, 5, 0}});
+    // The special-price list answers itself: once keeping, once taking the special prices.
+    QStringList listed;
+    bool take = false;
+    const auto answerList = [&] {
+        QTimer::singleShot(0, [&] {
+            TForm20* list = window<TForm20>();
+            if (!list) return;
+            expectFits(list, "TForm20");
+            for (int r = 0; r < list->grid()->model()->rowCount(); ++r)
+                listed << list->grid()->model()->index(r, 0).data().toString() + u' ' +
+                              list->grid()->model()->index(r, 2).data().toString() + u' ' +
+                              list->grid()->model()->index(r, 3).data().toString();
+            (take ? list->takeButton() : list->keepButton())->click();
+        });
+    };
+    // The filling from the note applies the special prices: asked first, kept.
+    answerList();
+    TForm15* form = TForm15::openFromNotes(main_, note, false, std::nullopt, std::nullopt);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->lineCount(), 2);
+    const auto cakePrice = [&] {
+        for (const invoices::InvoiceLine& l : form->invoice().lines)
+            if (l.nrTowar == u"20002"_s) return l.cenaJ;
+        return -1.0;
+    };
+    EXPECT_EQ(listed, QStringList{u"20002 12.35 11.00"_s});
+    EXPECT_EQ(boxes, QStringList{u"Informacja|"_s + QString::fromUtf8(invoices::kMsgCenySpecjalne)});
+    EXPECT_DOUBLE_EQ(cakePrice(), 12.35);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(invoices::kCaptionFaktura));
+
+    // "Przelicz ceny" asks again; this time the special price is taken.
+    listed.clear();
+    take = true;
+    answerList();
+    form->menuAction(u"Przelicz ceny"_s)->trigger();
+    EXPECT_EQ(listed.size(), 1);
+    EXPECT_DOUBLE_EQ(cakePrice(), 11.00);
 }
 
 TEST_F(InvoiceFormsTest, EscOnANewInvoiceLeavesNothingBehind) {
