@@ -185,6 +185,43 @@ TEST_F(InvoiceFormsTest, F8OnTheNoteListSavesTheInvoiceAndOpensItsFinalisation) 
     expectClean();
 }
 
+TEST_F(InvoiceFormsTest, ACollectiveInvoiceTakesTheBuyersNotesOfTheListsDateFilter) {
+    approvedNote(kChainShop, {{u"20001"_s, 10, 0}});
+    approvedNote(kBuyer, {{u"20001"_s, 5, 0}});
+    approvedNote(10003, {{u"20001"_s, 4, 0}});
+    ui::openLent(u"dd_zatwierdzone"_s, main_);
+    QPointer<TForm13> list = window<TForm13>();
+    ASSERT_TRUE(list);
+    list->dateBox()->setChecked(true);
+    list->dateFrom()->setDate(kDzien);
+    list->applyDatesButton()->click();
+    ASSERT_TRUE(list->locate(u"nr_kontr"_s, kChainShop));
+    QTest::keyClick(list, Qt::Key_F8);
+    QPointer<TForma129> menu = window<TForma129>();
+    ASSERT_TRUE(menu);
+    menu->collectiveOption()->setChecked(true);
+    QTest::keyClick(menu, Qt::Key_F6);
+    QPointer<TForm15> form = window<TForm15>();
+    ASSERT_TRUE(form);
+    // The chain shop's and the buyer's notes, summed into one line; the other shop's left out.
+    ASSERT_EQ(form->lineCount(), 1);
+    EXPECT_DOUBLE_EQ(form->invoice().lines[0].ilosc, 15);
+    EXPECT_EQ(form->headerField("data_s1")->text(), kDzien.toString(u"dd-MM-yyyy"_s));
+    // "Szczegóły": the two notes' lines.
+    form->takenLinesButton()->click();
+    QPointer<TForm59> taken = window<TForm59>();
+    ASSERT_TRUE(taken);
+    expectFits(taken, "TForm59");
+    EXPECT_EQ(taken->grid()->model()->rowCount(), 2);
+    QTest::keyClick(taken, Qt::Key_Escape);
+    ASSERT_TRUE(gone(taken));
+    test_support::activate(form);
+    QTest::keyClick(form, Qt::Key_F6);
+    ASSERT_TRUE(gone(form)) << boxes.join(u"\n"_s).toStdString();
+    EXPECT_EQ(count(u"tarn.dok_dowod"_s, u"wystawiony = 1"_s), 2);
+    expectClean();
+}
+
 TEST_F(InvoiceFormsTest, AnInvoiceTypedFromCtrlFPostsItsStockLineAndFollowsThePriceOption) {
     addSpecialPrice(kBuyer, u"20002"_s, 11.00);
     ui::openLent(u"fv_nowy"_s, main_);
@@ -367,6 +404,34 @@ TEST_F(InvoiceFormsTest, TheRegisterShowsChangesDeletesAndCorrects) {
     EXPECT_EQ(lines->rowCount(), 2);
     QTest::keyClick(lines, Qt::Key_Escape);
     ASSERT_TRUE(gone(lines));
+
+    // F5: the saved invoice in its form; a changed quantity is saved under the same number and
+    // the finalisation opens for a reprint (no settlement of returns).
+    ASSERT_TRUE(reg->locateDocument(second.numer, u"FA"_s));
+    test_support::activate(reg);
+    QTest::keyClick(reg, Qt::Key_F5);
+    QPointer<TForm15> existing = window<TForm15>();
+    ASSERT_TRUE(existing);
+    EXPECT_EQ(existing->headerField("nr_str")->text(), second.nrStr);
+    EXPECT_FALSE(existing->seriesField()->isEnabled());
+    EXPECT_FALSE(existing->chooseContractorButton()->isVisible());
+    ASSERT_EQ(existing->lineCount(), 1);
+    existing->setCurrentLine(0);
+    QTest::keyClick(existing->linesGrid(), Qt::Key_Return);
+    QPointer<TForm16> qty = window<TForm16>();
+    ASSERT_TRUE(qty);
+    test_support::retype(qty->edit(u"ilosc"_s), u"2"_s);
+    QTest::keyClick(qty, Qt::Key_F6);
+    ASSERT_TRUE(gone(qty));
+    test_support::activate(existing);
+    QTest::keyClick(existing, Qt::Key_F6);
+    ASSERT_TRUE(gone(existing)) << boxes.join(u"\n"_s).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finalised.isEmpty(); }, 2000));
+    EXPECT_EQ(finalised, QStringList{QString::number(second.numer) + u" FA"_s});
+    finalised.clear();
+    EXPECT_DOUBLE_EQ(headerValue("wartosc", second.numer).toDouble(), 30.38);  // 2 × 12.35 at 23 %
+    EXPECT_EQ(count(u"tarn.dok_fakt"_s), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reg && reg->isEnabled(); }, 2000));
 
     // Filters: the printed number of the second invoice only.
     test_support::activate(reg);

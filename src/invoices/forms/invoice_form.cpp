@@ -597,6 +597,8 @@ void TForm15::openTakenLines() {
 bool TForm15::save() {
     readHeaderFields();
     entry_.checkSavable();
+    // Only a new invoice goes on to the settlement of its returns when the finalisation closes.
+    const bool newInvoice = entry_.isNew() && !entry_.isCorrection();
     try {
         saved_ = invoices::saveInvoice(entry_);
     } catch (const invoices::DuplicateNumber& d) {
@@ -614,7 +616,7 @@ bool TForm15::save() {
         return false;
     }
     QTimer::singleShot(0, parentWidget(), [p = QPointer<QWidget>(parentWidget()), res = *saved_,
-                                           korekta = entry_.invoice().header.korekta, isNew = !entry_.isCorrection(),
+                                           korekta = entry_.invoice().header.korekta, isNew = newInvoice,
                                            onSaved = onSaved_] {
         ui::FormRequest r;
         r.caller = p;
