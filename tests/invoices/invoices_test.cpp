@@ -443,6 +443,14 @@ TEST_F(EarlierYearTest, CorrectionOfAnEarlierYearsInvoiceReadsAndMarksThatYear) 
         EXPECT_EQ(loadInvoiceFrom(other.alias(), inv.numer, u"FA"_s)->header.jestdok, 1);
     }
     expectClean();
+    // Opened again from the register, the correction finds its invoice in last year's database.
+    EXPECT_EQ(InvoiceEntry::existing(s, k.numer, u"KOR"_s).original().lines.size(), 1u);
+    deleteInvoice(k.numer, u"KOR"_s);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 100);
+    {
+        store::OtherYear other(u"DEMO"_s, 2025);
+        EXPECT_EQ(loadInvoiceFrom(other.alias(), inv.numer, u"FA"_s)->header.jestdok, 0);
+    }
 }
 
 // The check finds each fault an invoice can be left with.
