@@ -352,11 +352,14 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
     SaveResult result;
 
     std::vector<InvoiceLine> lines;
+    // Lines that leave the document: deleted on screen, dropped at 0, set aside as returns. Their
+    // earlier postings are taken back.
+    std::vector<InvoiceLine> leaving = entry.removedLines();
     for (InvoiceLine l : inv.lines) {
-        if (!correction && l.ilosc == 0) continue;
         if (l.typd.trimmed().isEmpty()) l.typd = QString::fromLatin1(kOriginInvoice);
-        if (!correction && l.ilosc < 0) {
-            result.returns.push_back(l);
+        if (!correction && l.ilosc <= 0) {
+            if (l.ilosc < 0) result.returns.push_back(l);
+            leaving.push_back(l);
             continue;
         }
         lines.push_back(l);
@@ -395,7 +398,7 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
         }
         const QString typ = ledgerType(h.korekta);
         const QString nrdok = ledgerNumber(h);
-        postStock(typ, nrdok, h.dataW, lines, entry.removedLines(), correction ? &entry.original().lines : nullptr);
+        postStock(typ, nrdok, h.dataW, lines, leaving, correction ? &entry.original().lines : nullptr);
 
         if (isNew) {
             insertHeader(h);
