@@ -6,7 +6,10 @@
 #include "delivery/notes.h"
 #include "invoices/invoices.h"
 #include "invoices/money.h"
+#include "base/numbering.h"
+#include "base/run_state.h"
 #include "store/connection.h"
+#include "store/other_year.h"
 #include "warehouse/ledger.h"
 
 #include <QSqlQuery>
@@ -172,13 +175,15 @@ InvoiceEntry InvoiceEntry::existing(const InvoiceSettings& settings, qint64 nume
     }
     if (inv->header.isCorrection()) {
         // A stored correction is shown against the invoice it corrects.
-        if (const std::optional<InvoiceHeader> o = [&]() -> std::optional<InvoiceHeader> {
-                const QVariant n = store::scalar(u"SELECT numer FROM tarn.dok_fakt WHERE nr_str = :s AND korekta = 'FA'"_s,
-                                                 {{u":s"_s, inv->header.oryginal}});
-                if (!n.isValid()) return std::nullopt;
-                return loadHeader(n.toLongLong(), QString::fromLatin1(kKindInvoice));
-            }())
-            e.original_ = *loadInvoice(o->numer, QString::fromLatin1(kKindInvoice));
+        const QVariant n = store::scalar(u"SELECT numer FROM tarn.dok_fakt WHERE nr_str = :s AND korekta = 'FA'"_s,
+                                         {{u":s"_s, inv->header.oryginal}});
+        if (n.isValid()) {
+            e.original_ = *loadInvoice(n.toLongLong(), QString::fromLatin1(kKindInvoice));
+        } else if (const std::optional<EarlierInvoice> o = findInEarlierYears(inv->header.oryginal, inv->header.dataW.year())) {
+            store::OtherYear other(base::run().firma, o->year);
+            e.original_ = *loadInvoiceFrom(other.alias(), o->numer, QString::fromLatin1(kKindInvoice));
+            e.originalYear_ = o->year;
+        }
     }
     return e;
 }
@@ -289,6 +294,7 @@ PriceApplication InvoiceEntry::fillFromNotes() {
     takenNotes_.clear();
     std::set<qint64> seen;
     const int year = h.dataW.isValid() ? h.dataW.year() : workingDate_.year();
+    const qint64 provisional = h.numer != 0 ? h.numer : base::proposeNumber(u"fa"_s);
     while (q.next()) {
         TakenNoteLine t;
         t.nrDowodu = q.value(0).toLongLong();
@@ -302,7 +308,7 @@ PriceApplication InvoiceEntry::fillFromNotes() {
         t.tskrot = q.value(6).toString();
         t.cenaJ = settings_.cenydd ? q.value(7).toDouble() : 0.0;
         if (seen.insert(t.nrDowodu).second)
-            takenNotes_.push_back({t.nrDowodu, paid, u"R-%1/%2"_s.arg(h.numer).arg(year)});
+            takenNotes_.push_back({t.nrDowodu, paid, u"R-%1/%2"_s.arg(provisional).arg(year)});
         takenLines_.push_back(t);
     }
 

@@ -266,7 +266,9 @@ public:
     // sale period, which fills the lines (fillFromNotes).
     static InvoiceEntry fromNotes(const InvoiceSettings& settings, const QDate& workingDate, qint64 currentNote,
                                   bool collective, std::optional<QDate> from, std::optional<QDate> to);
-    // F5 of the register: the stored invoice with its lines (roznica = ilosc, zmiany false).
+    // F5 of the register: the stored invoice with its lines (roznica = ilosc, zmiany false). A
+    // stored correction comes with the invoice it corrects (this year's database, else the
+    // nearest earlier year's that holds it).
     static InvoiceEntry existing(const InvoiceSettings& settings, qint64 numer, const QString& korekta);
 
     EntryMode mode() const { return mode_; }
@@ -277,7 +279,10 @@ public:
     const Invoice& original() const { return original_; }
     // The database year the corrected invoice was read from (0: this year's).
     int originalYear() const { return originalYear_; }
-    bool isCorrection() const { return mode_ == EntryMode::Correction || mode_ == EntryMode::CorrectionEarlierYear; }
+    // A new correction, or a stored correction opened from the register.
+    bool isCorrection() const {
+        return mode_ == EntryMode::Correction || mode_ == EntryMode::CorrectionEarlierYear || invoice_.header.isCorrection();
+    }
     bool isNew() const { return invoice_.header.numer == 0; }
 
     // ---- buyer and period ----

@@ -78,7 +78,7 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
         EXPECT_EQ(day.routesPasted, expected[i].pasted) << i;
         EXPECT_EQ(day.routes, plan) << i;
         EXPECT_EQ(orders::routeCount(day.date), plan) << i;
-        EXPECT_EQ(day.done.size(), 4) << i;
+        EXPECT_EQ(day.done.size(), 5) << i;
         // The day's notes were made through the delivery-note operations and approved.
         EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"),
                                 {{QStringLiteral("d"), orders::dateParam(day.date)}})
@@ -92,6 +92,11 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
                   0)
             << i;
     }
+    // Saturday bills the week's approved notes.
+    EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_fakt WHERE data_w = :d AND korekta = 'FA'"),
+                            {{QStringLiteral("d"), orders::dateParam(d(2026, 3, 7))}})
+                  .toInt(),
+              0);
     EXPECT_EQ(orders::routeCount(d(2026, 3, 8)), 0);  // Sunday is not worked
     EXPECT_EQ(base::run().dataPracy, d(2026, 3, 10));
     EXPECT_EQ(base::run().tabelaZamowien, QStringLiteral("zamowienia2"));

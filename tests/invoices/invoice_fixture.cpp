@@ -31,6 +31,7 @@ void InvoiceTest::SetUp() {
     setCounter("kontr", 10100);
     setCounter("wyrob", 20100);
     setCounter("towar", 30100);
+    setCounter("surowiec", 30100);
 }
 
 qint64 InvoiceTest::approvedNote(qint64 kontrahent, const std::vector<Typed>& lines) {

@@ -3,9 +3,16 @@
 #include "invoice_fixture.h"
 
 #include "base/numbering.h"
+#include "base/run_state.h"
+#include "store/aliases.h"
 #include "store/connection.h"
+#include "store/other_year.h"
+#include "store/paths.h"
+#include "store/transaction.h"
 #include "warehouse/ledger.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -202,8 +209,16 @@ TEST_F(InvoicesTest, HandTypedLinesPostAndNegativeAndZeroLinesLeave) {
     // The saved invoice edited: 10 -> 4 re-posts the line; the stock follows.
     InvoiceEntry again = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
     again.changeLine(0, {4, {}, 0});
+    again.changeLine(again.addProduct(*productForInvoice(u"30002"_s)), {5, {}, 0});
     saveInvoice(again);
     EXPECT_DOUBLE_EQ(stan(u"30001"_s), 96);
+    EXPECT_DOUBLE_EQ(stan(u"30002"_s), 45);
+    // A posted line set to 0 leaves the invoice and gives its stock back.
+    InvoiceEntry zero = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
+    zero.changeLine(1, {0, {}, 0});
+    saveInvoice(zero);
+    EXPECT_DOUBLE_EQ(stan(u"30002"_s), 50);
+    EXPECT_EQ(loadLines(r.numer, u"FA"_s).size(), 1u);
     // Another movement of the product after the invoice locks its line.
     warehouse::postMovement({u"PR"_s, u"30001"_s, u"P1"_s, {}, 1, {}, {}, 0, {}, kDzien});
     InvoiceEntry locked = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
@@ -241,6 +256,18 @@ TEST_F(InvoicesTest, CorrectionMovesOneProductByTheChangeOnly) {
     EXPECT_DOUBLE_EQ(changes[1].ilosc, 0);
     expectClean();
 
+    // The stored correction opened again and changed: 7 -> 8 puts one less back.
+    {
+        InvoiceEntry again = InvoiceEntry::existing(InvoiceSettings::read(), k.numer, u"KOR"_s);
+        ASSERT_TRUE(again.isCorrection());
+        again.changeLine(0, {8, {}, 0});
+        saveInvoice(again);
+        EXPECT_DOUBLE_EQ(stan(u"30001"_s), 92);
+        const InvoiceHeader h2 = *loadHeader(k.numer, u"KOR"_s);
+        EXPECT_DOUBLE_EQ(h2.totals.nt05, -3.00);
+        EXPECT_EQ(count(u"tarn.dok_fakt"_s, u"korekta = 'KOR'"_s), 1);
+        expectClean();
+    }
     // The invoice cannot go while its correction exists (the correction's FK row is also the
     // newest movement of the flour, which is checked first); a correction cannot be corrected.
     EXPECT_EQ(deletionRefusal(inv.numer, u"FA"_s), warehouse::kOdmowaDokumentuSprzedazy);
@@ -252,7 +279,7 @@ TEST_F(InvoicesTest, CorrectionMovesOneProductByTheChangeOnly) {
     const SaveResult k2 = saveInvoice(c2.entry);
     deleteInvoice(k.numer, u"KOR"_s);
     EXPECT_EQ(loadHeader(inv.numer, u"FA"_s)->jestdok, 1);
-    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 90);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 90);  // the second correction changed nothing
     deleteInvoice(k2.numer, u"KOR"_s);
     EXPECT_EQ(loadHeader(inv.numer, u"FA"_s)->jestdok, 0);
     expectClean();
@@ -368,6 +395,168 @@ TEST_F(InvoicesTest, SalePeriodRefusesAnEarlierYear) {
     } catch (const store::Refusal& r) {
         EXPECT_EQ(r.field, u"od"_s);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class EarlierYearTest : public InvoiceTest {};
+
+TEST_F(EarlierYearTest, CorrectionOfAnEarlierYearsInvoiceReadsAndMarksThatYear) {
+    base::run().firma = u"DEMO"_s;
+    const SaveResult inv = handInvoice({{u"30001"_s, 10}});
+    // Last year's database: this one as it stands, then the invoice is gone from this year's.
+    const QString lastYear = store::Paths::companyYearDir(u"DEMO"_s, 2025);
+    QDir().mkpath(lastYear);
+    ASSERT_TRUE(QFile::copy(store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026)),
+                            store::databaseFileIn(store::Alias::Tarn, lastYear)));
+    deleteInvoice(inv.numer, u"FA"_s);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 100);
+
+    const InvoiceSettings s = InvoiceSettings::read();
+    struct Refused {
+        int year;
+        const char* number;
+        const char* message;
+        const char* field;
+    };
+    for (const Refused& r : {Refused{2024, "1", kMsgBrakRoku, "rok"}, Refused{2025, "abc", kMsgZlyNumer, "numer"},
+                             Refused{2025, "0", kMsgZlyNumer, "numer"}, Refused{2025, "99", kMsgBrakNumeru, "numer"}}) {
+        SCOPED_TRACE(r.number);
+        try {
+            startEarlierYearCorrection(r.year, QString::fromLatin1(r.number), s, kDzien);
+            ADD_FAILURE() << "not refused";
+        } catch (const store::Refusal& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(r.message));
+            EXPECT_EQ(e.field, QString::fromLatin1(r.field));
+        }
+    }
+    {
+        store::OtherYear other(u"DEMO"_s, 2025);
+        ASSERT_TRUE(other.exists());
+        EXPECT_THROW(store::exec(u"UPDATE "_s + other.alias() + u".dok_fakt SET jestdok = 5"_s), store::DbError);
+    }
+    EXPECT_FALSE(store::OtherYear(u"DEMO"_s, 2024).exists());
+
+    CorrectionStart c = startEarlierYearCorrection(2025, u" 1 "_s, s, kDzien);
+    ASSERT_EQ(c.entry.invoice().lines.size(), 1u);
+    EXPECT_EQ(c.entry.mode(), EntryMode::CorrectionEarlierYear);
+    c.entry.changeLine(0, {7, {}, 0});
+    const SaveResult k = saveInvoice(c.entry);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 103);  // the three returned come back to this year's stock
+    EXPECT_EQ(loadHeader(k.numer, u"KOR"_s)->oryginal, inv.nrStr);
+    {
+        store::OtherYear other(u"DEMO"_s, 2025);
+        EXPECT_EQ(loadInvoiceFrom(other.alias(), inv.numer, u"FA"_s)->header.jestdok, 1);
+    }
+    expectClean();
+    // Opened again from the register, the correction finds its invoice in last year's database.
+    EXPECT_EQ(InvoiceEntry::existing(s, k.numer, u"KOR"_s).original().lines.size(), 1u);
+    deleteInvoice(k.numer, u"KOR"_s);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 100);
+    {
+        store::OtherYear other(u"DEMO"_s, 2025);
+        EXPECT_EQ(loadInvoiceFrom(other.alias(), inv.numer, u"FA"_s)->header.jestdok, 0);
+    }
+}
+
+// The check finds each fault an invoice can be left with.
+TEST_F(InvoicesTest, ConsistencyCheckFindsInvoiceFaults) {
+    const qint64 n = approvedNote(kBuyer, {{u"20001"_s, 10, 0}});
+    InvoiceEntry e = collectiveFor(n);
+    e.changeLine(e.addProduct(*productForInvoice(u"30001"_s)), {10, {}, 0});
+    saveInvoice(e);
+    expectClean();
+    struct Fault {
+        const char* name;
+        QString sql;
+        QString expected;  // part of the violation
+    };
+    const Fault faults[] = {
+        {"bucket changed", u"UPDATE tarn.dok_fakt SET nt05 = nt05 + 1"_s, u"niezgodne z pozycjami"_s},
+        {"line changed", u"UPDATE tarn.poz_fakt SET ilosc = 11 WHERE nr_towar = '30001'"_s, u"towar 30001"_s},
+        {"posting gone", u"DELETE FROM tarn.historia WHERE typ = 'FA'"_s, u"towar 30001"_s},
+        {"note names no invoice", u"UPDATE tarn.dok_fakt SET nr_str = '9/2026'"_s, u"nieistniejącą fakturę"_s},
+        {"posting of no invoice", u"UPDATE tarn.historia SET nrdok = '7/2026' WHERE typ = 'FA'"_s, u"brak takiego dokumentu"_s},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        store::Transaction tx;  // rolled back at the end of the case
+        store::exec(f.sql);
+        const store::CheckReport r = fullCheck();
+        EXPECT_TRUE(r.violations.join(u"\n"_s).contains(f.expected)) << r.violations.join(u"\n"_s).toStdString();
+    }
+    expectClean();
+}
+
+}  // namespace
+
+namespace {
+
+class InvoiceLinesTest : public InvoiceTest {};
+
+TEST_F(InvoiceLinesTest, LineFormAndDeletionRefusals) {
+    addProduct({u"30005"_s, u"DRZ"_s, u"Drożdże"_s, 4.00, u"5"_s, u"S"_s, u"TAK"_s, 40});
+    addProduct({u"20005"_s, u"BUL"_s, u"Bułka"_s, 0.50, u"5"_s, u"G"_s, u"TAK"_s, 500});
+    const qint64 n = approvedNote(kBuyer, {{u"20005"_s, 10, 0}});
+    InvoiceEntry e = collectiveFor(n);
+    ASSERT_EQ(e.invoice().lines.size(), 1u);
+    // A stock-kept line taken from a note can be neither changed nor deleted.
+    EXPECT_EQ(e.lineRefusal(0, false), warehouse::kOdmowaPozycjiZDowodu);
+    EXPECT_THROW(e.removeLine(0), store::Refusal);
+    // A raw material needs its lot, and no more than the lot holds.
+    const size_t at = e.addProduct(*productForInvoice(u"30005"_s));
+    struct Case {
+        const char* name;
+        LineChange change;
+        const char* message;
+        const char* field;
+    };
+    for (const Case& c : {Case{"no lot", {5, {}, 0}, kMsgWybierzPartie, "partia"},
+                          Case{"above the lot", {6, u"P1"_s, 5}, kMsgPonadStanPartii, "ilosc"}}) {
+        SCOPED_TRACE(c.name);
+        try {
+            e.changeLine(at, c.change);
+            ADD_FAILURE() << "not refused";
+        } catch (const store::Refusal& r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(r.field, QString::fromLatin1(c.field));
+        }
+    }
+    e.changeLine(at, {5, u"P1"_s, 5});
+    EXPECT_EQ(e.invoice().lines[at].partia, u"P1"_s);
+    const SaveResult r = saveInvoice(e);
+    EXPECT_EQ(value(u"SELECT partia FROM tarn.historia WHERE typ = 'FA'"_s).toString(), u"P1"_s);
+    EXPECT_DOUBLE_EQ(stan(u"30005"_s), 35);
+
+    // The posted line deleted on screen gives its stock back only when the invoice is saved.
+    InvoiceEntry again = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
+    again.removeLine(1);
+    EXPECT_DOUBLE_EQ(stan(u"30005"_s), 35);
+    saveInvoice(again);
+    EXPECT_DOUBLE_EQ(stan(u"30005"_s), 40);
+    EXPECT_EQ(count(u"tarn.historia"_s, u"typ = 'FA'"_s), 0);
+    expectClean();
+
+    // An invoice without lines.
+    InvoiceEntry empty = InvoiceEntry::newInvoice(InvoiceSettings::read(), kDzien);
+    EXPECT_EQ(empty.lineRefusal(0, false), QString::fromUtf8(kMsgBrakPozycjiEdycja));
+    EXPECT_EQ(empty.lineRefusal(0, true), QString::fromUtf8(kMsgBrakPozycjiUsun));
+}
+
+TEST_F(InvoiceLinesTest, StandingOrderOfTheCourse) {
+    addProduct({u"20006"_s, u"RGL"_s, u"Rogal"_s, 1.00, u"5"_s, u"G"_s, u"NIE"_s, 0, 2});
+    addOrder(u"zamowienia"_s, kBuyer, u"20006"_s, {4, 0, 3, 0, 0, 0});
+    addOrder(u"zamowienia"_s, kBuyer, u"20001"_s, {1, 0, 0, 0, 0, 0});
+    InvoiceEntry e = InvoiceEntry::newInvoice(InvoiceSettings::read(), kDzien);
+    e.setBuyer(*buyerOf(kBuyer));
+    const auto [fill, prices] = e.fillFromStandingOrder(*orders::orderSetOfTable(u"zamowienia"_s), 3);
+    EXPECT_EQ(fill.added, 1);
+    ASSERT_EQ(e.invoice().lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(e.invoice().lines[0].ilosc, 6);  // 3 × ile_jm 2
+    EXPECT_TRUE(e.invoice().lines[0].zmiany);
+    EXPECT_DOUBLE_EQ(e.invoice().lines[0].roznica, 0);
 }
 
 }  // namespace
