@@ -96,6 +96,9 @@ protected:
         ui::lendForm(ui::lent::kInvoiceFinalisation, ui::FormOpener([this](const ui::FormRequest& r) -> QDialog* {
                          finalised << r.args.value(u"numer"_s).toString() + u' ' + r.args.value(u"korekta"_s).toString() +
                                           (r.args.value(u"afterSave"_s).toBool() ? u" po zapisie"_s : QString());
+                         for (const QVariant& v : r.args.value(u"returns"_s).toList())
+                             returns << v.toMap().value(u"indeks"_s).toString() + u' ' +
+                                            v.toMap().value(u"ilosc"_s).toString();
                          return nullptr;
                      }));
         main_ = new QWidget;
@@ -117,6 +120,7 @@ protected:
 
     QStringList boxes;
     QStringList finalised;
+    QStringList returns;
     bool answer = true;
     QWidget* main_ = nullptr;
 };
@@ -282,6 +286,20 @@ TEST_F(InvoiceFormsTest, AnInvoiceTypedFromCtrlFPostsItsStockLineAndFollowsThePr
     ASSERT_TRUE(gone(next));
     ASSERT_EQ(form->lineCount(), 2);
 
+    // Returned bread typed as a negative line: set aside for the settlement of returns.
+    form->menuAction(u"Nowy wyrób"_s)->trigger();
+    pick(window<TForm5>(), "indeks", u"20001"_s);
+    line = window<TForm16>();
+    ASSERT_TRUE(line);
+    test_support::retype(line->edit(u"ilosc"_s), u"-3"_s);
+    QTest::keyClick(line, Qt::Key_F6);
+    ASSERT_TRUE(gone(line));
+    next = window<TForm5>();
+    ASSERT_TRUE(next);
+    QTest::keyClick(next, Qt::Key_Escape);
+    ASSERT_TRUE(gone(next));
+    ASSERT_EQ(form->lineCount(), 3);
+
     // Special prices (no list asked for): the cake at 11.00 is drawn red.
     const auto cake = [&] {
         for (size_t i = 0; i < form->invoice().lines.size(); ++i)
@@ -305,6 +323,8 @@ TEST_F(InvoiceFormsTest, AnInvoiceTypedFromCtrlFPostsItsStockLineAndFollowsThePr
     EXPECT_DOUBLE_EQ(stan(u"30001"_s), 96);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finalised.isEmpty(); }, 2000));
     EXPECT_TRUE(finalised.first().endsWith(u" FA po zapisie"_s));
+    EXPECT_EQ(returns, QStringList{u"20001 -3"_s});
+    EXPECT_EQ(count(u"tarn.poz_fakt"_s), 2);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u"\n"_s).toStdString();
     expectClean();
 }

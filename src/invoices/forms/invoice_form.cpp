@@ -621,6 +621,12 @@ bool TForm15::save() {
         ui::FormRequest r;
         r.caller = p;
         r.args = {{u"numer"_s, res.numer}, {u"korekta"_s, korekta}, {u"afterSave"_s, isNew}};
+        // The negative lines the save set aside go to the settlement of returns.
+        QVariantList returns;
+        for (const invoices::InvoiceLine& l : res.returns)
+            returns << QVariantMap{{u"indeks"_s, l.nrTowar}, {u"tkod"_s, l.tskrot}, {u"nazwa"_s, l.nzwTowar},
+                                   {u"ilosc"_s, l.ilosc}};
+        if (!returns.isEmpty()) r.args.insert(u"returns"_s, returns);
         if (p) ui::guarded(p, [&] { ui::openLent(QString::fromLatin1(ui::lent::kInvoiceFinalisation), r); });
         if (onSaved) onSaved();
     });
