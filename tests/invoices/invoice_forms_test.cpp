@@ -18,6 +18,9 @@
 #include "invoices/forms/sale_period.h"
 #include "invoices/forms/special_prices.h"
 #include "orders/forms/commands.h"
+#include "shell/forms/duplicate_warning.h"
+#include "shell/forms/numbering_commands.h"
+#include "base/numbering.h"
 #include "store/connection.h"
 #include "support/widgets.h"
 #include "ui/form.h"
@@ -371,6 +374,57 @@ TEST_F(InvoiceFormsTest, TheSpecialPriceListAsksFirstAndCanKeepTheCurrentPrices)
     form->menuAction(u"Przelicz ceny"_s)->trigger();
     EXPECT_EQ(listed.size(), 1);
     EXPECT_DOUBLE_EQ(cakePrice(), 11.00);
+}
+
+TEST_F(InvoiceFormsTest, ATakenNumberOpensTheNumberingWarningAndSavesAgainFromIt) {
+    shell::registerNumberingCommands();
+    // 1/2026 exists already (typed in by hand elsewhere).
+    store::exec(u"INSERT INTO tarn.dok_fakt (numer, korekta, nr_str, nrdlasep, separator, nr_kontr, data_w) "
+                "VALUES (900, 'FA', '1/2026', 1, 'SYSTEM', 10003, :d)"_s,
+                {{u":d"_s, kDzien.toString(Qt::ISODate)}});
+    const qint64 note = approvedNote(kBuyer, {{u"20001"_s, 5, 0}});
+    QPointer<TForm15> form = TForm15::openFromNotes(main_, note, false, std::nullopt, std::nullopt);
+    ASSERT_TRUE(form);
+    test_support::activate(form);
+    QTest::keyClick(form, Qt::Key_F6);
+    QPointer<TForma149> warning = window<TForma149>();
+    ASSERT_TRUE(warning);
+    expectFits(warning, "TForma149");
+    EXPECT_EQ(warning->numer()->text(), u"1/2026"_s);
+    EXPECT_TRUE(form && form->isVisible());
+    EXPECT_EQ(count(u"tarn.dok_fakt"_s), 1);
+    // The series moved on past the taken number; "F6 - Zapisz" of the warning saves the invoice.
+    base::changeSeries(u"FA"_s, u"SYSTEM"_s, 2);
+    QTest::keyClick(warning, Qt::Key_F6);
+    ASSERT_TRUE(gone(form)) << boxes.join(u"\n"_s).toStdString();
+    EXPECT_EQ(count(u"tarn.dok_fakt"_s, u"nr_str = '2/2026'"_s), 1);
+    EXPECT_EQ(value(u"SELECT nr_fa FROM tarn.dok_dowod WHERE numer = :n"_s, {{u":n"_s, note}}).toString(), u"2/2026"_s);
+}
+
+TEST_F(InvoiceFormsTest, TheEarlierYearCorrectionIsRefusedWithoutThatYearsDatabase) {
+    const invoices::SaveResult fa = handInvoice({{u"20001"_s, 3}});
+    ui::openLent(u"fv_rejestr"_s, main_);
+    QPointer<TForm17> reg = window<TForm17>();
+    ASSERT_TRUE(reg);
+    // F2 reprints through the finalisation.
+    QTest::keyClick(reg, Qt::Key_F2);
+    EXPECT_EQ(finalised, QStringList{QString::number(fa.numer) + u" FA"_s});
+    test_support::activate(reg);
+    QTest::keyClick(reg, Qt::Key_F3);
+    QPointer<TForma128> menu = window<TForma128>();
+    ASSERT_TRUE(menu);
+    menu->earlierYearOption()->setChecked(true);
+    EXPECT_TRUE(menu->yearField()->isEnabled());
+    EXPECT_EQ(menu->yearField()->text(), u"2025"_s);
+    test_support::retype(menu->yearField(), u"2019"_s);
+    menu->numberField()->setText(u"1"_s);
+    QTest::keyClick(menu, Qt::Key_F6);
+    EXPECT_EQ(boxes, QStringList{u"UWAGA !!!|"_s + QString::fromUtf8(invoices::kMsgBrakRoku)});
+    EXPECT_TRUE(menu->yearField()->hasFocus());
+    EXPECT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(gone(menu));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reg->correctionButton()->isEnabled(); }, 2000));
 }
 
 TEST_F(InvoiceFormsTest, EscOnANewInvoiceLeavesNothingBehind) {
