@@ -84,7 +84,6 @@ protected:
     bool save() override;
     base::VatTotals documentTotals() const override;
     int vatRateSet() const override { return entry_.settings().vvat; }
-    bool hasUnsavedWork() const override { return true; }
 
 private:
     void buildHeader();
