@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -38,7 +41,13 @@ TfKopiowanieVAT::TfKopiowanieVAT(QWidget* parent) : ui::Form(parent, u"Kopiowani
     body()->addWidget(panel_);
     connect(range_, &QRadioButton::toggled, panel_, &QWidget::setEnabled);
     run_ = addKeyButton(u"F6 - Wykonaj"_s, QKeySequence(Qt::Key_F6), [this] { run(); });
-    addKeyButton(u"F7 - Anuluj"_s, QKeySequence(Qt::Key_F7), [this] { reject(); });
+    QPushButton* cancel = addKeyButton(u"F7 - Anuluj"_s, QKeySequence(Qt::Key_F7), [this] { reject(); });
+    // The same two commands in the form's menu (they click the buttons, so the keys' rules hold).
+    auto* bar = new QMenuBar(this);
+    QMenu* menu = bar->addMenu(u"&Opcje"_s);
+    menu->addAction(run_->text(), run_, &QPushButton::click);
+    menu->addAction(cancel->text(), cancel, &QPushButton::click);
+    layout()->setMenuBar(bar);
     addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); })->hide();
     from_->setFocus();
 }
