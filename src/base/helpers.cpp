@@ -88,9 +88,9 @@ QString formatNumber(double value, int width, int decimals) {
 }
 
 QString formatGeneral(double value) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0) return QStringLiteral("0");
+    if (std::isnan(value)) return u"NAN"_s;
+    if (std::isinf(value)) return value < 0 ? u"-INF"_s : u"INF"_s;
+    if (value == 0) return u"0"_s;
     // The digits of the value rounded to 15 significant ones, and its decimal exponent.
     std::string sci = toScientific(value, 14);  // "-d.ddddddddddddddde+XX"
     const std::size_t e = sci.find('e');
@@ -120,12 +120,12 @@ QString formatGeneral(double value) {
 
 QString formatGrouped(double value, int width, int decimals) {
     QString s = formatFixed(value, decimals);
-    if (!std::isfinite(value)) return Wypelnij(QStringLiteral("L"), s, width);
+    if (!std::isfinite(value)) return Wypelnij(u"L"_s, s, width);
     const qsizetype point = s.indexOf(QLatin1Char('.'));
     if (point >= 0) s[point] = QLatin1Char(',');
     const qsizetype first = s.startsWith(QLatin1Char('-')) ? 1 : 0;
     for (qsizetype i = (point >= 0 ? point : s.size()) - 3; i > first; i -= 3) s.insert(i, QChar(0x00A0));
-    return Wypelnij(QStringLiteral("L"), s, width);
+    return Wypelnij(u"L"_s, s, width);
 }
 
 double roundText(double value, int decimals) {

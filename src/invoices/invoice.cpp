@@ -179,18 +179,10 @@ InvoiceEntry InvoiceEntry::existing(const InvoiceSettings& settings, qint64 nume
                                          {{u":s"_s, inv->header.oryginal}});
         if (n.isValid()) {
             e.original_ = *loadInvoice(n.toLongLong(), QString::fromLatin1(kKindInvoice));
-        } else {
-            for (int year = inv->header.dataW.year() - 1; year >= inv->header.dataW.year() - 5; --year) {
-                store::OtherYear other(base::run().firma, year);
-                if (!other.exists()) continue;
-                const QVariant m = store::scalar(u"SELECT numer FROM "_s + other.alias() +
-                                                     u".dok_fakt WHERE nr_str = :s AND korekta = 'FA'"_s,
-                                                 {{u":s"_s, inv->header.oryginal}});
-                if (!m.isValid()) continue;
-                e.original_ = *loadInvoiceFrom(other.alias(), m.toLongLong(), QString::fromLatin1(kKindInvoice));
-                e.originalYear_ = year;
-                break;
-            }
+        } else if (const std::optional<EarlierInvoice> o = findInEarlierYears(inv->header.oryginal, inv->header.dataW.year())) {
+            store::OtherYear other(base::run().firma, o->year);
+            e.original_ = *loadInvoiceFrom(other.alias(), o->numer, QString::fromLatin1(kKindInvoice));
+            e.originalYear_ = o->year;
         }
     }
     return e;

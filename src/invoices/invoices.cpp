@@ -352,11 +352,14 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
     SaveResult result;
 
     std::vector<InvoiceLine> lines;
+    // Lines that leave the document: deleted on screen, dropped at 0, set aside as returns. Their
+    // earlier postings are taken back.
+    std::vector<InvoiceLine> leaving = entry.removedLines();
     for (InvoiceLine l : inv.lines) {
-        if (!correction && l.ilosc == 0) continue;
         if (l.typd.trimmed().isEmpty()) l.typd = QString::fromLatin1(kOriginInvoice);
-        if (!correction && l.ilosc < 0) {
-            result.returns.push_back(l);
+        if (!correction && l.ilosc <= 0) {
+            if (l.ilosc < 0) result.returns.push_back(l);
+            leaving.push_back(l);
             continue;
         }
         lines.push_back(l);
@@ -395,7 +398,7 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
         }
         const QString typ = ledgerType(h.korekta);
         const QString nrdok = ledgerNumber(h);
-        postStock(typ, nrdok, h.dataW, lines, entry.removedLines(), correction ? &entry.original().lines : nullptr);
+        postStock(typ, nrdok, h.dataW, lines, leaving, correction ? &entry.original().lines : nullptr);
 
         if (isNew) {
             insertHeader(h);
@@ -440,16 +443,28 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
     return result;
 }
 
-bool markCorrectedInEarlierYear(int year, qint64 numer) {
+bool markCorrectedInEarlierYear(int year, qint64 numer, int jestdok) {
     try {
         store::OtherYear other(base::run().firma, year, true);
         if (!other.exists()) return false;
-        store::exec(u"UPDATE "_s + other.alias() + u".dok_fakt SET jestdok = 1 WHERE numer = :n AND korekta = :k"_s,
-                    {{u":n"_s, numer}, {u":k"_s, fa()}});
+        store::exec(u"UPDATE "_s + other.alias() + u".dok_fakt SET jestdok = :j WHERE numer = :n AND korekta = :k"_s,
+                    {{u":j"_s, jestdok}, {u":n"_s, numer}, {u":k"_s, fa()}});
         return true;
     } catch (const store::DbError&) {
         return false;
     }
+}
+
+std::optional<EarlierInvoice> findInEarlierYears(const QString& nrStr, int beforeYear) {
+    for (int year = beforeYear - 1; year >= beforeYear - 5; --year) {
+        store::OtherYear other(base::run().firma, year);
+        if (!other.exists()) continue;
+        const QVariant n = store::scalar(u"SELECT numer FROM "_s + other.alias() +
+                                             u".dok_fakt WHERE nr_str = :s AND korekta = :k"_s,
+                                         {{u":s"_s, nrStr}, {u":k"_s, fa()}});
+        if (n.isValid()) return EarlierInvoice{year, n.toLongLong()};
+    }
+    return std::nullopt;
 }
 
 // ---- register ---------------------------------------------------------------------------------
@@ -550,7 +565,13 @@ void deleteInvoice(qint64 numer, const QString& korekta) {
     }
     store::exec(u"DELETE FROM tarn.dok_fakt_dd WHERE nr_fa = :n AND korekta = :k"_s, {{u":n"_s, numer}, {u":k"_s, korekta}});
     store::exec(u"DELETE FROM tarn.dok_fakt WHERE id_w = :id"_s, {{u":id"_s, h.rowKey}});
+    const bool originalHere = !h.isCorrection() || invoiceByNrStr(h.oryginal).has_value();
+    const bool otherCorrection = h.isCorrection() && correctionExists(h.oryginal, numer);
     tx.commit();
+    // The corrected invoice of an earlier year learns that its correction is gone.
+    if (!originalHere && !otherCorrection)
+        if (const std::optional<EarlierInvoice> e = findInEarlierYears(h.oryginal, h.dataW.year()))
+            markCorrectedInEarlierYear(e->year, e->numer, 0);
 }
 
 // ---- corrections ------------------------------------------------------------------------------

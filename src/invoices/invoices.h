@@ -65,8 +65,16 @@ struct SaveResult {
 SaveResult saveInvoice(InvoiceEntry& entry);
 
 // After saving a correction of an earlier year's invoice: jestdok = 1 written in that year's
-// database (attached writable for this update only). Returns false when it cannot be written.
-bool markCorrectedInEarlierYear(int year, qint64 numer);
+// database (attached writable for this update only); deleting the correction writes 0. Returns
+// false when it cannot be written.
+bool markCorrectedInEarlierYear(int year, qint64 numer, int jestdok = 1);
+// The FA invoice printed as `nrStr` in the company's databases of the five years before
+// `beforeYear`, nearest first: its year and numer.
+struct EarlierInvoice {
+    int year = 0;
+    qint64 numer = 0;
+};
+std::optional<EarlierInvoice> findInEarlierYears(const QString& nrStr, int beforeYear);
 
 // ---- reading ---------------------------------------------------------------------------------------
 
@@ -128,8 +136,8 @@ QString deletionRefusal(qint64 numer, const QString& korekta);
 // Deletes in one transaction after the question: the checks again (store::Refusal), FA/FK rows
 // undone, lines deleted, an invoice's notes freed (wystawiony false, nr_fa empty, wplacono back to
 // what it was before the invoice), a correction's "-KOR" notes given the corrected invoice's
-// number, the corrected invoice's jestdok recomputed (1 while another correction of it exists),
-// the header deleted.
+// number, the corrected invoice's jestdok recomputed (1 while another correction of it exists;
+// for an invoice of an earlier year written there after the commit), the header deleted.
 void deleteInvoice(qint64 numer, const QString& korekta);
 
 // ---- corrections (TForma128) ---------------------------------------------------------------------

@@ -75,7 +75,7 @@ TableList tables() {
 
         // The delivery notes each invoice claimed, with the amount a note had paid before the
         // invoice set it to its value (restored when the invoice is deleted).
-        {Alias::Tarn, QStringLiteral("dok_fakt_dd"), {Key("nr_fa"), C("korekta", 3), Key("nr_dowodu"), Money("wplacono")},
+        {Alias::Tarn, u"dok_fakt_dd"_s, {Key("nr_fa"), C("korekta", 3), Key("nr_dowodu"), Money("wplacono")},
          {I({"nr_fa", "korekta"}), I({"nr_dowodu"})}},
 
         // Delivery-note lines taken into the invoice being made.

@@ -72,7 +72,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
         const Qt::Alignment h = c.align ? c.align : (number || c.decimals >= 0 ? Qt::AlignRight : Qt::AlignLeft);
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole) return look_ ? look_(static_cast<size_t>(pos), role) : QVariant();
     if (v.isNull()) return QString();
     if (c.decimals >= 0) return base::formatFixed(v.toDouble(), c.decimals);
     return v.toString();
@@ -115,7 +115,7 @@ DocumentEditor::DocumentEditor(QWidget* parent, const QString& title)
     });
     delete_ = addKeyButton(u"F9 - Usuń"_s, QKeySequence(Qt::Key_F9), [this] {
         const auto p = currentLine();
-        if (!p || !question(this, deleteText_, deleteTitle_)) return;
+        if (!p || !mayDeleteLine(*p) || !question(this, deleteText_, deleteTitle_)) return;
         deleteLine(*p);
     });
     keyBar()->addStretch();

@@ -67,6 +67,10 @@ public:
     void setOrder(std::function<bool(size_t a, size_t b)> less);
     // Reads the lines again (after any change of the vector).
     void reload();
+    // The look of a line beyond its text (Qt::ForegroundRole for a line drawn in red...), asked
+    // with the line's vector position for every role but display and alignment; an invalid
+    // QVariant keeps the grid's default. nullptr: every line looks the same.
+    void setLook(std::function<QVariant(size_t position, int role)> look) { look_ = std::move(look); }
 
     const std::vector<Column>& columns() const { return columns_; }
     // The vector position of a shown row; -1 for none. The shown row of a position; -1 for none.
@@ -82,6 +86,7 @@ private:
     std::function<size_t()> count_;
     std::vector<Column> columns_;
     std::function<bool(size_t, size_t)> less_;
+    std::function<QVariant(size_t, int)> look_;
     std::vector<size_t> shown_;
 };
 
@@ -131,6 +136,17 @@ public:
         setLinePositionsOrder([v, less = std::move(less)](size_t a, size_t b) { return less((*v)[a], (*v)[b]); });
     }
 
+    // The look of a line (see LinesModel::setLook): a line drawn in red...
+    template <class Line>
+    void setLineLook(std::function<QVariant(const Line&, int role)> look) {
+        const auto* v = static_cast<const std::vector<Line>*>(lines_);
+        if (!look || !v) {
+            model_->setLook(nullptr);
+            return;
+        }
+        model_->setLook([v, look = std::move(look)](size_t i, int role) { return look((*v)[i], role); });
+    }
+
     // The question F9 asks before deleting a line (text and upper-case title).
     void setDeleteQuestion(const QString& text, const QString& title);
     // The question F7 and Esc ask while the document holds lines; an empty text leaves at once.
@@ -150,6 +166,8 @@ protected:
     virtual void addLine() {}
     virtual void changeLine(size_t /*position*/) {}
     virtual void deleteLine(size_t /*position*/) {}
+    // F9 before its question: false (after showing its own message) keeps the line unasked.
+    virtual bool mayDeleteLine(size_t /*position*/) { return true; }
     // F6: checks and saves; shows its own messages and returns false to keep the editor open.
     virtual bool save() = 0;
     // The totals shown by the panel and the rate set (`vvat`) its labels follow.

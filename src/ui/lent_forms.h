@@ -71,6 +71,10 @@ inline constexpr char kRoutes[] = "wybor/trasy";
 inline constexpr char kRecipes[] = "wybor/receptury";
 // The sales-representative list TForma102 as a chooser (routes). Hands back the `handlowcy` row.
 inline constexpr char kSalesmen[] = "wybor/handlowcy";
+// The warning TForma149 that the number an invoice would print exists already (numbering). args
+// "typ", "separator", "nr_str", "issued" (QDate). onDone after its "F6 - Zapisz": the invoice form
+// saves again.
+inline constexpr char kDuplicateInvoiceNumber[] = "fv/duplikat_numeru";
 // The lots of a raw material with their stock (warehouse). args "indeks".
 inline constexpr char kRawMaterialLots[] = "partie_surowca";
 // The cost calculation of a finished good (costing). args "indeks".

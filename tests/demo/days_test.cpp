@@ -95,8 +95,8 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
             << i;
     }
     // Saturday bills the week's approved notes.
-    EXPECT_GT(store::scalar(QStringLiteral("SELECT COUNT(*) FROM tarn.dok_fakt WHERE data_w = :d AND korekta = 'FA'"),
-                            {{QStringLiteral("d"), orders::dateParam(d(2026, 3, 7))}})
+    EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_fakt WHERE data_w = :d AND korekta = 'FA'"_s,
+                            {{u"d"_s, orders::dateParam(d(2026, 3, 7))}})
                   .toInt(),
               0);
     EXPECT_EQ(orders::routeCount(d(2026, 3, 8)), 0);  // Sunday is not worked

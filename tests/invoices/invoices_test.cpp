@@ -209,8 +209,16 @@ TEST_F(InvoicesTest, HandTypedLinesPostAndNegativeAndZeroLinesLeave) {
     // The saved invoice edited: 10 -> 4 re-posts the line; the stock follows.
     InvoiceEntry again = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
     again.changeLine(0, {4, {}, 0});
+    again.changeLine(again.addProduct(*productForInvoice(u"30002"_s)), {5, {}, 0});
     saveInvoice(again);
     EXPECT_DOUBLE_EQ(stan(u"30001"_s), 96);
+    EXPECT_DOUBLE_EQ(stan(u"30002"_s), 45);
+    // A posted line set to 0 leaves the invoice and gives its stock back.
+    InvoiceEntry zero = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
+    zero.changeLine(1, {0, {}, 0});
+    saveInvoice(zero);
+    EXPECT_DOUBLE_EQ(stan(u"30002"_s), 50);
+    EXPECT_EQ(loadLines(r.numer, u"FA"_s).size(), 1u);
     // Another movement of the product after the invoice locks its line.
     warehouse::postMovement({u"PR"_s, u"30001"_s, u"P1"_s, {}, 1, {}, {}, 0, {}, kDzien});
     InvoiceEntry locked = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
@@ -443,6 +451,14 @@ TEST_F(EarlierYearTest, CorrectionOfAnEarlierYearsInvoiceReadsAndMarksThatYear) 
         EXPECT_EQ(loadInvoiceFrom(other.alias(), inv.numer, u"FA"_s)->header.jestdok, 1);
     }
     expectClean();
+    // Opened again from the register, the correction finds its invoice in last year's database.
+    EXPECT_EQ(InvoiceEntry::existing(s, k.numer, u"KOR"_s).original().lines.size(), 1u);
+    deleteInvoice(k.numer, u"KOR"_s);
+    EXPECT_DOUBLE_EQ(stan(u"30001"_s), 100);
+    {
+        store::OtherYear other(u"DEMO"_s, 2025);
+        EXPECT_EQ(loadInvoiceFrom(other.alias(), inv.numer, u"FA"_s)->header.jestdok, 0);
+    }
 }
 
 // The check finds each fault an invoice can be left with.

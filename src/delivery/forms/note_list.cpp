@@ -11,6 +11,7 @@
 #include "ui/button_rows.h"
 #include "ui/fields.h"
 #include "ui/grid_formats.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -179,8 +180,7 @@ void TForm13::buildButtons() {
     print_ = addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { printNote(); });
     approve_ = addKeyButton(u"F6 - Zatwierdź"_s, QKeySequence(Qt::Key_F6), [this] { approve(); });
     approve_->setVisible(toApprove);
-    invoice_ = addKeyButton(u"F8 - Faktura"_s, QKeySequence(Qt::Key_F8), [] {});
-    invoice_->setEnabled(false);  // the invoice from a note comes with the invoices
+    invoice_ = addKeyButton(u"F8 - Faktura"_s, QKeySequence(Qt::Key_F8), [this] { invoice(); });
     specyfikacja_ = addKeyButton(u"F10 - Specyfikacja"_s, QKeySequence(Qt::Key_F10), [this] { openSpecyfikacja(); });
     // The key bar in key order, "Esc - Powrót" last.
     const QList<QPushButton*> order{print_, changeButton(), approve_, invoice_, deleteButton(), specyfikacja_, backButton()};
@@ -203,6 +203,9 @@ void TForm13::buildButtons() {
     connect(this, &ui::ListForm::currentChanged, this, [this] {
         const bool any = hasRows();
         for (QPushButton* b : {print_, approve_, specyfikacja_, packaging_}) b->setEnabled(any);
+        // The invoice from a note: approved notes only, while the invoices lend their form.
+        invoice_->setEnabled(any && mode_ == delivery::ListMode::Approved &&
+                             ui::isLent(QString::fromLatin1(ui::lent::kInvoiceFromNotes)));
         series_->setEnabled(any);
         repair_->setEnabled(any);
     });
@@ -308,6 +311,22 @@ void TForm13::approve() {
     child_ = menu;
     connect(menu, &TForma152::approvalsDone, this, [this] { ui::guarded(this, [this] { rebuild(); }); });
     ui::openModal(menu);
+}
+
+void TForm13::invoice() {
+    if (!hasRows() || mode_ != delivery::ListMode::Approved) return;
+    ui::FormRequest r;
+    r.caller = this;
+    r.args = {{u"numer"_s, currentNote()},
+              {u"from"_s, appliedFrom_.value_or(QDate())},
+              {u"to"_s, appliedTo_.value_or(QDate())}};
+    QVariantMap others;
+    const delivery::NoteListFilter f = filter();
+    if (f.trasa) others.insert(u"route"_s, *f.trasa);
+    if (!f.kkod.isEmpty()) others.insert(u"contractor"_s, f.kkod);
+    r.args.insert(u"filter"_s, others);
+    r.onDone = [this](const QVariant&) { ui::guarded(this, [this] { rebuild(); }); };
+    child_ = ui::openLent(QString::fromLatin1(ui::lent::kInvoiceFromNotes), r);
 }
 
 void TForm13::printNote() {

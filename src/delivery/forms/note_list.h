@@ -3,8 +3,8 @@
 // (approval, F6) and "Dzienne dowody dostawy: ZATWIERDZONE ", with its filters, the header change
 // (F5, TForm68), deletion (F9), the specyfikacja (F10, Enter, double click: TForm42), printing
 // (F2 and "Drukuj w ciągu": TForm46), packaging and, for the built-in administrator, "Napraw".
-// The list printouts, the export and the invoice from a note belong to later work: their buttons
-// are present and disabled.
+// "F8 - Faktura" of approved notes opens the invoice from notes that the invoices lend. The list
+// printouts and the export belong to later work: their buttons are present and disabled.
 #include "delivery/note.h"
 #include "delivery/notes.h"
 #include "ui/list_form.h"
@@ -70,6 +70,7 @@ private:
     void clearFilters();
     void openSpecyfikacja();
     void approve();
+    void invoice();
     void printNote();
     void printSeries();
     void openPackaging();

@@ -4,6 +4,7 @@
 #include "catalog/forms/commands.h"
 #include "catalog/forms/price_commands.h"
 #include "delivery/forms/commands.h"
+#include "invoices/forms/commands.h"
 #include "orders/forms/commands.h"
 #include "print/forms/commands.h"
 #include "recipes/forms/commands.h"
@@ -31,6 +32,7 @@ void registerAllCommands() {
     orders::registerCommands();
     warehouse::registerCommands();
     delivery::registerCommands();
+    invoices::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 }

@@ -1,0 +1,39 @@
+// The main-window commands of the invoices and the invoice forms lent to the other subsystems.
+#include "invoices/forms/commands.h"
+
+#include "invoices/forms/invoice_copy.h"
+#include "invoices/forms/invoice_form.h"
+#include "invoices/forms/invoice_from_notes.h"
+#include "invoices/forms/invoice_register.h"
+#include "ui/lent_forms.h"
+
+using namespace Qt::StringLiterals;
+
+namespace invoices {
+
+namespace {
+std::optional<QDate> dateArg(const QVariantMap& args, const QString& key) {
+    const QDate d = args.value(key).toDate();
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+}  // namespace
+
+void registerCommands() {
+    // Ctrl+F, menu "Faktura Vat|Nowy dokument" and the toolbar's new-document menu.
+    ui::lendForm(u"fv_nowy"_s, [](QWidget* w) { TForm15::openNew(w); });
+    // F3 of the main window, menu "Lista wystawionych dokumentów Fa Vat".
+    ui::lendForm(u"fv_rejestr"_s, [](QWidget* w) { ui::openModal(new TForm17(w)); });
+    ui::lendForm(u"fv_kopiowanie"_s, [](QWidget* w) { ui::openModal(new TfKopiowanieVAT(w)); });
+
+    // "F8 - Faktura" of the approved delivery-note list.
+    ui::lendForm(ui::lent::kInvoiceFromNotes, ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
+                     auto onDone = r.onDone;
+                     auto* f = new TForma129(r.caller, r.args.value(u"numer"_s).toLongLong(), dateArg(r.args, u"from"_s),
+                                             dateArg(r.args, u"to"_s), [onDone] {
+                                                 if (onDone) onDone({});
+                                             });
+                     return ui::openModal(f);
+                 }));
+}
+
+}  // namespace invoices
