@@ -1,6 +1,7 @@
 // The main-window commands of the invoices and the invoice forms lent to the other subsystems.
 #include "invoices/forms/commands.h"
 
+#include "invoices/forms/finalisation_commands.h"
 #include "invoices/forms/invoice_copy.h"
 #include "invoices/forms/invoice_form.h"
 #include "invoices/forms/invoice_from_notes.h"
@@ -19,6 +20,8 @@ std::optional<QDate> dateArg(const QVariantMap& args, const QString& key) {
 }  // namespace
 
 void registerCommands() {
+    // TfFinalVAT after a save and on F2 of the register.
+    registerFinalisation();
     // Ctrl+F, menu "Faktura Vat|Nowy dokument" and the toolbar's new-document menu.
     ui::lendForm(u"fv_nowy"_s, [](QWidget* w) { TForm15::openNew(w); });
     // F3 of the main window, menu "Lista wystawionych dokumentów Fa Vat".
