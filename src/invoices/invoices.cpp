@@ -412,7 +412,21 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
 
         // The notes are claimed only while no other invoice has claimed them.
         documents::RowKeys keys(u"tarn.dok_fakt_dd"_s);
+        if (!isNew && entry.notesFilled()) {
+            // Notes this invoice claimed that the new fill no longer takes are given up.
+            std::set<qint64> kept;
+            for (const TakenNote& n : entry.takenNotes())
+                if (n.ownAlready) kept.insert(n.numer);
+            for (const TakenNote& n : claimedNotes(h.numer, h.korekta)) {
+                if (kept.count(n.numer)) continue;
+                store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = '', wplacono = :w WHERE numer = :n AND nr_fa = :nr"_s,
+                            {{u":w"_s, n.wplaconoBefore}, {u":n"_s, n.numer}, {u":nr"_s, h.nrStr}});
+                store::exec(u"DELETE FROM tarn.dok_fakt_dd WHERE nr_fa = :f AND korekta = :k AND nr_dowodu = :d"_s,
+                            {{u":f"_s, h.numer}, {u":k"_s, h.korekta}, {u":d"_s, n.numer}});
+            }
+        }
         for (const TakenNote& n : entry.takenNotes()) {
+            if (n.ownAlready) continue;
             const QVariant before = store::scalar(
                 u"SELECT wplacono FROM tarn.dok_dowod WHERE numer = :n AND (wystawiony IS NULL OR wystawiony = 0)"_s,
                 {{u":n"_s, n.numer}});
