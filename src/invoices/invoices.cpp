@@ -444,7 +444,8 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
                         {{u":s"_s, h.oryginal}, {u":k"_s, fa()}});
         tx.commit();
     }
-    if (correction && entry.originalYear() > 0) markCorrectedInEarlierYear(entry.originalYear(), entry.original().header.numer);
+    if (correction && entry.originalYear() > 0 && !store::Transaction::active())
+        markCorrectedInEarlierYear(entry.originalYear(), entry.original().header.numer);
 
     for (InvoiceLine& l : lines) {
         l.roznica = l.fromNotes() ? l.ilosc : (correction ? l.roznica : l.ilosc);
@@ -583,9 +584,15 @@ void deleteInvoice(qint64 numer, const QString& korekta) {
     const bool otherCorrection = h.isCorrection() && correctionExists(h.oryginal, numer);
     tx.commit();
     // The corrected invoice of an earlier year learns that its correction is gone.
-    if (!originalHere && !otherCorrection)
-        if (const std::optional<EarlierInvoice> e = findInEarlierYears(h.oryginal, h.dataW.year()))
-            markCorrectedInEarlierYear(e->year, e->numer, 0);
+    // (Another year's database is attached only outside a transaction.)
+    if (!originalHere && !otherCorrection && !store::Transaction::active()) {
+        try {
+            if (const std::optional<EarlierInvoice> e = findInEarlierYears(h.oryginal, h.dataW.year()))
+                markCorrectedInEarlierYear(e->year, e->numer, 0);
+        } catch (const store::DbError&) {
+            // The deletion stands; that year's mark is only informative.
+        }
+    }
 }
 
 // ---- corrections ------------------------------------------------------------------------------
