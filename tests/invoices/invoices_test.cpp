@@ -109,7 +109,8 @@ TEST_F(InvoicesTest, StartingFromNotesRefusals) {
     const qint64 n = approvedNote(kBuyer, {{u"20001"_s, 1, 0}});
     const InvoiceSettings s = InvoiceSettings::read();
     EXPECT_THROW(InvoiceEntry::fromNotes(s, kDzien, n, true, std::nullopt, std::nullopt), store::Refusal);
-    saveInvoice(*std::make_unique<InvoiceEntry>(collectiveFor(n)));
+    InvoiceEntry first = collectiveFor(n);
+    saveInvoice(first);
     try {
         InvoiceEntry::fromNotes(s, kDzien, n, false, std::nullopt, std::nullopt);
         FAIL() << "an invoiced note was taken again";
@@ -342,7 +343,10 @@ TEST_F(InvoicesTest, CopyingMakesUnpaidInvoicesOfTheWorkingDate) {
     const SaveResult b = handInvoice({{u"30001"_s, 10}});
     const SaveResult c = handInvoice({{u"20002"_s, 1}});
     store::exec(u"UPDATE tarn.dok_fakt SET wplacono = wartosc"_s);
-    startCorrection(a.numer, u"FA"_s, InvoiceSettings::read(), kDzien);  // nothing saved
+    // A correction is not offered for copying.
+    CorrectionStart correction = startCorrection(a.numer, u"FA"_s, InvoiceSettings::read(), kDzien);
+    saveInvoice(correction.entry);
+    for (const CopySource& src : copySources()) EXPECT_EQ(src.korekta, u"FA"_s);
     const QDate later = kDzien.addDays(7);
     EXPECT_TRUE(copyInvoices(c.numer, a.numer, later).copied.empty());
     const CopyResult r = copyInvoices(a.numer, b.numer, later);
