@@ -38,11 +38,12 @@ void fillAYear() {
          u"INSERT INTO tarn.poz_dowod (nr_dowodu, nr_wyrobu, ilosc, cena_n) "
          u"SELECT 1 + i / 10, printf('%05d', 20001 + i % 600), 12, 2.35 FROM n"_s);
     exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
-         u"INSERT INTO tarn.dok_fakt (numer, korekta, nr_str, separator, nrdlasep, nr_kontr, data_w, wartosc) "
-         u"SELECT i, 'FA', i || '/2026', 'SYSTEM', i, 10001 + i % 300, '2026-06-01', 1500 FROM n"_s);
+         u"INSERT INTO tarn.dok_fakt (numer, korekta, nr_str, separator, nrdlasep, nr_kontr, data_w, nt05, vat5, wartosc) "
+         u"SELECT i, 'FA', i || '/2026', 'SYSTEM', i, 10001 + i % 300, '2026-06-01', 1500, 75, 1575 FROM n"_s);
+    // Ten lines of 100 at 1.50 (5 %) per invoice, taken from delivery notes (they post nothing).
     exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
-         u"INSERT INTO tarn.poz_fakt (nr_fa, korekta, nr_towar, ilosc) "
-         u"SELECT 1 + i / 10, 'FA', printf('%05d', 20001 + i % 600), 100 FROM n"_s);
+         u"INSERT INTO tarn.poz_fakt (nr_fa, korekta, nr_towar, ilosc, cena_j, vat, typd) "
+         u"SELECT 1 + i / 10, 'FA', printf('%05d', 20001 + i % 600), 100, 1.50, '5', 'DD' FROM n"_s);
     // Row i is movement k = (i - 1) / 600 + 1 of product p = (i - 1) % 600 + 1 (discrepancy protocols,
     // so that no delivery note owes its postings): receipts of 12 on odd
     // movements, releases of 10 on even ones, so the stock after k movements is

@@ -270,12 +270,22 @@ void InvoiceEntry::setPeriod(const SalePeriod& p) {
 // ---- filling ----------------------------------------------------------------------------------
 
 PriceApplication InvoiceEntry::fillFromNotes() {
+    if (isCorrection()) return {};
     const InvoiceHeader& h = invoice_.header;
     QString where;
     QVariantMap params;
+    // A stored invoice keeps its own notes, with what they had paid before it.
+    std::map<qint64, double> own;
+    if (!isNew())
+        for (const TakenNote& n : claimedNotes(h.numer, h.korekta)) own[n.numer] = n.wplaconoBefore;
+    // Free notes, or the notes this stored invoice claimed already.
+    QString available = u"(d.wystawiony IS NULL OR d.wystawiony = 0)"_s;
+    if (!own.empty()) {
+        available = u"("_s + available + u" OR (d.wystawiony = 1 AND d.nr_fa = :own))"_s;
+        params.insert(u":own"_s, h.nrStr);
+    }
     if (source_.collective || mode_ != EntryMode::FromNotes) {
-        where = u"d.zatwierdz = 1 AND (d.wystawiony IS NULL OR d.wystawiony = 0) "
-                "AND (d.nr_kontr = :k OR d.platnik = :k)"_s;
+        where = u"d.zatwierdz = 1 AND "_s + available + u" AND (d.nr_kontr = :k OR d.platnik = :k)"_s;
         params.insert(u":k"_s, h.nrKontr);
         if (settings_.ddokres) {
             where += u" AND d.data >= :od AND d.data <= :do"_s;
@@ -283,7 +293,7 @@ PriceApplication InvoiceEntry::fillFromNotes() {
             params.insert(u":do"_s, h.dataS2.toString(Qt::ISODate));
         }
     } else {
-        where = u"d.numer = :n AND (d.wystawiony IS NULL OR d.wystawiony = 0)"_s;
+        where = u"d.numer = :n AND "_s + available;
         params.insert(u":n"_s, source_.currentNote);
     }
     QSqlQuery q = store::exec(u"SELECT d.numer, d.wplacono, p.nr_wyrobu, p.nzw_wyrobu, p.ilosc, p.zwrot, p.tskrot, p.cena_n "
@@ -292,13 +302,15 @@ PriceApplication InvoiceEntry::fillFromNotes() {
                               params);
     takenLines_.clear();
     takenNotes_.clear();
+    notesFilled_ = true;
     std::set<qint64> seen;
     const int year = h.dataW.isValid() ? h.dataW.year() : workingDate_.year();
     const qint64 provisional = h.numer != 0 ? h.numer : base::proposeNumber(u"fa"_s);
     while (q.next()) {
         TakenNoteLine t;
         t.nrDowodu = q.value(0).toLongLong();
-        const double paid = q.value(1).toDouble();
+        const auto mine = own.find(t.nrDowodu);
+        const double paid = mine != own.end() ? mine->second : q.value(1).toDouble();
         t.wplacono = h.plDd ? paid : 0.0;
         t.nrWyrobu = q.value(2).toString();
         t.nzwWyrobu = q.value(3).toString();
@@ -308,7 +320,7 @@ PriceApplication InvoiceEntry::fillFromNotes() {
         t.tskrot = q.value(6).toString();
         t.cenaJ = settings_.cenydd ? q.value(7).toDouble() : 0.0;
         if (seen.insert(t.nrDowodu).second)
-            takenNotes_.push_back({t.nrDowodu, paid, u"R-%1/%2"_s.arg(provisional).arg(year)});
+            takenNotes_.push_back({t.nrDowodu, paid, u"R-%1/%2"_s.arg(provisional).arg(year), mine != own.end()});
         takenLines_.push_back(t);
     }
 

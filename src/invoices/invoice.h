@@ -166,6 +166,7 @@ struct TakenNote {
     qint64 numer = 0;
     double wplaconoBefore = 0;
     QString provisionalMark{};
+    bool ownAlready = false;  // claimed by this stored invoice already (filled again while changing it)
 };
 
 // ---- messages ---------------------------------------------------------------------------------
@@ -304,7 +305,8 @@ public:
     // ---- filling ----
     // "Pobierz dane z dowodów dostaw": the notes taken are read again (collective: approved, not
     // invoiced, contractor or payer = the buyer, with ddokres dated from the day before OD
-    // through DO; single: the note the entry was started from, while it is not invoiced). Each
+    // through DO; single: the note the entry was started from, while it is not invoiced; a
+    // stored invoice also takes the notes it claimed already). Nothing for a correction. Each
     // note line becomes a taken line (ilosc - zwrot with zwrotyfa; the note's price with cenydd,
     // else 0; the note's wplacono with pl_dd, else 0); the taken lines summed by (product, name,
     // code, price) replace the lines from notes (lines entered by hand stay): name, sww, jm_z,
@@ -315,6 +317,9 @@ public:
     PriceApplication fillFromNotes();
     const std::vector<TakenNoteLine>& takenLines() const { return takenLines_; }  // TForm59
     const std::vector<TakenNote>& takenNotes() const { return takenNotes_; }
+    // Whether the notes were filled in this entry: a stored invoice then gives up the notes it
+    // claimed that the new fill no longer takes.
+    bool notesFilled() const { return notesFilled_; }
     // "Pobierz dane z zamówień stałych": the buyer's standing-order lines of the course with a
     // quantity above 0 become lines (quantity × ile_jm, roznica 0, zmiany true, cena_sp as price
     // and catalogue price, typd "FA"); then the price option. `set` is the order table in use.
@@ -393,6 +398,7 @@ private:
     NoteSource source_;
     std::vector<TakenNoteLine> takenLines_;
     std::vector<TakenNote> takenNotes_;
+    bool notesFilled_ = false;
     std::vector<InvoiceLine> removed_;
 };
 

@@ -201,9 +201,10 @@ double ledgerSum(const QString& typ, const QString& nrdok, const QString& indeks
 
 // What a document's stock-posting lines should have moved, by product: an invoice takes its
 // quantities out (-ilosc); a correction puts back original - corrected.
-std::map<QString, double> expectedMovement(const std::vector<InvoiceLine>& lines, const std::vector<InvoiceLine>* original) {
+// `controlled` caches which products are kept in stock (filled as products are met).
+std::map<QString, double> expectedMovement(const std::vector<InvoiceLine>& lines, const std::vector<InvoiceLine>* original,
+                                           std::map<QString, bool>& controlled) {
     std::map<QString, double> out;
-    std::map<QString, bool> controlled;
     auto kept = [&](const InvoiceLine& l) {
         if (l.fromNotes()) return false;
         auto it = controlled.find(l.nrTowar);
@@ -233,7 +234,8 @@ void postStock(const QString& typ, const QString& nrdok, const QDate& data, cons
     for (const InvoiceLine& l : removed)
         if (postsStock(l)) touched.insert(l.nrTowar);
     if (touched.empty()) return;
-    const std::map<QString, double> expected = expectedMovement(lines, original);
+    std::map<QString, bool> controlled;
+    const std::map<QString, double> expected = expectedMovement(lines, original, controlled);
     // Checks first, so a refusal leaves nothing half-done inside the savepoints.
     for (const QString& indeks : touched) {
         if (!warehouse::productsOfDocument(typ, nrdok).contains(indeks) || warehouse::isNewestMovement(indeks, typ, nrdok)) {
@@ -412,7 +414,21 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
 
         // The notes are claimed only while no other invoice has claimed them.
         documents::RowKeys keys(u"tarn.dok_fakt_dd"_s);
+        if (!isNew && entry.notesFilled()) {
+            // Notes this invoice claimed that the new fill no longer takes are given up.
+            std::set<qint64> kept;
+            for (const TakenNote& n : entry.takenNotes())
+                if (n.ownAlready) kept.insert(n.numer);
+            for (const TakenNote& n : claimedNotes(h.numer, h.korekta)) {
+                if (kept.count(n.numer)) continue;
+                store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = '', wplacono = :w WHERE numer = :n AND nr_fa = :nr"_s,
+                            {{u":w"_s, n.wplaconoBefore}, {u":n"_s, n.numer}, {u":nr"_s, h.nrStr}});
+                store::exec(u"DELETE FROM tarn.dok_fakt_dd WHERE nr_fa = :f AND korekta = :k AND nr_dowodu = :d"_s,
+                            {{u":f"_s, h.numer}, {u":k"_s, h.korekta}, {u":d"_s, n.numer}});
+            }
+        }
         for (const TakenNote& n : entry.takenNotes()) {
+            if (n.ownAlready) continue;
             const QVariant before = store::scalar(
                 u"SELECT wplacono FROM tarn.dok_dowod WHERE numer = :n AND (wystawiony IS NULL OR wystawiony = 0)"_s,
                 {{u":n"_s, n.numer}});
@@ -430,7 +446,8 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
                         {{u":s"_s, h.oryginal}, {u":k"_s, fa()}});
         tx.commit();
     }
-    if (correction && entry.originalYear() > 0) markCorrectedInEarlierYear(entry.originalYear(), entry.original().header.numer);
+    if (correction && entry.originalYear() > 0 && !store::Transaction::active())
+        markCorrectedInEarlierYear(entry.originalYear(), entry.original().header.numer);
 
     for (InvoiceLine& l : lines) {
         l.roznica = l.fromNotes() ? l.ilosc : (correction ? l.roznica : l.ilosc);
@@ -569,9 +586,15 @@ void deleteInvoice(qint64 numer, const QString& korekta) {
     const bool otherCorrection = h.isCorrection() && correctionExists(h.oryginal, numer);
     tx.commit();
     // The corrected invoice of an earlier year learns that its correction is gone.
-    if (!originalHere && !otherCorrection)
-        if (const std::optional<EarlierInvoice> e = findInEarlierYears(h.oryginal, h.dataW.year()))
-            markCorrectedInEarlierYear(e->year, e->numer, 0);
+    // (Another year's database is attached only outside a transaction.)
+    if (!originalHere && !otherCorrection && !store::Transaction::active()) {
+        try {
+            if (const std::optional<EarlierInvoice> e = findInEarlierYears(h.oryginal, h.dataW.year()))
+                markCorrectedInEarlierYear(e->year, e->numer, 0);
+        } catch (const store::DbError&) {
+            // The deletion stands; that year's mark is only informative.
+        }
+    }
 }
 
 // ---- corrections ------------------------------------------------------------------------------
@@ -708,44 +731,64 @@ void checkConsistency(store::CheckReport& report) {
             report.add(u"dok_dowod %1: zafakturowany dowód wskazuje nieistniejącą fakturę \"%2\""_s.arg(
                 q.value(0).toLongLong()).arg(q.value(1).toString()));
     }
-    struct Doc {
-        qint64 numer;
-        QString korekta;
-    };
-    std::vector<Doc> docs;
+    // Every document, its lines and its ledger sums read at once.
+    std::map<std::pair<qint64, QString>, Invoice> docs;
+    std::map<QString, qint64> invoiceByNumber;  // nr_str of an FA invoice -> numer
     {
-        QSqlQuery q = store::exec(u"SELECT numer, korekta FROM tarn.dok_fakt ORDER BY korekta, numer"_s);
-        while (q.next()) docs.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
+        QSqlQuery q = store::exec(u"SELECT "_s + kHeaderColumns + u" FROM tarn.dok_fakt"_s);
+        while (q.next()) {
+            const InvoiceHeader h = headerOf(q);
+            docs[{h.numer, h.korekta}].header = h;
+            if (!h.isCorrection()) invoiceByNumber[h.nrStr] = h.numer;
+        }
+    }
+    {
+        QSqlQuery q = store::exec(u"SELECT "_s + kLineColumns + u", nr_fa, korekta FROM tarn.poz_fakt ORDER BY id_w"_s);
+        const int extra = kLineColumns.count(u',') + 1;
+        while (q.next()) {
+            auto it = docs.find({q.value(extra).toLongLong(), q.value(extra + 1).toString().trimmed()});
+            if (it != docs.end()) it->second.lines.push_back(lineOf(q));
+        }
+    }
+    std::map<std::pair<QString, QString>, std::map<QString, double>> ledger;  // (typ, nrdok) -> product -> sum
+    {
+        QSqlQuery q = store::exec(u"SELECT typ, nrdok, indeks, SUM(ilosc) FROM tarn.historia WHERE typ IN ('FA', 'FK') "
+                                  "GROUP BY typ, nrdok, indeks"_s);
+        while (q.next())
+            ledger[{q.value(0).toString().trimmed(), q.value(1).toString()}][q.value(2).toString()] = q.value(3).toDouble();
+    }
+    std::map<QString, bool> controlled;
+    {
+        QSqlQuery q = store::exec(u"SELECT indeks, stany FROM tarn.towary"_s);
+        while (q.next()) controlled[q.value(0).toString()] = q.value(1).toString().trimmed().toUpper() == u"TAK"_s;
     }
     std::set<std::pair<QString, QString>> known;  // (typ, nrdok)
     auto near = [](double a, double b) { return std::abs(a - b) < 0.005; };
-    for (const Doc& d : docs) {
-        const std::optional<Invoice> inv = loadInvoice(d.numer, d.korekta);
-        if (!inv) continue;
-        const InvoiceHeader& h = inv->header;
+    for (const auto& [key, inv] : docs) {
+        const InvoiceHeader& h = inv.header;
         const bool correction = h.isCorrection();
-        std::optional<Invoice> original;
+        const Invoice* original = nullptr;
         if (correction)
-            if (const std::optional<InvoiceHeader> o = invoiceByNrStr(h.oryginal)) original = loadInvoice(o->numer, fa());
-        const QString typ = ledgerType(d.korekta), nrdok = ledgerNumber(h);
+            if (auto o = invoiceByNumber.find(h.oryginal); o != invoiceByNumber.end()) original = &docs.at({o->second, fa()});
+        const QString typ = ledgerType(h.korekta), nrdok = ledgerNumber(h);
         known.insert({typ, nrdok});
         if (correction && !original) continue;  // the corrected invoice lives in another year's database
-        const VatTotals t = correction ? correctionTotals(moneyOf(original->lines), moneyOf(inv->lines), s.cenysp, s.vvat)
-                                       : invoiceTotals(moneyOf(inv->lines), s.cenysp, s.vvat);
+        const VatTotals t = correction ? correctionTotals(moneyOf(original->lines), moneyOf(inv.lines), s.cenysp, s.vvat)
+                                       : invoiceTotals(moneyOf(inv.lines), s.cenysp, s.vvat);
         const VatTotals& st = h.totals;
         if (!near(t.nt22, st.nt22) || !near(t.nt07, st.nt07) || !near(t.nt05, st.nt05) || !near(t.nt03, st.nt03) ||
             !near(t.nt00, st.nt00) || !near(t.ntzw, st.ntzw) || !near(t.ntn, st.ntn) || !near(t.vat22, st.vat22) ||
             !near(t.vat7, st.vat7) || !near(t.vat5, st.vat5) || !near(t.vat3, st.vat3) || !near(t.wartosc, st.wartosc))
-            report.add(u"dok_fakt %1 %2 (%3): kwoty nagłówka (%4) niezgodne z pozycjami (%5)"_s.arg(d.korekta)
-                           .arg(d.numer)
+            report.add(u"dok_fakt %1 %2 (%3): kwoty nagłówka (%4) niezgodne z pozycjami (%5)"_s.arg(h.korekta)
+                           .arg(h.numer)
                            .arg(h.nrStr)
                            .arg(st.wartosc, 0, 'f', 2)
                            .arg(t.wartosc, 0, 'f', 2));
-        const std::map<QString, double> expected = expectedMovement(inv->lines, correction ? &original->lines : nullptr);
-        std::map<QString, double> actual;
-        QSqlQuery q = store::exec(u"SELECT indeks, SUM(ilosc) FROM tarn.historia WHERE typ = :t AND nrdok = :n GROUP BY indeks"_s,
-                                  {{u":t"_s, typ}, {u":n"_s, nrdok}});
-        while (q.next()) actual[q.value(0).toString()] = q.value(1).toDouble();
+        const std::map<QString, double> expected =
+            expectedMovement(inv.lines, correction ? &original->lines : nullptr, controlled);
+        static const std::map<QString, double> kNone;
+        const auto l = ledger.find({typ, nrdok});
+        const std::map<QString, double>& actual = l != ledger.end() ? l->second : kNone;
         std::set<QString> products;
         for (const auto& [k, v] : expected) products.insert(k);
         for (const auto& [k, v] : actual) products.insert(k);
@@ -758,11 +801,8 @@ void checkConsistency(store::CheckReport& report) {
                                .arg(e));
         }
     }
-    QSqlQuery q = store::exec(u"SELECT DISTINCT typ, nrdok FROM tarn.historia WHERE typ IN ('FA', 'FK')"_s);
-    while (q.next()) {
-        const std::pair<QString, QString> k{q.value(0).toString().trimmed(), q.value(1).toString()};
+    for (const auto& [k, sums] : ledger)
         if (!known.count(k)) report.add(u"historia %1 %2: brak takiego dokumentu sprzedaży"_s.arg(k.first, k.second));
-    }
 }
 
 }  // namespace invoices

@@ -109,7 +109,8 @@ TEST_F(InvoicesTest, StartingFromNotesRefusals) {
     const qint64 n = approvedNote(kBuyer, {{u"20001"_s, 1, 0}});
     const InvoiceSettings s = InvoiceSettings::read();
     EXPECT_THROW(InvoiceEntry::fromNotes(s, kDzien, n, true, std::nullopt, std::nullopt), store::Refusal);
-    saveInvoice(*std::make_unique<InvoiceEntry>(collectiveFor(n)));
+    InvoiceEntry first = collectiveFor(n);
+    saveInvoice(first);
     try {
         InvoiceEntry::fromNotes(s, kDzien, n, false, std::nullopt, std::nullopt);
         FAIL() << "an invoiced note was taken again";
@@ -342,7 +343,10 @@ TEST_F(InvoicesTest, CopyingMakesUnpaidInvoicesOfTheWorkingDate) {
     const SaveResult b = handInvoice({{u"30001"_s, 10}});
     const SaveResult c = handInvoice({{u"20002"_s, 1}});
     store::exec(u"UPDATE tarn.dok_fakt SET wplacono = wartosc"_s);
-    startCorrection(a.numer, u"FA"_s, InvoiceSettings::read(), kDzien);  // nothing saved
+    // A correction is not offered for copying.
+    CorrectionStart correction = startCorrection(a.numer, u"FA"_s, InvoiceSettings::read(), kDzien);
+    saveInvoice(correction.entry);
+    for (const CopySource& src : copySources()) EXPECT_EQ(src.korekta, u"FA"_s);
     const QDate later = kDzien.addDays(7);
     EXPECT_TRUE(copyInvoices(c.numer, a.numer, later).copied.empty());
     const CopyResult r = copyInvoices(a.numer, b.numer, later);
@@ -557,6 +561,39 @@ TEST_F(InvoiceLinesTest, StandingOrderOfTheCourse) {
     EXPECT_DOUBLE_EQ(e.invoice().lines[0].ilosc, 6);  // 3 × ile_jm 2
     EXPECT_TRUE(e.invoice().lines[0].zmiany);
     EXPECT_DOUBLE_EQ(e.invoice().lines[0].roznica, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A stored invoice filled again from notes keeps its own notes, takes new ones of the period
+// and gives up those the period no longer covers, each with its paid amount as before.
+TEST_F(InvoicesTest, StoredInvoiceFilledAgainFromNotes) {
+    const qint64 early = approvedNote(kBuyer, {{u"20001"_s, 2, 0}});
+    const qint64 mid = approvedNote(kBuyer, {{u"20001"_s, 3, 0}});
+    store::exec(u"UPDATE tarn.dok_dowod SET data = :d, wplacono = 1.25 WHERE numer = :n"_s,
+                {{u":d"_s, kDzien.addDays(-20).toString(Qt::ISODate)}, {u":n"_s, early}});
+    setKonfig("ddokres", 0);
+    InvoiceEntry e = collectiveFor(mid);
+    const SaveResult r = saveInvoice(e);
+    ASSERT_EQ(claimedNotes(r.numer, u"FA"_s).size(), 2u);
+    const qint64 late = approvedNote(kBuyer, {{u"20001"_s, 4, 0}});
+
+    setKonfig("ddokres", 1);
+    InvoiceEntry again = InvoiceEntry::existing(InvoiceSettings::read(), r.numer, u"FA"_s);
+    again.setPeriod({kDzien.addDays(-6), kDzien, kDzien, kDzien.addDays(14), AutoFill::Notes});
+    again.fillFromNotes();
+    ASSERT_EQ(again.invoice().lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(again.invoice().lines[0].ilosc, 7);  // mid and late; early is out of the period
+    saveInvoice(again);
+    const auto claimed = claimedNotes(r.numer, u"FA"_s);
+    ASSERT_EQ(claimed.size(), 2u);
+    EXPECT_EQ(count(u"tarn.dok_dowod"_s, u"wystawiony = 1 AND nr_fa = :s"_s, {{u":s"_s, r.nrStr}}), 2);
+    EXPECT_EQ(value(u"SELECT wystawiony FROM tarn.dok_dowod WHERE numer = :n"_s, {{u":n"_s, late}}).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT wystawiony FROM tarn.dok_dowod WHERE numer = :n"_s, {{u":n"_s, early}}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(value(u"SELECT wplacono FROM tarn.dok_dowod WHERE numer = :n"_s, {{u":n"_s, early}}).toDouble(), 1.25);
+    expectClean();
 }
 
 }  // namespace
