@@ -9,6 +9,7 @@
 #include "base/numbering.h"
 #include "base/run_state.h"
 #include "invoices/invoices.h"
+#include "invoices/register.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -193,12 +194,12 @@ int main(int argc, char** argv) {
                            {u":d"_s, QDate(2026, 1, 1).addDays(i % 360).toString(Qt::ISODate)}});
         tx.commit();
     }
-    auto timeQuery = [](const invoices::RegisterFilter& f, int* rows) {
+    auto timeQuery = [](const invoices::RegisterFilters& f, int* rows) {
         double bestMs = 1e9;
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer t;
             t.start();
-            const invoices::RegisterQuery rq = invoices::registerQuery(f);
+            const invoices::GridQuery rq = invoices::registerGridQuery(f);
             QSqlQuery q = store::exec(rq.sql, rq.params);
             int n = 0;
             while (q.next()) {
@@ -212,9 +213,9 @@ int main(int argc, char** argv) {
     };
     int all = 0, filtered = 0;
     const double open = timeQuery({}, &all);
-    invoices::RegisterFilter f;
-    f.kkod = u"K12"_s;
-    f.korekta = u"FA"_s;
+    invoices::RegisterFilters f;
+    f.contractor = u"K12"_s;
+    f.kind = invoices::KindFilter::Invoices;
     const double filter = timeQuery(f, &filtered);
     std::printf("(b) register of %d invoices: opened (every row read) in %.1f ms; filtered by buyer code to %d rows in "
                 "%.1f ms (limit 300 each)\n",

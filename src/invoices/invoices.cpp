@@ -486,48 +486,6 @@ std::optional<EarlierInvoice> findInEarlierYears(const QString& nrStr, int befor
 
 // ---- register ---------------------------------------------------------------------------------
 
-RegisterQuery registerQuery(const RegisterFilter& f) {
-    RegisterQuery r;
-    QStringList where;
-    if (f.from) {
-        where << u"data_w >= :od"_s;
-        r.params.insert(u":od"_s, date(*f.from));
-    }
-    if (f.to) {
-        where << u"data_w <= :do"_s;
-        r.params.insert(u":do"_s, date(*f.to));
-    }
-    if (!f.korekta.isEmpty()) {
-        where << u"korekta = :korekta"_s;
-        r.params.insert(u":korekta"_s, f.korekta);
-    }
-    if (f.nrKontr > 0) {
-        where << u"nr_kontr = :k"_s;
-        r.params.insert(u":k"_s, f.nrKontr);
-    }
-    auto contains = [&](const QString& column, const QString& text, const QString& param) {
-        if (text.trimmed().isEmpty()) return;
-        QString escaped;
-        for (QChar c : text.trimmed().toUpper()) {
-            if (c == u'!' || c == u'%' || c == u'_') escaped += u'!';
-            escaped += c;
-        }
-        where << u"UPPER(%1) LIKE %2 ESCAPE '!'"_s.arg(column, param);
-        r.params.insert(param, u"%"_s + escaped + u"%"_s);
-    };
-    contains(u"kkod"_s, f.kkod, u":kkod"_s);
-    contains(u"nzw_kontr"_s, f.nzwKontr, u":nazwa"_s);
-    contains(u"nr_str"_s, f.nrStr, u":nrstr"_s);
-    if (!f.separator.isEmpty()) {
-        where << u"separator = :sep"_s;
-        r.params.insert(u":sep"_s, f.separator);
-    }
-    r.sql = u"SELECT numer, nr_str, korekta, nr_kontr, kkod, nzw_kontr, oryginal, data_w, eksport, separator, jestdok, "
-            "nzw_kontr2, data_s1, data_s2, transport, sposob, termin, wplacono, wartosc, nt22, nt07, nt05, nt03, nt00, "
-            "ntzw, ntn, vat22, vat7, vat5, vat3, data_r, id_w FROM tarn.dok_fakt"_s +
-            (where.isEmpty() ? QString() : u" WHERE "_s + where.join(u" AND "_s)) + u" ORDER BY korekta, numer DESC"_s;
-    return r;
-}
 
 void changeHeader(qint64 numer, const QString& korekta, const HeaderChange& c) {
     store::Transaction tx;

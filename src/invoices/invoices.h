@@ -90,26 +90,7 @@ std::vector<TakenNote> claimedNotes(qint64 numer, const QString& korekta);
 
 // ---- the register (TForm17, TForm55) ---------------------------------------------------------------
 
-struct RegisterFilter {
-    std::optional<QDate> from{}, to{};   // issue date
-    QString korekta{};                    // "FA", "KOR" or empty for both
-    qint64 nrKontr = 0;                   // when above 0
-    QString kkod{};                       // the buyer code contains the text
-    QString nzwKontr{};                   // the buyer name contains the text
-    QString separator{};                  // exact series, when set
-    QString nrStr{};                      // the printed number contains the text
-};
-
-// A query with its bound parameters for a grid model.
-struct RegisterQuery {
-    QString sql;
-    QVariantMap params;
-};
-// The register: numer, nr_str, korekta, nr_kontr, kkod, nzw_kontr, oryginal, data_w, eksport,
-// separator, jestdok and the panel's columns (nzw_kontr2, data_s1, data_s2, transport, sposob,
-// termin, wplacono, wartosc, the buckets, data_r, id_w), newest first (numer descending within
-// kind).
-RegisterQuery registerQuery(const RegisterFilter& filter);
+// The register's grid and filters: invoices/register.h.
 
 // "Zmień dane" → "Zapisz": issue date, sale dates, due date, payment method and transport of one
 // document, in one transaction (the ledger rows are re-keyed when the issue year changes).

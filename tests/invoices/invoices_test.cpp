@@ -3,6 +3,7 @@
 #include "invoice_fixture.h"
 
 #include "base/numbering.h"
+#include "invoices/register.h"
 #include "base/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
@@ -374,9 +375,9 @@ TEST_F(InvoicesTest, CopyingMakesUnpaidInvoicesOfTheWorkingDate) {
 TEST_F(InvoicesTest, RegisterFiltersAndHeaderChange) {
     const SaveResult a = handInvoice({{u"30001"_s, 2}});
     handInvoice({{u"20001"_s, 2}});
-    RegisterFilter f;
+    RegisterFilters f;
     f.nrStr = u"1/"_s;
-    const RegisterQuery q = registerQuery(f);
+    const GridQuery q = registerGridQuery(f);
     QSqlQuery rows = store::exec(q.sql, q.params);
     int n = 0;
     while (rows.next()) ++n;
