@@ -11,17 +11,24 @@
 #include "invoice_fixture.h"
 #include "invoices/forms/commands.h"
 #include "invoices/forms/correction_menu.h"
+#include "invoices/forms/finalisation.h"
+#include "invoices/forms/finalisation_commands.h"
 #include "invoices/forms/invoice_copy.h"
 #include "invoices/forms/invoice_form.h"
 #include "invoices/forms/invoice_from_notes.h"
 #include "invoices/forms/invoice_register.h"
 #include "invoices/forms/sale_period.h"
 #include "invoices/forms/special_prices.h"
+#include "invoices/invoice_printout.h"
 #include "orders/forms/commands.h"
+#include "print/forms/print_dialog.h"
+#include "print/printing.h"
 #include "shell/forms/duplicate_warning.h"
 #include "shell/forms/numbering_commands.h"
+#include "base/config.h"
 #include "base/numbering.h"
 #include "store/connection.h"
+#include "support/printout.h"
 #include "support/widgets.h"
 #include "ui/form.h"
 #include "ui/lent_forms.h"
@@ -34,6 +41,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +197,53 @@ TEST_F(InvoiceFormsTest, F8OnTheNoteListSavesTheInvoiceAndOpensItsFinalisation) 
     ASSERT_TRUE(menu);
     QTest::keyClick(menu, Qt::Key_F6);
     EXPECT_EQ(boxes, QStringList{u"UWAGA !!!|"_s + QString::fromUtf8(invoices::kMsgNotaZafakturowana)});
+    expectClean();
+}
+
+// The whole way with the real finalisation: F8 on the note list, the invoice saved from its form,
+// TfFinalVAT opened by the save, F2 printing the saved invoice on the screen.
+TEST_F(InvoiceFormsTest, F8OnTheNoteListEndsInThePrintedInvoice) {
+    invoices::registerFinalisation();
+    store::exec(u"DELETE FROM tarn.konfigprn"_s);
+    base::insertDefaultPrinterSchemes();
+    QStringList shown;
+    print::setScreenViewer([&shown](const QString& path) { shown << test_support::printedLines(path).join(u"\n"_s); });
+    const qint64 chain = approvedNote(kChainShop, {{u"20001"_s, 10, 0}, {u"20002"_s, 2, 0}});
+
+    ui::openLent(u"dd_zatwierdzone"_s, main_);
+    QPointer<TForm13> list = window<TForm13>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->locate(u"numer"_s, chain));
+    QTest::keyClick(list, Qt::Key_F8);
+    QPointer<TForma129> menu = window<TForma129>();
+    ASSERT_TRUE(menu);
+    QTest::keyClick(menu, Qt::Key_F6);
+    QPointer<TForm15> form = window<TForm15>();
+    ASSERT_TRUE(form);
+    QTest::keyClick(form, Qt::Key_F6);
+    ASSERT_TRUE(gone(form));
+
+    QPointer<TfFinalVAT> fin = window<TfFinalVAT>();
+    ASSERT_TRUE(fin);
+    EXPECT_EQ(fin->numberLabel()->text(), u"1/2026"_s);
+    QTest::keyClick(fin, Qt::Key_F2);
+    QPointer<TForma91> dialog = window<TForma91>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->kind(), invoices::kInvoiceKind);
+    const auto screen = dialog->schemeList()->findItems(u"EKRAN"_s, Qt::MatchExactly);
+    ASSERT_EQ(screen.size(), 1);
+    dialog->schemeList()->setCurrentItem(screen.front());
+    QTest::keyClick(dialog, Qt::Key_F2);
+    ASSERT_TRUE(gone(dialog));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(u"FAKTURA VAT NR: 1/2026"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u"Wartość dokumentu:    51.38"_s)) << shown[0].toStdString();
+    ASSERT_TRUE(fin);
+    EXPECT_TRUE(fin->receiptButton()->isEnabled());
+    test_support::activate(fin);
+    QTest::keyClick(fin, Qt::Key_Escape);
+    ASSERT_TRUE(gone(fin));
+    print::setScreenViewer({});
     expectClean();
 }
 
