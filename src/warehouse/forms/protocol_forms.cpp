@@ -5,6 +5,7 @@
 #include "base/numbering.h"
 #include "base/run_state.h"
 #include "store/connection.h"
+#include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
@@ -288,6 +289,7 @@ TForm72::TForm72(QWidget* parent) : ui::ListForm(parent, u"Protokół rozbieżno
     setObjectName(u"TForm72"_s);
     offerActions(false, false, false);
     setQuery(protocolListSql(), {}, {{u"numer"_s, u"Numer dok."_s, 120}, {u"data"_s, u"Data wyst."_s, 120}});
+    ui::showDateColumn(grid(), 1);
     auto* caption = new QLabel(u" Powód wystawienia: "_s, this);
     powod_ = new QLabel(this);
     powod_->setObjectName(u"powod"_s);

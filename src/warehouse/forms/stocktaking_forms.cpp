@@ -4,6 +4,7 @@
 #include "base/helpers.h"
 #include "base/run_state.h"
 #include "print/forms/print_dialog.h"
+#include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
@@ -278,6 +279,7 @@ TForma138::TForma138(QWidget* parent) : ui::ListForm(parent, u"Rejestr inwentary
                   {u"magazyn"_s, u"Magazyn"_s, 160},
                   {u"wartosc"_s, u"Wartość"_s, 120, 2},
                   {u"przez"_s, u"Wystawiony [przez:]"_s, 160}});
+        ui::showDateColumn(grid(), 1);
         refresh();
     };
     connect(filter_, &QComboBox::currentIndexChanged, this, apply);
