@@ -60,13 +60,15 @@ void checkCountDocuments(store::CheckReport& r) {
     compare(r, typ::PR, u"poz_prr"_s,
             read(u"SELECT CAST(nr_dok AS INTEGER), indeks, partia, SUM(ilosc), COUNT(*) FROM tarn.poz_prr "
                  "GROUP BY nr_dok, indeks, partia"_s),
-            read(u"SELECT nrdok, indeks, partia, SUM(ilosc), COUNT(*) FROM tarn.historia WHERE typ = 'PR' "
-                 "GROUP BY nrdok, indeks, partia"_s));
+            read(u"SELECT h.nrdok, h.indeks, h.partia, SUM(h.ilosc), COUNT(*) FROM tarn.historia h "
+                 "WHERE h.typ = 'PR' AND EXISTS (SELECT 1 FROM tarn.dok_prr d WHERE h.nrdok = "
+                 "CAST(CAST(d.numer AS INTEGER) AS VARCHAR(20))) GROUP BY h.nrdok, h.indeks, h.partia"_s));
     compare(r, typ::BO, u"poz_inw"_s,
             read(u"SELECT CAST(id_inw AS INTEGER), indeks, partia, SUM(pstanpo - pstanprzed), COUNT(*) FROM tarn.poz_inw "
                  "WHERE UPPER(TRIM(stany)) = 'TAK' GROUP BY id_inw, indeks, partia"_s),
-            read(u"SELECT nrdok, indeks, partia, SUM(ilosc), COUNT(*) FROM tarn.historia WHERE typ = 'BO' "
-                 "GROUP BY nrdok, indeks, partia"_s));
+            read(u"SELECT h.nrdok, h.indeks, h.partia, SUM(h.ilosc), COUNT(*) FROM tarn.historia h "
+                 "WHERE h.typ = 'BO' AND EXISTS (SELECT 1 FROM tarn.dok_inw d WHERE h.nrdok = "
+                 "CAST(CAST(d.id AS INTEGER) AS VARCHAR(20))) GROUP BY h.nrdok, h.indeks, h.partia"_s));
 }
 
 }  // namespace warehouse

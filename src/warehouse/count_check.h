@@ -5,8 +5,9 @@
 namespace warehouse {
 
 // Each protocol's PR rows equal its positions (per product and lot: the same signed quantity)
-// and each stock-taking's BO rows equal its stock-controlled positions (count − book quantity);
-// no PR or BO row names a document that does not exist.
+// and each stock-taking's BO rows equal its stock-controlled positions (count − book quantity).
+// PR and BO rows whose number names no stored protocol or stock-taking are stock movements of
+// their own (corrections posted directly) and are not matched against any document.
 void checkCountDocuments(store::CheckReport& r);
 
 }  // namespace warehouse

@@ -138,12 +138,12 @@ TEST_F(ProtocolTest, RefusalsLeaveEverythingAsItWas) {
 TEST_F(ProtocolTest, CheckFindsRowsThatDisagreeWithTheirProtocol) {
     saveProtocol(protocol({chosen(kMaka, u"A1"_s, -3)}));
     store::exec(u"UPDATE tarn.poz_prr SET ilosc = -2"_s);
-    store::exec(u"INSERT INTO tarn.historia (id, typ, indeks, nrdok, partia, ilosc) VALUES (999, 'PR', '20001', '77', '', 0)"_s);
+    store::exec(u"INSERT INTO tarn.historia (id, typ, indeks, nrdok, partia, ilosc) VALUES (999, 'PR', '20001', '5', '', 0)"_s);
     store::CheckReport r;
     checkCountDocuments(r);
     ASSERT_EQ(r.violations.size(), 2) << r.violations.join(u"\n"_s).toStdString();
     EXPECT_TRUE(r.violations[0].contains(u"poz_prr"_s));
-    EXPECT_TRUE(r.violations[1].contains(u"77"_s));
+    EXPECT_TRUE(r.violations[1].contains(u"20001"_s));
 }
 
 }  // namespace
