@@ -1,6 +1,7 @@
 #include "warehouse/protocol.h"
 
 #include "base/numbering.h"
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/transaction.h"
@@ -62,7 +63,7 @@ qint64 saveProtocol(const Protocol& p) {
         // The stock before is the product's stock now, inside this transaction, so the ledger's
         // running figures hold even when the stock moved since the position was chosen.
         postMovement({.typ = typ::PR, .indeks = l.indeks, .nrdok = nrdok, .partia = partia, .ilosc = ilosc,
-                      .data = p.data});
+                      .data = base::workingDate()});
         if (!partia.isEmpty())
             store::exec(u"UPDATE tarn.poz_zak SET stan = stan + :il WHERE indeks = :i AND partia = :p"_s,
                         {{u"il"_s, ilosc}, {u"i"_s, l.indeks}, {u"p"_s, partia}});

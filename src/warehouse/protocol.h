@@ -6,7 +6,8 @@
 // one store::Transaction: the number drawn from the counter `protokol`, the header, the
 // positions, one PR ledger row per position with the stock read inside that transaction, the
 // product stock, and the balance of the purchase positions of the same lot. A protocol that is
-// not saved leaves nothing behind; a saved one is never changed or deleted.
+// not saved leaves nothing behind; a saved one is never changed or deleted. Its ledger rows carry
+// the working date of the save, as every ledger row does, whatever the protocol's own date.
 #include <QDate>
 #include <QString>
 #include <optional>

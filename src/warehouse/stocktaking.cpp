@@ -1,5 +1,6 @@
 #include "warehouse/stocktaking.h"
 
+#include "base/run_state.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/transaction.h"
@@ -146,7 +147,7 @@ qint64 saveStocktaking(Stocktaking& doc) {
         // The count replaces the book quantity as it stood when the position was made; the stock
         // before is read now, inside this transaction.
         postMovement({.typ = typ::BO, .indeks = l.indeks, .nrdok = nrdok, .partia = l.partia,
-                      .ilosc = roundQuantity(l.pstanpo - l.pstanprzed), .data = doc.data});
+                      .ilosc = roundQuantity(l.pstanpo - l.pstanprzed), .data = base::workingDate()});
     }
     tx.commit();
     doc.id = id;

@@ -6,7 +6,8 @@
 // quantity it replaces as it stood when the position was made (the whole stock, or the lot's
 // balance for a raw-material lot): saving posts count − that book quantity, against the stock
 // read at save. saveStocktaking draws the document number and writes the header, every
-// position, every BO row and the stock changes in one store::Transaction.
+// position, every BO row and the stock changes in one store::Transaction. The BO rows carry the
+// working date of the save, the document its own stock-taking date.
 #include "print/printing.h"
 
 #include <QDate>

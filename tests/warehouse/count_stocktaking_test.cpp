@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(StocktakingTest, LotsAFiveBSevenCountedAFour) {
-    Stocktaking doc = startStocktaking(kSurowce, kDay);
+    Stocktaking doc = startStocktaking(kSurowce, kDay.addDays(-1));  // counted the evening before
     EXPECT_TRUE(doc.lines.empty());
     doc.przez = u"ANNA"_s;
     const StocktakingLine& l = doc.lines[addLot(doc, kDrozdze, u"A"_s, 4)];
@@ -38,6 +38,7 @@ TEST_F(StocktakingTest, LotsAFiveBSevenCountedAFour) {
     EXPECT_DOUBLE_EQ(bo[0].stanprzed, 12);
     EXPECT_DOUBLE_EQ(bo[0].ilosc, -1);
     EXPECT_DOUBLE_EQ(bo[0].stanpo, 11);
+    EXPECT_EQ(bo[0].data, kDay);  // the working date of the save
     EXPECT_DOUBLE_EQ(stanPartii(kDrozdze, u"A"_s), 4);
     EXPECT_DOUBLE_EQ(stanPartii(kDrozdze, u"B"_s), 7);
 
@@ -45,7 +46,7 @@ TEST_F(StocktakingTest, LotsAFiveBSevenCountedAFour) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->magazyn, kSurowce);
     EXPECT_EQ(saved->przez, u"ANNA"_s);
-    EXPECT_EQ(saved->data, kDay);
+    EXPECT_EQ(saved->data, kDay.addDays(-1));
     ASSERT_EQ(saved->lines.size(), 1u);
     EXPECT_DOUBLE_EQ(saved->lines[0].pstanprzed, 5);
     expectClean();
