@@ -1,9 +1,13 @@
-// A program killed inside the save of a protocol or a stock-taking leaves nothing of it.
+// A program killed inside the save of a protocol or a stock-taking leaves nothing of it, and
+// two workstations saving protocols begun at the same moment get numbers of their own.
 #include "count_fixture.h"
 
+#include "base/numbering.h"
 #include "store/transaction.h"
 #include "support/child.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <chrono>
 #include <cstdio>
@@ -51,7 +55,21 @@ int saveAndHang(const QStringList& args, const std::function<void()>& save) {
     });
 });
 
-class CountKillTest : public CountTest {
+// A workstation that saves its protocol once the other one is ready too.
+[[maybe_unused]] test_support::ChildMode protocolSaver("prr-saver", [](const QStringList& args) {
+    test_support::openRootInChild(args.value(0));
+    base::run().dataPracy = kDay;
+    ProtocolLine l = *protocolLineFor(args.value(1));
+    l.ilosc = 1;
+    const Protocol p{.numer = base::proposeNumber(u"protokol"_s), .data = kDay, .powod = u"Nadwyżka"_s, .lines = {l}};
+    say("READY");
+    while (!QFileInfo::exists(args.value(0) + u"/go"_s)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::printf("SAVED %lld\n", static_cast<long long>(saveProtocol(p)));
+    std::fflush(stdout);
+    return 0;
+});
+
+class CountProcessesTest : public CountTest {
 protected:
     void killInside(const char* mode) {
         store::Db::shutdown();
@@ -66,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(CountKillTest, ProtocolSave) {
+TEST_F(CountProcessesTest, ProtocolSave) {
     const int rows = ledgerRows();
     killInside("prr-killed");
     EXPECT_EQ(test_support::count(u"dok_prr"_s), 0);
@@ -79,13 +97,41 @@ TEST_F(CountKillTest, ProtocolSave) {
     expectClean();
 }
 
-TEST_F(CountKillTest, StocktakingSave) {
+TEST_F(CountProcessesTest, StocktakingSave) {
     const int rows = ledgerRows();
     killInside("inw-killed");
     EXPECT_EQ(test_support::count(u"dok_inw"_s), 0);
     EXPECT_EQ(test_support::count(u"poz_inw"_s), 0);
     EXPECT_EQ(ledgerRows(), rows);
     EXPECT_DOUBLE_EQ(stan(kChleb), 15);
+    expectClean();
+}
+
+TEST_F(CountProcessesTest, TwoWorkstationsSavingProtocolsAtOnceGetTheirOwnNumbers) {
+    store::Db::shutdown();
+    QProcess a, b;
+    test_support::startChild(a, u"prr-saver"_s, {root_.root(), kChleb});
+    test_support::startChild(b, u"prr-saver"_s, {root_.root(), kBulka});
+    for (QProcess* p : {&a, &b}) {
+        QByteArray out;
+        while (!out.contains("READY") && p->waitForReadyRead(60000)) out += p->readAllStandardOutput();
+        ASSERT_TRUE(out.contains("READY"));
+    }
+    QFile go(root_.root() + u"/go"_s);
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    QStringList saved;
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0);
+        saved << QString::fromUtf8(p->readAllStandardOutput()).section(u"SAVED "_s, 1).trimmed();
+    }
+    saved.sort();
+    EXPECT_EQ(saved, QStringList({u"5"_s, u"6"_s}));
+    test_support::openRootInChild(root_.root());
+    EXPECT_EQ(test_support::counter("protokol"), 7);
+    EXPECT_DOUBLE_EQ(stan(kChleb), 16);
+    EXPECT_DOUBLE_EQ(stan(kBulka), 31);
     expectClean();
 }
 
