@@ -273,7 +273,7 @@ bool TForm69::save() {
     return true;
 }
 
-QPushButton* addSpecificationButton(ui::ListForm* list, std::function<void()> open) {
+QPushButton* addSpecyfikacjaButton(ui::ListForm* list, std::function<void()> open) {
     QPushButton* b = list->addBarButton(u"F10 - Specyfikacja"_s, u"specyfikacja"_s, std::move(open));
     for (QShortcut* sc : list->findChildren<QShortcut*>())
         if (sc->key() == QKeySequence(Qt::Key_F10))
@@ -300,7 +300,7 @@ TForm72::TForm72(QWidget* parent) : ui::ListForm(parent, u"Protokół rozbieżno
     body()->addWidget(caption);
     body()->addWidget(powod_);
     connect(this, &ui::ListForm::currentChanged, this, [this] { powod_->setText(current(u"powod"_s).toString()); });
-    addSpecificationButton(this, [this] { specyfikacja(); });
+    addSpecyfikacjaButton(this, [this] { specyfikacja(); });
     backButton()->setText(u"Esc - Powrót"_s);
     refresh();
     powod_->setText(current(u"powod"_s).toString());

@@ -17,7 +17,7 @@ namespace warehouse {
 
 // "F10 - Specyfikacja" of a register that is no chooser: a bar button that F10 clicks (through
 // the list's own F10 key, which chooses nothing outside chooser mode).
-QPushButton* addSpecificationButton(ui::ListForm* list, std::function<void()> open);
+QPushButton* addSpecyfikacjaButton(ui::ListForm* list, std::function<void()> open);
 
 // "Edycja pozycji w dokumencie": one position; onSaved gets it after F6 passed the checks.
 class TForm70 : public ui::EditorForm {

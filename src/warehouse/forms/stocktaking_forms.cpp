@@ -283,7 +283,7 @@ TForma138::TForma138(QWidget* parent) : ui::ListForm(parent, u"Rejestr inwentary
         refresh();
     };
     connect(filter_, &QComboBox::currentIndexChanged, this, apply);
-    addSpecificationButton(this, [this] { specyfikacja(); });
+    addSpecyfikacjaButton(this, [this] { specyfikacja(); });
     backButton()->setText(u"Esc - Powrót"_s);
     apply();
     resize(720, 520);

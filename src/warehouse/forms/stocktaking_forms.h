@@ -1,5 +1,5 @@
 #pragma once
-// The stock-taking: the start window TForma135, the specification TForma136 (new or viewed),
+// The stock-taking: the start window TForma135, the positions window TForma136 (new or viewed),
 // the position window TForma137 and the register TForma138.
 #include "ui/document_editor.h"
 #include "ui/editor_form.h"
@@ -15,7 +15,7 @@ class QLineEdit;
 
 namespace warehouse {
 
-// "Inwentaryzacja (Nowy dokument)": the warehouse and the date; F6 opens the specification.
+// "Inwentaryzacja (Nowy dokument)": the warehouse and the date; F6 opens its positions window (TForma136).
 class TForma135 : public ui::EditorForm {
     Q_OBJECT
 public:
