@@ -2,6 +2,7 @@
 #include "warehouse/forms/commands.h"
 
 #include "ui/lent_forms.h"
+#include "warehouse/forms/history_forms.h"
 #include "warehouse/forms/lot_list.h"
 
 using namespace Qt::StringLiterals;
@@ -13,6 +14,7 @@ void registerCommands() {
     ui::lendForm(ui::lent::kRawMaterialLots, ui::FormOpener([](const ui::FormRequest& r) {
                      return ui::openModal(new TForm73(r.caller, r.args.value(u"indeks"_s).toString()));
                  }));
+    registerHistoryCommands();
 }
 
 }  // namespace warehouse
