@@ -82,8 +82,7 @@ void deleteCost(const QString& indeks) {
 
 QStringList costCategories() {
     QSqlQuery q = store::exec(
-        u"SELECT DISTINCT kategoria FROM tarn.koszty WHERE kategoria IS NOT NULL AND kategoria <> :e ORDER BY kategoria"_s,
-        {{u":e"_s, QString()}});
+        u"SELECT DISTINCT kategoria FROM tarn.koszty WHERE kategoria IS NOT NULL AND kategoria <> '' ORDER BY kategoria"_s);
     QStringList out;
     while (q.next()) {
         const QString k = q.value(0).toString().trimmed();

@@ -91,6 +91,28 @@ TEST_F(HistoryFormsTest, GridReadsPagesAsItScrollsAndFilters) {
     for (int r = 0; r < m->rowCount(); ++r) EXPECT_EQ(m->line(r)->typ, u"WW"_s);
 }
 
+TEST_F(HistoryFormsTest, PickersListTheLedgersProductsAndLotsOnce) {
+    TForm75 products;
+    products.show();
+    ASSERT_EQ(products.rowCount(), 2);
+    EXPECT_EQ(products.current(u"tkod"_s).toString(), u"K00001"_s);
+    TForm76 lots;
+    lots.show();
+    ASSERT_EQ(lots.rowCount(), 5) << "rows without a lot are not lots";
+    EXPECT_EQ(lots.current(u"partia"_s).toString(), u"L0"_s);
+
+    // A lot chosen in the filter window fills the code, the name and the lot.
+    TForm67 history;
+    TForm74 filter(&history, [&history](const HistoryFilter& f) { history.applyFilter(f); });
+    filter.setProduct(u"K00001"_s, u"Towar 00001"_s);
+    filter.setLot(u"L3"_s);
+    filter.zapisz();
+    HistoryModel* m = history.model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    ASSERT_EQ(m->rowCount(), 45);  // odd rows with i % 5 == 3
+    for (int r = 0; r < m->rowCount(); ++r) EXPECT_EQ(m->line(r)->partia, u"L3"_s);
+}
+
 TEST_F(HistoryFormsTest, StockReportWindowStartsAtTheWorkingDate) {
     TfRaportStanow form;
     form.show();

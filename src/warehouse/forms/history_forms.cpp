@@ -311,9 +311,9 @@ TForm75::TForm75(QWidget* parent) : ui::ListForm(parent, u"Wybierz towar lub sur
 TForm76::TForm76(QWidget* parent) : ui::ListForm(parent, u"Wybierz partię:"_s) {
     setObjectName(u"TForm76"_s);
     offerActions(false, false, false);
-    setQuery(u"SELECT partia, indeks, tkod, nazwa FROM tarn.historia WHERE partia IS NOT NULL AND partia <> :e "
+    setQuery(u"SELECT partia, indeks, tkod, nazwa FROM tarn.historia WHERE partia IS NOT NULL AND partia <> '' "
              "GROUP BY partia, indeks, tkod, nazwa ORDER BY tkod, partia"_s,
-             {{u":e"_s, QString()}},
+             {},
              {{u"partia"_s, u"Partia"_s, 160},
               {u"indeks"_s, u"Indeks"_s, 60},
               {u"tkod"_s, u"Kod"_s, 90},
