@@ -104,6 +104,10 @@ inline constexpr char kInvoiceFinalisation[] = "fv/finalizacja";
 // (a QVariantMap of the note list's other filters: "route", "contractor"). onDone after an
 // invoice was saved.
 inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
+// The cost dictionary TForma111 as the chooser of cost positions of a purchase of type 3 (costing).
+// mode: the caller's; hands back the `koszty` row; the caller refuses a cost already on its
+// document with recipes::kCostAlreadyOnPurchase.
+inline constexpr char kCostPositions[] = "wybor/koszty";
 }  // namespace lent
 
 }  // namespace ui

@@ -98,7 +98,15 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
         ui::guarded(this, [this] {
             ui::FormRequest r;
             r.caller = this;
+            // The calculation starts from what the editor holds now, saved or not, and hands its
+            // figures back into the editor's fields.
             r.args.insert(u"indeks"_s, text(u"indeks"_s));
+            r.args.insert(u"tkod"_s, text(u"tkod"_s));
+            r.args.insert(u"nazwa"_s, text(u"nazwa"_s));
+            r.args.insert(u"cena_zak"_s, number("cena_zak"));
+            r.args.insert(u"ilek1h"_s, p_.value(u"ilek1h"_s).toDouble());
+            r.args.insert(u"km"_s, p_.value(u"km"_s).toDouble());
+            r.onDone = [this](const QVariant& result) { takeCostCalculation(result.toMap()); };
             ui::openLent(ui::lent::kCostCalculation, r);
         });
     });
@@ -175,6 +183,28 @@ void TForm6::przeliczCeny() {
     p.marza = number("marza");
     p.marzaS = number("MARZA_S");
     catalog::recalculate(p, vatText(), true);
+    setComputed("cena_sp", p.cenaSp);
+    setComputed("cena_b", p.cenaB);
+    setComputed("cena_bs", p.cenaBs);
+    setComputed("cena_ns", p.cenaNs);
+}
+
+void TForm6::takeCostCalculation(const QVariantMap& result) {
+    for (const char* c : {"ilek1h", "kpr", "kr", "km", "kcj"}) {
+        const QString column = QString::fromLatin1(c);
+        p_.set(column, result.value(column).toDouble());
+    }
+    setComputed("marza", result.value(u"marza"_s).toDouble());
+    if (number("cena_zak") > 0) {
+        przeliczCeny();
+        return;
+    }
+    catalog::Prices p;
+    p.cenaSp = result.value(u"cena_sp"_s).toDouble();
+    p.marzaS = number("MARZA_S");
+    p.cenaB = catalog::grossFromNet(p.cenaSp, vatText());
+    p.cenaBs = catalog::shopGross(p.cenaB, p.marzaS);
+    p.cenaNs = catalog::shopNet(p.cenaBs, vatText());
     setComputed("cena_sp", p.cenaSp);
     setComputed("cena_b", p.cenaB);
     setComputed("cena_bs", p.cenaBs);

@@ -25,6 +25,10 @@ public:
     void pobierz();
     // "Przypisz &Wszystkim": the shop net price for every own shop.
     void przypiszWszystkim();
+    // Takes the figures of the cost calculation (ilek1h, kpr, kr, km, kcj, cena_sp, marza) into the
+    // product being edited and derives the prices again. Without a material price the net price
+    // stays the calculated one (the margin formula would make it 0) and the gross prices follow it.
+    void takeCostCalculation(const QVariantMap& result);
 
 protected:
     void collect(catalog::Product& p) const override;

@@ -3,6 +3,7 @@
 
 #include "base/run_state.h"
 
+#include "recipes/forms/cost_forms.h"
 #include "recipes/forms/dough_list.h"
 #include "recipes/forms/recipe_list.h"
 #include "recipes/printouts.h"
@@ -24,6 +25,7 @@ void registerCommands() {
     ui::lendForm(ui::lent::kRecipes, ui::FormOpener([](const ui::FormRequest& r) {
                      return ui::openChooser(new TForm7(r.caller), r.mode, r.onChosen);
                  }));
+    registerCostingCommands();
 }
 
 }  // namespace recipes

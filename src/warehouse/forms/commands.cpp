@@ -2,8 +2,9 @@
 #include "warehouse/forms/commands.h"
 
 #include "ui/lent_forms.h"
-#include "warehouse/forms/lot_list.h"
 #include "warehouse/forms/count_commands.h"
+#include "warehouse/forms/history_forms.h"
+#include "warehouse/forms/lot_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,7 @@ void registerCommands() {
                      return ui::openModal(new TForm73(r.caller, r.args.value(u"indeks"_s).toString()));
                  }));
     registerCountCommands();
+    registerHistoryCommands();
 }
 
 }  // namespace warehouse
