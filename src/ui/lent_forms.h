@@ -104,6 +104,9 @@ inline constexpr char kInvoiceFinalisation[] = "fv/finalizacja";
 // (a QVariantMap of the note list's other filters: "route", "contractor"). onDone after an
 // invoice was saved.
 inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
+// The cost positions TForma111 as a chooser for a cost invoice's positions (cost calculation).
+// mode 1. Hands back the `koszty` row (indeks, tkod, nazwa, jm, gr_pod, cena_zak).
+inline constexpr char kCostPositions[] = "wybor/koszty";
 }  // namespace lent
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 
 #include "ui/lent_forms.h"
 #include "warehouse/forms/lot_list.h"
+#include "warehouse/forms/purchase_forms.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,7 @@ void registerCommands() {
     ui::lendForm(ui::lent::kRawMaterialLots, ui::FormOpener([](const ui::FormRequest& r) {
                      return ui::openModal(new TForm73(r.caller, r.args.value(u"indeks"_s).toString()));
                  }));
+    registerPurchaseCommands();  // purchases, corrections, the register and the summary
 }
 
 }  // namespace warehouse
