@@ -509,6 +509,7 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent, u"Lista wprowadzonych dokum
     grid_ = table({u"Nr [REJ]"_s, u"Nr [DOK]"_s, u"Nazwa [KONTRAHENT]"_s, u"Data [WYST]"_s, u"Wartość [B]"_s, u"Eksport"_s});
     grid_->setColumnWidth(2, 380);
     body()->addWidget(grid_, 1);
+    grid_->installEventFilter(this);
     detail_ = new QLabel;
     detail_->setObjectName(u"szczegoly"_s);
     detail_->setWordWrap(true);
@@ -627,17 +628,20 @@ void TForm27::usun() {
     reload();
 }
 
-void TForm27::keyPressEvent(QKeyEvent* e) {
-    const QString t = e->text();
-    if (e->key() == Qt::Key_Backspace) {
-        search_->setText(search_->text().chopped(search_->text().isEmpty() ? 0 : 1));
-        return;
+bool TForm27::eventFilter(QObject* o, QEvent* e) {
+    if (o == grid_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (k->key() == Qt::Key_Backspace) {
+            search_->setText(search_->text().chopped(search_->text().isEmpty() ? 0 : 1));
+            return true;
+        }
+        if (t.size() == 1 && (t[0].isLetterOrNumber() || t[0] == u' ')) {
+            search_->setText(search_->text() + t);
+            return true;
+        }
     }
-    if (t.size() == 1 && (t[0].isLetterOrNumber() || t[0] == u' ')) {
-        search_->setText(search_->text() + t);
-        return;
-    }
-    ui::Form::keyPressEvent(e);
+    return ui::Form::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -95,7 +95,8 @@ public:
     void zmiana();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    // Letters, digits and spaces typed in the grid go to the search field, Backspace takes one off.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void showDetail();
