@@ -220,6 +220,7 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
     grid_ = table({u"Indeks"_s, u"Kod"_s, u"Nazwa towaru / usługi"_s, u"Ilość"_s, u"Jm"_s, u"Cena [N]"_s, u"VAT"_s,
                    u"Wartość [N]"_s, u"Podatek"_s, u"Wartość [B]"_s});
     grid_->setObjectName(u"pozycje"_s);
+    grid_->setColumnWidth(2, 300);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { ui::guarded(this, [this] { changeCurrent(); }); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0 || row >= int(p_.lines.size())) return lot_->clear();
@@ -596,7 +597,7 @@ void TForm27::showDetail() {
     const PurchaseTotals& t = h->totals;
     detail_->setText(
         u"%1  %2   Sposób płatności: %3   Nr dok.: %4 z dnia %5   Nr rej.: %6 z dnia %7\n"
-        "22/23%%: %8 + %9   07/08%%: %10 + %11   05%%: %12 + %13   03%%: %14 + %15   00%%: %16   ZW: %17   N: %18\n"
+        "22/23%: %8 + %9   07/08%: %10 + %11   05%: %12 + %13   03%: %14 + %15   00%: %16   ZW: %17   N: %18\n"
         "Spłacony w kwocie: %19   Wprowadził: %20   Modyfikował: %21"_s.arg(h->nzwKontr, h->nzwKontr2,
                                                                           sposob[qBound(0, h->sposob, 2)], h->numer,
                                                                           h->dataW.toString(u"dd-MM-yyyy"_s), h->nrStr,
