@@ -753,10 +753,10 @@ TfKZakup::TfKZakup(QWidget* parent) : ui::Form(parent, u"Korekta zakupu"_s) {
     const QStringList cols{u"Indeks"_s, u"Nazwa"_s, u"VAT"_s, u"Ilość"_s, u"Cena [N]"_s, u"Wartość [N]"_s,
                            u"Podatek"_s, u"Wartość [B]"_s};
     positions = table(cols);
-    positions->setColumnWidth(1, 300);
+    positions->setColumnWidth(1, 240);
     body()->addWidget(positions, 1);
     corrections = table(cols);
-    corrections->setColumnWidth(1, 300);
+    corrections->setColumnWidth(1, 240);
     body()->addWidget(new QLabel(u"Korekty pozycji:"_s));
     body()->addWidget(corrections, 1);
     kierunek = new QLabel;
