@@ -189,6 +189,16 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
     sposob_->setCurrentIndex(h.sposob);
     head->addWidget(new QLabel(u"Sposób płatności:"_s), 4, 0);
     head->addWidget(sposob_, 4, 1);
+    // The supplier's bank, shown only for a non-cash payment.
+    auto* bank = new QLabel;
+    bank->setObjectName(u"bank"_s);
+    head->addWidget(bank, 5, 1);
+    auto showBank = [this, bank] {
+        bank->setText(u"Bank: "_s + p_.header.bkod);
+        bank->setVisible(sposob_->currentIndex() != 0);
+    };
+    connect(sposob_, &QComboBox::currentIndexChanged, this, showBank);
+    showBank();
     typ_ = new QLabel;
     auto* typButton = new QPushButton(u"F2 - Wybierz"_s);
     typButton->setObjectName(u"typ_dok"_s);
@@ -220,7 +230,7 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
     grid_ = table({u"Indeks"_s, u"Kod"_s, u"Nazwa towaru / usługi"_s, u"Ilość"_s, u"Jm"_s, u"Cena [N]"_s, u"VAT"_s,
                    u"Wartość [N]"_s, u"Podatek"_s, u"Wartość [B]"_s});
     grid_->setObjectName(u"pozycje"_s);
-    grid_->setColumnWidth(2, 300);
+    grid_->setColumnWidth(2, 200);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { ui::guarded(this, [this] { changeCurrent(); }); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0 || row >= int(p_.lines.size())) return lot_->clear();
@@ -283,6 +293,10 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
                                h.totals.ntzw};
         for (int r = 0; r < 7; ++r) summary_->item(r, 1)->setText(money(nets[r]));
     }
+    connect(sumarycznie_, &QRadioButton::toggled, this, [this](bool on) {
+        p_.header.typdz = on ? typdz::Sumarycznie : typdz::Szczegolowo;
+        showLines();
+    });
     showLines();
     resize(1100, 640);
 }
@@ -301,6 +315,7 @@ void TForm25::takeSupplier(const QSqlRecord& k) {
     sposob_->setCurrentIndex(sposob >= 0 && sposob <= 2 ? sposob : 0);
     termin_->setDate(dataW_->date().addDays(h.ileDni));
     supplier_->setText(h.nzwKontr + u"  "_s + h.nzwKontr2);
+    if (auto* bank = findChild<QLabel*>(u"bank"_s)) bank->setText(u"Bank: "_s + h.bkod);
 }
 
 void TForm25::setType(int typDok) {
