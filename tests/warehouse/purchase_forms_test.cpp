@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -160,6 +161,30 @@ TEST_F(PurchaseFormsTest, CorrectionThroughItsWindows) {
     EXPECT_EQ(test_support::count(u"dok_zak"_s, u"typdz = 9"_s), 1);
     EXPECT_DOUBLE_EQ(stan(u"00100"_s), 3);
     expectClean();
+}
+
+TEST_F(PurchaseFormsTest, SummaryModeSavesTheTypedAmountsWithoutPositions) {
+    test_support::MessageBoxes boxes(true);
+    TForm25 f(nullptr);
+    f.takeSupplier(rowOf(u"kontrah"_s, u"numer = 501"_s));
+    f.numerEdit()->setText(u"R 5"_s);
+    for (QRadioButton* r : f.findChildren<QRadioButton*>())
+        if (r->text() == u"Sumarycznie"_s) r->setChecked(true);
+    ASSERT_TRUE(f.summaryGrid()->isVisibleTo(&f));
+    EXPECT_FALSE(f.f6());
+    ASSERT_TRUE(f.headerAccepted());
+    EXPECT_FALSE(f.f6());  // no amounts
+    EXPECT_EQ(boxes.shown.last().section(u'|', 1), kMsgBrakKwot);
+    f.summaryGrid()->item(0, 1)->setText(u"100"_s);
+    EXPECT_EQ(f.summaryGrid()->item(0, 3)->text(), u"122.00"_s);  // 22 % with the default rate set
+    f.paidEdit()->setText(u"122"_s);
+    EXPECT_TRUE(f.f6());
+    const std::optional<PurchaseHeader> h = loadPurchaseHeader(17);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->typdz, typdz::Sumarycznie);
+    EXPECT_DOUBLE_EQ(h->totals.br22, 122);
+    EXPECT_EQ(test_support::count(u"poz_zak"_s), 0);
+    EXPECT_EQ(ledgerRows(), 0);
 }
 
 TEST_F(PurchaseFormsTest, WindowsFitTheScreenAndCommandsAreLent) {
