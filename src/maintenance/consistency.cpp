@@ -7,6 +7,7 @@
 #include "store/connection.h"
 #include "warehouse/ledger_check.h"
 #include "warehouse/count_check.h"
+#include "warehouse/purchase_check.h"
 
 #include <QSqlQuery>
 
@@ -68,6 +69,7 @@ store::CheckReport checkConsistency() {
     checkIntegrity(r);
     if (!store::Db::isAttached(store::Alias::Tarn)) return r;
     warehouse::checkLedger(r);
+    warehouse::checkPurchases(r);  // purchases: ZA/ZK rows equal the positions
     base::checkCounters(r);
     checkDocumentLines(r);
     delivery::checkConsistency(r);

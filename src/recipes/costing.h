@@ -15,7 +15,6 @@ struct Cost {
 };
 
 inline const QString kCostDeleteQuestion = QStringLiteral("Czy na pewno usunąć ten rekord z bazy ?");
-inline const QString kCostAlreadyOnPurchase = QStringLiteral("Na dokumencie zakupu - istnieje już ta pozycja !!!");
 
 // The key a new cost would get: the counter `koszt` as it stands.
 QString nextCostKey();

@@ -106,7 +106,7 @@ inline constexpr char kInvoiceFinalisation[] = "fv/finalizacja";
 inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
 // The cost dictionary TForma111 as the chooser of cost positions of a purchase of type 3 (costing).
 // mode: the caller's; hands back the `koszty` row; the caller refuses a cost already on its
-// document with recipes::kCostAlreadyOnPurchase.
+// document (warehouse::kMsgPozycjaIstnieje).
 inline constexpr char kCostPositions[] = "wybor/koszty";
 }  // namespace lent
 

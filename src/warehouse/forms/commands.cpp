@@ -5,6 +5,7 @@
 #include "warehouse/forms/count_commands.h"
 #include "warehouse/forms/history_forms.h"
 #include "warehouse/forms/lot_list.h"
+#include "warehouse/forms/purchase_forms.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,7 @@ void registerCommands() {
                  }));
     registerCountCommands();
     registerHistoryCommands();
+    registerPurchaseCommands();  // purchases, corrections, the register and the summary
 }
 
 }  // namespace warehouse

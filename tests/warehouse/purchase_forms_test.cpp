@@ -1,0 +1,209 @@
+// The purchase windows driven as a user drives them: the header accepted by the first F6, a
+// position through the position editor, F6 saving, the register with its filters and deletion,
+// and a correction through its three windows.
+#include "purchase_fixture.h"
+
+#include "support/rows.h"
+#include "support/widgets.h"
+#include "ui/lent_forms.h"
+#include "warehouse/forms/purchase_forms.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace warehouse;
+
+namespace purchase_test {
+namespace {
+
+QSqlRecord rowOf(const QString& table, const QString& where) {
+    QSqlQuery q = store::exec(u"SELECT * FROM tarn.%1 WHERE %2"_s.arg(table, where));
+    q.next();
+    return q.record();
+}
+
+class PurchaseFormsTest : public PurchaseTest {
+protected:
+    void TearDown() override {
+        TForm25::positionHook() = nullptr;
+        TfKZakup::correctionHook() = nullptr;
+        TfKZakup::headerHook() = nullptr;
+        PurchaseTest::TearDown();
+    }
+    // Fills the position editor the way the user types into it.
+    static void answerPosition(const QString& ilosc, const QString& partia, const QString& opakowanie) {
+        TForm25::positionHook() = [=](TForm26* f) {
+            f->field(u"ilosc"_s)->setText(ilosc);
+            f->field(u"partia"_s)->setText(partia);
+            f->field(u"opakowanie"_s)->setText(opakowanie);
+            f->zapisz();
+        };
+    }
+};
+
+TEST_F(PurchaseFormsTest, NewPurchaseFromHeaderToSavedDocument) {
+    test_support::MessageBoxes boxes(true);
+    TForm25 f(nullptr);
+    test_support::shot(&f, u"tform25_naglowek"_s);
+    // The first F6 accepts the header: first the supplier, then the number.
+    ui::lendForm(QString::fromLatin1(ui::lent::kContractors), ui::FormOpener([](const ui::FormRequest&) { return nullptr; }));
+    EXPECT_FALSE(f.f6());
+    EXPECT_EQ(boxes.shown.value(0).section(u'|', 1), kMsgBrakKontrahenta);
+    f.takeSupplier(rowOf(u"kontrah"_s, u"numer = 501"_s));
+    EXPECT_FALSE(f.f6());
+    EXPECT_EQ(boxes.shown.value(1).section(u'|', 1), kMsgBrakNumeru);
+    f.numerEdit()->setText(u"FV 1/26"_s);
+    ui::lendForm(QString::fromLatin1(ui::lent::kProducts), ui::FormOpener([](const ui::FormRequest&) { return nullptr; }));
+    EXPECT_FALSE(f.f6());
+    ASSERT_TRUE(f.headerAccepted());
+
+    // A raw-material position without a lot is refused and not added.
+    store::exec(u"UPDATE tarn.towary SET cena_zak = 2.345 WHERE indeks = '00100'"_s);
+    answerPosition(u"10"_s, {}, {});
+    f.addFrom(rowOf(u"towary"_s, u"indeks = '00100'"_s));
+    EXPECT_TRUE(boxes.shown.join(u"\n"_s).contains(u"Numer partii"_s)) << boxes.shown.join(u"\n"_s).toStdString();
+    EXPECT_EQ(f.grid()->rowCount(), 0);
+    answerPosition(u"10"_s, u"L1"_s, u"dobry"_s);
+    f.addFrom(rowOf(u"towary"_s, u"indeks = '00100'"_s));
+    ASSERT_EQ(f.grid()->rowCount(), 1);
+    EXPECT_EQ(f.grid()->item(0, 7)->text(), u"23.45"_s);
+    test_support::shot(&f, u"tform25_pozycje"_s);
+
+    f.paidEdit()->setText(u"24.62"_s);
+    EXPECT_TRUE(f.f6());
+    EXPECT_EQ(test_support::count(u"dok_zak"_s), 1);
+    EXPECT_DOUBLE_EQ(stan(u"00100"_s), 13);
+    EXPECT_DOUBLE_EQ(loadPurchaseHeader(17)->splacono, 24.62);
+    expectClean();
+}
+
+TEST_F(PurchaseFormsTest, RegisterFiltersShowsUnpaidInRedAndDeletesUnderTheRule) {
+    Purchase a = purchase(typdok::Surowiec, {line(u"00100"_s, 10, 2, u"5"_s, u"L1"_s)});
+    savePurchase(a, u"anna"_s, kReg);
+    Purchase b = purchase(typdok::Towar, {line(u"00300"_s, 2, 5, u"8"_s, {}, false)});
+    b.header.splacono = 10.8;
+    savePurchase(b, u"anna"_s, kReg);
+
+    test_support::MessageBoxes boxes(true);
+    TForm27 list(nullptr);
+    test_support::shot(&list, u"tform27"_s);
+    ASSERT_EQ(list.grid()->rowCount(), 2);
+    EXPECT_EQ(list.grid()->item(0, 0)->text(), u"18"_s);  // newest first
+    EXPECT_EQ(list.grid()->item(1, 4)->foreground().color(), QColor(Qt::red));
+    EXPECT_NE(list.grid()->item(0, 4)->foreground().color(), QColor(Qt::red));
+    EXPECT_FALSE(list.exportButton()->isEnabled());
+    list.paidFilter()->setCurrentIndex(2);  // NIESPŁACONE
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(list.grid()->item(0, 0)->text(), u"17"_s);
+    list.paidFilter()->setCurrentIndex(0);
+    list.typeFilter()->setCurrentIndex(1);  // ZAKUP - TOWARY
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    list.typeFilter()->setCurrentIndex(list.typeFilter()->count() - 1);
+    QTest::keyClicks(list.grid(), u"XY"_s);
+    EXPECT_EQ(list.search()->text(), u"XY"_s);
+    EXPECT_EQ(list.grid()->rowCount(), 0);
+    QTest::keyClick(list.grid(), Qt::Key_Backspace);
+    QTest::keyClick(list.grid(), Qt::Key_Backspace);
+    ASSERT_EQ(list.grid()->rowCount(), 2);
+
+    // Consumed since: refused with the document message before the question.
+    aktualizacja_stanow_surowca(u"00100"_s, 1, u"9"_s, kReg);
+    list.grid()->setCurrentCell(1, 0);
+    list.usun();
+    EXPECT_EQ(boxes.shown.last().section(u'|', 1), kOdmowaDokumentuZakupu);
+    EXPECT_EQ(test_support::count(u"dok_zak"_s), 2);
+    list.grid()->setCurrentCell(0, 0);
+    list.usun();
+    EXPECT_EQ(test_support::count(u"dok_zak"_s), 1);
+    EXPECT_DOUBLE_EQ(stan(u"00300"_s), 1);
+    expectClean();
+}
+
+TEST_F(PurchaseFormsTest, CorrectionThroughItsWindows) {
+    Purchase a = purchase(typdok::Surowiec, {line(u"00100"_s, 10, 2.345, u"5"_s, u"L1"_s)});
+    savePurchase(a, u"anna"_s, kReg);
+    test_support::MessageBoxes boxes(true);
+    TfKZakup k(nullptr);
+    k.wczytaj();
+    EXPECT_EQ(boxes.shown.last().section(u'|', 1), kMsgKorektaBrakKodu);
+    k.kod->setText(u"MLYN"_s);
+    k.numer->setText(u"FV 12/03"_s);
+    k.wczytaj();
+    ASSERT_EQ(k.positions->rowCount(), 1);
+    k.koryguj();
+    EXPECT_EQ(boxes.shown.last().section(u'|', 1), kMsgKorektaZaznacz);
+    k.positions->setCurrentCell(0, 0);
+    TfKZakup::correctionHook() = [](TfKorektaPozycji* f) {
+        f->ilosc->setText(u"0"_s);
+        f->zapisz();
+    };
+    k.koryguj();
+    ASSERT_EQ(k.corrected().size(), 1u);
+    EXPECT_TRUE(k.kierunek->text().startsWith(u"Zmniejszenie"_s));
+    k.koryguj();
+    EXPECT_EQ(boxes.shown.last().section(u'|', 1), kMsgKorektaJuzKorygowana);
+    test_support::shot(&k, u"tfkzakup"_s);
+    TfKZakup::headerHook() = [](TfZapisZK* f) {
+        test_support::shot(f, u"tfzapiszk"_s);
+        f->numer->setText(u"KOR 1"_s);
+        f->keyButton(Qt::Key_F6)->click();
+    };
+    k.zapisz();
+    EXPECT_EQ(test_support::count(u"dok_zak"_s, u"typdz = 9"_s), 1);
+    EXPECT_DOUBLE_EQ(stan(u"00100"_s), 3);
+    expectClean();
+}
+
+TEST_F(PurchaseFormsTest, SummaryModeSavesTheTypedAmountsWithoutPositions) {
+    test_support::MessageBoxes boxes(true);
+    TForm25 f(nullptr);
+    f.takeSupplier(rowOf(u"kontrah"_s, u"numer = 501"_s));
+    f.numerEdit()->setText(u"R 5"_s);
+    for (QRadioButton* r : f.findChildren<QRadioButton*>())
+        if (r->text() == u"Sumarycznie"_s) r->setChecked(true);
+    ASSERT_TRUE(f.summaryGrid()->isVisibleTo(&f));
+    EXPECT_FALSE(f.f6());
+    ASSERT_TRUE(f.headerAccepted());
+    EXPECT_FALSE(f.f6());  // no amounts
+    EXPECT_EQ(boxes.shown.last().section(u'|', 1), kMsgBrakKwot);
+    f.summaryGrid()->item(0, 1)->setText(u"100"_s);
+    EXPECT_EQ(f.summaryGrid()->item(0, 3)->text(), u"122.00"_s);  // 22 % with the default rate set
+    f.paidEdit()->setText(u"122"_s);
+    EXPECT_TRUE(f.f6());
+    const std::optional<PurchaseHeader> h = loadPurchaseHeader(17);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->typdz, typdz::Sumarycznie);
+    EXPECT_DOUBLE_EQ(h->totals.br22, 122);
+    EXPECT_EQ(test_support::count(u"poz_zak"_s), 0);
+    EXPECT_EQ(ledgerRows(), 0);
+}
+
+TEST_F(PurchaseFormsTest, WindowsFitTheScreenAndCommandsAreLent) {
+    registerPurchaseCommands();
+    for (const char* key : {"fz_nowy", "fz_korekta", "fz_lista", "zakupy_dostawca"})
+        EXPECT_TRUE(ui::isLent(QString::fromLatin1(key))) << key;
+    test_support::MessageBoxes boxes(true);
+    TfZakup1 z(nullptr);
+    z.drukuj();
+    EXPECT_EQ(boxes.shown.last().section(u'|', 1), u"Proszę wybrać dostawcę !!!"_s);
+    test_support::shot(&z, u"tfzakup1"_s);
+    TForm25 f(nullptr);
+    TForm27 l(nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{&z, &f, &l}) {
+        w->show();
+        EXPECT_LE(w->frameGeometry().width(), 1366);
+        EXPECT_LE(w->frameGeometry().height(), 768);
+    }
+}
+
+}  // namespace
+}  // namespace purchase_test
