@@ -6,6 +6,7 @@
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "warehouse/ledger_check.h"
+#include "warehouse/release_check.h"
 
 #include <QSqlQuery>
 
@@ -71,6 +72,7 @@ store::CheckReport checkConsistency() {
     checkDocumentLines(r);
     delivery::checkConsistency(r);
     invoices::checkConsistency(r);
+    warehouse::checkReleases(r);
     return r;
 }
 
