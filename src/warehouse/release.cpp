@@ -5,6 +5,7 @@
 #include "catalog/special_prices.h"
 #include "documents/row_keys.h"
 #include "documents/stock_release.h"
+#include "orders/standing_orders.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/transaction.h"
@@ -159,6 +160,34 @@ double ReleaseEntry::grossTotal() const {
     return sum;
 }
 
+int ReleaseEntry::fetchStandingOrders(const QString& table) {
+    if (!orders::orderSetOfTable(table)) throw store::Refusal(kWWBladZamowien);
+    // The table name comes from the fixed list of order tables, never from input.
+    QSqlQuery q = store::exec(u"SELECT o.nr_towaru, o.ilosc, t.ile_jm FROM tarn.%1 o "
+                              "JOIN tarn.towary t ON t.indeks = o.nr_towaru "
+                              "WHERE o.nr_kontrah = :k ORDER BY o.id_w"_s.arg(table),
+                              {{u":k"_s, kodK}});
+    int rows = 0, added = 0;
+    while (q.next()) {
+        ++rows;
+        const QString indeks = q.value(0).toString();
+        bool present = false;
+        for (const ReleaseLine& l : lines_) present = present || l.indeks == indeks;
+        if (present) continue;
+        const double ileJm = q.value(2).toDouble() > 0 ? q.value(2).toDouble() : 1;
+        ReleaseLine l = lineForProduct(kodK, indeks);
+        l.iloscW = q.value(1).toDouble() * ileJm;
+        l.zwrot = 0;
+        l.suma = l.iloscW;
+        valueLine(l);
+        lines_.push_back(l);
+        ++added;
+    }
+    if (rows == 0) throw store::Refusal(kWWBrakZamowien, {}, u"Informacja !"_s);
+    orderTable = table;
+    return added;
+}
+
 qint64 proposedReleaseNumber() { return base::proposeNumber(u"ww"_s); }
 
 qint64 saveRelease(const ReleaseEntry& e) {
@@ -176,6 +205,9 @@ qint64 saveRelease(const ReleaseEntry& e) {
                  {u":data_w"_s, dateValue(e.dataW)}});
     documents::RowKeys lineKeys(u"tarn.poz_ww"_s);
     for (const ReleaseLine& l : e.lines()) insertLine(lineKeys, numer, l);
+    if (orders::orderSetOfTable(e.orderTable))
+        store::exec(u"UPDATE tarn.%1 SET dd = 'PA', akc = 'T' WHERE nr_kontrah = :k"_s.arg(e.orderTable),
+                    {{u":k"_s, e.kodK}});
     tx.commit();
     return numer;
 }

@@ -39,6 +39,9 @@ inline const QString kWWBrakStanu = QStringLiteral(
 inline const QString kWWNieUsuwaj = QStringLiteral("Niestety, zatwierdzonego dokumentu nie można usunąć !!!");
 inline const QString kWWBladAktualizacji = QStringLiteral("Błąd aktualizacji dokumentu WW");
 inline const QString kWWBrakDokumentu = QStringLiteral("Tego dokumentu WW nie ma już w bazie !!!");
+inline const QString kWWBrakZamowien =
+    QStringLiteral("Brak wpisanych pozycji dla tego kontrahenta w zamówieniach stałych !!!");
+inline const QString kWWBladZamowien = QStringLiteral("Błąd pobierania danych z zamówień !!!");
 inline const QString kWWBrakIndeksu = QStringLiteral("Brak indeksu !!!");
 
 // ---- lines ---------------------------------------------------------------------------------
@@ -77,7 +80,9 @@ public:
     qint64 kodK = 0;
     QString nazwaK{};
     QDate dataW{};
-    bool fromOrders = false;  // started from the standing-order screen
+    // The standing-order table the lines were fetched from (F3); saving marks the point's rows
+    // there as taken (dd "PA", akc "T").
+    QString orderTable{};
 
     // "&Ok !": the point must be chosen.
     void acceptHeader() const;
@@ -86,6 +91,10 @@ public:
     // The quantity window: issued and returned; suma and the values follow.
     void setQuantities(size_t i, double issued, double returned);
     void removeLine(size_t i);
+    // F3: one line per ordered product of the point in the order table (issued = ordered x the
+    // product's ile_jm, nothing returned), the products on the release already left as they are.
+    // Refusal(kWWBrakZamowien) when the point has no order rows. Returns the lines added.
+    int fetchStandingOrders(const QString& orderTable);
     const std::vector<ReleaseLine>& lines() const { return lines_; }
     double grossTotal() const;
 

@@ -3,12 +3,14 @@
 
 #include "ui/lent_forms.h"
 #include "warehouse/forms/lot_list.h"
+#include "warehouse/forms/release_forms.h"
 
 using namespace Qt::StringLiterals;
 
 namespace warehouse {
 
 void registerCommands() {
+    registerReleaseCommands();
     // "Szczegóły stanów" of the product list.
     ui::lendForm(ui::lent::kRawMaterialLots, ui::FormOpener([](const ui::FormRequest& r) {
                      return ui::openModal(new TForm73(r.caller, r.args.value(u"indeks"_s).toString()));
