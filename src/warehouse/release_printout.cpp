@@ -50,7 +50,8 @@ Point pointOf(qint64 numer) {
     return p;
 }
 
-// The point's own code and name of its products (kontrtow: kkod is the point's number).
+// The point's own code and name of its products by product key (kontrtow: kkod is the point's number,
+// tkod the product key).
 std::map<QString, std::pair<QString, QString>> ownCodesOf(qint64 point) {
     std::map<QString, std::pair<QString, QString>> out;
     QSqlQuery q = store::exec(u"SELECT tkod, n_tkod, n_tnazwa FROM tarn.kontrtow WHERE kkod = :k ORDER BY id_w"_s,
@@ -119,7 +120,7 @@ print::Producer releaseProducer(qint64 numer, const ReleasePrintOptions& o) {
             ++n;
             QString kod = byCode ? l.tkod : l.indeks;
             QString nazwa = l.nazwa;
-            if (const auto it = own.find(l.tkod); it != own.end()) {
+            if (const auto it = own.find(l.indeks); it != own.end()) {
                 if (!it->second.first.trimmed().isEmpty()) kod = it->second.first;
                 if (!it->second.second.trimmed().isEmpty()) nazwa = it->second.second;
             }
@@ -138,7 +139,7 @@ print::Producer releaseProducer(qint64 numer, const ReleasePrintOptions& o) {
         }
         f.line(dashes(width));
         f.line(u"|"_s + right(u"Razem dokument ->"_s, 69) + u"|"_s + formatNumber(sumW, 9, 2) + u"|"_s +
-               formatNumber(sumZ, 11, 2) + u"|"_s + formatNumber(sumS, 12, 2) + u"|"_s + right(u"netto:"_s, 14) + u"|"_s +
+               formatNumber(sumZ, 11, 2) + u"|"_s + formatNumber(sumS, 12, 2) + u"|"_s + QString(14, u' ') + u"|"_s +
                formatNumber(gross, 11, 2) + u"|"_s);
         f.line(QString(93, u' ') + u"Wartość netto: "_s + formatNumber(net, 11, 2));
         f.line();
