@@ -102,20 +102,21 @@ TForm36::TForm36(QWidget* parent, std::optional<FromOrder> fromOrder)
 
     setLines<ReleaseLine>(entry_.lines(),
                           {
-                              {u"Kod"_s, 90, -1, [](const ReleaseLine& l) { return QVariant(l.tkod); }},
-                              {u"Nazwa wyrobu"_s, 320, -1, [](const ReleaseLine& l) { return QVariant(l.nazwa); }},
-                              {u"Wydano"_s, 90, -1, [](const ReleaseLine& l) { return QVariant(quantityText(l.iloscW)); },
+                              {u"Kod"_s, 80, -1, [](const ReleaseLine& l) { return QVariant(l.tkod); }},
+                              {u"Nazwa wyrobu"_s, 230, -1, [](const ReleaseLine& l) { return QVariant(l.nazwa); }},
+                              {u"Wydano"_s, 80, -1, [](const ReleaseLine& l) { return QVariant(quantityText(l.iloscW)); },
                                Qt::AlignRight},
-                              {u"Zwrócono"_s, 90, -1, [](const ReleaseLine& l) { return QVariant(quantityText(l.zwrot)); },
+                              {u"Zwrócono"_s, 80, -1, [](const ReleaseLine& l) { return QVariant(quantityText(l.zwrot)); },
                                Qt::AlignRight},
-                              {u"Różnica"_s, 90, -1, [](const ReleaseLine& l) { return QVariant(quantityText(l.suma)); },
+                              {u"Różnica"_s, 80, -1, [](const ReleaseLine& l) { return QVariant(quantityText(l.suma)); },
                                Qt::AlignRight},
-                              {u"Cena Brutto"_s, 100, 2, [](const ReleaseLine& l) { return QVariant(l.cenaB); }},
-                              {u"Wartość brutto"_s, 110, 2, [](const ReleaseLine& l) { return QVariant(l.suma * l.cenaB); }},
+                              {u"Cena Brutto"_s, 90, 2, [](const ReleaseLine& l) { return QVariant(l.cenaB); }},
+                              {u"Wartość brutto"_s, 100, 2, [](const ReleaseLine& l) { return QVariant(l.suma * l.cenaB); }},
                           });
     setDeleteQuestion(u"Czy na pewno usunąć ten rekord z bazy ???"_s, u"UWAGA !!! - USUWANIE !!!"_s);
     setLeaveQuestion({}, {});
     ok_->setDefault(true);
+    connect(this, &ui::DocumentEditor::currentLineChanged, this, [this] { showHeader(); });
     showHeader();
     resize(1000, 620);
 }
@@ -398,14 +399,14 @@ TfWWSpecyfikacja::TfWWSpecyfikacja(QWidget* parent, qint64 numer)
     setQuery(u"SELECT indeks_w, tkod, nazwa_w, ilosc_w, zwrot, suma, cena_b, wrt_b, partia FROM tarn.poz_ww "
              "WHERE numer_d = :n ORDER BY id_w"_s,
              {{u":n"_s, numer}},
-             {{u"tkod"_s, u"Kod"_s, 90},
-              {u"nazwa_w"_s, u"Nazwa wyrobu"_s, 300},
-              {u"ilosc_w"_s, u"Wydano"_s, 80, 2},
-              {u"zwrot"_s, u"Zwrócono"_s, 80, 2},
-              {u"suma"_s, u"Różnica"_s, 80, 2},
-              {u"cena_b"_s, u"Cena brutto"_s, 90, 2},
+             {{u"tkod"_s, u"Kod"_s, 75},
+              {u"nazwa_w"_s, u"Nazwa wyrobu"_s, 210},
+              {u"ilosc_w"_s, u"Wydano"_s, 70, 2},
+              {u"zwrot"_s, u"Zwrócono"_s, 75, 2},
+              {u"suma"_s, u"Różnica"_s, 70, 2},
+              {u"cena_b"_s, u"Cena brutto"_s, 85, 2},
               {u"wrt_b"_s, u"Wartość brutto"_s, 100, 2},
-              {u"partia"_s, u"Partia"_s, 100}});
+              {u"partia"_s, u"Partia"_s, 60}});
     addSearchHeader(u"Kod:"_s, [this] { applyFilter(); });
     setRowFilter([this](int row) {
         const QString f = searchEdit()->text().trimmed();
