@@ -202,3 +202,31 @@ TEST_F(ReleaseTest, TheCheckFindsWWRowsPostedTwiceOrWithoutAnApprovedRelease) {
     EXPECT_TRUE(v.join(u"\n"_s).contains(u"dokument WW nr 1, towar 20001 zaksięgowany 2 razy"_s)) << v.join(u"\n"_s).toStdString();
     EXPECT_TRUE(v.join(u"\n"_s).contains(u"zapisy WW dokumentu 2, który nie jest zatwierdzony"_s));
 }
+
+TEST_F(ReleaseTest, StandingOrdersBecomeLinesAndSavingMarksTheOrderTaken) {
+    store::exec(u"UPDATE tarn.towary SET ile_jm = 2 WHERE indeks = :i"_s, {{u":i"_s, kRolls}});
+    addOrder(u"zamowienia"_s, kShop, kBread, {6, 1, 0, 0, 0, 0}, {}, u""_s);
+    addOrder(u"zamowienia"_s, kShop, kRolls, {15, 0, 0, 0, 0, 0}, {}, u""_s);
+    addOrder(u"zamowienia"_s, 14, kBread, {3, 0, 0, 0, 0, 0}, {}, u""_s);
+
+    ReleaseEntry none(delivery_test::kDzien);
+    none.kodK = 99;
+    try {
+        none.fetchStandingOrders(u"zamowienia"_s);
+        FAIL();
+    } catch (const store::Refusal& r) {
+        EXPECT_EQ(r.message(), kWWBrakZamowien);
+    }
+
+    ReleaseEntry e = entry(kShop, {{kBread, 1, 0}});
+    EXPECT_EQ(e.fetchStandingOrders(u"zamowienia"_s), 1);  // the bread typed already stays as typed
+    ASSERT_EQ(e.lines().size(), 2u);
+    EXPECT_DOUBLE_EQ(e.lines()[0].iloscW, 1);
+    EXPECT_DOUBLE_EQ(e.lines()[1].iloscW, 30);  // 15 ordered x ile_jm 2
+    EXPECT_DOUBLE_EQ(e.lines()[1].suma, 30);
+    EXPECT_EQ(e.lines()[1].jm, u"szt"_s);
+    saveRelease(e);
+    EXPECT_EQ(count(u"tarn.zamowienia"_s, u"nr_kontrah = 12 AND dd = 'PA' AND akc = 'T'"_s), 2);
+    EXPECT_EQ(count(u"tarn.zamowienia"_s, u"nr_kontrah = 14 AND akc = 'T'"_s), 0);
+    EXPECT_THROW(e.fetchStandingOrders(u"towary"_s), store::Refusal);
+}
