@@ -3,8 +3,6 @@
 #include "base/helpers.h"
 #include "base/numbering.h"
 #include "catalog/special_prices.h"
-#include "documents/row_keys.h"
-#include "documents/stock_release.h"
 #include "orders/standing_orders.h"
 #include "store/connection.h"
 #include "store/errors.h"
@@ -49,12 +47,11 @@ ReleaseLine lineFrom(const QSqlQuery& q) {
     return l;
 }
 
-void insertLine(documents::RowKeys& keys, qint64 numer, const ReleaseLine& l) {
-    store::exec(u"INSERT INTO tarn.poz_ww (id_w, numer_d, %1) VALUES (:id_w, :numer_d, :indeks_w, :tkod, :nazwa_w, "
+void insertLine(qint64 numer, const ReleaseLine& l) {
+    store::exec(u"INSERT INTO tarn.poz_ww (numer_d, %1) VALUES (:numer_d, :indeks_w, :tkod, :nazwa_w, "
                 ":jm, :sww, :vat, :ilosc_w, :zwrot, :suma, :cena_j, :cena_hb, :cena_b, :wrt_n, :wrt_b, :kwota_vat, "
                 ":partia, :stanpartii)"_s.arg(kLineColumns),
-                {{u":id_w"_s, keys.next()},
-                 {u":numer_d"_s, numer},
+                {{u":numer_d"_s, numer},
                  {u":indeks_w"_s, l.indeks},
                  {u":tkod"_s, l.tkod},
                  {u":nazwa_w"_s, l.nazwa.left(50)},
@@ -195,16 +192,13 @@ qint64 saveRelease(const ReleaseEntry& e) {
     if (e.lines().empty()) throw store::Refusal(kWWBrakPozycji, {}, kWWInformacja);
     store::Transaction tx;
     const qint64 numer = base::drawNumber(u"ww"_s);
-    documents::RowKeys headerKeys(u"tarn.dok_ww"_s);
-    store::exec(u"INSERT INTO tarn.dok_ww (id_w, numer, kod_k, nazwa_k, data_w, zatwierdz, przez) "
-                "VALUES (:id_w, :numer, :kod_k, :nazwa_k, :data_w, '', '')"_s,
-                {{u":id_w"_s, headerKeys.next()},
-                 {u":numer"_s, numer},
+    store::exec(u"INSERT INTO tarn.dok_ww (numer, kod_k, nazwa_k, data_w, zatwierdz, przez) "
+                "VALUES (:numer, :kod_k, :nazwa_k, :data_w, '', '')"_s,
+                {{u":numer"_s, numer},
                  {u":kod_k"_s, e.kodK},
                  {u":nazwa_k"_s, e.nazwaK.left(30)},
                  {u":data_w"_s, dateValue(e.dataW)}});
-    documents::RowKeys lineKeys(u"tarn.poz_ww"_s);
-    for (const ReleaseLine& l : e.lines()) insertLine(lineKeys, numer, l);
+    for (const ReleaseLine& l : e.lines()) insertLine(numer, l);
     if (orders::orderSetOfTable(e.orderTable))
         store::exec(u"UPDATE tarn.%1 SET dd = 'PA', akc = 'T' WHERE nr_kontrah = :k"_s.arg(e.orderTable),
                     {{u":k"_s, e.kodK}});
@@ -267,8 +261,7 @@ void addSpecificationLine(qint64 numer, ReleaseLine line) {
         throw store::Refusal(kWWPozycjaJuzJest);
     line.suma = line.iloscW - line.zwrot;
     valueSpecificationLine(line);
-    documents::RowKeys keys(u"tarn.poz_ww"_s);
-    insertLine(keys, numer, line);
+    insertLine(numer, line);
     tx.commit();
 }
 
@@ -312,39 +305,54 @@ ReleaseApproval approveRelease(qint64 numer, const QString& przez, const QDate& 
     if (!h) return {ReleaseApprovalOutcome::Missing, kWWBrakDokumentu, std::nullopt, 0};
     if (h->zatwierdz) return {ReleaseApprovalOutcome::AlreadyApproved, kWWJuzZatwierdzony, std::nullopt, 0};
 
-    const std::vector<ReleaseLine> lines = readReleaseLines(numer);
-    std::vector<documents::ReleaseLine> release;
-    for (const ReleaseLine& l : lines) {
-        documents::ReleaseLine r;
-        r.indeks = l.indeks;
-        r.ilosc = l.suma;
-        r.zwrot = l.zwrot;
-        r.partia = l.partia;
-        release.push_back(r);
+    // The stock-controlled lines with their products as they stand inside this transaction; a line
+    // whose product is gone from the catalogue is neither checked nor released.
+    struct Controlled {
+        ReleaseLine line;
+        QString tkod, nazwa, rodzaj;
+        double stan = 0;
+    };
+    std::vector<Controlled> controlled;
+    for (const ReleaseLine& l : readReleaseLines(numer)) {
+        QSqlQuery q = store::exec(u"SELECT tkod, nazwa, rodzaj, stany, stan FROM tarn.towary WHERE indeks = :i "
+                                  "ORDER BY id_w LIMIT 1"_s,
+                                  {{u":i"_s, l.indeks}});
+        if (!q.next() || q.value(3).toString().trimmed().compare("TAK"_L1, Qt::CaseInsensitive) != 0) continue;
+        controlled.push_back({l, q.value(0).toString(), q.value(1).toString(), q.value(2).toString().trimmed().toUpper(),
+                              q.value(4).toDouble()});
     }
-    const auto products = documents::releaseProducts(release);
     // A raw material names a lot whose balance now covers the line: a lot agreed earlier and
     // consumed since then counts as missing and is agreed again.
-    for (const ReleaseLine& l : lines) {
-        const auto it = products.find(l.indeks);
-        if (it == products.end() || !it->second.controlled || it->second.rodzaj != "S"_L1) continue;
-        const bool covered = !l.partia.isEmpty() && roundQuantity(stanPartii(l.indeks, l.partia)) >= roundQuantity(l.suma);
-        if (covered) continue;
+    for (const Controlled& c : controlled) {
+        if (c.rodzaj != "S"_L1) continue;
+        const ReleaseLine& l = c.line;
+        if (!l.partia.isEmpty() && roundQuantity(stanPartii(l.indeks, l.partia)) >= roundQuantity(l.suma)) continue;
         LotAgreementRequest lot;
         lot.dokument = LotAgreementDocument::InternalRelease;
         lot.numer = numer;
         lot.indeks = l.indeks;
-        lot.tkod = it->second.tkod;
-        lot.nazwa = it->second.nazwa;
+        lot.tkod = c.tkod;
+        lot.nazwa = c.nazwa;
         lot.ilosc = l.suma;
-        lot.stan = it->second.stan;
+        lot.stan = c.stan;
         return {ReleaseApprovalOutcome::LotNeeded, kWWSurowiec, lot, 0};
     }
-    if (!documents::productsShort(release, products).empty())
-        return {ReleaseApprovalOutcome::StockShort, kWWBrakStanu, std::nullopt, 0};
+    for (const Controlled& c : controlled)
+        if (roundQuantity(c.line.suma) > roundQuantity(c.stan))
+            return {ReleaseApprovalOutcome::StockShort, kWWBrakStanu, std::nullopt, 0};
 
     ReleaseApproval r;
-    r.ledgerRows = documents::postRelease(typ::WW, QString::number(numer), workingDate, release);
+    for (const Controlled& c : controlled) {
+        Movement m;
+        m.typ = typ::WW;
+        m.indeks = c.line.indeks;
+        m.nrdok = QString::number(numer);
+        m.partia = c.line.partia;
+        m.ilosc = -c.line.suma;
+        m.zwrot = c.line.zwrot;
+        m.data = workingDate;
+        if (postMovement(m).written) ++r.ledgerRows;
+    }
     store::exec(u"UPDATE tarn.dok_ww SET zatwierdz = 'TAK', przez = :przez, data_z = :data_z WHERE numer = :n"_s,
                 {{u":przez"_s, przez.left(50)}, {u":data_z"_s, dateValue(workingDate)}, {u":n"_s, numer}});
     tx.commit();

@@ -4,7 +4,6 @@
 #include "base/config.h"
 #include "base/helpers.h"
 #include "base/run_state.h"
-#include "documents/row_keys.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/transaction.h"
@@ -180,16 +179,14 @@ std::vector<RegisterRow> registerRows(const RegisterRequest& r) {
     std::vector<RegisterRow> out;
     store::Transaction tx;
     store::exec(u"DELETE FROM tarntmp.rej_ww_tmp"_s);
-    documents::RowKeys keys(u"tarntmp.rej_ww_tmp"_s);
     QSqlQuery q = store::exec(u"SELECT numer, kod_k, nazwa_k, data_w, data_od, data_do FROM tarn.dok_ww "
                               "WHERE data_w >= :od AND data_w <= :do ORDER BY numer"_s,
                               {{u":od"_s, r.od.toString(Qt::ISODate)}, {u":do"_s, r.do_.toString(Qt::ISODate)}});
     while (q.next()) {
         if (!passes(r.points, q.value(1).toString())) continue;
-        store::exec(u"INSERT INTO tarntmp.rej_ww_tmp (id_w, numer, kod_k, nazwa_k, data_w, data_od, data_do) "
-                    "VALUES (:id_w, :n, :k, :nazwa, :dw, :od, :do)"_s,
-                    {{u":id_w"_s, keys.next()},
-                     {u":n"_s, q.value(0)},
+        store::exec(u"INSERT INTO tarntmp.rej_ww_tmp (numer, kod_k, nazwa_k, data_w, data_od, data_do) "
+                    "VALUES (:n, :k, :nazwa, :dw, :od, :do)"_s,
+                    {{u":n"_s, q.value(0)},
                      {u":k"_s, q.value(1)},
                      {u":nazwa"_s, q.value(2)},
                      {u":dw"_s, q.value(3)},
