@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,16 @@ TEST_F(ReleaseFormsTest, ApprovalIsOfferedWithStockControlAndAsksForTheLot) {
     EXPECT_TRUE(boxes.shown.join(u"\n"_s).contains(kWWSurowiec));
     EXPECT_NE(list->findChild<TForma122*>(), nullptr);
     EXPECT_EQ(count(u"tarn.historia"_s, u"typ = 'WW'"_s), 0);
+}
+
+TEST_F(ReleaseFormsTest, ADoubleClickOnTheRegisterOpensTheSpecificationOnly) {
+    save(kShop, {{kBread, 10, 2}});
+    QWidget main;
+    auto* list = new TForm38(&main);
+    list->show();
+    Q_EMIT list->grid()->doubleClicked(list->grid()->model()->index(0, 0));
+    EXPECT_NE(list->findChild<TfWWSpecyfikacja*>(), nullptr);
+    EXPECT_EQ(list->findChild<TForma154*>(), nullptr);
 }
 
 TEST_F(ReleaseFormsTest, TheMenuToolbarAndOrderScreenCommandsAreLent) {

@@ -304,6 +304,8 @@ TForm38::TForm38(QWidget* parent) : ui::ListForm(parent, u"Lista wystawionych do
     approve_ = addKeyButton(u"F6 - Zatwierdź"_s, QKeySequence(Qt::Key_F6), [this] { approveCurrent(); });
     addKeyButton(u"F10 - Specyfikacja"_s, QKeySequence(Qt::Key_F10), [this] { openSpecification(); });
     approve_->setEnabled(base::readKonfig().text(u"stany"_s).trimmed().toUpper() == "TAK"_L1);
+    // A double click opens the specification here, not the date change of F5.
+    disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
     connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { openSpecification(); }); });
     connect(this, &ui::ListForm::currentChanged, this, [this] { showPanel(); });
     refresh();
