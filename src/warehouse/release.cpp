@@ -191,7 +191,9 @@ qint64 saveRelease(const ReleaseEntry& e) {
     e.acceptHeader();
     if (e.lines().empty()) throw store::Refusal(kWWBrakPozycji, {}, kWWInformacja);
     store::Transaction tx;
-    const qint64 numer = base::drawNumber(u"ww"_s);
+    // A counter set back by hand would hand out a number in use: the next free one is taken.
+    qint64 numer = base::drawNumber(u"ww"_s);
+    while (readRelease(numer)) numer = base::drawNumber(u"ww"_s);
     store::exec(u"INSERT INTO tarn.dok_ww (numer, kod_k, nazwa_k, data_w, zatwierdz, przez) "
                 "VALUES (:numer, :kod_k, :nazwa_k, :data_w, '', '')"_s,
                 {{u":numer"_s, numer},

@@ -100,6 +100,10 @@ TEST_F(ReleaseTest, AnAbandonedReleaseLeavesNoRowAndTheNextGetsItsNumber) {
     EXPECT_EQ(count(u"tarn.poz_ww"_s), 0);
     EXPECT_EQ(save(14, {{kRolls, 1, 0}}), proposed);
     EXPECT_EQ(save(kShop, {{kRolls, 1, 0}}), proposed + 1);
+    // A counter set back by hand does not give a second release the same number.
+    setCounter("ww", proposed);
+    EXPECT_EQ(save(kShop, {{kRolls, 1, 0}}), proposed + 2);
+    EXPECT_EQ(counter("ww"), proposed + 3);
 }
 
 TEST_F(ReleaseTest, AShortPositionStopsTheApprovalAndChangesNothing) {
