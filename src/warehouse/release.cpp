@@ -94,7 +94,7 @@ void valueLine(ReleaseLine& l) {
     l.kwotaVat = base::roundText(l.wrtN * rate / 100, 2);
 }
 
-void valueSpecificationLine(ReleaseLine& l) {
+void valueSpecyfikacjaLine(ReleaseLine& l) {
     const double rate = vatRate(l.vat);
     l.cenaJ = base::Zaokraglij(l.cenaJ, 4);
     l.cenaB = base::Zaokraglij(rate > 0 ? l.cenaJ + l.cenaJ * rate / 100 : l.cenaJ, 4);
@@ -254,7 +254,7 @@ void deleteRelease(qint64 numer) {
     tx.commit();
 }
 
-void addSpecificationLine(qint64 numer, ReleaseLine line) {
+void addSpecyfikacjaLine(qint64 numer, ReleaseLine line) {
     store::Transaction tx;
     requireOpen(numer);
     if (store::scalar(u"SELECT 1 FROM tarn.poz_ww WHERE numer_d = :n AND indeks_w = :i LIMIT 1"_s,
@@ -262,12 +262,12 @@ void addSpecificationLine(qint64 numer, ReleaseLine line) {
             .isValid())
         throw store::Refusal(kWWPozycjaJuzJest);
     line.suma = line.iloscW - line.zwrot;
-    valueSpecificationLine(line);
+    valueSpecyfikacjaLine(line);
     insertLine(numer, line);
     tx.commit();
 }
 
-void changeSpecificationQuantities(qint64 numer, const QString& indeks, double issued, double returned) {
+void changeSpecyfikacjaQuantities(qint64 numer, const QString& indeks, double issued, double returned) {
     store::Transaction tx;
     requireOpen(numer);
     QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.poz_ww WHERE numer_d = :n AND indeks_w = :i ORDER BY id_w LIMIT 1"_s
@@ -278,7 +278,7 @@ void changeSpecificationQuantities(qint64 numer, const QString& indeks, double i
     l.iloscW = issued;
     l.zwrot = returned;
     l.suma = issued - returned;
-    valueSpecificationLine(l);
+    valueSpecyfikacjaLine(l);
     store::exec(u"UPDATE tarn.poz_ww SET ilosc_w = :w, zwrot = :z, suma = :s, cena_j = :cj, cena_b = :cb, "
                 "wrt_n = :wn, wrt_b = :wb, kwota_vat = :kv WHERE numer_d = :n AND indeks_w = :i"_s,
                 {{u":w"_s, roundQuantity(l.iloscW)},
@@ -294,7 +294,7 @@ void changeSpecificationQuantities(qint64 numer, const QString& indeks, double i
     tx.commit();
 }
 
-void deleteSpecificationLine(qint64 numer, const QString& indeks) {
+void deleteSpecyfikacjaLine(qint64 numer, const QString& indeks) {
     store::exec(u"DELETE FROM tarn.poz_ww WHERE numer_d = :n AND indeks_w = :i"_s,
                 {{u":n"_s, numer}, {u":i"_s, indeks}});
 }

@@ -64,8 +64,8 @@ double vatRate(const QString& vat);
 // The values of a line of a new release: cena_b from cena_j (2 decimals), wrt_n and wrt_b
 // unrounded, kwota_vat rounded to 2 decimals.
 void valueLine(ReleaseLine& line);
-// The same as the specification's position window computes them (prices to 4 decimals).
-void valueSpecificationLine(ReleaseLine& line);
+// The same as the specyfikacja's position window computes them (prices to 4 decimals).
+void valueSpecyfikacjaLine(ReleaseLine& line);
 
 // A line for a product of the catalogue, priced at the point's special price (3 decimals) or the
 // product's cena_ns; quantities 0. Refusal when the product does not exist.
@@ -128,10 +128,10 @@ void changeReleaseDate(qint64 numer, const QDate& dataW);
 // F9 of the list: an approved release is refused; the lines and the header go in one transaction.
 void deleteRelease(qint64 numer);
 
-// The specification: lines of a saved release changed without touching stock.
-void addSpecificationLine(qint64 numer, ReleaseLine line);
-void changeSpecificationQuantities(qint64 numer, const QString& indeks, double issued, double returned);
-void deleteSpecificationLine(qint64 numer, const QString& indeks);
+// The specyfikacja: lines of a saved release changed without touching stock.
+void addSpecyfikacjaLine(qint64 numer, ReleaseLine line);
+void changeSpecyfikacjaQuantities(qint64 numer, const QString& indeks, double issued, double returned);
+void deleteSpecyfikacjaLine(qint64 numer, const QString& indeks);
 
 // ---- approval ---------------------------------------------------------------------------------
 

@@ -134,7 +134,7 @@ TEST_F(ReleaseFormsTest, ApprovalIsOfferedWithStockControlAndAsksForTheLot) {
     EXPECT_EQ(count(u"tarn.historia"_s, u"typ = 'WW'"_s), 0);
 }
 
-TEST_F(ReleaseFormsTest, ADoubleClickOnTheRegisterOpensTheSpecificationOnly) {
+TEST_F(ReleaseFormsTest, ADoubleClickOnTheRegisterOpensTheSpecyfikacjaOnly) {
     save(kShop, {{kBread, 10, 2}});
     QWidget main;
     auto* list = new TForm38(&main);

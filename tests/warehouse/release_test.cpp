@@ -157,17 +157,17 @@ TEST_F(ReleaseTest, ARawMaterialNeedsALotThatStillCoversIt) {
     EXPECT_DOUBLE_EQ(stan(kBread), 49);
 }
 
-TEST_F(ReleaseTest, AfterApprovalOnlyTheDateAndTheSpecificationChangeAndNeverTheStock) {
+TEST_F(ReleaseTest, AfterApprovalOnlyTheDateAndTheSpecyfikacjaChangeAndNeverTheStock) {
     const qint64 numer = save(kShop, {{kBread, 10, 0}});
     ASSERT_EQ(approve(numer).outcome, ReleaseApprovalOutcome::Approved);
 
     changeReleaseDate(numer, delivery_test::kDzien.addDays(-1));
     EXPECT_EQ(readRelease(numer)->dataW, delivery_test::kDzien.addDays(-1));
-    changeSpecificationQuantities(numer, kBread, 12, 1);
+    changeSpecyfikacjaQuantities(numer, kBread, 12, 1);
     ReleaseLine rolls = lineForProduct(kShop, kRolls);
     rolls.iloscW = 4;
-    addSpecificationLine(numer, rolls);
-    EXPECT_THROW(addSpecificationLine(numer, rolls), store::Refusal);
+    addSpecyfikacjaLine(numer, rolls);
+    EXPECT_THROW(addSpecyfikacjaLine(numer, rolls), store::Refusal);
     const std::vector<ReleaseLine> lines = readReleaseLines(numer);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_DOUBLE_EQ(lines[0].suma, 11);

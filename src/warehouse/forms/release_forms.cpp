@@ -302,11 +302,11 @@ TForm38::TForm38(QWidget* parent) : ui::ListForm(parent, u"Lista wystawionych do
     offerActions(false, true, true);
     addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { print(); });
     approve_ = addKeyButton(u"F6 - Zatwierdź"_s, QKeySequence(Qt::Key_F6), [this] { approveCurrent(); });
-    addKeyButton(u"F10 - Specyfikacja"_s, QKeySequence(Qt::Key_F10), [this] { openSpecification(); });
+    addKeyButton(u"F10 - Specyfikacja"_s, QKeySequence(Qt::Key_F10), [this] { openSpecyfikacja(); });
     approve_->setEnabled(base::readKonfig().text(u"stany"_s).trimmed().toUpper() == "TAK"_L1);
-    // A double click opens the specification here, not the date change of F5.
+    // A double click opens the specyfikacja here, not the date change of F5.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
-    connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { openSpecification(); }); });
+    connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { openSpecyfikacja(); }); });
     connect(this, &ui::ListForm::currentChanged, this, [this] { showPanel(); });
     refresh();
     showPanel();
@@ -361,7 +361,7 @@ void TForm38::approveCurrent() {
     refresh();
 }
 
-void TForm38::openSpecification() {
+void TForm38::openSpecyfikacja() {
     if (!hasRows()) return;
     ui::openModal(new TfWWSpecyfikacja(this, currentNumber()));
 }
@@ -465,7 +465,7 @@ bool TfWWSpecyfikacja::confirmDelete() {
 }
 
 void TfWWSpecyfikacja::onDelete(const QSqlRecord& r) {
-    deleteSpecificationLine(numer_, r.value(u"indeks_w"_s).toString());
+    deleteSpecyfikacjaLine(numer_, r.value(u"indeks_w"_s).toString());
     refresh();
 }
 
@@ -500,9 +500,9 @@ bool TForma108::save() {
         l.cenaJ = number(u"cena_j"_s);
         l.iloscW = number(u"ilosc_w"_s);
         l.zwrot = number(u"zwrot"_s);
-        addSpecificationLine(numer_, l);
+        addSpecyfikacjaLine(numer_, l);
     } else {
-        changeSpecificationQuantities(numer_, line_->indeks, number(u"ilosc_w"_s), number(u"zwrot"_s));
+        changeSpecyfikacjaQuantities(numer_, line_->indeks, number(u"ilosc_w"_s), number(u"zwrot"_s));
     }
     return true;
 }

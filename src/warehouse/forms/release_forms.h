@@ -1,6 +1,6 @@
 #pragma once
 // The forms of the internal releases: the new release TForm36 with its quantity window TForm37,
-// the register TForm38 with the date change TForma154, the specification TfWWSpecyfikacja with
+// the register TForm38 with the date change TForma154, the specyfikacja TfWWSpecyfikacja with
 // its position window TForma108.
 #include "ui/document_editor.h"
 #include "ui/editor_form.h"
@@ -95,7 +95,7 @@ protected:
 
 private:
     void showPanel();
-    void openSpecification();
+    void openSpecyfikacja();
     void print();
     qint64 currentNumber() const;
 
