@@ -5,6 +5,7 @@
 #include "delivery/note.h"
 #include "delivery/notes.h"
 #include "demo/generator.h"
+#include "demo/release_day.h"
 #include "invoices/invoices.h"
 #include "orders/routes.h"
 #include "orders/standing_orders.h"
@@ -251,6 +252,7 @@ const std::vector<DocumentStep>& documentSteps() {
         {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
         {u"zatwierdzenie dowodów dostawy"_s, approveAll},
         {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices},
+        {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }},
     };
     return steps;
 }

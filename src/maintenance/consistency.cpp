@@ -8,6 +8,7 @@
 #include "warehouse/ledger_check.h"
 #include "warehouse/count_check.h"
 #include "warehouse/purchase_check.h"
+#include "warehouse/release_check.h"
 
 #include <QSqlQuery>
 
@@ -75,6 +76,7 @@ store::CheckReport checkConsistency() {
     delivery::checkConsistency(r);
     invoices::checkConsistency(r);
     warehouse::checkCountDocuments(r);
+    warehouse::checkReleases(r);
     return r;
 }
 

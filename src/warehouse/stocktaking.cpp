@@ -97,7 +97,7 @@ size_t addStocktakingLine(Stocktaking& doc, StocktakingLine product, const QStri
     const QString lot = surowce ? partia.trimmed() : QString();
     if (surowce && lot.isEmpty()) throw store::Refusal(kMsgPartiaINW, u"partia"_s);
     for (const StocktakingLine& l : doc.lines)
-        if (l.indeks == product.indeks && l.partia == lot) throw store::Refusal(kMsgPozycjaIstnieje);
+        if (l.indeks == product.indeks && l.partia == lot) throw store::Refusal(kMsgPozycjaInwIstnieje);
     product.partia = lot;
     product.pstanprzed = lot.isEmpty() ? product.ilosc_s : roundQuantity(lotBalance);
     product.ilosc_f = product.pstanpo = roundQuantity(count);

@@ -21,7 +21,7 @@ namespace warehouse {
 inline constexpr int kStocktakingKind = 31;  // dok_inw.txt
 
 inline const QString kMsgPartiaINW = QStringLiteral("Musisz określić numer partii !!!");
-inline const QString kMsgPozycjaIstnieje =
+inline const QString kMsgPozycjaInwIstnieje =
     QStringLiteral("Taka pozycja istnieje już na dokumencie inwentaryzacyjnym !!!");
 
 // The warehouses in their order, with the product kind of each.

@@ -80,7 +80,7 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
         EXPECT_EQ(day.routesPasted, expected[i].pasted) << i;
         EXPECT_EQ(day.routes, plan) << i;
         EXPECT_EQ(orders::routeCount(day.date), plan) << i;
-        EXPECT_EQ(day.done.size(), 5) << i;
+        EXPECT_EQ(day.done.size(), 6) << i;
         // The day's notes were made through the delivery-note operations and approved.
         EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"_s,
                                 {{u"d"_s, orders::dateParam(day.date)}})
@@ -107,6 +107,9 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
     EXPECT_TRUE(r.notAvailable.isEmpty());
     EXPECT_TRUE(r.complete());
     EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.poz_dowod WHERE zwrot > 0"_s).toInt(), 0);
+    // The own points of sale got their releases from their standing orders (approved where the
+    // stock of their resale goods allows).
+    EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_ww"_s).toInt(), 0);
     EXPECT_EQ(maintenance::checkConsistency().violations, QStringList{});
 }
 

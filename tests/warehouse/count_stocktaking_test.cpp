@@ -113,7 +113,7 @@ TEST_F(StocktakingTest, AddingRefusesAMissingLotAndTheSamePositionTwice) {
         addStocktakingLine(goods, *stocktakingProduct(kWorek), u"X"_s, 0, 1);
         ADD_FAILURE() << "added";
     } catch (const store::Refusal& r) {
-        EXPECT_EQ(r.message(), kMsgPozycjaIstnieje);
+        EXPECT_EQ(r.message(), kMsgPozycjaInwIstnieje);
     }
 
     Stocktaking empty = startStocktaking(u"Półprodukty"_s, kDay);

@@ -6,6 +6,7 @@
 #include "warehouse/forms/history_forms.h"
 #include "warehouse/forms/lot_list.h"
 #include "warehouse/forms/purchase_forms.h"
+#include "warehouse/forms/release_forms.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,7 @@ void registerCommands() {
     registerCountCommands();
     registerHistoryCommands();
     registerPurchaseCommands();  // purchases, corrections, the register and the summary
+    registerReleaseCommands();
 }
 
 }  // namespace warehouse
