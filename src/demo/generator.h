@@ -174,16 +174,16 @@ void standingOrders(Bakery& b);             // routes_orders.cpp
 
 // A finished good's recipe as the reference list gives it: the dough (an index of the dough list),
 // the weights and the product's own lines per 100 pieces.
-struct RecipeSpec {
+struct RecipePlan {
     QString nazwa;
     Kat kat;
     int dough;
     double waga, nawazka;
     std::vector<LineDef> extra;
 };
-// The doughs the specs name, then one recipe per spec (its dough lines from the dough, then its
-// own lines); returns the recipe numbers in the order of the specs. recipes.cpp.
-std::vector<qint64> finishedGoodRecipes(Bakery& b, const std::vector<RecipeSpec>& specs);
+// The doughs the plans name, then one recipe per plan (its dough lines from the dough, then its
+// own lines); returns the recipe numbers in the order of the plans. recipes.cpp.
+std::vector<qint64> finishedGoodRecipes(Bakery& b, const std::vector<RecipePlan>& plans);
 
 // Saves a product of the kind through the catalogue: `row` holds the editor's columns; the
 // index is drawn by the save. Registers it in the bakery and returns its position. products.cpp.

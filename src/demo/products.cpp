@@ -468,19 +468,19 @@ void finishedGoods(Bakery& b) {
     const std::vector<Planned> planned = plan(bases, b.size.wyroby);
 
     // One recipe per base that is made, in the order the bases first appear.
-    std::vector<int> specOf(bases.size(), -1);
-    std::vector<RecipeSpec> specs;
+    std::vector<int> planOf(bases.size(), -1);
+    std::vector<RecipePlan> plans;
     for (const Planned& pl : planned) {
-        if (specOf[pl.base] >= 0) continue;
+        if (planOf[pl.base] >= 0) continue;
         const GoodDef& g = *bases[pl.base];
-        specOf[pl.base] = static_cast<int>(specs.size());
-        specs.push_back({g.nazwa, g.kat, g.ciasto, g.waga, g.nawazka, g.extra});
+        planOf[pl.base] = static_cast<int>(plans.size());
+        plans.push_back({g.nazwa, g.kat, g.ciasto, g.waga, g.nawazka, g.extra});
     }
-    const std::vector<qint64> recipeNo = finishedGoodRecipes(b, specs);
+    const std::vector<qint64> recipeNo = finishedGoodRecipes(b, plans);
 
     for (const Planned& pl : planned) {
         const GoodDef& g = *bases[pl.base];
-        const qint64 nrRec = recipeNo[static_cast<size_t>(specOf[pl.base])];
+        const qint64 nrRec = recipeNo[static_cast<size_t>(planOf[pl.base])];
         Product p;
         p.rodzaj = QLatin1Char('G');
         p.tkod = g.kod + (pl.round > 0 ? QString::number(pl.round) : QString());

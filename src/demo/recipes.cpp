@@ -212,10 +212,10 @@ void semiProducts(Bakery& b) {
     }
 }
 
-std::vector<qint64> finishedGoodRecipes(Bakery& b, const std::vector<RecipeSpec>& specs) {
+std::vector<qint64> finishedGoodRecipes(Bakery& b, const std::vector<RecipePlan>& plans) {
     // The doughs the recipes are made of, in the order of the dough list.
     std::vector<qint64> doughId(doughDefs().size(), 0);
-    for (const RecipeSpec& s : specs) doughId[static_cast<size_t>(s.dough)] = -1;
+    for (const RecipePlan& s : plans) doughId[static_cast<size_t>(s.dough)] = -1;
     for (size_t i = 0; i < doughDefs().size(); ++i) {
         if (doughId[i] == 0) continue;
         doughId[i] = makeDough(b, doughDefs()[i]);
@@ -224,7 +224,7 @@ std::vector<qint64> finishedGoodRecipes(Bakery& b, const std::vector<RecipeSpec>
 
     // Each recipe chooses its dough; saving copies the dough's ingredients as its dough lines.
     std::vector<qint64> out;
-    for (const RecipeSpec& s : specs) {
+    for (const RecipePlan& s : plans) {
         recipes::Recipe rec = recipes::newRecipe();
         rec.nazwa = s.nazwa;
         rec.gatunek = QString::fromUtf8(recipes::kWyrobGotowy);
@@ -242,8 +242,8 @@ std::vector<qint64> finishedGoodRecipes(Bakery& b, const std::vector<RecipeSpec>
         if (id > 0) recipes::updateRecipesFromDough(id, b.date);
 
     // Then each recipe's own lines per 100 pieces: fillings, and raw materials on top.
-    for (size_t i = 0; i < specs.size(); ++i)
-        for (const LineDef& l : specs[i].extra) {
+    for (size_t i = 0; i < plans.size(); ++i)
+        for (const LineDef& l : plans[i].extra) {
             if (!b.has(l.kod)) continue;
             if (b.product(l.kod).rodzaj == QLatin1Char('P'))
                 semiProductLine(b, out[i], l);

@@ -343,13 +343,13 @@ TEST_F(NoteFormsTest, ANoteOnAnInvoiceIsNeitherChangedNorDeleted) {
     EXPECT_FALSE(list->openChild());
     // The specyfikacja refuses to change its lines.
     QTest::keyClick(list, Qt::Key_F10);
-    QPointer<TForm42> spec = window<TForm42>();
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->headerLabel("nr_fa")->text(), u"5/2026"_s);
-    QTest::keyClick(spec, Qt::Key_F4);
+    QPointer<TForm42> lista = window<TForm42>();
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->headerLabel("nr_fa")->text(), u"5/2026"_s);
+    QTest::keyClick(lista, Qt::Key_F4);
     EXPECT_EQ(boxes.value(2), u"UWAGA !!!|"_s + QString::fromUtf8(delivery::kMsgZafakturowany));
-    QTest::keyClick(spec, Qt::Key_Escape);
-    ASSERT_TRUE(gone(spec));
+    QTest::keyClick(lista, Qt::Key_Escape);
+    ASSERT_TRUE(gone(lista));
     EXPECT_EQ(count(u"tarn.dok_dowod"_s, u"numer = :n"_s, {{u":n"_s, invoiced}}), 1);
 
     // A note not on an invoice: F9 asks, Cancel keeps it, OK deletes it.
@@ -597,13 +597,13 @@ TEST_F(NoteFormsTest, TheSpecyfikacjaChangesASavedNoteAndRewritesItsTotalsOnClos
     TForm13* list = openList("dd_zatwierdzanie");
     ASSERT_TRUE(list);
     QTest::keyClick(list->grid(), Qt::Key_Return);  // Enter opens the specyfikacja
-    QPointer<TForm42> spec = window<TForm42>();
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->windowTitle(), u"Specyfikacja dowodu dostawy"_s);
-    EXPECT_EQ(spec->totalsPanel()->cell(2, ui::VatTotalsPanel::kBuckets), u"13.42"_s);  // 11.00 + 22 %
+    QPointer<TForm42> lista = window<TForm42>();
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->windowTitle(), u"Specyfikacja dowodu dostawy"_s);
+    EXPECT_EQ(lista->totalsPanel()->cell(2, ui::VatTotalsPanel::kBuckets), u"13.42"_s);  // 11.00 + 22 %
 
     // F5: 4 of the 10 came back.
-    QTest::keyClick(spec, Qt::Key_F5);
+    QTest::keyClick(lista, Qt::Key_F5);
     QPointer<TForm14> line = window<TForm14>();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->field("nzw_wyrobu")->text(), u"Rogal"_s);
@@ -612,12 +612,12 @@ TEST_F(NoteFormsTest, TheSpecyfikacjaChangesASavedNoteAndRewritesItsTotalsOnClos
     line->zwrotField()->setText(u"4"_s);
     QTest::keyClick(line, Qt::Key_F6);
     ASSERT_TRUE(gone(line));
-    EXPECT_EQ(column(spec, "suma"), QStringList{u"6"_s});
-    EXPECT_EQ(spec->totalsPanel()->cell(0, ui::VatTotalsPanel::kBuckets), u"6.60"_s);
+    EXPECT_EQ(column(lista, "suma"), QStringList{u"6"_s});
+    EXPECT_EQ(lista->totalsPanel()->cell(0, ui::VatTotalsPanel::kBuckets), u"6.60"_s);
 
     // F4: "&Lista" picks a product; one already on the note is refused.
-    QApplication::setActiveWindow(spec);
-    QTest::keyClick(spec, Qt::Key_F4);
+    QApplication::setActiveWindow(lista);
+    QTest::keyClick(lista, Qt::Key_F4);
     line = window<TForm14>();
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->odswiezBox()->isChecked());
@@ -631,12 +631,12 @@ TEST_F(NoteFormsTest, TheSpecyfikacjaChangesASavedNoteAndRewritesItsTotalsOnClos
     line->iloscField()->setText(u"2"_s);
     QTest::keyClick(line, Qt::Key_F6);
     ASSERT_TRUE(gone(line));
-    EXPECT_EQ(spec->rowCount(), 2);
+    EXPECT_EQ(lista->rowCount(), 2);
 
     // Closing writes the note's totals: 6 × 1.10 at 22 % and 2 × 2.00 at 5 %.
-    QApplication::setActiveWindow(spec);
-    QTest::keyClick(spec, Qt::Key_Escape);
-    ASSERT_TRUE(gone(spec));
+    QApplication::setActiveWindow(lista);
+    QTest::keyClick(lista, Qt::Key_Escape);
+    ASSERT_TRUE(gone(lista));
     EXPECT_NEAR(delivery::loadHeader(n)->totals.wartosc, 6.60 + 1.45 + 4.00 + 0.20, 1e-9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->current(u"wartosc"_s).toDouble() > 12; }, 2000));
 }
