@@ -14,6 +14,7 @@
 #include "store/connection.h"
 #include "store/paths.h"
 #include "store/transaction.h"
+#include "sqlite_shell.h"
 #include "timing.h"
 
 #include <QCoreApplication>
@@ -29,67 +30,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using bench::ms;
+using bench::companyFile;
+using bench::inserts;
+using bench::runSqlite;
+using bench::sqliteStart;
 
 constexpr int kNotes = 31;
 constexpr int kLines = 60;
 constexpr qint64 kBuyer = 10001;
-
-QString companyFile() { return store::databaseFileIn(store::Alias::Tarn, store::Aliases::path(store::Alias::Tarn)); }
-
-QString literal(const QVariant& v) {
-    if (v.isNull()) return u"NULL"_s;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return QString::number(v.toLongLong());
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
-    default: {
-        QString s = v.toString();
-        s.replace(u"'"_s, u"''"_s);
-        return u"'"_s + s + u"'"_s;
-    }
-    }
-}
-
-QString inserts(const QString& table, const QString& where) {
-    QString out;
-    QSqlQuery q = store::exec(u"SELECT * FROM tarn.%1 WHERE %2"_s.arg(table, where));
-    const QSqlRecord rec = q.record();
-    QStringList cols;
-    for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i);
-    const QString head = u"INSERT INTO %1 (%2) VALUES ("_s.arg(table, cols.join(u", "_s));
-    while (q.next()) {
-        QStringList vals;
-        for (int i = 0; i < rec.count(); ++i) vals << literal(q.value(i));
-        out += head + vals.join(u", "_s) + u");\n"_s;
-    }
-    return out;
-}
-
-double runSqlite(const QString& db, const QString& dir, const QString& script) {
-    const QString path = dir + u"/script.sql"_s;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::exit(2);
-    f.write((u"PRAGMA journal_mode=DELETE;\nPRAGMA synchronous=FULL;\n"_s + script).toUtf8());
-    f.close();
-    QProcess p;
-    p.setStandardInputFile(path);
-    QElapsedTimer t;
-    t.start();
-    p.start(u"sqlite3"_s, {db});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
-        std::exit(2);
-    }
-    return ms(t);
-}
-
-double sqliteStart(const QString& db, const QString& dir) {
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) best = std::min(best, runSqlite(db, dir, u"SELECT 1;\n"_s));
-    return best;
-}
 
 void setUp(const QDate& day) {
     store::Transaction tx;
