@@ -106,11 +106,12 @@ std::optional<Buyer> buyerOf(qint64 nrKontr) {
     return b;
 }
 
-std::optional<ProductForInvoice> productForInvoice(const QString& indeks) {
-    QSqlQuery q = store::exec(u"SELECT indeks, nazwa, tkod, sww, jm, jm_z, gr_pod, rodzaj, stany, cena_sp, ile_jm, stan "
-                              "FROM tarn.towary WHERE indeks = :i"_s,
-                              {{u":i"_s, indeks}});
-    if (!q.next()) return std::nullopt;
+namespace {
+
+const QString kProductColumns =
+    u"indeks, nazwa, tkod, sww, jm, jm_z, gr_pod, rodzaj, stany, cena_sp, ile_jm, stan"_s;
+
+ProductForInvoice productRow(const QSqlQuery& q) {
     ProductForInvoice p;
     p.indeks = q.value(0).toString();
     p.nazwa = q.value(1).toString();
@@ -126,6 +127,33 @@ std::optional<ProductForInvoice> productForInvoice(const QString& indeks) {
     if (p.ileJm == 0) p.ileJm = 1;
     p.stan = q.value(11).toDouble();
     return p;
+}
+
+// The products of many lines read in one statement (a chain's month names each product once).
+std::map<QString, ProductForInvoice> productsForInvoice(const std::set<QString>& indeksy) {
+    std::map<QString, ProductForInvoice> out;
+    if (indeksy.empty()) return out;
+    QStringList names;
+    QVariantMap params;
+    for (const QString& i : indeksy) {
+        const QString name = u":i%1"_s.arg(names.size());
+        names << name;
+        params.insert(name, i);
+    }
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.towary WHERE indeks IN (%2) ORDER BY id_w"_s.arg(kProductColumns,
+                                                                                                    names.join(u", "_s)),
+                              params);
+    while (q.next()) out.emplace(q.value(0).toString(), productRow(q));  // the first row of an index
+    return out;
+}
+
+}  // namespace
+
+std::optional<ProductForInvoice> productForInvoice(const QString& indeks) {
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.towary WHERE indeks = :i ORDER BY id_w LIMIT 1"_s.arg(kProductColumns),
+                              {{u":i"_s, indeks}});
+    if (!q.next()) return std::nullopt;
+    return productRow(q);
 }
 
 // ---- starting ---------------------------------------------------------------------------------
@@ -345,15 +373,17 @@ PriceApplication InvoiceEntry::fillFromNotes() {
     std::vector<InvoiceLine> lines;
     for (const InvoiceLine& l : invoice_.lines)
         if (!l.fromNotes()) lines.push_back(l);
-    std::map<QString, std::optional<ProductForInvoice>> products;
+    std::set<QString> indeksy;
+    for (const Group& g : groups) indeksy.insert(g.key.nrWyrobu);
+    const std::map<QString, ProductForInvoice> products = productsForInvoice(indeksy);
     for (const Group& g : groups) {
-        auto pit = products.find(g.key.nrWyrobu);
-        if (pit == products.end()) pit = products.emplace(g.key.nrWyrobu, productForInvoice(g.key.nrWyrobu)).first;
+        const auto pit = products.find(g.key.nrWyrobu);
         InvoiceLine l;
         l.nrTowar = g.key.nrWyrobu;
         l.nzwTowar = g.key.nzwWyrobu;
         l.tskrot = g.key.tskrot;
-        if (const auto& p = pit->second) {
+        if (pit != products.end()) {
+            const ProductForInvoice* p = &pit->second;
             l.nzwTowar = p->nazwa;
             l.sww = p->sww;
             l.jm = p->jmZ;
