@@ -8,6 +8,7 @@
 #include "base/forms/config_form.h"
 #include "base/startup_checks.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
 #include "ui/messages.h"
 
 #include <QAbstractSpinBox>
@@ -174,10 +175,12 @@ TEST_F(ConfigFormTest, PrinterRowsWithTheirOwnButtons) {
     EXPECT_EQ(f.printerField(u"lpt"_s)->text(), u"LPT1"_s);
     EXPECT_FALSE(f.printerSave()->isVisible());
 
-    // "&Dodaj", fields, "&Zapisz", then F6.
+    // "&Dodaj", fields, "&Zapisz", then F6. The form is made the active window first: on a busy
+    // machine the window system may not have activated it yet, and focus follows activation.
+    test_support::activate(&f);
     mnemonic(&f, Qt::Key_D);
     QLineEdit* nazwa = f.printerField(u"nazwa"_s);
-    EXPECT_TRUE(nazwa->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([nazwa] { return nazwa->hasFocus(); }, 2000));
     QTest::keyClicks(nazwa, u"ZEBRA"_s);
     QTest::keyClick(nazwa, Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), u"LPT3"_s);
