@@ -6,6 +6,7 @@
 #include "delivery/notes.h"
 #include "demo/generator.h"
 #include "demo/release_day.h"
+#include "demo/warehouse_day.h"
 #include "invoices/invoices.h"
 #include "orders/routes.h"
 #include "orders/standing_orders.h"
@@ -247,12 +248,15 @@ void makeInvoices(Day& day) {
 // The documents of a working day, in the order an office makes them.
 const std::vector<DocumentStep>& documentSteps() {
     static const std::vector<DocumentStep> steps{
+        {u"zakupy surowców z partiami"_s, [](Day& d) { d.notes << buyRawMaterials(d.date, d.r); }},
         {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders},
         {u"dowody dostawy wpisane ręcznie"_s, typeByHand},
         {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
         {u"zatwierdzenie dowodów dostawy"_s, approveAll},
         {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices},
         {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }},
+        {u"protokoły rozbieżności"_s, [](Day& d) { d.notes << protocolNowAndThen(d.date, d.r); }},
+        {u"inwentaryzacja surowców na koniec miesiąca"_s, [](Day& d) { d.notes << monthlyStocktaking(d.date, d.r); }},
     };
     return steps;
 }
@@ -262,6 +266,12 @@ const std::vector<DocumentStep>& documentSteps() {
 bool answer(const QString& title, const QString&) { return title == QString::fromUtf8(orders::kTitleBrakTras); }
 
 }  // namespace
+
+QStringList documentStepNames() {
+    QStringList names;
+    for (const DocumentStep& s : documentSteps()) names << s.name;
+    return names;
+}
 
 bool isWorkingDay(const QDate& d) { return d.isValid() && d.dayOfWeek() != Qt::Sunday; }
 

@@ -58,4 +58,7 @@ struct DayRunReport {
 // date. Errors of an operation propagate (store::DbError); the days before stay as they are.
 DayRunReport runDays(const DayRunOptions& options);
 
+// The document steps of a working day, in their order.
+QStringList documentStepNames();
+
 }  // namespace demo

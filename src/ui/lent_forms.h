@@ -108,6 +108,9 @@ inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
 // mode: the caller's; hands back the `koszty` row; the caller refuses a cost already on its
 // document (warehouse::kMsgPozycjaIstnieje).
 inline constexpr char kCostPositions[] = "wybor/koszty";
+// The bank list TfBankiLista "Banki [Lista]" as a chooser (catalogue). mode: the caller's.
+// Hands back the `banki` row (id, bkod, bnazwa, bkonto).
+inline constexpr char kBanks[] = "wybor/banki";
 }  // namespace lent
 
 }  // namespace ui

@@ -80,7 +80,7 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
         EXPECT_EQ(day.routesPasted, expected[i].pasted) << i;
         EXPECT_EQ(day.routes, plan) << i;
         EXPECT_EQ(orders::routeCount(day.date), plan) << i;
-        EXPECT_EQ(day.done.size(), 6) << i;
+        EXPECT_EQ(day.done, demo::documentStepNames()) << i;
         // The day's notes were made through the delivery-note operations and approved.
         EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"_s,
                                 {{u"d"_s, orders::dateParam(day.date)}})
@@ -110,6 +110,32 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
     // The own points of sale got their releases from their standing orders (approved where the
     // stock of their resale goods allows).
     EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_ww"_s).toInt(), 0);
+    EXPECT_EQ(maintenance::checkConsistency().violations, QStringList{});
+}
+
+TEST_F(DemoDayRunTest, RawMaterialsAreBoughtWithLotsAndCountedAtTheMonthsEnd) {
+    // Monday 30 March: a delivery day, every raw material bought on the run's first day; Tuesday
+    // 31 March: the last working day of the month, the raw-material stock-taking.
+    const demo::DayRunReport r = demo::runDays({d(2026, 3, 30), 2, 7});
+    ASSERT_EQ(r.days.size(), 2u);
+    const int rawMaterials =
+        store::scalar(u"SELECT COUNT(*) FROM tarn.towary WHERE rodzaj = 'S' AND stany = 'TAK'"_s).toInt();
+    ASSERT_GT(rawMaterials, 0);
+    // Every raw material got a lot from a purchase of raw materials (typ_dok 0).
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(DISTINCT h.indeks) FROM tarn.historia h JOIN tarn.towary t "
+                            "ON t.indeks = h.indeks WHERE h.typ = 'ZA' AND t.rodzaj = 'S' AND h.partia <> ''"_s)
+                  .toInt(),
+              rawMaterials);
+    EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_zak WHERE typ_dok = 0 AND data_r = :d"_s,
+                            {{u"d"_s, orders::dateParam(d(2026, 3, 30))}})
+                  .toInt(),
+              0);
+    // The stock-taking lists the open lots of the raw materials.
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_inw WHERE data = :d AND magazyn = 'Surowce'"_s,
+                            {{u"d"_s, orders::dateParam(d(2026, 3, 31))}})
+                  .toInt(),
+              1);
+    EXPECT_GE(store::scalar(u"SELECT COUNT(*) FROM tarn.poz_inw"_s).toInt(), rawMaterials);
     EXPECT_EQ(maintenance::checkConsistency().violations, QStringList{});
 }
 

@@ -5,10 +5,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTimer>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +33,34 @@ void retype(QLineEdit* e, const QString& text) {
     e->setFocus();
     e->selectAll();
     typeKeys(e, text);
+}
+
+void choosePopupEntry(const QString& text) {
+    // The menu's own event loop runs the timer; it retries until the popup is up.
+    auto answer = std::make_shared<std::function<void(int)>>();
+    *answer = [text, answer](int tries) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (tries > 0) QTimer::singleShot(10, [answer, tries] { (*answer)(tries - 1); });
+            return;
+        }
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == text) chosen = a;
+        menu->close();
+        if (chosen) chosen->trigger();
+    };
+    QTimer::singleShot(0, [answer] { (*answer)(200); });
+}
+
+QSqlRecord recordOf(const QVariantMap& fields) {
+    QSqlRecord r;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        QSqlField f(it.key(), it.value().metaType());
+        f.setValue(it.value());
+        r.append(f);
+    }
+    return r;
 }
 
 void shot(QWidget* w, const QString& name) {

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace count_test;
 using namespace warehouse;
@@ -151,6 +152,55 @@ TEST_F(CountFormsTest, StocktakingStartedCountedSavedAndViewed) {
     EXPECT_EQ(viewed->lineCount(), 3);
     EXPECT_FALSE(viewed->saveButton()->isVisible());
     EXPECT_TRUE(viewed->findChild<QPushButton*>(u"drukuj"_s)->isVisible());
+}
+
+TEST_F(CountFormsTest, ProductChoosersOpenTheListOfTheDocumentsKind) {
+    // The product list hands its first chosen row back and records what it was asked for.
+    struct Asked {
+        int mode = 0;
+        QString kind;
+        int times = 0;
+    };
+    auto asked = std::make_shared<Asked>();
+    ui::lendForm(QString::fromLatin1(ui::lent::kProducts), ui::FormOpener([asked](const ui::FormRequest& r) {
+                     asked->mode = r.mode;
+                     asked->kind = r.args.value(u"kind"_s).toString();
+                     if (asked->times++ == 0) r.onChosen(test_support::recordOf({{u"indeks"_s, kMaka + u" "_s}}));
+                     return nullptr;
+                 }));
+    QWidget owner;
+    owner.show();
+
+    // A protocol position chooses from every product.
+    auto* f = new TForm69(&owner);
+    ui::openModal(f);
+    f->findChild<QPlainTextEdit*>(u"powod"_s)->setPlainText(u"Worki uszkodzone"_s);
+    press(f, Qt::Key_F6);
+    TForm70* p = f->openNewPosition();
+    p->chooseProduct();
+    EXPECT_EQ(asked->mode, 12);
+    EXPECT_EQ(asked->kind, u"W"_s);
+    EXPECT_EQ(p->line().indeks, kMaka);
+    EXPECT_DOUBLE_EQ(p->line().stanm, 10);
+    p->close();
+    f->close();
+
+    // The raw-material stock-taking chooses raw materials, and the chosen one opens its position.
+    asked->times = 0;
+    auto* start = new TForma135(&owner);
+    ui::openModal(start);
+    start->magazyn()->setCurrentText(u"Surowce"_s);
+    press(start, Qt::Key_F6);
+    auto* sheet = shownWindow<TForma136>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->lineCount(), 0);
+    sheet->chooseProduct();
+    EXPECT_EQ(asked->mode, 17);
+    EXPECT_EQ(asked->kind, u"S"_s);
+    QTest::qWait(20);
+    auto* pos = shownWindow<TForma137>();
+    ASSERT_TRUE(pos);
+    shot(pos, u"TForma137_surowiec"_s);
 }
 
 }  // namespace

@@ -187,6 +187,71 @@ TEST_F(PurchaseFormsTest, SummaryModeSavesTheTypedAmountsWithoutPositions) {
     EXPECT_EQ(ledgerRows(), 0);
 }
 
+TEST_F(PurchaseFormsTest, ChoosersFillTheBankTheTypeAndTheCorrectedSupplier) {
+    test_support::MessageBoxes boxes(true);
+    // The lists hand back their chosen rows at once.
+    const auto handsBack = [](QVariantMap row) {
+        return ui::FormOpener([row](const ui::FormRequest& r) {
+            r.onChosen(test_support::recordOf(row));
+            return nullptr;
+        });
+    };
+    ui::lendForm(QString::fromLatin1(ui::lent::kBanks), handsBack({{u"id"_s, 3}, {u"bkod"_s, u"PKO BP  "_s}}));
+    ui::lendForm(QString::fromLatin1(ui::lent::kContractors), handsBack({{u"kkod"_s, u"MLYN "_s}}));
+
+    // The purchase: "Lista" shows only for a non-cash payment and takes the bank into the header.
+    {
+        TForm25 f(nullptr);
+        f.show();
+        auto* lista = f.findChild<QPushButton*>(u"banki"_s);
+        ASSERT_TRUE(lista);
+        f.findChild<QComboBox*>(u"sposob"_s)->setCurrentIndex(0);
+        EXPECT_FALSE(lista->isVisible());
+        f.findChild<QComboBox*>(u"sposob"_s)->setCurrentIndex(1);
+        ASSERT_TRUE(lista->isVisible());
+        lista->click();
+        EXPECT_EQ(f.findChild<QLabel*>(u"bank"_s)->text(), u"Bank: PKO BP"_s);
+        // F2 - Wybierz: the type from its popup list.
+        test_support::choosePopupEntry(u"FAKTURA ZAKUPU - TOWAR"_s);
+        f.findChild<QPushButton*>(u"typ_dok"_s)->click();
+        EXPECT_TRUE(f.findChildren<QLabel*>().end() !=
+                    std::find_if(f.findChildren<QLabel*>().begin(), f.findChildren<QLabel*>().end(),
+                                 [](QLabel* l) { return l->text() == u"FAKTURA ZAKUPU - TOWAR"_s; }));
+        f.takeSupplier(rowOf(u"kontrah"_s, u"numer = 501"_s));
+        f.findChild<QComboBox*>(u"sposob"_s)->setCurrentIndex(1);
+        lista->click();
+        f.numerEdit()->setText(u"FV 9/26"_s);
+        EXPECT_FALSE(f.f6());
+        ASSERT_TRUE(f.headerAccepted());
+        answerPosition(u"2"_s, {}, {});
+        store::exec(u"UPDATE tarn.towary SET cena_zak = 4 WHERE indeks = '00300'"_s);
+        f.addFrom(rowOf(u"towary"_s, u"indeks = '00300'"_s));
+        ASSERT_EQ(f.grid()->rowCount(), 1) << boxes.shown.join(u"\n"_s).toStdString();
+        EXPECT_TRUE(f.f6());
+        const std::optional<PurchaseHeader> h = loadPurchaseHeader(17);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->typDok, typdok::Towar);
+        EXPECT_EQ(h->bid, 3);
+        EXPECT_EQ(h->bkod, u"PKO BP"_s);
+    }
+
+    // The correction: "F2 - Lista" gives the supplier's code; its header's "Lista" the bank.
+    TfKZakup k(nullptr);
+    for (QPushButton* b : k.findChildren<QPushButton*>())
+        if (b->text() == u"F2 - Lista"_s) b->click();
+    EXPECT_EQ(k.kod->text(), u"MLYN"_s);
+    ui::lendForm(QString::fromLatin1(ui::lent::kBanks), handsBack({{u"id"_s, 4}, {u"bkod"_s, u"ING"_s}}));
+    TfZapisZK z(nullptr, *loadPurchaseHeader(17));
+    EXPECT_EQ(z.findChild<QLabel*>(u"bank"_s)->text(), u"PKO BP"_s);
+    z.findChild<QPushButton*>(u"banki"_s)->click();
+    EXPECT_EQ(z.findChild<QLabel*>(u"bank"_s)->text(), u"ING"_s);
+    z.numer->setText(u"KOR 2"_s);
+    z.keyButton(Qt::Key_F6)->click();
+    ASSERT_TRUE(z.result);
+    EXPECT_EQ(z.result->bid, 4);
+    EXPECT_EQ(z.result->bkod, u"ING"_s);
+}
+
 TEST_F(PurchaseFormsTest, WindowsFitTheScreenAndCommandsAreLent) {
     registerPurchaseCommands();
     for (const char* key : {"fz_nowy", "fz_korekta", "fz_lista", "zakupy_dostawca"})

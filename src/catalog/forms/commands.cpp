@@ -43,6 +43,9 @@ void registerCommands() {
                                              r.args.value(u"contractor"_s).toLongLong());
                      return ui::openChooser(list, r.mode, r.onChosen);
                  }));
+    ui::lendForm(ui::lent::kBanks, ui::FormOpener([](const ui::FormRequest& r) {
+                     return ui::openChooser(new TfBankiLista(r.caller), r.mode, r.onChosen);
+                 }));
     ui::lendForm(ui::lent::kContractors, ui::FormOpener([](const ui::FormRequest& r) {
                      auto* list = new TForm2(r.caller, r.args.value(u"which"_s, kContractorsAll).toInt());
                      return ui::openChooser(list, r.mode, r.onChosen);

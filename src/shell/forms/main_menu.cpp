@@ -137,7 +137,7 @@ const std::vector<DropDownEntry>& dropDownEntries() {
         {nowy, u"Wydanie Wewnętrzne (WW)"_s, u"ww_nowy"_s, u"wyda"_s, Governs::Visibility, ctrl(Qt::Key_W)},
         {nowy, u"Zlecenie Produkcyjne (ZP)"_s, u"zp_nowy"_s, u"prod"_s, Governs::Visibility, ctrl(Qt::Key_P)},
         {nowy, u"Zakup (FZ)"_s, u"fz_nowy"_s, u"zaku"_s, Governs::Visibility, ctrl(Qt::Key_Z)},
-        {nowy, u"Zakup-Korekta (ZK)"_s, QString(), QString(), Governs::Visibility, ctrl(Qt::Key_K)},
+        {nowy, u"Zakup-Korekta (ZK)"_s, u"fz_korekta"_s, u"zaku"_s, Governs::Visibility, ctrl(Qt::Key_K)},
         {plat, u"Rejestr dokumentów nierozliczonych"_s, u"platnosci_rejestr"_s, QString(), Governs::Visibility, {}},
         {plat, u"Lista transakcji"_s, u"transakcje"_s, QString(), Governs::Visibility, {}},
         {plat, u"Raporty dobowe"_s, u"raporty_dobowe"_s, QString(), Governs::Visibility, {}},

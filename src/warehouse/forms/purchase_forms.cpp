@@ -48,6 +48,21 @@ QLineEdit* lineEdit(const QString& name, const QString& text = {}, bool readOnly
     return e;
 }
 
+// "Lista": the bank list "Banki [Lista]" as a chooser; `chosen` gets the bank's id and code.
+QPushButton* bankChooserButton(QWidget* owner, std::function<void(qint64, const QString&)> chosen) {
+    auto* b = new QPushButton(u"Lista"_s);
+    b->setObjectName(u"banki"_s);
+    QObject::connect(b, &QPushButton::clicked, owner, [owner, chosen = std::move(chosen)] {
+        if (!ui::isLent(QString::fromLatin1(ui::lent::kBanks)))
+            return ui::info(owner, u"Lista banków jest niedostępna."_s);
+        ui::openLentChooser(ui::lent::kBanks, owner, 1, [chosen](const QSqlRecord& r) {
+            chosen(r.value(u"id"_s).toLongLong(), r.value(u"bkod"_s).toString().trimmed());
+            return true;
+        });
+    });
+    return b;
+}
+
 QDateEdit* dateEdit(const QString& name, const QDate& d) {
     auto* e = new QDateEdit(d.isValid() ? d : base::workingDate());
     e->setObjectName(name);
@@ -189,13 +204,23 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
     sposob_->setCurrentIndex(h.sposob);
     head->addWidget(new QLabel(u"Sposób płatności:"_s), 4, 0);
     head->addWidget(sposob_, 4, 1);
-    // The supplier's bank, shown only for a non-cash payment.
+    // The supplier's bank with "Lista", shown only for a non-cash payment.
     auto* bank = new QLabel;
     bank->setObjectName(u"bank"_s);
-    head->addWidget(bank, 5, 1);
-    auto showBank = [this, bank] {
+    auto* bankList = bankChooserButton(this, [this, bank](qint64 id, const QString& bkod) {
+        p_.header.bid = id;
+        p_.header.bkod = bkod;
+        bank->setText(u"Bank: "_s + bkod);
+    });
+    auto* bankRow = new QHBoxLayout;
+    bankRow->addWidget(bank);
+    bankRow->addWidget(bankList);
+    bankRow->addStretch();
+    head->addLayout(bankRow, 5, 1);
+    auto showBank = [this, bank, bankList] {
         bank->setText(u"Bank: "_s + p_.header.bkod);
         bank->setVisible(sposob_->currentIndex() != 0);
+        bankList->setVisible(sposob_->currentIndex() != 0);
     };
     connect(sposob_, &QComboBox::currentIndexChanged, this, showBank);
     showBank();
@@ -726,12 +751,24 @@ TfZapisZK::TfZapisZK(QWidget* parent, const PurchaseHeader& o)
     form->addRow(u"NIP:"_s, new QLabel(o.nip));
     form->addRow(u"Sposób płatności:"_s, new QLabel(sposob[qBound(0, o.sposob, 2)]));
     form->addRow(u"Zapłacono:"_s, paid);
-    form->addRow(u"Bank:"_s, new QLabel(o.bkod));
+    bid_ = o.bid;
+    bkod_ = o.bkod;
+    auto* bank = new QLabel(o.bkod);
+    bank->setObjectName(u"bank"_s);
+    auto* bankRow = new QHBoxLayout;
+    bankRow->addWidget(bank);
+    bankRow->addWidget(bankChooserButton(this, [this, bank](qint64 id, const QString& bkod) {
+        bid_ = id;
+        bkod_ = bkod;
+        bank->setText(bkod);
+    }));
+    bankRow->addStretch();
+    form->addRow(u"Bank:"_s, bankRow);
     form->addRow(u"Pozycja w rejestrze:"_s, new QLabel(reg));
     body()->addLayout(form);
-    addKeyButton(u"F6 - Zapisz"_s, Qt::Key_F6, [this, o] {
+    addKeyButton(u"F6 - Zapisz"_s, Qt::Key_F6, [this] {
         result = CorrectionHeader{numer->text().trimmed(), dataW->date(), dataR->date(), paid->currentIndex() == 1,
-                                  o.bid, o.bkod};
+                                  bid_, bkod_};
         accept();
     });
     addKeyButton(u"F7 - Anuluj"_s, Qt::Key_F7, [this] { reject(); });

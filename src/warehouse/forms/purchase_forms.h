@@ -132,6 +132,10 @@ public:
     QDateEdit *dataW, *dataR;
     QComboBox* paid;
     std::optional<warehouse::CorrectionHeader> result;
+
+private:
+    qint64 bid_ = 0;
+    QString bkod_;
 };
 
 // "Korekta zakupu".
