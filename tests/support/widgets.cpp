@@ -44,11 +44,17 @@ void choosePopupEntry(const QString& text) {
             if (tries > 0) QTimer::singleShot(10, [answer, tries] { (*answer)(tries - 1); });
             return;
         }
-        QAction* chosen = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text() == text) chosen = a;
+        // As the user does: the arrow down to the entry, then Enter.
+        int downs = 0;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+            ++downs;
+            if (a->text() != text) continue;
+            for (int i = 0; i < downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
         menu->close();
-        if (chosen) chosen->trigger();
     };
     QTimer::singleShot(0, [answer] { (*answer)(200); });
 }

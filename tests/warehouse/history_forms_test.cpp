@@ -4,6 +4,7 @@
 #include "ledger_fixture.h"
 #include "support/widgets.h"
 #include "ui/messages.h"
+#include "print/forms/print_dialog.h"
 #include "warehouse/forms/history_forms.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,24 @@ TEST_F(HistoryFormsTest, GridReadsPagesAsItScrollsAndFilters) {
     EXPECT_EQ(m->line(0)->id, 297);
     EXPECT_TRUE(form.codeSearch()->text().isEmpty());
     for (int r = 0; r < m->rowCount(); ++r) EXPECT_EQ(m->line(r)->typ, u"WW"_s);
+}
+
+TEST_F(HistoryFormsTest, F2OffersTheCardOfTheCurrentProductOrTheList) {
+    TForm67 form;
+    form.show();
+    test_support::activate(&form);
+    const auto openedKind = [&form](const QString& entry) {
+        test_support::activate(&form);
+        test_support::choosePopupEntry(entry);
+        QTest::keyClick(&form, Qt::Key_F2);
+        QPointer<TForma91> dialog = form.findChild<TForma91*>();
+        const int kind = dialog ? dialog->kind() : -1;
+        delete dialog;
+        return kind;
+    };
+    form.grid()->setCurrentIndex(form.model()->index(0, 0));
+    EXPECT_EQ(openedKind(u"...dla zaznaczonej pozycji"_s), kHistoryCardKind);
+    EXPECT_EQ(openedKind(u"...listę"_s), kHistoryListKind);
 }
 
 TEST_F(HistoryFormsTest, PickersListTheLedgersProductsAndLotsOnce) {
