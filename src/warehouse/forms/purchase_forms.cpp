@@ -255,7 +255,10 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
     grid_ = table({u"Indeks"_s, u"Kod"_s, u"Nazwa towaru / usługi"_s, u"Ilość"_s, u"Jm"_s, u"Cena [N]"_s, u"VAT"_s,
                    u"Wartość [N]"_s, u"Podatek"_s, u"Wartość [B]"_s});
     grid_->setObjectName(u"pozycje"_s);
-    grid_->setColumnWidth(2, 200);
+    {
+        const int widths[] = {60, 80, 260, 80, 45, 85, 45, 95, 85, 95};
+        for (int c = 0; c < 10; ++c) grid_->setColumnWidth(c, widths[c]);
+    }
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { ui::guarded(this, [this] { changeCurrent(); }); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0 || row >= int(p_.lines.size())) return lot_->clear();
