@@ -40,6 +40,8 @@ struct Day {
 struct DocumentStep {
     QString name;
     std::function<void(Day&)> run;
+    QString id{};  // the short name a run chooses its steps by; the name when empty
+    QString key() const { return id.isEmpty() ? name : id; }
 };
 
 std::vector<qint64> numbers(const QString& sql, const QVariantMap& params = {}) {
@@ -248,15 +250,15 @@ void makeInvoices(Day& day) {
 // The documents of a working day, in the order an office makes them.
 const std::vector<DocumentStep>& documentSteps() {
     static const std::vector<DocumentStep> steps{
-        {u"zakupy surowców z partiami"_s, [](Day& d) { d.notes << buyRawMaterials(d.date, d.r); }},
-        {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders},
-        {u"dowody dostawy wpisane ręcznie"_s, typeByHand},
-        {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
-        {u"zatwierdzenie dowodów dostawy"_s, approveAll},
-        {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices},
-        {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }},
-        {u"protokoły rozbieżności"_s, [](Day& d) { d.notes << protocolNowAndThen(d.date, d.r); }},
-        {u"inwentaryzacja surowców na koniec miesiąca"_s, [](Day& d) { d.notes << monthlyStocktaking(d.date, d.r); }},
+        {u"zakupy surowców z partiami"_s, [](Day& d) { d.notes << buyRawMaterials(d.date, d.r); }, u"zakupy"_s},
+        {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders, u"dd_z_zamowien"_s},
+        {u"dowody dostawy wpisane ręcznie"_s, typeByHand, u"dd_reczne"_s},
+        {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns, u"zwroty"_s},
+        {u"zatwierdzenie dowodów dostawy"_s, approveAll, u"dd_zatwierdzanie"_s},
+        {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices, u"faktury"_s},
+        {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }, u"ww"_s},
+        {u"protokoły rozbieżności"_s, [](Day& d) { d.notes << protocolNowAndThen(d.date, d.r); }, u"protokoly"_s},
+        {u"inwentaryzacja surowców na koniec miesiąca"_s, [](Day& d) { d.notes << monthlyStocktaking(d.date, d.r); }, u"inwentaryzacja"_s},
     };
     return steps;
 }
@@ -271,6 +273,20 @@ QStringList documentStepNames() {
     QStringList names;
     for (const DocumentStep& s : documentSteps()) names << s.name;
     return names;
+}
+
+QStringList documentStepIds() {
+    QStringList ids;
+    for (const DocumentStep& s : documentSteps()) ids << s.key();
+    return ids;
+}
+
+QDate resumeDate(const QDate& fresh) {
+    const QVariant last = store::scalar(
+        u"SELECT MAX(d) FROM (SELECT MAX(data) AS d FROM tarn.dok_dowod UNION ALL "
+        "SELECT MAX(data_r) AS d FROM tarn.dok_zak) x"_s);
+    const QDate d = QDate::fromString(last.toString().left(10), Qt::ISODate);
+    return d.isValid() && d >= fresh ? d : fresh;
 }
 
 bool isWorkingDay(const QDate& d) { return d.isValid() && d.dayOfWeek() != Qt::Sunday; }
@@ -288,6 +304,7 @@ DayRunReport runDays(const DayRunOptions& options) {
     report.requested = std::max(options.days, 0);
     for (const DocumentStep& s : documentSteps())
         if (!s.run) report.notAvailable << s.name;
+    const auto chosen = [&options](const DocumentStep& s) { return options.steps.isEmpty() || options.steps.contains(s.key()); };
 
     // The company's system of work decides the order table of each day.
     base::applyToRunState(base::readKonfig());
@@ -311,7 +328,7 @@ DayRunReport runDays(const DayRunOptions& options) {
         gen::Rng r(options.seed ^ static_cast<quint32>(date.toJulianDay() * 2654435761U));
         Day context{date, set, r, {}};
         for (const DocumentStep& s : documentSteps()) {
-            if (!s.run) continue;
+            if (!s.run || !chosen(s)) continue;
             s.run(context);
             day.done << s.name;
         }

@@ -27,6 +27,9 @@ struct DayRunOptions {
     QDate first;        // the first day (the next working day when it is a Sunday)
     int days = 0;       // working days to run
     quint32 seed = 1;   // the same seed gives the same documents
+    // The steps to run by their short names (documentStepIds); empty runs every step. Two
+    // workstations working one day each run their own share of the steps.
+    QStringList steps;
 };
 
 // What one working day did.
@@ -58,7 +61,13 @@ struct DayRunReport {
 // date. Errors of an operation propagate (store::DbError); the days before stay as they are.
 DayRunReport runDays(const DayRunOptions& options);
 
-// The document steps of a working day, in their order.
+// The document steps of a working day, in their order, and their short names.
 QStringList documentStepNames();
+QStringList documentStepIds();
+
+// The day a run that goes on where the data stands starts from: the latest day with a delivery
+// note or a purchase (worked again: its steps make what is missing or add a few documents more),
+// or `fresh` when the company has no documents yet.
+QDate resumeDate(const QDate& fresh);
 
 }  // namespace demo

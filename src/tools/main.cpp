@@ -42,7 +42,7 @@ const char* kHelp =
     "  rogaldb [--root KATALOG] export ALIAS TABELA PLIK.dbf\n"
     "      zapisuje tabelę jako plik dBase III w Windows-1250 (notatki w pliku .dbt obok)\n"
     "  rogaldb [--root KATALOG] demo SKROT [--seed N] [--size small|medium|large] [--year RRRR]\n"
-    "                                 [--days N]\n"
+    "                                 [--days N [--resume] [--steps KROK,KROK...]]\n"
     "      piekarnia demonstracyjna: rejestruje firmę SKROT (gdy jej nie ma), tworzy jej bazę\n"
     "      roku RRRR (domyślnie bieżący) i wypełnia ją asortymentem, recepturami, kontrahentami,\n"
     "      cenami specjalnymi, trasami i zamówieniami stałymi (small: ok. 30 towarów i 20\n"
@@ -52,7 +52,10 @@ const char* kHelp =
     "      dnia tras demonstracyjnych (w bieżącym roku dziś, w innym 2 stycznia): data pracy,\n"
     "      trasy dnia wklejone z pamięci, zamówienia dnia i dokumenty dnia (dowody dostawy z\n"
     "      zamówień dla każdego kursu, kilka wpisanych ręcznie, zatwierdzenie, zwroty); kod\n"
-    "      wyjścia 1, gdy któregoś dnia lub dokumentu nie dało się wykonać\n"
+    "      wyjścia 1, gdy któregoś dnia lub dokumentu nie dało się wykonać; --resume zaczyna od\n"
+    "      ostatniego dnia z dokumentami (przerwany dzień jest wykonywany ponownie) i nie zmienia\n"
+    "      wypełnionej bazy; --steps wykonuje tylko wymienione kroki dnia (dwa stanowiska dzielą\n"
+    "      się pracą dnia): %STEPS%\n"
     "  rogaldb [--root KATALOG] check [SKROT [RRRR]]\n"
     "      sprawdza spójność bazy firmy SKROT z roku RRRR (domyślnie ostatni rok firmy; bez SKROT\n"
     "      - baza ostatnio otwarta): pliki baz, stany towarów wobec historii, ciągłość historii\n"
@@ -218,12 +221,31 @@ int check(const QStringList& args) {
     return r.clean() ? 0 : 1;
 }
 
+// What the demo fill made.
+void printSummary(const demo::DemoSummary& s, const QString& dir, qint64 ms) {
+    out() << "Baza " << QDir::toNativeSeparators(dir)
+          << " wypełniona w " << ms << " ms:\n"
+          << "  wyroby gotowe " << s.wyroby << ", półprodukty " << s.polprodukty << ", surowce " << s.surowce
+          << ", opakowania " << s.opakowania << ", towary " << s.towary << "\n"
+          << "  kontrahenci " << s.kontrahenci << " (sklepy własne " << s.sklepyWlasne << ", dostawcy " << s.dostawcy
+          << "), ceny specjalne " << s.cenySpecjalne << "\n"
+          << "  kierowcy " << s.kierowcy << ", handlowcy " << s.handlowcy << ", trasy " << s.trasy << "\n"
+          << "  ciasta " << s.ciasta << ", receptury " << s.receptury << " (pozycji " << s.pozycjeReceptur << ")\n"
+          << "  pozycje zamówień stałych " << s.zamowienia << "\n";
+}
+
 int demoCommand(QStringList args) {
     demo::DemoOptions o;
     QString seed, size, year, days;
+    QString steps;
     if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year) ||
-        !takeOption(args, "--days", &days))
+        !takeOption(args, "--days", &days) || !takeOption(args, "--steps", &steps))
         return usage(u"brak wartości opcji polecenia demo"_s);
+    const bool resume = args.removeAll(u"--resume"_s) > 0;
+    const QStringList chosenSteps = steps.split(u',', Qt::SkipEmptyParts);
+    for (const QString& st : chosenSteps)
+        if (!demo::documentStepIds().contains(st))
+            return usage(u"nieznany krok dnia \"%1\" (%2)"_s.arg(st, demo::documentStepIds().join(u", "_s)));
     if (args.size() != 1) return usage(u"demo wymaga skrótu firmy"_s);
     bool ok = true;
     if (!seed.isEmpty()) o.seed = seed.toUInt(&ok);
@@ -259,20 +281,18 @@ int demoCommand(QStringList args) {
     store::Db::attach(store::Alias::Tarn, true);
     QElapsedTimer t;
     t.start();
-    const demo::DemoSummary s = demo::fillDemoBakery(o);
-    out() << "Baza " << QDir::toNativeSeparators(store::Paths::companyYearDir(skrot, o.rok))
-          << " wypełniona w " << t.elapsed() << " ms:\n"
-          << "  wyroby gotowe " << s.wyroby << ", półprodukty " << s.polprodukty << ", surowce " << s.surowce
-          << ", opakowania " << s.opakowania << ", towary " << s.towary << "\n"
-          << "  kontrahenci " << s.kontrahenci << " (sklepy własne " << s.sklepyWlasne << ", dostawcy " << s.dostawcy
-          << "), ceny specjalne " << s.cenySpecjalne << "\n"
-          << "  kierowcy " << s.kierowcy << ", handlowcy " << s.handlowcy << ", trasy " << s.trasy << "\n"
-          << "  ciasta " << s.ciasta << ", receptury " << s.receptury << " (pozycji " << s.pozycjeReceptur << ")\n"
-          << "  pozycje zamówień stałych " << s.zamowienia << "\n";
+    // Going on where the data stands: a filled bakery keeps its data and only works its days.
+    const bool filled = resume && store::scalar(u"SELECT COUNT(*) FROM tarn.towary"_s).toLongLong() > 0;
+    if (filled)
+        out() << "Baza " << QDir::toNativeSeparators(store::Paths::companyYearDir(skrot, o.rok))
+              << " ma już dane - dni robocze od ostatniego dnia z dokumentami\n";
+    else
+        printSummary(demo::fillDemoBakery(o), store::Paths::companyYearDir(skrot, o.rok), t.elapsed());
     if (dayCount == 0) return 0;
 
     t.restart();
-    const demo::DayRunReport r = demo::runDays({demo::demoRouteDate(o), dayCount, o.seed});
+    const QDate first = resume ? demo::resumeDate(demo::demoRouteDate(o)) : demo::demoRouteDate(o);
+    const demo::DayRunReport r = demo::runDays({first, dayCount, o.seed, chosenSteps});
     out() << "Dni robocze: " << r.days.size() << " z " << r.requested << " (" << t.elapsed() << " ms):\n";
     for (const demo::DayReport& d : r.days) {
         out() << "  " << d.date.toString(Qt::ISODate) << " " << d.weekday << ": trasy " << d.routes
@@ -296,7 +316,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
-        out() << QString::fromUtf8(kHelp);
+        out() << QString::fromUtf8(kHelp).replace(u"%STEPS%"_s, demo::documentStepIds().join(u", "_s));
         return args.isEmpty() ? 2 : 0;
     }
     // Options, wherever they stand: --root DIR, --codepage CP.
