@@ -114,7 +114,7 @@ std::vector<XmlProblem> validateXml(const QByteArray& xml) {
     const LoadedSchema& s = schema();
     if (!s.schema) throw store::DbError(s.error);
     std::vector<XmlProblem> problems;
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "faktura.xml", "UTF-8", XML_PARSE_NONET);
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "faktura.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) {
         const xmlErrorPtr e = xmlGetLastError();
         problems.push_back({e ? e->line : 0, {}, u"plik nie jest poprawnym XML"_s +
