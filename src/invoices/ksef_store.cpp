@@ -172,7 +172,7 @@ QString saveXmlFile(qint64 numer, const QString& korekta, const QString& folder)
 
 std::vector<DocumentRef> documentsOfPeriod(const QDate& from, const QDate& to) {
     QSqlQuery q = store::exec(u"SELECT numer, korekta, nr_str, data_w FROM tarn.dok_fakt "
-                              "WHERE data_w >= :od AND data_w <= :do ORDER BY data_w, korekta DESC, numer"_s,
+                              "WHERE data_w >= :od AND data_w <= :do ORDER BY data_w, korekta, numer"_s,
                               {{u":od"_s, from.toString(Qt::ISODate)}, {u":do"_s, to.toString(Qt::ISODate)}});
     std::vector<DocumentRef> out;
     while (q.next())
