@@ -74,6 +74,13 @@ void saveSeller(const Seller& in) {
     t.commit();
 }
 
+void saveSellerSettings(const Seller& s, const QString& address) {
+    store::Transaction t;
+    saveSystemAddress(address);
+    saveSeller(s);
+    t.commit();
+}
+
 QString systemAddress() {
     const QString a = store::scalar(u"SELECT adres FROM konfig.ksef_ustawienia ORDER BY id_w"_s).toString().trimmed();
     return a.isEmpty() ? QString::fromLatin1(kTestAddress) : a;

@@ -30,6 +30,9 @@ Seller readSeller();
 // country code is not two letters, the e-mail has no "@", or the account is not 10 to 34 letters
 // and digits.
 void saveSeller(const Seller& s);
+// Both at once, in one transaction: the seller's data and the installation's address (refused as
+// saveSeller and saveSystemAddress, nothing written on a refusal).
+void saveSellerSettings(const Seller& s, const QString& address);
 // What an e-invoice still needs of the seller, as Polish names of the fields ("NIP sprzedawcy",
 // "pełna nazwa", "adres"); empty when complete.
 QStringList missingSellerData(const Seller& s);
