@@ -86,6 +86,9 @@ QString rateCode(const QString& vat, int vvat) {
     }
 }
 
+// A line of returnable packaging's deposit ("N": not subject to VAT).
+bool isDeposit(const XmlLine& l) { return base::bucketOf(l.vat) == base::VatBucket::N; }
+
 // The corrected invoice: where it is, its issue date and its KSeF number when it has one.
 struct CorrectedRef {
     QString nrStr;
@@ -249,9 +252,9 @@ XmlBuilt buildXml(qint64 numer, const QString& korekta, const QDateTime& made) {
     };
     for (const std::vector<XmlLine>* side : std::initializer_list<const std::vector<XmlLine>*>{&lines, &corrected.lines})
         for (const XmlLine& l : *side)
-            if (rateCode(l.vat, settings.vvat).isEmpty()) refuseRate(l, l.vat);
-    if (qAbs(t.nt03) >= 0.005 || qAbs(t.vat3) >= 0.005 || qAbs(t.ntn) >= 0.005)
-        throw store::Refusal(u"Nie można utworzyć e-faktury %1: dokument ma kwotę w stawce 3 % lub \"N\", dla której "
+            if (!isDeposit(l) && rateCode(l.vat, settings.vvat).isEmpty()) refuseRate(l, l.vat);
+    if (qAbs(t.nt03) >= 0.005 || qAbs(t.vat3) >= 0.005)
+        throw store::Refusal(u"Nie można utworzyć e-faktury %1: dokument ma kwotę w stawce 3 %, dla której "
                              "e-faktura (FA(3)) nie ma pola."_s.arg(h.nrStr));
     const bool exempt = qAbs(t.ntzw) >= 0.005;
     if (exempt && seller.zwolnienie.trimmed().isEmpty())
@@ -346,7 +349,9 @@ XmlBuilt buildXml(qint64 numer, const QString& korekta, const QDateTime& made) {
     pair("P_13_3", "P_14_3", t.nt05, t.vat5);
     if (qAbs(t.nt00) >= 0.005) w.text(u"P_13_6_1"_s, xmlMoney(t.nt00));
     if (exempt) w.text(u"P_13_7"_s, xmlMoney(t.ntzw));
-    w.text(u"P_15"_s, xmlMoney(t.wartosc));
+    // The deposit of returnable packaging is no sale: it is settled apart (Rozliczenie below).
+    const double deposits = base::Zaokraglij(t.ntn, 2);
+    w.text(u"P_15"_s, xmlMoney(t.wartosc - deposits));
 
     w.open(u"Adnotacje"_s);
     w.text(u"P_16"_s, u"2"_s);
@@ -411,9 +416,48 @@ XmlBuilt buildXml(qint64 numer, const QString& korekta, const QDateTime& made) {
     };
     int nr = 0;
     if (kor)
-        for (const XmlLine& l : corrected.lines) writeLine(++nr, l, true);
+        for (const XmlLine& l : corrected.lines)
+            if (!isDeposit(l)) writeLine(++nr, l, true);
     nr = 0;
-    for (const XmlLine& l : lines) writeLine(++nr, l, false);
+    std::vector<std::pair<QString, double>> depositLines;
+    for (const XmlLine& l : lines) {
+        if (!isDeposit(l)) {
+            writeLine(++nr, l, false);
+            continue;
+        }
+        const double net = lineFigures({l.cenaJ, l.ilosc, l.vat}, settings.cenysp).net;
+        depositLines.push_back({u"%1, %2 %3"_s.arg(l.nzwTowar, xmlDecimal(l.ilosc, 6), l.jm), net});
+    }
+    if (qAbs(deposits) >= 0.005) {
+        // A correction settles the change of the deposit as one amount; an invoice line by line
+        // (at most 100 entries each way, else one sum).
+        if (kor || depositLines.size() > 100) depositLines = {{kor ? u"zmiana kaucji"_s : u"razem"_s, deposits}};
+        w.open(u"Rozliczenie"_s);
+        double charged = 0, deducted = 0;
+        for (const auto& [what, amount] : depositLines)
+            if (amount > 0) {
+                w.open(u"Obciazenia"_s);
+                w.text(u"Kwota"_s, xmlMoney(amount));
+                w.text(u"Powod"_s, (u"Kaucja za opakowania zwrotne: "_s + what).left(256));
+                w.close();
+                charged += amount;
+            }
+        if (charged > 0) w.text(u"SumaObciazen"_s, xmlMoney(charged));
+        for (const auto& [what, amount] : depositLines)
+            if (amount < 0) {
+                w.open(u"Odliczenia"_s);
+                w.text(u"Kwota"_s, xmlMoney(-amount));
+                w.text(u"Powod"_s, (u"Zwrot opakowań zwrotnych: "_s + what).left(256));
+                w.close();
+                deducted -= amount;
+            }
+        if (deducted > 0) w.text(u"SumaOdliczen"_s, xmlMoney(deducted));
+        if (t.wartosc >= 0)
+            w.text(u"DoZaplaty"_s, xmlMoney(t.wartosc));
+        else
+            w.text(u"DoRozliczenia"_s, xmlMoney(-t.wartosc));
+        w.close();
+    }
 
     w.open(u"Platnosc"_s);
     if (!kor) {

@@ -25,9 +25,11 @@ struct XmlBuilt {
 // Builds the XML of document (numer, korekta). `made` is the moment written as the time the
 // e-invoice was made (UTC). Refusals (store::Refusal, Polish): the document does not exist; the
 // seller's data are incomplete (naming what is missing); the buyer's NIP is not valid; an amount
-// or a line at 3 % or at "N", or a VAT code of no bucket (FA(3) has no field for them); an
-// exempt amount without the seller's exemption basis; a correction whose corrected invoice has
-// no issue date.
+// or a line at 3 %, or a VAT code of no bucket (FA(3) has no field for them); an exempt amount
+// without the seller's exemption basis; a correction whose corrected invoice has no issue date.
+// Lines of code "N" (the deposit of returnable packaging, not subject to VAT) are no sale: they
+// are settled apart as charges (deductions for packaging returned), P_15 is the stored value less
+// them and the amount to pay is the stored value.
 XmlBuilt buildXml(qint64 numer, const QString& korekta, const QDateTime& made);
 
 // Amounts and quantities as the structure writes them: dot decimal, at most `places` decimals,

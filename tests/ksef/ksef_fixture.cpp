@@ -36,6 +36,8 @@ void KsefTest::SetUp() {
     addProduct({u"20004"_s, u"KAW"_s, u"Kawa na miejscu"_s, 6.00, u"ZW"_s, u"G"_s, u"NIE"_s, 0});
     addProduct({u"20005"_s, u"EXP"_s, u"Chleb na eksport"_s, 3.00, u"0"_s, u"G"_s, u"NIE"_s, 0});
     addProduct({u"20006"_s, u"TRZ"_s, u"Wyrób 3 %"_s, 1.00, u"3"_s, u"G"_s, u"NIE"_s, 0});
+    addProduct({u"40001"_s, u"SKR"_s, u"Skrzynka"_s, 5.00, u"N"_s, u"O"_s, u"NIE"_s, 0});
+    setCounter("opakowanie", 40100);
     store::exec(u"UPDATE tarn.towary SET ean = '5901234123457', sww = '10.71.11.0' WHERE indeks = '20001'"_s);
     store::exec(u"UPDATE tarn.towary SET gtu = 'GTU_01' WHERE indeks = '20002'"_s);
 }

@@ -47,13 +47,19 @@ protected:
         const base::VatTotals& t = h.totals;
         const std::pair<const char*, double> fields[] = {{"P_13_1", t.nt22}, {"P_14_1", t.vat22}, {"P_13_2", t.nt07},
                                                          {"P_14_2", t.vat7},  {"P_13_3", t.nt05},  {"P_14_3", t.vat5},
-                                                         {"P_13_6_1", t.nt00}, {"P_13_7", t.ntzw}, {"P_15", t.wartosc}};
+                                                         {"P_13_6_1", t.nt00}, {"P_13_7", t.ntzw}, {"P_15", t.wartosc - t.ntn}};
         for (const auto& [name, stored] : fields)
             EXPECT_NEAR(x.money(QString::fromLatin1(name)), base::Zaokraglij(stored, 2), 1e-9) << name;
-        // Every line is there; the lines' nets per rate give the header's nets (after minus
+        // The deposit of returnable packaging is settled apart; the amount to pay is the value.
+        EXPECT_NEAR(x.money(u"SumaObciazen"_s) - x.money(u"SumaOdliczen"_s), t.ntn, 0.005);
+        if (qAbs(t.ntn) >= 0.005)
+            EXPECT_NEAR(t.wartosc >= 0 ? x.money(u"DoZaplaty"_s) : -x.money(u"DoRozliczenia"_s), t.wartosc, 0.005);
+        // Every sold line is there (the deposit lines are settled apart); the lines' nets per rate give the header's nets (after minus
         // before for a correction).
+        std::vector<InvoiceLine> stored = loadLines(numer, korekta);
+        std::erase_if(stored, [](const InvoiceLine& l) { return base::bucketOf(l.vat) == base::VatBucket::N; });
         EXPECT_EQ(static_cast<size_t>(std::count_if(x.lines.begin(), x.lines.end(), [](const auto& l) { return !l.before; })),
-                  loadLines(numer, korekta).size());
+                  stored.size());
         QMap<QString, double> byRate;
         for (const ReadXml::Line& l : x.lines) byRate[l.values.value(u"P_12"_s)] += (l.before ? -1 : 1) * l.values.value(u"P_11"_s).toDouble();
         EXPECT_NEAR(byRate.value(u"23"_s), t.nt22, 0.005);
@@ -135,6 +141,25 @@ TEST_F(KsefXmlTest, TableOfDocumentsValidatesWithStoredFigures) {
          [](const ReadXml& x) {
              EXPECT_EQ(x.first(u"ZnacznikZaplatyCzesciowej"_s), u"1"_s);
              EXPECT_EQ(x.first(u"KwotaZaplatyCzesciowej"_s), u"4.00"_s);
+         }},
+        {"with returnable packaging",
+         [] { return std::pair{typedInvoice(kBuyer, {{u"20001"_s, 10}, {u"40001"_s, 4}}).numer, u"FA"_s}; },
+         [](const ReadXml& x) {
+             EXPECT_EQ(x.lines.size(), 1u);
+             EXPECT_EQ(x.first(u"P_15"_s), u"21.00"_s);
+             EXPECT_EQ(x.first(u"Kwota"_s), u"20.00"_s);
+             EXPECT_EQ(x.first(u"Powod"_s), u"Kaucja za opakowania zwrotne: Skrzynka, 4 szt"_s);
+             EXPECT_EQ(x.first(u"DoZaplaty"_s), u"41.00"_s);
+         }},
+        {"correction of the packaging",
+         [] {
+             const SaveResult inv = typedInvoice(kBuyer, {{u"20001"_s, 10}, {u"40001"_s, 4}});
+             return std::pair{correction(inv.numer, {10, 1}).numer, u"KOR"_s};
+         },
+         [](const ReadXml& x) {
+             EXPECT_EQ(x.first(u"SumaOdliczen"_s), u"15.00"_s);
+             EXPECT_EQ(x.first(u"DoRozliczenia"_s), u"15.00"_s);
+             EXPECT_EQ(x.lines.size(), 2u);  // the bread before and after
          }},
         {"buyer without NIP",
          [] { return std::pair{typedInvoice(kNoNipBuyer, {{u"20001"_s, 3}}).numer, u"FA"_s}; },
