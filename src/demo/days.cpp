@@ -5,6 +5,7 @@
 #include "delivery/note.h"
 #include "delivery/notes.h"
 #include "demo/generator.h"
+#include "demo/ksef_day.h"
 #include "demo/release_day.h"
 #include "invoices/invoices.h"
 #include "orders/routes.h"
@@ -251,7 +252,9 @@ const std::vector<DocumentStep>& documentSteps() {
         {u"dowody dostawy wpisane ręcznie"_s, typeByHand},
         {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
         {u"zatwierdzenie dowodów dostawy"_s, approveAll},
+        {u"dane do e-faktur (sprzedawca, NIP nabywców)"_s, [](Day& d) { d.notes << prepareEInvoiceData(); }},
         {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices},
+        {u"e-faktury dnia (XML FA(3))"_s, [](Day& d) { d.notes << makeEInvoicesOfDay(d.date); }},
         {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }},
     };
     return steps;
