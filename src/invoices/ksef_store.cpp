@@ -186,8 +186,11 @@ namespace {
 // The document's XML for an export, or the problem that stopped it.
 std::optional<EInvoice> forExport(const DocumentRef& d, ExportResult& r) {
     try {
+        // A stored XML is checked again, as the file leaves the program; a new one was checked
+        // when it was made.
+        if (!storedEInvoice(d.numer, d.korekta))
+            return makeEInvoice(d.numer, d.korekta);
         EInvoice e = makeEInvoice(d.numer, d.korekta);
-        // A stored XML is checked again: the file leaves the program.
         const std::vector<XmlProblem> problems = validateXml(e.xml);
         if (!problems.empty()) {
             QStringList lines;
@@ -202,12 +205,35 @@ std::optional<EInvoice> forExport(const DocumentRef& d, ExportResult& r) {
     }
 }
 
+// The XML made for a period is stored in transactions of a few dozen documents: one write to the
+// disk per batch, not per document, and no other workstation waits long.
+class Batches {
+public:
+    void next() {
+        if (tx_ && ++count_ % 50 == 0) {
+            tx_->commit();
+            tx_.reset();
+        }
+        if (!tx_) tx_.emplace();
+    }
+    void finish() {
+        if (tx_) tx_->commit();
+        tx_.reset();
+    }
+
+private:
+    std::optional<store::Transaction> tx_;
+    int count_ = 0;
+};
+
 }  // namespace
 
 std::vector<ExportResult> exportPeriod(const QDate& from, const QDate& to, const QString& folder) {
     std::vector<ExportResult> out;
     if (!QDir().mkpath(folder)) throw store::DbError(u"Nie można utworzyć folderu %1"_s.arg(folder));
+    Batches batches;
     for (const DocumentRef& d : documentsOfPeriod(from, to)) {
+        batches.next();
         ExportResult r{d, {}, {}};
         if (const std::optional<EInvoice> e = forExport(d, r)) {
             const QString path = QDir(folder).filePath(xmlFileName(d.nrStr, d.korekta));
@@ -219,6 +245,7 @@ std::vector<ExportResult> exportPeriod(const QDate& from, const QDate& to, const
         }
         out.push_back(r);
     }
+    batches.finish();
     return out;
 }
 
@@ -226,7 +253,9 @@ std::vector<ExportResult> exportPeriodZip(const QDate& from, const QDate& to, co
     std::vector<ExportResult> out;
     std::vector<QByteArray> contents;  // alive until the archive is closed
     std::vector<QString> names;
+    Batches batches;
     for (const DocumentRef& d : documentsOfPeriod(from, to)) {
+        batches.next();
         ExportResult r{d, {}, {}};
         if (const std::optional<EInvoice> e = forExport(d, r)) {
             contents.push_back(e->xml);
@@ -235,6 +264,7 @@ std::vector<ExportResult> exportPeriodZip(const QDate& from, const QDate& to, co
         }
         out.push_back(r);
     }
+    batches.finish();
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) throw store::DbError(u"Nie można utworzyć archiwum %1 (błąd %2)"_s.arg(zipPath).arg(err));
