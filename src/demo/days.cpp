@@ -252,9 +252,7 @@ const std::vector<DocumentStep>& documentSteps() {
         {u"dowody dostawy wpisane ręcznie"_s, typeByHand},
         {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
         {u"zatwierdzenie dowodów dostawy"_s, approveAll},
-        {u"dane do e-faktur (sprzedawca, NIP nabywców)"_s, [](Day& d) { d.notes << prepareEInvoiceData(); }},
         {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices},
-        {u"e-faktury dnia (XML FA(3))"_s, [](Day& d) { d.notes << makeEInvoicesOfDay(d.date); }},
         {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }},
     };
     return steps;
@@ -286,6 +284,8 @@ DayRunReport runDays(const DayRunOptions& options) {
     base::applyToRunState(base::readKonfig());
     // The invoice series the program's start-up puts in place.
     base::SprawdzSeparatorFA(base::CheckHost{});
+    // The e-invoices of the days need the seller's data and buyers' NIPs they accept.
+    prepareEInvoiceData();
     base::StartupHost host;
     host.ask = answer;
     for (const QDate& date : workingDays(options.first, report.requested)) {

@@ -3,7 +3,6 @@
 #include "base/config.h"
 #include "invoices/ksef_ids.h"
 #include "invoices/ksef_seller.h"
-#include "invoices/ksef_store.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/transaction.h"
@@ -82,22 +81,6 @@ QStringList prepareEInvoiceData() {
     }
     t.commit();
     if (fixed > 0) done << u"NIP poprawiony u kontrahentów: %1"_s.arg(fixed);
-    return done;
-}
-
-QStringList makeEInvoicesOfDay(const QDate& date) {
-    int made = 0;
-    QStringList refused;
-    for (const invoices::ksef::DocumentRef& d : invoices::ksef::documentsOfPeriod(date, date)) {
-        try {
-            invoices::ksef::makeEInvoice(d.numer, d.korekta);
-            ++made;
-        } catch (const store::DbError& e) {
-            refused << d.nrStr + u": "_s + e.message();
-        }
-    }
-    QStringList done{u"e-faktur (XML FA(3)) %1"_s.arg(made)};
-    if (!refused.isEmpty()) done << u"e-faktury odrzucone: %1"_s.arg(refused.join(u"; "_s));
     return done;
 }
 

@@ -66,15 +66,17 @@ QPushButton* addEInvoiceMenu(QWidget* form, QHBoxLayout* row, std::function<std:
         a->setObjectName(QString::fromLatin1(name));
         QObject::connect(a, &QAction::triggered, form, [form, action] { ui::guarded(form, action); });
     };
-    act(u"Zapisz XML wybranych dokumentów..."_s, "ksef_xml", [form, chosen] {
+    act(u"Zapisz XML wybranych dokumentów..."_s, "ksef_xml", [form, chosen, refresh] {
         const std::vector<DocumentKey> docs = chosen();
         if (docs.empty()) return;
         const QString folder = QFileDialog::getExistingDirectory(
             form, u"Folder na pliki XML e-faktur"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         if (folder.isEmpty()) return;
-        ui::info(form, saveChosenXml(docs, folder));
+        const QString summary = saveChosenXml(docs, folder);
+        refresh();
+        ui::info(form, summary);
     });
-    act(u"Zapisz XML dokumentów z okresu do archiwum ZIP..."_s, "ksef_zip", [form] {
+    act(u"Zapisz XML dokumentów z okresu do archiwum ZIP..."_s, "ksef_zip", [form, refresh] {
         QDate od(QDate::currentDate().year(), QDate::currentDate().month(), 1), doDnia = QDate::currentDate();
         if (TfOkres::wybierz(form, od, doDnia) != 1) return;
         if (doDnia < od) throw store::Refusal(u"Data końcowa okresu jest wcześniejsza niż początkowa !"_s);
@@ -84,7 +86,9 @@ QPushButton* addEInvoiceMenu(QWidget* form, QHBoxLayout* row, std::function<std:
                 .filePath(u"e-faktury_%1_%2.zip"_s.arg(od.toString(Qt::ISODate), doDnia.toString(Qt::ISODate))),
             u"Archiwum ZIP (*.zip)"_s);
         if (zip.isEmpty()) return;
-        ui::info(form, savePeriodZip(od, doDnia, zip));
+        const QString summary = savePeriodZip(od, doDnia, zip);
+        refresh();
+        ui::info(form, summary);
     });
     menu->addSeparator();
     act(u"Oznacz jako wystawioną w KSeF"_s, "ksef_wystawiona", [form, chosen, refresh] {
