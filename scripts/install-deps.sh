@@ -6,6 +6,7 @@ PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-trans
       libqt6sql6-odbc unixodbc-dev libsqliteodbc libzip-dev libxlsxwriter-dev libsodium-dev
       libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 fonts-dejavu-core
       xvfb xauth)
+PKGS+=(libxml2-dev libxml2-utils libqrencode-dev zbar-tools)  # e-invoice XML validation, its QR code and the test that decodes it
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

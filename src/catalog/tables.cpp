@@ -134,6 +134,7 @@ std::vector<Column> productColumns() {
         price("kr"),
         percent("km"),
         price("kcj"),
+        C("gtu", 6),  // GTU code of the e-invoice ("GTU_01" ... "GTU_13"), copied onto invoice lines
     };
 }
 

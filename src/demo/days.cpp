@@ -5,6 +5,7 @@
 #include "delivery/note.h"
 #include "delivery/notes.h"
 #include "demo/generator.h"
+#include "demo/ksef_day.h"
 #include "demo/release_day.h"
 #include "demo/warehouse_day.h"
 #include "invoices/invoices.h"
@@ -310,6 +311,8 @@ DayRunReport runDays(const DayRunOptions& options) {
     base::applyToRunState(base::readKonfig());
     // The invoice series the program's start-up puts in place.
     base::SprawdzSeparatorFA(base::CheckHost{});
+    // The e-invoices of the days need the seller's data and buyers' NIPs they accept.
+    prepareEInvoiceData();
     base::StartupHost host;
     host.ask = answer;
     for (const QDate& date : workingDays(options.first, report.requested)) {

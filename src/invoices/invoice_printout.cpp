@@ -5,6 +5,7 @@
 #include "base/helpers.h"
 #include "base/run_state.h"
 #include "catalog/products.h"
+#include "invoices/ksef_qr.h"
 #include "invoices/printed_invoice.h"
 #include "store/collation.h"
 #include "store/connection.h"
@@ -572,6 +573,23 @@ QString invoiceReportTitle(qint64 numer, const QString& korekta) {
     return (h.isCorrection() ? u"Faktura VAT korekta nr "_s : u"Faktura VAT nr "_s) + h.nrStr;
 }
 
+namespace {
+
+// The verification code of the e-invoice (KOD I) with the KSeF number or "OFFLINE" under it. A
+// document whose e-invoice cannot be made (the seller's data missing) is printed without it.
+QString verificationHtml(qint64 numer, const QString& korekta) {
+    try {
+        const ksef::Verification v = ksef::verificationOf(numer, korekta);
+        return u"<table cellpadding='2'><tr><td align='center'><img src='data:image/png;base64,%1' width='140' height='140'>"
+               "<br>%2</td><td valign='middle'>Kod weryfikacyjny e-faktury (KSeF):<br>%3</td></tr></table>"_s.arg(
+                   QString::fromLatin1(v.png.toBase64()), esc(v.label), esc(v.link));
+    } catch (const store::Refusal&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 QString invoiceReportHtml(qint64 numer, const QString& korekta, const InvoicePrintOptions& o) {
     const Settings s = Settings::read();
     const PrintedInvoice inv = readPrintedInvoice(numer, korekta);
@@ -657,6 +675,7 @@ QString invoiceReportHtml(qint64 numer, const QString& korekta, const InvoicePri
             html += u"<p>Faktura zbiorcza na podstawie dowodów o numerach: %1</p>"_s.arg(n.join(u", "_s));
         }
     }
+    html += verificationHtml(numer, korekta);
     html += u"<br><br><table width='100%'><tr><td width='50%' align='center'>%1<br>...............................<br>"
             "Imię i nazwisko osoby upoważnionej do odbioru</td><td width='50%' align='center'>%2<br>"
             "...............................<br>Wystawił</td></tr></table>"_s.arg(esc(b.osoba), esc(o.osoba));

@@ -4,6 +4,7 @@
 #include "base/numbering.h"
 #include "base/run_state.h"
 #include "documents/row_keys.h"
+#include "invoices/ksef_store.h"
 #include "invoices/money.h"
 #include "store/connection.h"
 #include "store/other_year.h"
@@ -387,6 +388,10 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
         } else {
             stored = loadHeader(h.numer, h.korekta);
             if (!stored) throw store::Refusal(msg(kMsgBrakDokumentu));
+            // An e-invoice issued in the national system is changed only by a correction; the XML
+            // of one not yet issued no longer describes the document.
+            ksef::refuseIfFrozen(h.numer, h.korekta);
+            ksef::forgetXml(h.numer, h.korekta);
             h.rowKey = stored->rowKey;
             h.nrStr = stored->nrStr;
             h.jestdok = stored->jestdok;
@@ -411,6 +416,13 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
                         {{u":n"_s, h.numer}, {u":k"_s, h.korekta}});
         }
         insertLines(h.numer, h.korekta, lines);
+        // The product's GTU code travels with the line, as the product was when the line was saved.
+        store::exec(u"UPDATE tarn.poz_fakt SET gtu = (SELECT MAX(t.gtu) FROM tarn.towary t WHERE t.indeks = poz_fakt.nr_towar) "
+                    "WHERE nr_fa = :n AND korekta = :k"_s,
+                    {{u":n"_s, h.numer}, {u":k"_s, h.korekta}});
+        if (correction && entry.original().header.dataW.isValid())
+            store::exec(u"UPDATE tarn.dok_fakt SET data_oryg = :d WHERE id_w = :id"_s,
+                        {{u":d"_s, entry.original().header.dataW.toString(Qt::ISODate)}, {u":id"_s, h.rowKey}});
 
         // The notes are claimed only while no other invoice has claimed them.
         documents::RowKeys keys(u"tarn.dok_fakt_dd"_s);
@@ -491,6 +503,8 @@ void changeHeader(qint64 numer, const QString& korekta, const HeaderChange& c) {
     store::Transaction tx;
     const std::optional<InvoiceHeader> h = loadHeader(numer, korekta);
     if (!h) throw store::Refusal(msg(kMsgBrakDokumentu));
+    ksef::refuseIfFrozen(numer, korekta);
+    ksef::forgetXml(numer, korekta);
     const QString oldKey = ledgerNumber(*h), newKey = ledgerNumber(numer, c.dataW);
     store::exec(u"UPDATE tarn.dok_fakt SET data_w = :w, data_r = :w, data_s1 = :s1, data_s2 = :s2, termin = :t, "
                 "sposob = :sp, transport = :tr WHERE id_w = :id"_s,
@@ -507,6 +521,7 @@ void changeHeader(qint64 numer, const QString& korekta, const HeaderChange& c) {
 QString deletionRefusal(qint64 numer, const QString& korekta) {
     const std::optional<InvoiceHeader> h = loadHeader(numer, korekta);
     if (!h) return msg(kMsgBrakDokumentu);
+    if (const QString frozen = ksef::frozenRefusal(numer, korekta); !frozen.isEmpty()) return frozen;
     const QString stock = warehouse::checkSalesDocumentDeletion(ledgerType(korekta), ledgerNumber(*h));
     if (!stock.isEmpty()) return stock;
     if (!h->isCorrection() && (h->jestdok != 0 || correctionExists(h->nrStr))) return msg(kMsgMaKorekte);
@@ -539,6 +554,7 @@ void deleteInvoice(qint64 numer, const QString& korekta) {
                     {{u":j"_s, correctionExists(h.oryginal, numer) ? 1 : 0}, {u":o"_s, h.oryginal}, {u":k"_s, fa()}});
     }
     store::exec(u"DELETE FROM tarn.dok_fakt_dd WHERE nr_fa = :n AND korekta = :k"_s, {{u":n"_s, numer}, {u":k"_s, korekta}});
+    ksef::forgetXml(numer, korekta);
     store::exec(u"DELETE FROM tarn.dok_fakt WHERE id_w = :id"_s, {{u":id"_s, h.rowKey}});
     const bool originalHere = !h.isCorrection() || invoiceByNrStr(h.oryginal).has_value();
     const bool otherCorrection = h.isCorrection() && correctionExists(h.oryginal, numer);
@@ -680,6 +696,7 @@ CopyResult copyInvoices(qint64 from, qint64 to, const QDate& workingDate) {
 
 void checkConsistency(store::CheckReport& report) {
     const InvoiceSettings s = InvoiceSettings::read();
+    for (const QString& problem : ksef::consistencyProblems()) report.add(problem);
     // Invoiced notes name an existing document.
     {
         QSqlQuery q = store::exec(

@@ -1,6 +1,7 @@
 // The query of the invoice register and the texts of its coded columns.
 #include "invoices/register.h"
 
+#include "invoices/ksef_store.h"
 #include "store/sql.h"
 
 #include <QStringList>
@@ -20,8 +21,10 @@ GridQuery registerGridQuery(const RegisterFilters& f) {
     q.sql = u"SELECT f.id_w, f.numer, f.korekta, f.nr_str, f.nr_kontr, f.kkod, f.nzw_kontr, f.nzw_kontr2, f.nip, "
             "f.oryginal, f.data_w, f.data_r, f.data_s1, f.data_s2, f.termin, f.ile_dni, f.sposob, f.transport, "
             "f.wartosc, f.wplacono, f.wplata_dd, f.eksport, f.separator, f.nrdlasep, f.jestdok, "
-            "f.nt22, f.nt07, f.nt05, f.nt03, f.nt00, f.ntzw, f.ntn, f.vat22, f.vat7, f.vat5, f.vat3, f.info, f.info2 "
-            "FROM tarn.dok_fakt f "
+            "f.nt22, f.nt07, f.nt05, f.nt03, f.nt00, f.ntzw, f.ntn, f.vat22, f.vat7, f.vat5, f.vat3, f.info, f.info2, "
+            "CASE WHEN COALESCE(k.nr_ksef, '') <> '' THEN :ks_numer WHEN k.wystawiona = 1 THEN :ks_wyst "
+            "WHEN k.id_w IS NOT NULL THEN :ks_xml ELSE :ks_brak END AS ksef "
+            "FROM tarn.dok_fakt f LEFT JOIN tarn.dok_fakt_ksef k ON k.nr_fa = f.numer AND k.korekta = f.korekta "
             "WHERE (:f_nr = 0 OR UPPER(COALESCE(f.nr_str, '')) LIKE :nr ESCAPE '\\') "
             "AND (:f_kontr = 0 OR UPPER(COALESCE(f.kkod, '')) LIKE :kontr1 ESCAPE '\\' "
             "OR UPPER(COALESCE(f.nzw_kontr, '')) LIKE :kontr2 ESCAPE '\\') "
@@ -35,6 +38,10 @@ GridQuery registerGridQuery(const RegisterFilters& f) {
             "ORDER BY f.data_w DESC, f.numer DESC, f.korekta"_s;
     const bool byDate = f.from && f.to;
     q.params = {
+        {u":ks_numer"_s, ksef::statusText(ksef::Status::Numbered)},
+        {u":ks_wyst"_s, ksef::statusText(ksef::Status::Issued)},
+        {u":ks_xml"_s, ksef::statusText(ksef::Status::XmlMade)},
+        {u":ks_brak"_s, ksef::statusText(ksef::Status::NoXml)},
         {u":f_nr"_s, f.nrStr.trimmed().isEmpty() ? 0 : 1},
         {u":nr"_s, store::containsPattern(f.nrStr.trimmed().toUpper())},
         {u":f_kontr"_s, f.contractor.trimmed().isEmpty() ? 0 : 1},

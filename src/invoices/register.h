@@ -35,7 +35,8 @@ struct GridQuery {
 // The register's rows, newest first (issue date, then number, descending). Columns: id_w, numer,
 // korekta, nr_str, nr_kontr, kkod, nzw_kontr, nzw_kontr2, nip, oryginal, data_w, data_r, data_s1,
 // data_s2, termin, ile_dni, sposob, transport, wartosc, wplacono, wplata_dd, eksport, separator,
-// nrdlasep, jestdok, nt22, nt07, nt05, nt03, nt00, ntzw, ntn, vat22, vat7, vat5, vat3, info, info2.
+// nrdlasep, jestdok, nt22, nt07, nt05, nt03, nt00, ntzw, ntn, vat22, vat7, vat5, vat3, info, info2,
+// ksef (the e-invoice's status text, ksef::statusText).
 GridQuery registerGridQuery(const RegisterFilters& filter);
 // Whether any filter is on.
 bool anyFilter(const RegisterFilters& filter);

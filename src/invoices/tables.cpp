@@ -28,6 +28,7 @@ Columns invoiceHeaderColumns() {
         Money("wartosc"), Money("wplacono"), Money("wplata_dd"),
     } + delivery::vatBucketColumns() + Columns{
         C("info", 100), C("info2", 100), C("eksport", 3),
+        D("data_oryg"),  // a correction: the issue date of the invoice it corrects
     };
 }
 
@@ -37,6 +38,7 @@ Columns invoiceLineColumns() {
         Qty("ilosc"), Price("cena_j"), Price("cena_kat"), C("vat", 2),
         Money("wrt_netto"), Money("kwota_vat"), Money("wrt_brutto"),
         C("rodzaj", 1), Qty("zwrot"), C("tskrot", 8), C("typd", 2), C("partia", 20),
+        C("gtu", 6),  // the product's GTU code when the line was saved
     };
 }
 
@@ -77,6 +79,23 @@ TableList tables() {
         // invoice set it to its value (restored when the invoice is deleted).
         {Alias::Tarn, u"dok_fakt_dd"_s, {Key("nr_fa"), C("korekta", 3), Key("nr_dowodu"), Money("wplacono")},
          {I({"nr_fa", "korekta"}), I({"nr_dowodu"})}},
+
+        // The bakery as the seller of its e-invoices (one row): tax number, full name, address,
+        // contact, bank account and the legal basis printed for exempt sales.
+        {Alias::Tarn, u"ksef_firma"_s,
+         {C("nip", 10), C("nazwa", 240), C("kraj", 2), C("adres1", 240), C("adres2", 240), C("email", 120),
+          C("telefon", 16), C("konto", 34), C("bank", 60), C("zwolnienie", 240)},
+         {}},
+        // The e-invoice of a document: its XML exactly as made (bytes and SHA-256), whether it was
+        // issued in the national system (`wystawiona`) and the KSeF number received. An issued
+        // document keeps its XML byte for byte.
+        {Alias::Tarn, u"dok_fakt_ksef"_s,
+         {Key("nr_fa"), C("korekta", 3), M("xml"), C("skrot", 43), C("data_xml", 20), L("wystawiona"),
+          C("nr_ksef", 35), D("data_ksef")},
+         {I({"nr_fa", "korekta"}, true), I({"nr_ksef"})}},
+        // Installation settings of the e-invoices: the address of the national system whose
+        // verification links are printed (test or production).
+        {Alias::Konfig, u"ksef_ustawienia"_s, {C("adres", 200)}, {}},
 
         // Delivery-note lines taken into the invoice being made.
         {Alias::Tarntmp, u"fatmp1"_s, takenNoteLineColumns(), {}},

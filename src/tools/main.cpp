@@ -5,6 +5,7 @@
 #include "shell/companies.h"
 #include "demo/bakery.h"
 #include "demo/days.h"
+#include "invoices/ksef_command.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
 #include "store/connection.h"
@@ -316,7 +317,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
-        out() << QString::fromUtf8(kHelp).replace(u"%STEPS%"_s, demo::documentStepIds().join(u", "_s));
+        out() << QString::fromUtf8(kHelp).replace(u"%STEPS%"_s, demo::documentStepIds().join(u", "_s))
+              << QString::fromUtf8(invoices::ksef::kCommandHelp);
         return args.isEmpty() ? 2 : 0;
     }
     // Options, wherever they stand: --root DIR, --codepage CP.
@@ -352,6 +354,8 @@ int main(int argc, char** argv) {
             rc = check(rest);
         } else if (cmd == QLatin1String("demo")) {
             rc = demoCommand(rest);
+        } else if (cmd == QLatin1String("ksef")) {
+            rc = invoices::ksef::runCommand(rest, out(), err());
         } else {
             rc = usage(u"nieznane polecenie lub złe argumenty"_s);
         }

@@ -6,6 +6,7 @@
 #include "invoices/forms/invoice_form.h"
 #include "invoices/forms/invoice_from_notes.h"
 #include "invoices/forms/invoice_register.h"
+#include "invoices/forms/ksef_forms.h"
 #include "ui/lent_forms.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,8 @@ void registerCommands() {
     // F3 of the main window, menu "Lista wystawionych dokumentów Fa Vat".
     ui::lendForm(u"fv_rejestr"_s, [](QWidget* w) { ui::openModal(new TForm17(w)); });
     ui::lendForm(u"fv_kopiowanie"_s, [](QWidget* w) { ui::openModal(new TfKopiowanieVAT(w)); });
+    // Menu "Faktura Vat|Dane sprzedawcy do e-faktur (KSeF)".
+    ui::lendForm(u"fv_ksef_sprzedawca"_s, [](QWidget* w) { ui::openModal(new TfDaneKsef(w)); });
 
     // "F8 - Faktura" of the approved delivery-note list.
     ui::lendForm(ui::lent::kInvoiceFromNotes, ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {

@@ -4,6 +4,8 @@
 #include "delivery/forms/widgets.h"
 #include "invoices/forms/correction_menu.h"
 #include "invoices/forms/invoice_form.h"
+#include "invoices/forms/ksef_forms.h"
+#include "invoices/ksef_store.h"
 #include "invoices/invoices.h"
 #include "invoices/register.h"
 #include "base/run_state.h"
@@ -61,6 +63,21 @@ TForm17::TForm17(QWidget* parent) : ui::ListForm(parent, u"Rejestr Faktur Vat:"_
     filterState_ = new QLabel(this);
     row->addWidget(filterState_);
     row->addStretch();
+    // The e-invoices of the chosen documents (the selected rows, else the current one).
+    invoices::ksef::addEInvoiceMenu(
+        this, row,
+        [this] {
+            std::vector<invoices::ksef::DocumentKey> docs;
+            QList<int> rowsChosen;
+            for (const QModelIndex& i : grid()->selectionModel()->selectedRows()) rowsChosen << i.row();
+            if (rowsChosen.size() < 2 && hasRows()) rowsChosen = {grid()->currentIndex().row()};
+            std::sort(rowsChosen.begin(), rowsChosen.end());
+            for (int r : rowsChosen)
+                docs.push_back({rows().value(r, u"numer"_s).toLongLong(), rows().value(r, u"korekta"_s).toString()});
+            return docs;
+        },
+        [this] { rebuild(); });
+    grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     editData_ = ui::addRowButton(this, row, u"Zmień dane"_s, [this] { setEditing(true); });
     saveData_ = ui::addRowButton(this, row, u"Zapisz"_s, [this] { saveData(); });
     cancelData_ = ui::addRowButton(this, row, u"Anuluj"_s, [this] {
@@ -169,7 +186,8 @@ void TForm17::rebuild() {
                   {u"data_w"_s, u"Data [FA]"_s, 85},
                   {u"eksport"_s, u"Eksport"_s, 55},
                   {u"separator"_s, u"Separator"_s, 75},
-                  {u"jestdok"_s, u"kor ?!"_s, 50}});
+                  {u"jestdok"_s, u"kor ?!"_s, 50},
+                  {u"ksef"_s, u"KSeF"_s, 80}});
         ui::showDateColumn(grid(), 4);
         ui::showYesNoColumn(grid(), 7);
         queried_ = true;
@@ -225,6 +243,12 @@ void TForm17::showCurrent() {
 
 void TForm17::setEditing(bool on) {
     editing_ = on && hasRows();
+    if (editing_) {
+        if (const QString frozen = invoices::ksef::frozenRefusal(currentNumer(), currentKorekta()); !frozen.isEmpty()) {
+            editing_ = false;
+            ui::warning(this, frozen);
+        }
+    }
     for (QDateEdit* d : dates_) d->setEnabled(editing_);
     sposob_->setEnabled(editing_);
     transport_->setEnabled(editing_);
@@ -268,6 +292,11 @@ void TForm17::keyPressEvent(QKeyEvent* e) {
 
 void TForm17::onChange() {
     if (!hasRows()) return;
+    // An e-invoice issued in the national system is changed only by a correction.
+    if (const QString frozen = invoices::ksef::frozenRefusal(currentNumer(), currentKorekta()); !frozen.isEmpty()) {
+        ui::warning(this, frozen);
+        return;
+    }
     TForm15* f = TForm15::openExisting(this, currentNumer(), currentKorekta());
     child_ = f;
     if (f) connect(f, &QDialog::finished, this, [this] { ui::guarded(this, [this] { rebuild(); }); });
