@@ -1,0 +1,162 @@
+// The register query of unsettled documents: eight sources joined in one statement.
+#include "payments/register.h"
+
+#include "base/helpers.h"
+#include "store/connection.h"
+#include "store/sql.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace payments {
+
+namespace {
+
+// A debt below half a grosz is no debt (money is kept to two decimals).
+constexpr char kOwed[] = "0.005";
+
+struct Source {
+    const char* typdok;
+    const char* rodzajK;
+    const char* table;
+    const char* condition;  // over the source row d
+    const char* nrdok;
+    const char* datadok;
+    const char* wartdok;
+    const char* dlugdok;
+    const char* opis;
+    // Contractor number and name columns.
+    const char* nrkontr;
+    const char* nzwkontr;
+    // "" when the row's `rodzaj` says whether it is a receivable (hand-entered documents).
+    bool kindFromRow;
+};
+
+// In the order in which they are joined.
+const Source kSources[] = {
+    {"FKOR", "NAL", "dok_fakt", "d.korekta = 'KOR' AND COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0) > %1",
+     "d.nr_str", "d.data_w", "d.wartosc", "COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0)", "''", "d.nr_kontr",
+     "d.nzw_kontr", false},
+    {"FVAT", "NAL", "dok_fakt", "d.korekta = 'FA' AND COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0) > %1",
+     "d.nr_str", "d.data_w", "d.wartosc", "COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0)", "''", "d.nr_kontr",
+     "d.nzw_kontr", false},
+    {"DOWD", "NAL", "dok_dowod", "d.pl_dd = 1 AND COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0) > %1",
+     "CAST(d.numer AS TEXT)", "d.data", "d.wartosc", "COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0)", "''",
+     "d.nr_kontr", "d.nzw_kontr", false},
+    {"DZAK", "NAL", "dok_zak", "COALESCE(d.brutto, 0) - COALESCE(d.splacono, 0) < -%1", "d.numer", "d.data_w",
+     "d.brutto", "COALESCE(d.splacono, 0) - COALESCE(d.brutto, 0)", "COALESCE(d.nr_str, '')", "d.nr_kontr",
+     "d.nzw_kontr", false},
+    {"FKOR", "ZOB", "dok_fakt", "d.korekta = 'KOR' AND COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0) < -%1",
+     "d.nr_str", "d.data_w", "d.wartosc", "COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0)", "''", "d.nr_kontr",
+     "d.nzw_kontr", false},
+    {"DOWD", "ZOB", "dok_dowod", "d.pl_dd = 1 AND COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0) < -%1",
+     "CAST(d.numer AS TEXT)", "d.data", "d.wartosc", "COALESCE(d.wartosc, 0) - COALESCE(d.wplacono, 0)", "''",
+     "d.nr_kontr", "d.nzw_kontr", false},
+    {"DZAK", "ZOB", "dok_zak", "COALESCE(d.brutto, 0) - COALESCE(d.splacono, 0) > %1", "d.numer", "d.data_w",
+     "d.brutto", "COALESCE(d.brutto, 0) - COALESCE(d.splacono, 0)", "COALESCE(d.nr_str, '')", "d.nr_kontr",
+     "d.nzw_kontr", false},
+    {"INNY", "", "platnosci", "COALESCE(d.wartosc, 0) - COALESCE(d.splacono, 0) > %1", "CAST(d.id AS TEXT)",
+     "d.ddata", "d.wartosc", "COALESCE(d.wartosc, 0) - COALESCE(d.splacono, 0)", "COALESCE(d.opis, '')",
+     "d.nrkontr", "d.nazwa1", true},
+};
+
+QString buildSql() {
+    QString sql = u"WITH prm AS (SELECT :fkod AS fkod, :kod AS kod, :nal AS nal, :zob AS zob, :typ AS typ, "
+                  ":sposob AS sposob, :bank AS bank, :fdat AS fdat, :od AS od, :dd AS dd, :fprz AS fprz, "
+                  ":dzis AS dzis) "_s;
+    bool first = true;
+    for (const Source& s : kSources) {
+        if (!first) sql += u" UNION ALL "_s;
+        first = false;
+        const QString kind = s.kindFromRow ? u"d.rodzaj"_s : u"'%1'"_s.arg(QLatin1StringView(s.rodzajK));
+        const QString kindCheck = s.kindFromRow
+                                      ? u"((prm.nal = 1 AND d.rodzaj = 'NAL') OR (prm.zob = 1 AND d.rodzaj = 'ZOB'))"_s
+                                      : (QLatin1StringView(s.rodzajK) == "NAL"_L1 ? u"prm.nal = 1"_s : u"prm.zob = 1"_s);
+        sql += u"SELECT '%1' AS typdok, %2 AS nrdok, %3 AS datadok, %4 AS nrkontr, COALESCE(d.kkod, '') AS kkodkontr, "
+               "COALESCE(%5, '') AS nzwkontr, %6 AS dlugdok, d.termin AS termdok, %7 AS rodzajk, "
+               "CASE WHEN COALESCE(d.sposob, 0) = 0 THEN 'K' ELSE 'B' END AS tt, COALESCE(%8, 0) AS wartdok, "
+               "COALESCE(d.sposob, 0) AS sposob, %9 AS opis, COALESCE(d.bid, 0) AS bid, COALESCE(d.bkod, '') AS bkod "
+               "FROM tarn.%10 d CROSS JOIN prm WHERE "_s.arg(QLatin1StringView(s.typdok), QLatin1StringView(s.nrdok),
+                                                          QLatin1StringView(s.datadok), QLatin1StringView(s.nrkontr),
+                                                          QLatin1StringView(s.nzwkontr), QLatin1StringView(s.dlugdok),
+                                                          kind, QLatin1StringView(s.wartdok), QLatin1StringView(s.opis))
+                   .arg(QLatin1StringView(s.table));
+        sql += QString::fromLatin1(s.condition).arg(QLatin1StringView(kOwed));
+        sql += u" AND %1 AND (prm.typ = '' OR prm.typ = '%2')"_s.arg(kindCheck, QLatin1StringView(s.typdok));
+        sql += u" AND (prm.fkod = 0 OR UPPER(COALESCE(d.kkod, '')) LIKE prm.kod ESCAPE '\\')"
+               " AND (prm.sposob < 0 OR COALESCE(d.sposob, 0) = prm.sposob)"
+               " AND (prm.bank = '' OR TRIM(COALESCE(d.bkod, '')) = prm.bank)"
+               " AND (prm.fdat = 0 OR (d.termin >= prm.od AND d.termin <= prm.dd))"
+               " AND (prm.fprz = 0 OR d.termin < prm.dzis)"_s;
+    }
+    sql += u" ORDER BY datadok DESC, typdok, nrdok"_s;
+    return sql;
+}
+
+}  // namespace
+
+QString transactionType(const QString& tt, const QString& rodzajK) {
+    return QString(tt.trimmed() == u"K"_s ? u'K' : u'B') + QString(rodzajK.trimmed() == u"ZOB"_s ? u'W' : u'P');
+}
+
+RegisterQuery registerQuery(const RegisterFilter& f, const QDate& workingDate) {
+    static const QString sql = buildSql();
+    const QString kod = f.kod.trimmed().toUpper();
+    const bool byDate = f.terminOd && f.terminDo && f.terminOd->isValid() && f.terminDo->isValid();
+    const auto iso = [](const std::optional<QDate>& d) { return d && d->isValid() ? d->toString(Qt::ISODate) : u""_s; };
+    return {sql,
+            {{u":fkod"_s, kod.isEmpty() ? 0 : 1},
+             {u":kod"_s, store::containsPattern(kod)},
+             {u":nal"_s, f.rodzaj == KindFilter::Liabilities ? 0 : 1},
+             {u":zob"_s, f.rodzaj == KindFilter::Receivables ? 0 : 1},
+             {u":typ"_s, f.typ.trimmed()},
+             {u":sposob"_s, f.operacja == OperationFilter::All ? -1 : (f.operacja == OperationFilter::Cash ? 0 : 1)},
+             {u":bank"_s, f.bank.trimmed()},
+             {u":fdat"_s, byDate ? 1 : 0},
+             {u":od"_s, byDate ? iso(f.terminOd) : u""_s},
+             {u":dd"_s, byDate ? iso(f.terminDo) : u""_s},
+             {u":fprz"_s, f.overdue ? 1 : 0},
+             {u":dzis"_s, workingDate.toString(Qt::ISODate)}}};
+}
+
+std::vector<RegisterRow> registerRows(const RegisterFilter& f, const QDate& workingDate) {
+    const RegisterQuery rq = registerQuery(f, workingDate);
+    QSqlQuery q = store::exec(rq.sql, rq.params);
+    std::vector<RegisterRow> out;
+    while (q.next()) {
+        RegisterRow r;
+        r.typdok = q.value(0).toString();
+        r.nrdok = q.value(1).toString();
+        r.datadok = q.value(2).toDate();
+        r.nrkontr = q.value(3).toLongLong();
+        r.kkodkontr = q.value(4).toString();
+        r.nzwkontr = q.value(5).toString();
+        r.dlugdok = base::Zaokraglij(q.value(6).toDouble(), 2);
+        r.termdok = q.value(7).toDate();
+        r.rodzajK = q.value(8).toString();
+        r.tt = q.value(9).toString();
+        r.wartdok = q.value(10).toDouble();
+        r.sposob = q.value(11).toInt();
+        r.opis = q.value(12).toString();
+        r.bid = q.value(13).toLongLong();
+        r.bkod = q.value(14).toString();
+        out.push_back(r);
+    }
+    return out;
+}
+
+double debtTotal(const std::vector<RegisterRow>& rows) {
+    double sum = 0;
+    for (const RegisterRow& r : rows) sum += r.dlugdok;
+    return base::Zaokraglij(sum, 2);
+}
+
+QStringList bankCodes() {
+    QStringList out;
+    QSqlQuery q = store::exec(u"SELECT bkod FROM tarn.banki ORDER BY id_w"_s);
+    while (q.next()) out << q.value(0).toString().trimmed();
+    return out;
+}
+
+}  // namespace payments
