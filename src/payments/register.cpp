@@ -62,8 +62,8 @@ const Source kSources[] = {
 };
 
 QString buildSql() {
-    QString sql = u"WITH prm AS (SELECT :fkod AS fkod, :kod AS kod, :nal AS nal, :zob AS zob, :typ AS typ, "
-                  ":sposob AS sposob, :bank AS bank, :fdat AS fdat, :od AS od, :dd AS dd, :fprz AS fprz, "
+    QString sql = u"WITH prm AS (SELECT :fkod AS fkod, :kod AS kod, :nal AS nal, :zob AS zob, :ftyp AS ftyp, :typ AS typ, "
+                  ":sposob AS sposob, :fbank AS fbank, :bank AS bank, :fdat AS fdat, :od AS od, :dd AS dd, :fprz AS fprz, "
                   ":dzis AS dzis) "_s;
     bool first = true;
     for (const Source& s : kSources) {
@@ -83,10 +83,10 @@ QString buildSql() {
                                                           kind, QLatin1StringView(s.wartdok), QLatin1StringView(s.opis))
                    .arg(QLatin1StringView(s.table));
         sql += QString::fromLatin1(s.condition).arg(QLatin1StringView(kOwed));
-        sql += u" AND %1 AND (prm.typ = '' OR prm.typ = '%2')"_s.arg(kindCheck, QLatin1StringView(s.typdok));
+        sql += u" AND %1 AND (prm.ftyp = 0 OR prm.typ = '%2')"_s.arg(kindCheck, QLatin1StringView(s.typdok));
         sql += u" AND (prm.fkod = 0 OR UPPER(COALESCE(d.kkod, '')) LIKE prm.kod ESCAPE '\\')"
                " AND (prm.sposob < 0 OR COALESCE(d.sposob, 0) = prm.sposob)"
-               " AND (prm.bank = '' OR TRIM(COALESCE(d.bkod, '')) = prm.bank)"
+               " AND (prm.fbank = 0 OR TRIM(COALESCE(d.bkod, '')) = prm.bank)"
                " AND (prm.fdat = 0 OR (d.termin >= prm.od AND d.termin <= prm.dd))"
                " AND (prm.fprz = 0 OR d.termin < prm.dzis)"_s;
     }
@@ -110,9 +110,11 @@ RegisterQuery registerQuery(const RegisterFilter& f, const QDate& workingDate) {
              {u":kod"_s, store::containsPattern(kod)},
              {u":nal"_s, f.rodzaj == KindFilter::Liabilities ? 0 : 1},
              {u":zob"_s, f.rodzaj == KindFilter::Receivables ? 0 : 1},
-             {u":typ"_s, f.typ.trimmed()},
+             {u":ftyp"_s, f.typ.trimmed().isEmpty() ? 0 : 1},
+             {u":typ"_s, f.typ.trimmed().isEmpty() ? u"-"_s : f.typ.trimmed()},
              {u":sposob"_s, f.operacja == OperationFilter::All ? -1 : (f.operacja == OperationFilter::Cash ? 0 : 1)},
-             {u":bank"_s, f.bank.trimmed()},
+             {u":fbank"_s, f.bank.trimmed().isEmpty() ? 0 : 1},
+             {u":bank"_s, f.bank.trimmed().isEmpty() ? u"-"_s : f.bank.trimmed()},
              {u":fdat"_s, byDate ? 1 : 0},
              {u":od"_s, byDate ? iso(f.terminOd) : u""_s},
              {u":dd"_s, byDate ? iso(f.terminDo) : u""_s},

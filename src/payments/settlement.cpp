@@ -104,9 +104,11 @@ SettlementResult settle(const SettlementInput& in) {
     t.bid = row.bid;
     t.bkod = row.bkod;
     res.transactionId = insertTransaction(t);
+    writeStep("transaction");
 
     // What this settlement takes off the debt: the payment without the surplus and the advance drawn.
     settlePaid(*doc, row.typdok, row.rodzajK, r2(res.dwplata + sign * advance));
+    writeStep("paid");
 
     if (a.surplus > 0) {
         res.surplusNumer = base::drawNumber(counterOf(res.typ));
@@ -124,8 +126,21 @@ SettlementResult settle(const SettlementInput& in) {
         moveAdvance(row.nrkontr, a.surplus);
     }
     if (advance > 0) moveAdvance(row.nrkontr, -advance);
+    writeStep("advance");
     tx.commit();
     return res;
+}
+
+namespace {
+std::function<void(const char*)>& stepHook() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+}  // namespace
+
+void setWriteStepHook(std::function<void(const char* step)> hook) { stepHook() = std::move(hook); }
+void writeStep(const char* step) {
+    if (stepHook()) stepHook()(step);
 }
 
 // ---- the advance account -----------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace payments {
 
@@ -62,6 +64,12 @@ SettlementAmounts checkSettlement(const SettlementInput& in);
 // Writes the settlement in one transaction (see above). store::Refusal, nothing written, when an
 // amount is refused, the document is gone, its debt changed, or the advance is short.
 SettlementResult settle(const SettlementInput& in);
+
+// Called inside the writing transactions of settle() and makeDailyReport() after each step has
+// been written ("transaction", "paid", "report"...), before the commit; the crash tests stop the
+// program there. Empty by default.
+void setWriteStepHook(std::function<void(const char* step)> hook);
+void writeStep(const char* step);
 
 // ---- the advance account -----------------------------------------------------------------
 

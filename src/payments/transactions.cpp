@@ -298,6 +298,7 @@ std::optional<DailyReport> makeDailyReport(const TransactionFilter& f, const QDa
     for (qint64 k : keys) {
         store::run(mark, {{u":n"_s, r.numer}, {u":k"_s, k}});
         if (mark.numRowsAffected() != 1) throw store::DbError(u"Transakcja została w międzyczasie ujęta w innym raporcie"_s);
+        writeStep("marked");
     }
     store::exec(u"INSERT INTO tarn.dok_raptr (numer, data, okres_od, okres_do, typ, osoba_n, ilosc_tr, przenies, obrwn, "
                 "obrma, stan, eksport) VALUES (:numer, :data, :od, :do, :typ, :osoba, :ilosc, :przenies, :obrwn, :obrma, "
@@ -313,6 +314,7 @@ std::optional<DailyReport> makeDailyReport(const TransactionFilter& f, const QDa
                  {u":obrwn"_s, r.obrwn},
                  {u":obrma"_s, r.obrma},
                  {u":stan"_s, r.stan}});
+    writeStep("report");
     tx.commit();
     return r;
 }
