@@ -73,7 +73,7 @@ QString buildSql() {
         const QString kindCheck = s.kindFromRow
                                       ? u"((prm.nal = 1 AND d.rodzaj = 'NAL') OR (prm.zob = 1 AND d.rodzaj = 'ZOB'))"_s
                                       : (QLatin1StringView(s.rodzajK) == "NAL"_L1 ? u"prm.nal = 1"_s : u"prm.zob = 1"_s);
-        sql += u"SELECT '%1' AS typdok, %2 AS nrdok, %3 AS datadok, %4 AS nrkontr, COALESCE(d.kkod, '') AS kkodkontr, "
+        sql += u"SELECT '%1' || ' ' || %2 AS klucz, '%1' AS typdok, %2 AS nrdok, %3 AS datadok, %4 AS nrkontr, COALESCE(d.kkod, '') AS kkodkontr, "
                "COALESCE(%5, '') AS nzwkontr, %6 AS dlugdok, d.termin AS termdok, %7 AS rodzajk, "
                "CASE WHEN COALESCE(d.sposob, 0) = 0 THEN 'K' ELSE 'B' END AS tt, COALESCE(%8, 0) AS wartdok, "
                "COALESCE(d.sposob, 0) AS sposob, %9 AS opis, COALESCE(d.bid, 0) AS bid, COALESCE(d.bkod, '') AS bkod "
@@ -128,21 +128,21 @@ std::vector<RegisterRow> registerRows(const RegisterFilter& f, const QDate& work
     std::vector<RegisterRow> out;
     while (q.next()) {
         RegisterRow r;
-        r.typdok = q.value(0).toString();
-        r.nrdok = q.value(1).toString();
-        r.datadok = q.value(2).toDate();
-        r.nrkontr = q.value(3).toLongLong();
-        r.kkodkontr = q.value(4).toString();
-        r.nzwkontr = q.value(5).toString();
-        r.dlugdok = base::Zaokraglij(q.value(6).toDouble(), 2);
-        r.termdok = q.value(7).toDate();
-        r.rodzajK = q.value(8).toString();
-        r.tt = q.value(9).toString();
-        r.wartdok = q.value(10).toDouble();
-        r.sposob = q.value(11).toInt();
-        r.opis = q.value(12).toString();
-        r.bid = q.value(13).toLongLong();
-        r.bkod = q.value(14).toString();
+        r.typdok = q.value(1).toString();
+        r.nrdok = q.value(2).toString();
+        r.datadok = q.value(3).toDate();
+        r.nrkontr = q.value(4).toLongLong();
+        r.kkodkontr = q.value(5).toString();
+        r.nzwkontr = q.value(6).toString();
+        r.dlugdok = base::Zaokraglij(q.value(7).toDouble(), 2);
+        r.termdok = q.value(8).toDate();
+        r.rodzajK = q.value(9).toString();
+        r.tt = q.value(10).toString();
+        r.wartdok = q.value(11).toDouble();
+        r.sposob = q.value(12).toInt();
+        r.opis = q.value(13).toString();
+        r.bid = q.value(14).toLongLong();
+        r.bkod = q.value(15).toString();
         out.push_back(r);
     }
     return out;
@@ -157,8 +157,22 @@ double debtTotal(const std::vector<RegisterRow>& rows) {
 QStringList bankCodes() {
     QStringList out;
     QSqlQuery q = store::exec(u"SELECT bkod FROM tarn.banki ORDER BY id_w"_s);
-    while (q.next()) out << q.value(0).toString().trimmed();
+    while (q.next()) out << q.value(1).toString().trimmed();
     return out;
+}
+
+qint64 bankId(const QString& bkod) {
+    return store::scalar(u"SELECT id FROM tarn.banki WHERE bkod = :k ORDER BY id_w"_s, {{u":k"_s, bkod.trimmed()}})
+        .toLongLong();
+}
+
+QString contractorAddress(qint64 numer) {
+    QSqlQuery k = store::exec(u"SELECT kod, miasto, ulica FROM tarn.kontrah WHERE numer = :n ORDER BY id_w"_s,
+                              {{u":n"_s, numer}});
+    if (!k.next()) return {};
+    return (k.value(0).toString().trimmed() + u" "_s + k.value(1).toString().trimmed() + u", "_s +
+            k.value(2).toString().trimmed())
+        .trimmed();
 }
 
 }  // namespace payments

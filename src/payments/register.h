@@ -47,7 +47,8 @@ struct RegisterQuery {
     QVariantMap params;
 };
 
-// The register query for the filter; its columns are the register row's fields in order.
+// The register query for the filter: a row key `klucz` (typdok and nrdok), then the register
+// row's fields in order.
 RegisterQuery registerQuery(const RegisterFilter& f, const QDate& workingDate);
 std::vector<RegisterRow> registerRows(const RegisterFilter& f, const QDate& workingDate);
 
@@ -59,5 +60,9 @@ double debtTotal(const std::vector<RegisterRow>& rows);
 
 // The codes of banki in table order for the "Bank:" filter.
 QStringList bankCodes();
+// The `id` of the bank with that code, 0 when there is none.
+qint64 bankId(const QString& bkod);
+// "kod miasto, ulica" of a contractor, empty when there is none.
+QString contractorAddress(qint64 numer);
 
 }  // namespace payments

@@ -340,6 +340,11 @@ std::optional<DailyReport> loadReport(qint64 numer) {
     return r;
 }
 
+bool isNewestOfItsKind(qint64 numer) {
+    const std::optional<DailyReport> r = loadReport(numer);
+    return r && !newerReportExists(*r);
+}
+
 void changeOpeningBalance(qint64 numer, double przenies) {
     store::Transaction tx;
     const std::optional<DailyReport> r = loadReport(numer);

@@ -132,6 +132,8 @@ void checkReportRequest(const TransactionFilter& f);
 // transaction. nullopt, and nothing written, when none is free.
 std::optional<DailyReport> makeDailyReport(const TransactionFilter& f, const QDate& workingDate, const QString& user);
 std::optional<DailyReport> loadReport(qint64 numer);
+// Whether it is the newest report of its kind (only that one may be changed or deleted).
+bool isNewestOfItsKind(qint64 numer);
 // Only the newest report of its kind: refused otherwise.
 void changeOpeningBalance(qint64 numer, double przenies);
 void deleteReport(qint64 numer);
