@@ -77,7 +77,7 @@ QString buildSql() {
                "COALESCE(%5, '') AS nzwkontr, %6 AS dlugdok, d.termin AS termdok, %7 AS rodzajk, "
                "CASE WHEN COALESCE(d.sposob, 0) = 0 THEN 'K' ELSE 'B' END AS tt, COALESCE(%8, 0) AS wartdok, "
                "COALESCE(d.sposob, 0) AS sposob, %9 AS opis, COALESCE(d.bid, 0) AS bid, COALESCE(d.bkod, '') AS bkod "
-               "FROM tarn.%10 d CROSS JOIN prm WHERE "_s.arg(QLatin1StringView(s.typdok), QLatin1StringView(s.nrdok),
+               "FROM prm CROSS JOIN tarn.%10 d WHERE "_s.arg(QLatin1StringView(s.typdok), QLatin1StringView(s.nrdok),
                                                           QLatin1StringView(s.datadok), QLatin1StringView(s.nrkontr),
                                                           QLatin1StringView(s.nzwkontr), QLatin1StringView(s.dlugdok),
                                                           kind, QLatin1StringView(s.wartdok), QLatin1StringView(s.opis))
