@@ -5,6 +5,7 @@
 #include "delivery/note.h"
 #include "delivery/notes.h"
 #include "demo/generator.h"
+#include "demo/payments_day.h"
 #include "demo/release_day.h"
 #include "invoices/invoices.h"
 #include "orders/routes.h"
@@ -253,6 +254,8 @@ const std::vector<DocumentStep>& documentSteps() {
         {u"zatwierdzenie dowodów dostawy"_s, approveAll},
         {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices},
         {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }},
+        // Payments in cash and by bank, the day's reports, the shops' takings.
+        {u"płatności, raporty dobowe i utargi sklepów"_s, [](Day& d) { d.notes << paymentsOfTheDay(d.date, base::run().uzytkownik); }},
     };
     return steps;
 }
