@@ -6,6 +6,7 @@
 #include "store/sql.h"
 
 #include <QSqlQuery>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -61,34 +62,36 @@ const Source kSources[] = {
      "d.nrkontr", "d.nazwa1", true},
 };
 
+// The filter's parameters, bound once per source (their names carry the source's position).
+const char* const kParams[] = {"fkod", "kod", "nal", "zob", "ftyp", "typ", "sposob", "fbank", "bank",
+                               "fdat", "od", "dd", "fprz", "dzis"};
+
 QString buildSql() {
-    QString sql = u"WITH prm AS (SELECT :fkod AS fkod, :kod AS kod, :nal AS nal, :zob AS zob, :ftyp AS ftyp, :typ AS typ, "
-                  ":sposob AS sposob, :fbank AS fbank, :bank AS bank, :fdat AS fdat, :od AS od, :dd AS dd, :fprz AS fprz, "
-                  ":dzis AS dzis) "_s;
-    bool first = true;
+    QString sql;
+    int i = 0;
     for (const Source& s : kSources) {
-        if (!first) sql += u" UNION ALL "_s;
-        first = false;
+        ++i;
+        if (i > 1) sql += u" UNION ALL "_s;
         const QString kind = s.kindFromRow ? u"d.rodzaj"_s : u"'%1'"_s.arg(QLatin1StringView(s.rodzajK));
-        const QString kindCheck = s.kindFromRow
-                                      ? u"((prm.nal = 1 AND d.rodzaj = 'NAL') OR (prm.zob = 1 AND d.rodzaj = 'ZOB'))"_s
-                                      : (QLatin1StringView(s.rodzajK) == "NAL"_L1 ? u"prm.nal = 1"_s : u"prm.zob = 1"_s);
-        sql += u"SELECT '%1' || ' ' || %2 AS klucz, '%1' AS typdok, %2 AS nrdok, %3 AS datadok, %4 AS nrkontr, COALESCE(d.kkod, '') AS kkodkontr, "
-               "COALESCE(%5, '') AS nzwkontr, %6 AS dlugdok, d.termin AS termdok, %7 AS rodzajk, "
-               "CASE WHEN COALESCE(d.sposob, 0) = 0 THEN 'K' ELSE 'B' END AS tt, COALESCE(%8, 0) AS wartdok, "
+        const QString kindCheck =
+            s.kindFromRow ? u"((:nal%1 = 1 AND d.rodzaj = 'NAL') OR (:zob%1 = 1 AND d.rodzaj = 'ZOB'))"_s.arg(i)
+                          : (QLatin1StringView(s.rodzajK) == "NAL"_L1 ? u":nal%1 = 1"_s.arg(i) : u":zob%1 = 1"_s.arg(i));
+        sql += u"SELECT '%1' || ' ' || %2 AS klucz, '%1' AS typdok, %2 AS nrdok, %3 AS datadok, %4 AS nrkontr, "
+               "COALESCE(d.kkod, '') AS kkodkontr, COALESCE(%5, '') AS nzwkontr, %6 AS dlugdok, d.termin AS termdok, "
+               "%7 AS rodzajk, CASE WHEN COALESCE(d.sposob, 0) = 0 THEN 'K' ELSE 'B' END AS tt, COALESCE(%8, 0) AS wartdok, "
                "COALESCE(d.sposob, 0) AS sposob, %9 AS opis, COALESCE(d.bid, 0) AS bid, COALESCE(d.bkod, '') AS bkod "
-               "FROM prm CROSS JOIN tarn.%10 d WHERE "_s.arg(QLatin1StringView(s.typdok), QLatin1StringView(s.nrdok),
-                                                          QLatin1StringView(s.datadok), QLatin1StringView(s.nrkontr),
-                                                          QLatin1StringView(s.nzwkontr), QLatin1StringView(s.dlugdok),
-                                                          kind, QLatin1StringView(s.wartdok), QLatin1StringView(s.opis))
+               "FROM tarn.%10 d WHERE "_s.arg(QLatin1StringView(s.typdok), QLatin1StringView(s.nrdok),
+                                              QLatin1StringView(s.datadok), QLatin1StringView(s.nrkontr),
+                                              QLatin1StringView(s.nzwkontr), QLatin1StringView(s.dlugdok), kind,
+                                              QLatin1StringView(s.wartdok), QLatin1StringView(s.opis))
                    .arg(QLatin1StringView(s.table));
         sql += QString::fromLatin1(s.condition).arg(QLatin1StringView(kOwed));
-        sql += u" AND %1 AND (prm.ftyp = 0 OR prm.typ = '%2')"_s.arg(kindCheck, QLatin1StringView(s.typdok));
-        sql += u" AND (prm.fkod = 0 OR UPPER(COALESCE(d.kkod, '')) LIKE prm.kod ESCAPE '\\')"
-               " AND (prm.sposob < 0 OR COALESCE(d.sposob, 0) = prm.sposob)"
-               " AND (prm.fbank = 0 OR TRIM(COALESCE(d.bkod, '')) = prm.bank)"
-               " AND (prm.fdat = 0 OR (d.termin >= prm.od AND d.termin <= prm.dd))"
-               " AND (prm.fprz = 0 OR d.termin < prm.dzis)"_s;
+        sql += u" AND %1 AND (:ftyp%2 = 0 OR :typ%2 = '%3')"_s.arg(kindCheck).arg(i).arg(QLatin1StringView(s.typdok));
+        sql += u" AND (:fkod%1 = 0 OR UPPER(COALESCE(d.kkod, '')) LIKE :kod%1 ESCAPE '\\')"
+               " AND (:sposob%1 < 0 OR COALESCE(d.sposob, 0) = :sposob%1)"
+               " AND (:fbank%1 = 0 OR TRIM(COALESCE(d.bkod, '')) = :bank%1)"
+               " AND (:fdat%1 = 0 OR (d.termin >= :od%1 AND d.termin <= :dd%1))"
+               " AND (:fprz%1 = 0 OR d.termin < :dzis%1)"_s.arg(i);
     }
     sql += u" ORDER BY datadok DESC, typdok, nrdok"_s;
     return sql;
@@ -105,21 +108,26 @@ RegisterQuery registerQuery(const RegisterFilter& f, const QDate& workingDate) {
     const QString kod = f.kod.trimmed().toUpper();
     const bool byDate = f.terminOd && f.terminDo && f.terminOd->isValid() && f.terminDo->isValid();
     const auto iso = [](const std::optional<QDate>& d) { return d && d->isValid() ? d->toString(Qt::ISODate) : u""_s; };
-    return {sql,
-            {{u":fkod"_s, kod.isEmpty() ? 0 : 1},
-             {u":kod"_s, store::containsPattern(kod)},
-             {u":nal"_s, f.rodzaj == KindFilter::Liabilities ? 0 : 1},
-             {u":zob"_s, f.rodzaj == KindFilter::Receivables ? 0 : 1},
-             {u":ftyp"_s, f.typ.trimmed().isEmpty() ? 0 : 1},
-             {u":typ"_s, f.typ.trimmed().isEmpty() ? u"-"_s : f.typ.trimmed()},
-             {u":sposob"_s, f.operacja == OperationFilter::All ? -1 : (f.operacja == OperationFilter::Cash ? 0 : 1)},
-             {u":fbank"_s, f.bank.trimmed().isEmpty() ? 0 : 1},
-             {u":bank"_s, f.bank.trimmed().isEmpty() ? u"-"_s : f.bank.trimmed()},
-             {u":fdat"_s, byDate ? 1 : 0},
-             {u":od"_s, byDate ? iso(f.terminOd) : u""_s},
-             {u":dd"_s, byDate ? iso(f.terminDo) : u""_s},
-             {u":fprz"_s, f.overdue ? 1 : 0},
-             {u":dzis"_s, workingDate.toString(Qt::ISODate)}}};
+    const QVariantMap one{
+        {u"fkod"_s, kod.isEmpty() ? 0 : 1},
+        {u"kod"_s, store::containsPattern(kod)},
+        {u"nal"_s, f.rodzaj == KindFilter::Liabilities ? 0 : 1},
+        {u"zob"_s, f.rodzaj == KindFilter::Receivables ? 0 : 1},
+        {u"ftyp"_s, f.typ.trimmed().isEmpty() ? 0 : 1},
+        {u"typ"_s, f.typ.trimmed().isEmpty() ? u"-"_s : f.typ.trimmed()},
+        {u"sposob"_s, f.operacja == OperationFilter::All ? -1 : (f.operacja == OperationFilter::Cash ? 0 : 1)},
+        {u"fbank"_s, f.bank.trimmed().isEmpty() ? 0 : 1},
+        {u"bank"_s, f.bank.trimmed().isEmpty() ? u"-"_s : f.bank.trimmed()},
+        {u"fdat"_s, byDate ? 1 : 0},
+        {u"od"_s, byDate ? iso(f.terminOd) : u""_s},
+        {u"dd"_s, byDate ? iso(f.terminDo) : u""_s},
+        {u"fprz"_s, f.overdue ? 1 : 0},
+        {u"dzis"_s, workingDate.toString(Qt::ISODate)}};
+    QVariantMap params;
+    for (int i = 1; i <= int(std::size(kSources)); ++i)
+        for (const char* name : kParams)
+            params.insert(u":%1%2"_s.arg(QLatin1StringView(name)).arg(i), one.value(QString::fromLatin1(name)));
+    return {sql, params};
 }
 
 std::vector<RegisterRow> registerRows(const RegisterFilter& f, const QDate& workingDate) {
