@@ -36,14 +36,14 @@ SettlementAmounts checkSettlement(const SettlementInput& in) {
     const double debt = in.row.dlugdok;
     const double sign = debt < 0 ? -1.0 : 1.0;
     const double payment = r2(in.payment), advance = r2(in.advance);
-    if (payment == 0 && advance == 0) throw store::Refusal(QString::fromUtf8(kMsgZeroKwota), u"wplata"_s);
-    if (payment * sign < 0) throw store::Refusal(QString::fromUtf8(kMsgZnakWplaty), u"wplata"_s);
+    if (payment == 0 && advance == 0) throw store::Refusal(QString::fromUtf8(kMsgZeroKwota), u"dwplata"_s);
+    if (payment * sign < 0) throw store::Refusal(QString::fromUtf8(kMsgZnakWplaty), u"dwplata"_s);
     if (advance < 0) throw store::Refusal(QString::fromUtf8(kMsgUjemneAkonto), u"akonto"_s);
     if (advance > 0 && moneyOut(in)) throw store::Refusal(QString::fromUtf8(kMsgAkontoTylkoWplata), u"akonto"_s);
     if (advance > r2(std::fabs(debt))) throw store::Refusal(QString::fromUtf8(kMsgAkontoPonadDlug), u"akonto"_s);
     const SettlementAmounts a = settlementAmounts(debt, payment, advance);
-    if (a.surplus > 0 && moneyOut(in)) throw store::Refusal(QString::fromUtf8(kMsgNadplataWyplaty), u"wplata"_s);
-    if (a.surplus > 0 && !in.surplusToAdvance) throw store::Refusal(QString::fromUtf8(kMsgNadplata), u"wplata"_s);
+    if (a.surplus > 0 && moneyOut(in)) throw store::Refusal(QString::fromUtf8(kMsgNadplataWyplaty), u"dwplata"_s);
+    if (a.surplus > 0 && !in.surplusToAdvance) throw store::Refusal(QString::fromUtf8(kMsgNadplata), u"dwplata"_s);
     return a;
 }
 
@@ -59,7 +59,7 @@ SettlementResult settle(const SettlementInput& in) {
     if (!doc) throw store::Refusal(QString::fromUtf8(kMsgBrakDokumentu));
     const double debtNow = debtOf(*doc, row.typdok, row.rodzajK);
     if (std::fabs(debtNow - row.dlugdok) > 0.004)
-        throw store::Refusal(QString::fromUtf8(kMsgDlugZmieniony).arg(money(debtNow)), u"wplata"_s);
+        throw store::Refusal(QString::fromUtf8(kMsgDlugZmieniony).arg(money(debtNow)), u"dwplata"_s);
     if (advance > 0 && advance > r2(advanceBalance(row.nrkontr)))
         throw store::Refusal(QString::fromUtf8(kMsgZaDuzoAkonto), u"akonto"_s);
 

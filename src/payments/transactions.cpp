@@ -110,11 +110,11 @@ std::optional<TransactionRow> loadTransaction(qint64 id) {
 
 TransactionRow saveManualTransaction(const ManualTransaction& m, const QDate& workingDate) {
     const double kwota = base::Zaokraglij(m.kwota, 4);
-    if (!(kwota > 0)) throw store::Refusal(QString::fromUtf8(kMsgKwotaManual), u"kwota"_s);
+    if (!(kwota > 0)) throw store::Refusal(QString::fromUtf8(kMsgKwotaManual), u"dwplata"_s);
     QStringList opis = m.opis;
     while (opis.size() < 3) opis << QString();
     if (opis[0].trimmed().isEmpty() && opis[1].trimmed().isEmpty() && opis[2].trimmed().isEmpty())
-        throw store::Refusal(QString::fromUtf8(kMsgOpisManual), u"opis1"_s);
+        throw store::Refusal(QString::fromUtf8(kMsgOpisManual), u"knazwa1"_s);
     static const QStringList kTypes{u"KP"_s, u"KW"_s, u"BP"_s, u"BW"_s};
     if (!kTypes.contains(m.typ)) throw store::DbError(u"Nieznany typ transakcji: "_s + m.typ);
 

@@ -8,6 +8,7 @@
 #include "payments/forms/takings_forms.h"
 #include "payments/forms/transaction_forms.h"
 #include "payments/settlement.h"
+#include "payments/takings.h"
 #include "payments/transactions.h"
 #include "print/forms/print_dialog.h"
 #include "store/connection.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -150,6 +153,52 @@ TEST_F(PaymentFormsTest, DailyReportKeyRefusesWithoutARangeOrAKind) {
     ASSERT_FALSE(boxes.shown.isEmpty());
     EXPECT_TRUE(boxes.shown.last().endsWith(QString::fromUtf8(kMsgBrakOkresu)));
     EXPECT_EQ(count(u"dok_raptr"_s), 0);
+}
+
+TEST_F(PaymentFormsTest, NewTransactionAndTakingsRefuseWithTheirMessages) {
+    test_support::MessageBoxes boxes(true);
+    QWidget main;
+    auto* t = new TfTransakcjaNowa(&main);
+    t->show();
+    QApplication::setActiveWindow(t);
+    QTest::keyClick(t, Qt::Key_F6);
+    EXPECT_TRUE(boxes.shown.last().endsWith(QString::fromUtf8(kMsgKwotaManual)));
+    test_support::retype(t->edit(u"dwplata"_s), u"200"_s);
+    QApplication::setActiveWindow(t);
+    QTest::keyClick(t, Qt::Key_F6);
+    EXPECT_TRUE(boxes.shown.last().endsWith(QString::fromUtf8(kMsgOpisManual)));
+    t->findChild<QComboBox*>(u"rodzaj"_s)->setCurrentIndex(1);
+    test_support::retype(t->edit(u"knazwa3"_s), u"Zakup paliwa"_s);
+    QApplication::setActiveWindow(t);
+    QTest::keyClick(t, Qt::Key_F6);
+    EXPECT_EQ(count(u"dok_trans"_s, u"typ = 'KW' AND dwplata = 200 AND knazwa3 = 'Zakup paliwa'"_s), 1)
+        << boxes.shown.join(u" / "_s).toStdString() << value(u"SELECT typ || knazwa3 || dwplata FROM tarn.dok_trans"_s).toString().toStdString();
+
+    auto* e = new TForma131(&main, std::nullopt);
+    e->show();
+    QApplication::setActiveWindow(e);
+    QTest::keyClick(e, Qt::Key_F6);
+    EXPECT_TRUE(boxes.shown.last().endsWith(QString::fromUtf8(kMsgWybierzPunkt)));
+    QSqlRecord point;
+    for (const char* c : {"numer", "kkod", "nazwa1", "miasto"}) point.append(QSqlField(QString::fromLatin1(c)));
+    point.setValue(u"numer"_s, 10001);
+    point.setValue(u"kkod"_s, u"SKLEP1"_s);
+    point.setValue(u"nazwa1"_s, u"Sklep Pod Lipą"_s);
+    point.setValue(u"miasto"_s, u"Warszawa"_s);
+    e->pickPoint(point);
+    test_support::retype(e->edit(u"wartosc"_s), u"250"_s);
+    QApplication::setActiveWindow(e);
+    QTest::keyClick(e, Qt::Key_F6);
+    EXPECT_TRUE(boxes.shown.last().endsWith(QString::fromUtf8(kMsgUtargMinus)));
+    test_support::retype(e->edit(u"wartosc"_s), u"-250"_s);
+    QApplication::setActiveWindow(e);
+    QTest::keyClick(e, Qt::Key_F6);
+    ASSERT_EQ(count(u"utargi"_s), 1);
+
+    auto* p = new TForma132(&main, *loadTaking(1), takingsRows({}));
+    p->show();
+    EXPECT_FALSE(p->print());
+    EXPECT_TRUE(boxes.shown.last().endsWith(QString::fromUtf8(kMsgBrakRemanentu)));
 }
 
 TEST_F(PaymentFormsTest, TheMenuCommandsAreLent) {

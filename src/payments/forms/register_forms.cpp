@@ -8,6 +8,7 @@
 #include "print/forms/print_dialog.h"
 #include "ui/button_rows.h"
 #include "ui/fields.h"
+#include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 
@@ -181,6 +182,7 @@ void TForma113::rebuild() {
               {u"rodzajk"_s, u"Rodzaj"_s, 60},
               {u"tt"_s, u"Oper."_s, 50}});
     refresh();
+    for (int c : {2, 7}) ui::showDateColumn(grid(), c);
     sum_->setText(QString::asprintf("%8.2f", debtTotal(rows_)));
     showCurrent();
 }

@@ -5,6 +5,7 @@
 #include "payments/printouts.h"
 #include "print/forms/print_dialog.h"
 #include "ui/fields.h"
+#include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 
@@ -115,6 +116,7 @@ void TForma130::rebuild() {
               {u"miastop"_s, u"Miejscowość"_s, 160},
               {u"wartosc"_s, u"Wartość"_s, 100, 2}});
     refresh();
+    ui::showDateColumn(grid(), 1);
 }
 
 void TForma130::onAdd() {

@@ -5,6 +5,7 @@
 #include "payments/printouts.h"
 #include "print/forms/print_dialog.h"
 #include "ui/button_rows.h"
+#include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 
@@ -155,6 +156,7 @@ void TForma117::rebuild() {
               {u"dnumer"_s, u"Nr [Dok]"_s, 110},
               {u"ddata"_s, u"Data [Dok]"_s, 90}});
     refresh();
+    for (int c : {3, 4, 10}) ui::showDateColumn(grid(), c);
     showCurrent();
 }
 
@@ -253,32 +255,31 @@ TfTransakcjaNowa::TfTransakcjaNowa(QWidget* parent) : ui::EditorForm(parent, u"N
     rodzaj_->addItems({u"1 - Wpłata"_s, u"2 - Wypłata"_s});
     f->addRow(u"Typ:"_s, typ_);
     f->addRow(u"Rodzaj:"_s, rodzaj_);
-    f->addRow(u"Kwota:"_s, numberField(u"kwota"_s, 0.0, 2));
-    f->addRow(u"Tytułem:"_s, textField(u"opis1"_s, QString()));
-    f->addRow(QString(), textField(u"opis2"_s, QString()));
-    f->addRow(QString(), textField(u"opis3"_s, QString()));
+    f->addRow(u"Kwota:"_s, numberField(u"dwplata"_s, 0.0, 2));
+    f->addRow(u"Tytułem:"_s, textField(u"knazwa1"_s, QString()));
+    f->addRow(QString(), textField(u"knazwa2"_s, QString()));
+    f->addRow(QString(), textField(u"knazwa3"_s, QString()));
     data_ = dateEdit(this, u"data"_s, base::workingDate());
     f->addRow(u"Data operacji:"_s, data_);
     body()->addLayout(f);
-    for (const char* c : {"opis1", "opis2", "opis3"}) edit(QString::fromLatin1(c))->setMaxLength(50);
     connect(rodzaj_, &QComboBox::currentIndexChanged, this, [this] { recolour(); });
     recolour();
-    focusField(u"kwota"_s);
+    focusField(u"dwplata"_s);
     resize(520, 300);
 }
 
 void TfTransakcjaNowa::recolour() {
     const QString colour = rodzaj_->currentIndex() == 0 ? u"navy"_s : u"red"_s;
-    for (QWidget* w : {static_cast<QWidget*>(typ_), static_cast<QWidget*>(rodzaj_), fieldOf(u"kwota"_s),
-                       fieldOf(u"opis1"_s), fieldOf(u"opis2"_s), fieldOf(u"opis3"_s)})
+    for (QWidget* w : {static_cast<QWidget*>(typ_), static_cast<QWidget*>(rodzaj_), fieldOf(u"dwplata"_s),
+                       fieldOf(u"knazwa1"_s), fieldOf(u"knazwa2"_s), fieldOf(u"knazwa3"_s)})
         if (w) w->setStyleSheet(u"color: %1;"_s.arg(colour));
 }
 
 bool TfTransakcjaNowa::save() {
     ManualTransaction m;
     m.typ = QString(typ_->currentIndex() == 0 ? u'K' : u'B') + QString(rodzaj_->currentIndex() == 0 ? u'P' : u'W');
-    m.kwota = number(u"kwota"_s);
-    m.opis = {text(u"opis1"_s), text(u"opis2"_s), text(u"opis3"_s)};
+    m.kwota = number(u"dwplata"_s);
+    m.opis = {text(u"knazwa1"_s), text(u"knazwa2"_s), text(u"knazwa3"_s)};
     m.dataOperacji = data_->date();
     try {
         saveManualTransaction(m, base::workingDate());
@@ -375,6 +376,7 @@ void TForma118::rebuild() {
               {u"ilosc_tr"_s, u"Ilość [trans]"_s, 80},
               {u"eksport"_s, u"Eksport"_s, 60}});
     refresh();
+    for (int c : {1, 2, 3}) ui::showDateColumn(grid(), c);
     showCurrent();
 }
 
