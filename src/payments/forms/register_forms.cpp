@@ -55,6 +55,7 @@ TForma113::TForma113(QWidget* parent) : ui::ListForm(parent, u"Rejestr dokumentÃ
     for (QPushButton* b : order) keyBar()->removeWidget(b);
     for (QPushButton* b : order) keyBar()->addWidget(b);
 
+    payments::forms::addCommandMenu(this, order);
     buildFilters();
     const QDate today = base::workingDate();
     setRowLook([this, today](int row, int role) -> QVariant {

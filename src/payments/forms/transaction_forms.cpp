@@ -262,6 +262,7 @@ TfTransakcjaNowa::TfTransakcjaNowa(QWidget* parent) : ui::EditorForm(parent, u"N
     data_ = dateEdit(this, u"data"_s, base::workingDate());
     f->addRow(u"Data operacji:"_s, data_);
     body()->addLayout(f);
+    payments::forms::addCommandMenu(this, {saveButton(), cancelButton()});
     connect(rodzaj_, &QComboBox::currentIndexChanged, this, [this] { recolour(); });
     recolour();
     focusField(u"dwplata"_s);

@@ -8,6 +8,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +49,20 @@ void chooseContractor(QWidget* caller, int which, std::function<void(const QSqlR
                             return true;
                         },
                         {{u"which"_s, which}});
+}
+
+void addCommandMenu(QWidget* window, const QList<QPushButton*>& buttons) {
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(u"menu"_s);
+    QMenu* m = bar->addMenu(u"Menu"_s);
+    for (QPushButton* b : buttons) {
+        const QString caption = b->text().section(u" - "_s, 1).trimmed();
+        QAction* a = m->addAction(caption.isEmpty() ? b->text() : caption);
+        QObject::connect(a, &QAction::triggered, b, [b] {
+            if (b->isEnabled() && b->isVisible()) b->click();
+        });
+    }
+    if (window->layout()) window->layout()->setMenuBar(bar);
 }
 
 }  // namespace payments::forms

@@ -2,10 +2,12 @@
 // Small pieces the payment forms share: the date field, money texts and the contractor chooser.
 #include <QDate>
 #include <QSqlRecord>
+#include <QList>
 #include <QString>
 #include <functional>
 
 class QComboBox;
+class QPushButton;
 class QDateEdit;
 class QWidget;
 
@@ -22,5 +24,9 @@ QString shownDate(const QVariant& stored);
 void fillBankFilter(QComboBox* box, QWidget* parent);
 // Opens the contractor list as a chooser (which: 1 ordinary, 0 own points of sale, 3 all).
 void chooseContractor(QWidget* caller, int which, std::function<void(const QSqlRecord&)> chosen);
+
+// The window's "Menu" with the commands of its key-bar buttons (caption without the key): a
+// command acts as its button does, only while the button is enabled and visible.
+void addCommandMenu(QWidget* window, const QList<QPushButton*>& buttons);
 
 }  // namespace payments::forms
