@@ -6,6 +6,7 @@
 #include "delivery/notes.h"
 #include "demo/generator.h"
 #include "demo/ksef_day.h"
+#include "demo/payments_day.h"
 #include "demo/release_day.h"
 #include "demo/warehouse_day.h"
 #include "invoices/invoices.h"
@@ -258,6 +259,8 @@ const std::vector<DocumentStep>& documentSteps() {
         {u"zatwierdzenie dowodów dostawy"_s, approveAll, u"dd_zatwierdzanie"_s},
         {u"faktury VAT z dowodów dostawy, ręczne i korekty"_s, makeInvoices, u"faktury"_s},
         {u"wydania wewnętrzne do własnych punktów sprzedaży"_s, [](Day& d) { d.notes << releaseToOwnShops(d.date, d.orders.table); }, u"ww"_s},
+        // Payments in cash and by bank, the day's reports, the shops' takings.
+        {u"płatności, raporty dobowe i utargi sklepów"_s, [](Day& d) { d.notes << paymentsOfTheDay(d.date, base::run().uzytkownik); }, u"platnosci"_s},
         {u"protokoły rozbieżności"_s, [](Day& d) { d.notes << protocolNowAndThen(d.date, d.r); }, u"protokoly"_s},
         {u"inwentaryzacja surowców na koniec miesiąca"_s, [](Day& d) { d.notes << monthlyStocktaking(d.date, d.r); }, u"inwentaryzacja"_s},
     };

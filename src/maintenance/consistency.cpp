@@ -2,6 +2,7 @@
 
 #include "delivery/consistency.h"
 #include "invoices/invoices.h"
+#include "payments/consistency.h"
 #include "base/numbering_check.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
@@ -77,6 +78,7 @@ store::CheckReport checkConsistency() {
     invoices::checkConsistency(r);
     warehouse::checkCountDocuments(r);
     warehouse::checkReleases(r);
+    payments::checkConsistency(r);  // paid amounts, advances, daily reports
     return r;
 }
 

@@ -343,7 +343,7 @@ TEST_F(InvoicesTest, CopyingMakesUnpaidInvoicesOfTheWorkingDate) {
     const SaveResult a = handInvoice({{u"20001"_s, 3}});
     const SaveResult b = handInvoice({{u"30001"_s, 10}});
     const SaveResult c = handInvoice({{u"20002"_s, 1}});
-    store::exec(u"UPDATE tarn.dok_fakt SET wplacono = wartosc"_s);
+    store::exec(u"UPDATE tarn.dok_fakt SET wplacono = wartosc, wplata_dd = wartosc"_s);  // paid through their notes
     // A correction is not offered for copying.
     CorrectionStart correction = startCorrection(a.numer, u"FA"_s, InvoiceSettings::read(), kDzien);
     saveInvoice(correction.entry);
