@@ -84,6 +84,10 @@ public:
             {"dok_ww", "numer"},
             {"dok_prr", "numer"},
             {"dok_inw", "id"},
+            {"dok_trans", "id"},
+            {"dok_trans", "typ || '|' || numer"},
+            {"dok_raptr", "typ || '|' || numer"},
+            {"utargi", "id"},
         };
         QStringList out;
         withDatabase([&](QSqlDatabase& db) {
@@ -163,7 +167,8 @@ struct TwoRuns {
 inline const QStringList kFirstWorkstation{QStringLiteral("dd_z_zamowien"), QStringLiteral("dd_reczne"),
                                            QStringLiteral("zwroty"), QStringLiteral("dd_zatwierdzanie")};
 inline const QStringList kSecondWorkstation{QStringLiteral("zakupy"), QStringLiteral("faktury"), QStringLiteral("ww"),
-                                            QStringLiteral("protokoly"), QStringLiteral("inwentaryzacja")};
+                                            QStringLiteral("platnosci"), QStringLiteral("protokoly"),
+                                            QStringLiteral("inwentaryzacja")};
 
 inline TwoRuns twoWorkstations(const Installation& root, int days) {
     TwoRuns t;
