@@ -54,7 +54,10 @@ QStringList zpRows(qint64 numer);
 
 class ProductionTest : public test_support::StoreTest {
 protected:
-    void SetUp() override { base::run().dataPracy = kDay; }
+    void SetUp() override {
+        base::run().dataPracy = kDay;
+        store::exec(QStringLiteral("INSERT INTO tarn.numery (prd, wyrob, surowiec, polprodukt, towar, receptura, rok) VALUES (1, 90000, 90000, 90000, 90000, 900, '2026')"));
+    }
 };
 
 }  // namespace production_test
