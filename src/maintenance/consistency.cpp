@@ -9,6 +9,7 @@
 #include "warehouse/count_check.h"
 #include "warehouse/purchase_check.h"
 #include "warehouse/release_check.h"
+#include "production/consistency.h"  // production orders
 
 #include <QSqlQuery>
 
@@ -77,6 +78,7 @@ store::CheckReport checkConsistency() {
     invoices::checkConsistency(r);
     warehouse::checkCountDocuments(r);
     warehouse::checkReleases(r);
+    production::checkProductionOrders(r);  // ZP rows against the production orders
     return r;
 }
 

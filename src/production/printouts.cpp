@@ -264,6 +264,52 @@ void writeOrderPrintout(OrderPrintout which, const Explosion& e, const PrintedOr
     f.close();
 }
 
+namespace {
+
+QString html(const QString& s) { return s.toHtmlEscaped(); }
+
+QString reportHead(const QString& title, const PrintedOrder& o, int fabryka, const QDate& workingDate,
+                   const QString& extra) {
+    QString h = u"<h2>%1</h2><p>Data wydruku: %2<br>Zmiana: %3<br>Dział: %4%5</p>"_s.arg(
+        html(title), dateText(workingDate), html(QString::number(o.zmiana) + u" - "_s + shiftName(o.zmiana)),
+        sectionName(fabryka), extra);
+    if (!o.ident.trimmed().isEmpty()) h += u"<p>ZLECENIE NADRZĘDNE: %1</p>"_s.arg(html(o.ident.trimmed()));
+    return h;
+}
+
+QString table(const QStringList& heads, const std::vector<QStringList>& rows) {
+    QString t = u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>"_s;
+    for (const QString& h : heads) t += u"<th>"_s + html(h) + u"</th>"_s;
+    t += u"</tr>"_s;
+    for (const QStringList& r : rows) {
+        t += u"<tr>"_s;
+        for (int i = 0; i < r.size(); ++i)
+            t += (i >= 3 ? u"<td align=\"right\">"_s : u"<td>"_s) + html(r[i]) + u"</td>"_s;
+        t += u"</tr>"_s;
+    }
+    return t + u"</table>"_s;
+}
+
+}  // namespace
+
+QString zlecenieReportHtml(const Explosion& e, const PrintedOrder& o, int fabryka, const QDate& workingDate) {
+    std::vector<QStringList> rows;
+    for (const ExplodedProduct* p : sectionProducts(e, fabryka))
+        rows.push_back({p->indeks, p->tkod, p->nazwa, base::formatFixed(p->produkcja, 2), QString()});
+    return reportHead(u"Zlecenie na produkcje nr: "_s + QString::number(o.numer), o, fabryka, workingDate, {}) +
+           table({u"Indeks"_s, u"Kod"_s, u"Nazwa produktu"_s, u"Ilość do wyprodukowania"_s, u"Wyprodukowano"_s}, rows);
+}
+
+QString wydanieReportHtml(const Explosion& e, const PrintedOrder& o, int fabryka, const QDate& workingDate) {
+    std::vector<QStringList> rows;
+    for (const IssueRow& r : issueRows(e))
+        if (r.fabryka == fabryka)
+            rows.push_back({r.indeks_s, r.skod, r.nazwa_s, quantity(r.ilosc, r.zaokragl), r.jm_s});
+    const QString extra = u"<br>..do zlecenia produkcyjnego nr: %1 z dnia: %2"_s.arg(o.numer).arg(dateText(o.data));
+    return reportHead(u"Wydanie z magazynu"_s, o, fabryka, workingDate, extra) +
+           table({u"Indeks"_s, u"Kod"_s, u"Nazwa surowca"_s, u"Ilość do wydania"_s, u"J.m."_s}, rows);
+}
+
 print::Producer shortageProducer(const std::vector<Shortage>& shortages) {
     return [shortages](const print::PrintJob& job) {
         print::TextFile f(job.path);

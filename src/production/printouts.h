@@ -66,6 +66,12 @@ std::vector<IssueRow> issueRows(const Explosion& e);
 // One product of a section (printout 1 and TfqrZlecenie), by name.
 std::vector<const ExplodedProduct*> sectionProducts(const Explosion& e, int fabryka);
 
+// The report forms of one order, one section each, as HTML for the report preview: TfqrZlecenie
+// (the products to make, with an empty "Wyprodukowano" column to fill in by hand) and
+// TfqrWydanie (the issue of raw materials).
+QString zlecenieReportHtml(const Explosion& e, const PrintedOrder& o, int fabryka, const QDate& workingDate);
+QString wydanieReportHtml(const Explosion& e, const PrintedOrder& o, int fabryka, const QDate& workingDate);
+
 // The shortage list braki.txt.
 print::Producer shortageProducer(const std::vector<Shortage>& shortages);
 

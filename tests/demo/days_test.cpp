@@ -80,7 +80,7 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
         EXPECT_EQ(day.routesPasted, expected[i].pasted) << i;
         EXPECT_EQ(day.routes, plan) << i;
         EXPECT_EQ(orders::routeCount(day.date), plan) << i;
-        EXPECT_EQ(day.done.size(), 6) << i;
+        EXPECT_EQ(day.done.size(), 7) << i;
         // The day's notes were made through the delivery-note operations and approved.
         EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d"_s,
                                 {{u"d"_s, orders::dateParam(day.date)}})

@@ -7,7 +7,7 @@ namespace production_test {
 void addProduct(const ProductSpec& p) {
     test_support::insertRow(u"towary"_s, {{u"indeks"_s, p.indeks},
                                           {u"tkod"_s, u"K"_s + p.indeks},
-                                          {u"nazwa"_s, u"Towar "_s + p.indeks},
+                                          {u"nazwa"_s, p.nazwa.isEmpty() ? u"Towar "_s + p.indeks : p.nazwa},
                                           {u"rodzaj"_s, p.rodzaj},
                                           {u"stany"_s, p.stany},
                                           {u"stan"_s, p.stan},

@@ -26,6 +26,7 @@ struct ProductSpec {
     double waga = 0;
     int zaokragl = 4;
     QString jm = QStringLiteral("szt");
+    QString nazwa{};  // empty: "Towar " and the indeks
 };
 
 void addProduct(const ProductSpec& p);

@@ -7,6 +7,7 @@
 #include "invoices/forms/commands.h"
 #include "orders/forms/commands.h"
 #include "print/forms/commands.h"
+#include "production/forms/commands.h"
 #include "recipes/forms/commands.h"
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
@@ -33,6 +34,7 @@ void registerAllCommands() {
     warehouse::registerCommands();
     delivery::registerCommands();
     invoices::registerCommands();
+    production::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 }

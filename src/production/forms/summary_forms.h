@@ -1,0 +1,31 @@
+#pragma once
+// The printed settlement summaries of a period: "Sumaryczne rozliczenie produkcji"
+// (TfSumaryczneRozliczenieProdukcji, by products or by raw materials) and "Rozliczenie produkcji
+// wg masy wyrobu" (TfSumRozliczenieProdukcjiMasa).
+#include "production/printouts.h"
+#include "ui/form.h"
+
+class QDateEdit;
+class QRadioButton;
+
+namespace production {
+
+class TfSumaryczneRozliczenieProdukcji : public ui::Form {
+    Q_OBJECT
+public:
+    // mass: the summary by the products' mass; otherwise by products or raw materials.
+    TfSumaryczneRozliczenieProdukcji(QWidget* parent, bool mass);
+    QDateEdit* odEdit() const { return od_; }
+    QDateEdit* doEdit() const { return do_; }
+    Summary chosen() const;
+    void drukuj();
+
+private:
+    bool mass_ = false;
+    QDateEdit* od_ = nullptr;
+    QDateEdit* do_ = nullptr;
+    QRadioButton* products_ = nullptr;
+    QRadioButton* materials_ = nullptr;
+};
+
+}  // namespace production
