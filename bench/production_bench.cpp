@@ -102,17 +102,40 @@ int main(int argc, char** argv) {
     order.zmiana = 1;
     order.lines = dayOrder();
     const production::SavedOrder saved = production::saveNewOrder(order, day);
+    QElapsedTimer te;
+    te.start();
     const int recipeRows = int(production::explodeOrder(saved.numer).rows.size());
-    std::printf("demo bakery (medium): %d finished goods; the day's order %lld: %zu products, %d exploded rows\n",
-                s.wyroby, static_cast<long long>(saved.numer), order.lines.size(), recipeRows);
+    const double explosion = ms(te);
+    std::printf("demo bakery (medium): %d finished goods; the day's order %lld: %zu products, %d exploded rows "
+                "(explosion alone %.1f ms)\n",
+                s.wyroby, static_cast<long long>(saved.numer), order.lines.size(), recipeRows, explosion);
 
     // ---- (a) the stock update -------------------------------------------------------------------
     const QString before = snapshot(work.path(), "przed.db");
     const qint64 firstId = store::scalar(u"SELECT COALESCE(MAX(id), 0) FROM tarn.historia"_s).toLongLong();
+    // The disk is shared with other work: three runs, the best counts; each run after the first
+    // starts from the state before (the rows removed, the stock and the order's mark put back).
+    std::vector<std::pair<QString, double>> stock;
+    {
+        QSqlQuery sq = store::exec(u"SELECT indeks, stan FROM tarn.towary"_s);
+        while (sq.next()) stock.emplace_back(sq.value(0).toString(), sq.value(1).toDouble());
+    }
     QElapsedTimer t;
-    t.start();
-    const production::StockUpdateResult r = production::updateStock(saved.numer, day);
-    const double update = ms(t);
+    double update = 1e9;
+    production::StockUpdateResult r;
+    for (int run = 0; run < 3; ++run) {
+        if (run > 0) {
+            store::Transaction tx;
+            store::exec(u"DELETE FROM tarn.historia WHERE id > :id"_s, {{u"id"_s, firstId}});
+            QSqlQuery put = store::prepare(u"UPDATE tarn.towary SET stan = :stan WHERE indeks = :indeks"_s);
+            for (const auto& [indeks, stan] : stock) store::run(put, {{u"stan"_s, stan}, {u"indeks"_s, indeks}});
+            store::exec(u"UPDATE tarn.dok_prd SET stany = '', odebrano = 0 WHERE numer = :n"_s, {{u"n"_s, saved.numer}});
+            tx.commit();
+        }
+        t.restart();
+        r = production::updateStock(saved.numer, day);
+        update = std::min(update, ms(t));
+    }
     if (!r.posted) {
         std::printf("the stock update found %zu shortages\n", r.shortages.size());
         return 1;
@@ -132,7 +155,7 @@ int main(int argc, char** argv) {
         sqlite = std::min(sqlite, runSqlite(work.path() + u"/kopia.db"_s, work.path(), script) - start);
     }
     const bool updateOk = update <= 3 * sqlite;
-    std::printf("(a) explosion and stock update: %d ledger rows in %.1f ms; sqlite3 the same rows in one transaction, "
+    std::printf("(a) explosion and stock update: %d ledger rows, best of three %.1f ms; sqlite3 the same rows in one transaction, "
                 "best of three: %.1f ms; ratio %.2f (limit 3)\n",
                 r.rows, update, sqlite, update / sqlite);
 

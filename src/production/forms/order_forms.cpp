@@ -418,7 +418,7 @@ TForm30::TForm30(QWidget* parent) : ui::ListForm(parent, u"Lista wystawionych do
     lines_->setObjectName(u"poz_prd"_s);
     body()->addWidget(lines_);
     offerActions(true, true, true);
-    addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { print(); });
+    addBarButton(u"F2 - Drukuj"_s, u"drukuj"_s, [this] { print(); }, QKeySequence(Qt::Key_F2));
     stock_ = addBarButton(u"Aktualizacja stanów"_s, u"aktualizacja"_s, [this] { updateStockOfCurrent(); });
     stock_->setVisible(isTak(base::readKonfig().stany()));
     komunikator_ = addBarButton(u"Komunikator"_s, u"komunikator"_s, [] {});
