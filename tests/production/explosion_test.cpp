@@ -1,6 +1,7 @@
 // The explosion of order lines through the recipes, and the per-ingredient requirement the
 // stock update posts.
 #include "production/explosion.h"
+#include "production/printouts.h"
 #include "production_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -83,6 +84,23 @@ TEST_F(ExplosionTest, ThirdsSummedBeforeTheyAreRounded) {
 TEST_F(ExplosionTest, NoLinesNoRows) {
     EXPECT_TRUE(explode({}).rows.empty());
     EXPECT_TRUE(requirementPerIngredient(explode({{u"00003"_s, {}, {}, 10}})).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The consumption window: dough lines over the piece count; a recipe without one gives 0.
+TEST_F(ExplosionTest, ConsumptionWindowGivesZeroForARecipeWithoutPieceCount) {
+    const Explosion e = explode({{u"00001"_s, {}, {}, 100}, {u"00002"_s, {}, {}, 5}});
+    const auto all = consumption(e);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].indeks_s, u"00100"_s);
+    EXPECT_DOUBLE_EQ(all[0].zuzycie, 25);  // 100/40×10; the roll's recipe has wskaznik 0
+    EXPECT_DOUBLE_EQ(consumption(e, u"00002"_s)[0].zuzycie, 0);
+    // wynik = produkcja × (waga / 1000) / wskaznik × ile_s × 100
+    EXPECT_DOUBLE_EQ(wynik(e.products[0], e.rows[0]), 100 * 0.5 / 40 * 10 * 100);
+    EXPECT_DOUBLE_EQ(wynik(e.products[1], e.rows[3]), 0);
 }
 
 }  // namespace

@@ -255,3 +255,24 @@ TEST_F(StockUpdateProcessTest, TwoWorkstationsUpdatingOneOrderPostItOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The consistency check finds ZP rows that do not match their order.
+TEST_F(StockUpdateTest, CheckNamesRowsThatDoNotMatchTheOrder) {
+    const qint64 zp = saveOrder({{kChleb, {}, {}, 100}});
+    updateStock(zp, kDay);
+    const qint64 open = saveOrder({{kChleb, {}, {}, 10}});
+    expectClean();
+    // A row of an order whose stock was never updated, and a closed order short of its flour.
+    receiveLot(kMaka, u"C"_s, 5);
+    store::exec(u"UPDATE tarn.historia SET typ = 'ZP', nrdok = :n WHERE partia = 'C'"_s, {{u"n"_s, QString::number(open)}});
+    store::exec(u"DELETE FROM tarn.historia WHERE typ = 'ZP' AND partia = 'B'"_s);
+    const QString found = maintenance::checkConsistency().violations.join(u"\n"_s);
+    EXPECT_TRUE(found.contains(u"zapisy ZP zlecenia produkcyjnego %1, które nie ma zaktualizowanych stanów"_s.arg(open)))
+        << found.toStdString();
+    EXPECT_TRUE(found.contains(u"Zlecenie produkcyjne %1: rozchód 00100 w historii -10, a według zlecenia -25"_s.arg(zp)))
+        << found.toStdString();
+}
+
+}  // namespace
