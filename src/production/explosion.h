@@ -120,7 +120,6 @@ struct Requirement {
     bool polprodukt = false;
     int zaokragl = 0;
     bool controlled() const;  // sstany "TAK"
-    bool short_() const { return controlled() && produkcja > sstan; }
 };
 std::vector<Requirement> requirementPerIngredient(const Explosion& e);
 

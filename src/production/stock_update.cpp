@@ -7,6 +7,7 @@
 #include "warehouse/ledger.h"
 
 #include <QSet>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -37,8 +38,14 @@ StockUpdateResult updateStock(qint64 numer, const QDate& workingDate) {
     const Explosion exploded = explode(lines);
     const std::vector<Requirement> need = requirementPerIngredient(exploded);
     // The whole need of an ingredient against its stock, whatever recipes and lines it comes from.
-    for (const Requirement& r : need)
-        if (r.short_()) result.shortages.push_back({r.indeks_s, r.skod, r.nazwa_s, r.jm_s, r.produkcja, r.sstan});
+    std::map<QString, Shortage> total;
+    for (const Requirement& r : need) {
+        if (!r.controlled()) continue;
+        auto [it, added] = total.try_emplace(r.indeks_s, Shortage{r.indeks_s, r.skod, r.nazwa_s, r.jm_s, 0, r.sstan});
+        it->second.produkcja += r.produkcja;
+    }
+    for (const auto& [indeks, s] : total)
+        if (s.produkcja > s.sstan) result.shortages.push_back(s);
     if (!result.shortages.empty()) {
         tx.commit();
         return result;
