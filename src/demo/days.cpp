@@ -248,10 +248,10 @@ void makeInvoices(Day& day) {
 // The documents of a working day, in the order an office makes them.
 const std::vector<DocumentStep>& documentSteps() {
     static const std::vector<DocumentStep> steps{
+        {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders},
         // Production of the day's standing orders, stock updated (the products received).
         {u"zlecenia produkcyjne z zamówień stałych i aktualizacja stanów"_s,
          [](Day& d) { d.notes << produceFromStandingOrders(d.date, d.orders); }},
-        {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders},
         {u"dowody dostawy wpisane ręcznie"_s, typeByHand},
         {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns},
         {u"zatwierdzenie dowodów dostawy"_s, approveAll},

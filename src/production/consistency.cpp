@@ -20,11 +20,13 @@ QString number(double v) { return base::formatGeneral(v); }
 }  // namespace
 
 void checkProductionOrders(store::CheckReport& r) {
-    // Rows of orders that are missing or still open.
+    // Rows of orders still open. (Rows naming no order at all are the ledger's own business: the
+    // raw-material consumption is also posted on its own by the warehouse.)
     {
         QSqlQuery q = store::exec(
-            u"SELECT DISTINCT h.nrdok FROM tarn.historia h WHERE h.typ = 'ZP' AND NOT EXISTS "
-            "(SELECT 1 FROM tarn.dok_prd d WHERE CAST(CAST(d.numer AS INTEGER) AS VARCHAR(20)) = h.nrdok AND d.stany = 'TAK') ORDER BY 1"_s);
+            u"SELECT DISTINCT h.nrdok FROM tarn.historia h JOIN tarn.dok_prd d "
+            "ON CAST(CAST(d.numer AS INTEGER) AS VARCHAR(20)) = h.nrdok "
+            "WHERE h.typ = 'ZP' AND COALESCE(d.stany, '') <> 'TAK' ORDER BY 1"_s);
         while (q.next())
             r.add(u"Tabela historia: zapisy ZP zlecenia produkcyjnego %1, które nie ma zaktualizowanych stanów"_s.arg(
                 q.value(0).toString()));

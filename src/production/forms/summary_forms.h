@@ -29,3 +29,32 @@ private:
 };
 
 }  // namespace production
+
+class QLabel;
+class QTableWidget;
+
+namespace production {
+
+// "Rozliczenie produkcji": the consumption of raw materials by the orders of a period, for all
+// products or the one selected.
+class TForm31 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TForm31(QWidget* parent);
+    QDateEdit* odEdit() const { return od_; }
+    QDateEdit* doEdit() const { return do_; }
+    QTableWidget* productsGrid() const { return products_; }
+    QTableWidget* resultGrid() const { return result_; }
+    void oblicz();
+    void pokaz(bool selectedOnly);
+
+private:
+    Explosion explosion_;
+    QDateEdit* od_ = nullptr;
+    QDateEdit* do_ = nullptr;
+    QLabel* zakres_ = nullptr;
+    QTableWidget* products_ = nullptr;
+    QTableWidget* result_ = nullptr;
+};
+
+}  // namespace production
