@@ -3,6 +3,7 @@
 #include "base/helpers.h"
 
 #include <QDir>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -134,6 +135,20 @@ std::vector<QString> doughsOf(const Explosion& e, int fabryka) {
     return {s.begin(), s.end()};
 }
 
+// The two sections, each dough of a section under its heading, by the dough's name.
+void perDough(print::TextFile& f, const Explosion& e, const std::function<void(int section, const QString& ciasto)>& body) {
+    for (int s : {0, 1}) {
+        sectionTitle(f, s);
+        const auto doughs = doughsOf(e, s);
+        if (doughs.empty()) f.line(u"BRAK ZLECEŃ !!!"_s);
+        for (const QString& c : doughs) {
+            f.line(u"|ROZLICZENIE DLA CIASTA:  |"_s + c);
+            body(s, c);
+        }
+        f.line();
+    }
+}
+
 void writeOrder(print::TextFile& f, OrderPrintout which, const Explosion& e, const PrintedOrder& o, const QDate& day,
                 const print::Scheme& sc) {
     switch (which) {
@@ -178,36 +193,22 @@ void writeOrder(print::TextFile& f, OrderPrintout which, const Explosion& e, con
         break;
     case OrderPrintout::RozliczenieCiasto:
         orderHeader(f, sc, o, day, u"ROZLICZENIE SUROWCA"_s, u"/wydruk wg wytwarzanego ciasta/"_s, true);
-        for (int s : {0, 1}) {
-            sectionTitle(f, s);
-            const auto doughs = doughsOf(e, s);
-            if (doughs.empty()) f.line(u"BRAK ZLECEŃ !!!"_s);
-            for (const QString& c : doughs) {
-                f.line(u"|ROZLICZENIE DLA CIASTA:  |"_s + c);
-                const auto gs = groups(e, [&](const ExplodedRow& r) {
-                    const ExplodedProduct& p = e.productOf(r);
-                    return p.fabryka == s && p.ciasto == c && r.sumuj && r.printed();
-                });
-                groupTable(f, kLineHeading, gs);
-            }
-            f.line();
-        }
+        perDough(f, e, [&](int s, const QString& c) {
+            const auto gs = groups(e, [&](const ExplodedRow& r) {
+                const ExplodedProduct& p = e.productOf(r);
+                return p.fabryka == s && p.ciasto == c && r.sumuj && r.printed();
+            });
+            groupTable(f, kLineHeading, gs);
+        });
         break;
     case OrderPrintout::ZlecenieCiasto:
         orderHeader(f, sc, o, day, u"ZLECENIE PRODUKCYJNE"_s, u"/wydruk wg wytwarzanego ciasta/"_s, false);
-        for (int s : {0, 1}) {
-            sectionTitle(f, s);
-            const auto doughs = doughsOf(e, s);
-            if (doughs.empty()) f.line(u"BRAK ZLECEŃ !!!"_s);
-            for (const QString& c : doughs) {
-                f.line(u"|ROZLICZENIE DLA CIASTA:  |"_s + c);
-                std::vector<const ExplodedProduct*> products;
-                for (const ExplodedProduct* p : sectionProducts(e, s))
-                    if (p->ciasto == c) products.push_back(p);
-                productTable(f, products, false);
-            }
-            f.line();
-        }
+        perDough(f, e, [&](int s, const QString& c) {
+            std::vector<const ExplodedProduct*> products;
+            for (const ExplodedProduct* p : sectionProducts(e, s))
+                if (p->ciasto == c) products.push_back(p);
+            productTable(f, products, false);
+        });
         break;
     }
     f.line(kKoniec);

@@ -19,25 +19,35 @@ using namespace Qt::StringLiterals;
 
 namespace production {
 
+namespace {
+
+// A period from the first of the working date's month to the working date, in one row.
+QHBoxLayout* periodRow(QWidget* parent, const QString& caption, const QString& from, const QString& to, QDateEdit*& od,
+                       QDateEdit*& doDnia) {
+    const QDate day = base::workingDate();
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption, parent));
+    row->addWidget(new QLabel(from, parent));
+    od = new QDateEdit(QDate(day.year(), day.month(), 1), parent);
+    doDnia = new QDateEdit(day, parent);
+    for (QDateEdit* e : {od, doDnia}) {
+        e->setDisplayFormat(u"dd-MM-yyyy"_s);
+        e->setCalendarPopup(true);
+    }
+    row->addWidget(od);
+    row->addWidget(new QLabel(to, parent));
+    row->addWidget(doDnia);
+    row->addStretch();
+    return row;
+}
+
+}  // namespace
+
 TfSumaryczneRozliczenieProdukcji::TfSumaryczneRozliczenieProdukcji(QWidget* parent, bool mass)
     : ui::Form(parent, mass ? u"Rozliczenie produkcji wg masy wyrobu"_s : u"Sumaryczne rozliczenie produkcji"_s),
       mass_(mass) {
     setObjectName(mass ? u"TfSumRozliczenieProdukcjiMasa"_s : u"TfSumaryczneRozliczenieProdukcji"_s);
-    const QDate day = base::workingDate();
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(u"Podaj okres produkcji:"_s, this));
-    row->addWidget(new QLabel(u"od:"_s, this));
-    od_ = new QDateEdit(QDate(day.year(), day.month(), 1), this);
-    do_ = new QDateEdit(day, this);
-    for (QDateEdit* e : {od_, do_}) {
-        e->setDisplayFormat(u"dd-MM-yyyy"_s);
-        e->setCalendarPopup(true);
-    }
-    row->addWidget(od_);
-    row->addWidget(new QLabel(u"do:"_s, this));
-    row->addWidget(do_);
-    row->addStretch();
-    body()->addLayout(row);
+    body()->addLayout(periodRow(this, u"Podaj okres produkcji:"_s, u"od:"_s, u"do:"_s, od_, do_));
     if (!mass) {
         products_ = new QRadioButton(u"Drukuj wg wyprodukowanych wyrobów"_s, this);
         materials_ = new QRadioButton(u"Drukuj wg zużytego surowca"_s, this);
@@ -82,21 +92,8 @@ void put(QTableWidget* g, int row, const QStringList& cells) {
 
 TForm31::TForm31(QWidget* parent) : ui::Form(parent, u"Rozliczenie produkcji"_s) {
     setObjectName(u"TForm31"_s);
-    const QDate day = base::workingDate();
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(u" OKRES ROZLICZENIOWY: "_s, this));
-    row->addWidget(new QLabel(u"OD:"_s, this));
-    od_ = new QDateEdit(QDate(day.year(), day.month(), 1), this);
-    do_ = new QDateEdit(day, this);
-    for (QDateEdit* e : {od_, do_}) {
-        e->setDisplayFormat(u"dd-MM-yyyy"_s);
-        e->setCalendarPopup(true);
-    }
-    row->addWidget(od_);
-    row->addWidget(new QLabel(u"DO:"_s, this));
-    row->addWidget(do_);
-    row->addWidget(new QLabel(u" ...NA PODSTAWIE DOKUMENTÓW: zlecenie na produkcję"_s, this));
-    row->addStretch();
+    QHBoxLayout* row = periodRow(this, u" OKRES ROZLICZENIOWY: "_s, u"OD:"_s, u"DO:"_s, od_, do_);
+    row->insertWidget(row->count() - 1, new QLabel(u" ...NA PODSTAWIE DOKUMENTÓW: zlecenie na produkcję"_s, this));
     body()->addLayout(row);
     products_ = table(this, {u"INDEKS"_s, u"NAZWA"_s, u"WAGA"_s, u"WSKAZNIK"_s, u"PRODUKCJA"_s, u"NR_REC"_s});
     body()->addWidget(products_);
