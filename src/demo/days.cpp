@@ -7,6 +7,7 @@
 #include "demo/generator.h"
 #include "demo/ksef_day.h"
 #include "demo/payments_day.h"
+#include "demo/production_day.h"
 #include "demo/release_day.h"
 #include "demo/warehouse_day.h"
 #include "invoices/invoices.h"
@@ -252,8 +253,11 @@ void makeInvoices(Day& day) {
 // The documents of a working day, in the order an office makes them.
 const std::vector<DocumentStep>& documentSteps() {
     static const std::vector<DocumentStep> steps{
-        {u"zakupy surowców z partiami"_s, [](Day& d) { d.notes << buyRawMaterials(d.date, d.r); }, u"zakupy"_s},
+        {u"zakupy surowców z partiami"_s, [](Day& d) { d.notes << buyRawMaterials(d.date, d.r, rawMaterialNeed(d.orders)); }, u"zakupy"_s},
         {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders, u"dd_z_zamowien"_s},
+        // Production of the day's standing orders, stock updated (the products received).
+        {u"zlecenia produkcyjne z zamówień stałych i aktualizacja stanów"_s,
+         [](Day& d) { d.notes << produceFromStandingOrders(d.date, d.orders); }, u"produkcja"_s},
         {u"dowody dostawy wpisane ręcznie"_s, typeByHand, u"dd_reczne"_s},
         {u"zwroty na pozycjach dowodów dostawy"_s, enterReturns, u"zwroty"_s},
         {u"zatwierdzenie dowodów dostawy"_s, approveAll, u"dd_zatwierdzanie"_s},

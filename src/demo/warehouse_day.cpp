@@ -1,6 +1,9 @@
 #include "demo/warehouse_day.h"
 
 #include "base/run_state.h"
+#include "production/explosion.h"
+#include "production/imports.h"
+#include "production/orders.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "warehouse/ledger.h"
@@ -57,24 +60,49 @@ QString firstLine(const store::Refusal& r) { return r.message().section(u'\n', 0
 
 }  // namespace
 
-QStringList buyRawMaterials(const QDate& date, gen::Rng& r) {
+std::map<QString, double> rawMaterialNeed(const orders::OrderSet& set) {
+    std::map<QString, double> need;
+    const production::ImportSettings settings = production::importSettings();
+    std::vector<production::OrderLine> lines;
+    for (int zmiana = 1; zmiana <= 3; ++zmiana) {
+        production::NewOrder o;
+        o.addImport(production::fromStandingOrders(set, zmiana, settings), false);
+        for (const production::EntryLine& l : o.lines) lines.push_back({l.indeks, l.tkod, l.nazwa, l.ilosc});
+    }
+    // Two rounds: the products, then the semi-products they take.
+    for (int round = 0; round < 2 && !lines.empty(); ++round) {
+        std::vector<production::OrderLine> semi;
+        for (const production::Requirement& r : production::requirementPerIngredient(production::explode(lines))) {
+            if (r.rodzaj_s == u"P"_s)
+                semi.push_back({r.indeks_s, r.skod, r.nazwa_s, r.produkcja});
+            else
+                need[r.indeks_s.trimmed()] += r.produkcja;
+        }
+        lines = std::move(semi);
+    }
+    return need;
+}
+
+QStringList buyRawMaterials(const QDate& date, gen::Rng& r, const std::map<QString, double>& need) {
     const std::vector<Supplier> from = suppliers();
     if (from.empty()) return {u"zakupy: brak dostawców"_s};
-    // A raw material is reordered when it holds less than two weeks of its last week's use (or
-    // 50 of its unit when it was not used), up to three weeks' worth; the deliveries come on
-    // Mondays and Thursdays, and whenever something has run out.
     std::map<size_t, std::vector<warehouse::PurchaseLine>> bySupplier;
+    const bool deliveryDay = date.dayOfWeek() == Qt::Monday || date.dayOfWeek() == Qt::Thursday;
     for (const RawMaterial& m : rawMaterials(date)) {
-        const double weekly = std::max(m.used, 25.0);
-        const bool deliveryDay = date.dayOfWeek() == Qt::Monday || date.dayOfWeek() == Qt::Thursday;
-        if (m.stan >= 2 * weekly || (!deliveryDay && m.stan > 0)) continue;
+        const auto it = need.find(m.indeks);
+        const double today = it == need.end() ? 0 : it->second;
+        // A day's use: today's need, or the last week's average; a raw material nobody uses is
+        // kept at a few sacks.
+        const double daily = std::max({today, m.used / 6, 5.0});
+        const double reorderAt = today + (deliveryDay ? 4 : 2) * daily;
+        if (m.stan >= reorderAt) continue;
         warehouse::PurchaseLine l;
         l.indeks = m.indeks;
         l.kod = m.tkod;
         l.nzwTowar = m.nazwa;
         l.jm = m.jm;
         l.grPod = m.grPod.isEmpty() ? u"5"_s : m.grPod;
-        l.ilosc = std::ceil((3 * weekly - std::max(m.stan, 0.0)) / 10) * 10;
+        l.ilosc = std::ceil((today + 6 * daily - std::max(m.stan, 0.0)) / 10) * 10;
         // The supplier's price wanders a few per cent around the last one.
         const double base = m.cenaZak > 0 ? m.cenaZak : 1;
         l.cena = std::round(base * r.between(0.97, 1.04) * 100) / 100;

@@ -10,6 +10,7 @@
 #include "warehouse/count_check.h"
 #include "warehouse/purchase_check.h"
 #include "warehouse/release_check.h"
+#include "production/consistency.h"  // production orders
 
 #include <QSqlQuery>
 
@@ -79,6 +80,7 @@ store::CheckReport checkConsistency() {
     warehouse::checkCountDocuments(r);
     warehouse::checkReleases(r);
     payments::checkConsistency(r);  // paid amounts, advances, daily reports
+    production::checkProductionOrders(r);  // ZP rows against the production orders
     return r;
 }
 

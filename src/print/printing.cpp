@@ -231,6 +231,20 @@ int copiesFor(const Scheme& scheme, int kind, bool okopia) {
     return ((kind == 13 || kind == 27) && okopia) ? 2 : 1;
 }
 
+namespace {
+
+// A finished printout on screen, or converted and handed to the print helper.
+void sendPrinted(const Scheme& scheme, const QString& path, const base::Konfig& k) {
+    if (scheme.isScreen()) {
+        openOnScreen(path);
+        return;
+    }
+    KonwersjaPliku(path, k.number(u"konwersja"_s));
+    if (!k.flag(u"tylkoplik"_s)) startHelper(path, scheme.lpt.trimmed());
+}
+
+}  // namespace
+
 void Drukuj(const Scheme& scheme, int kind, const Producer& producer) {
     const QString path = pathOfKind(kind);
     if (!producer) throw DbError(u"Brak wydruku rodzaju %1"_s.arg(kind));
@@ -238,12 +252,16 @@ void Drukuj(const Scheme& scheme, int kind, const Producer& producer) {
     const int copies = copiesFor(scheme, kind, k.flag(u"okopia"_s));
     QDir().mkpath(Paths::bazatxt());
     for (int copy = 1; copy <= copies; ++copy) producer(PrintJob{scheme, kind, copy, copies, path});
-    if (scheme.isScreen()) {
-        openOnScreen(path);
-        return;
-    }
-    KonwersjaPliku(path, k.number(u"konwersja"_s));
-    if (!k.flag(u"tylkoplik"_s)) startHelper(path, scheme.lpt.trimmed());
+    sendPrinted(scheme, path, k);
+}
+
+void DrukujPlik(const Scheme& scheme, const QString& fileName, const Producer& producer) {
+    if (!producer || fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\'))
+        throw DbError(u"Brak wydruku %1"_s.arg(fileName));
+    const QString path = Paths::bazatxt() + u"/"_s + fileName;
+    QDir().mkpath(Paths::bazatxt());
+    producer(PrintJob{scheme, 0, 1, 1, path});
+    sendPrinted(scheme, path, base::readKonfig());
 }
 
 void setScreenViewer(std::function<void(const QString& path)> viewer) { screenViewer() = std::move(viewer); }

@@ -80,6 +80,9 @@ int copiesFor(const Scheme& scheme, int kind, bool okopia);
 // configuration row. Throws store::DbError when a file cannot be read or written or a program
 // cannot be started; the printout stops there.
 void Drukuj(const Scheme& scheme, int kind, const Producer& producer);
+// The same for a printout that has its own file name in the text directory rather than a kind
+// (one copy; the job's kind is 0).
+void DrukujPlik(const Scheme& scheme, const QString& fileName, const Producer& producer);
 
 // Opens a finished text printout on screen; the forms install the program's own text viewer.
 void setScreenViewer(std::function<void(const QString& path)> viewer);

@@ -8,6 +8,7 @@
 #include "orders/forms/commands.h"
 #include "payments/forms/commands.h"
 #include "print/forms/commands.h"
+#include "production/forms/commands.h"
 #include "recipes/forms/commands.h"
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
@@ -35,6 +36,7 @@ void registerAllCommands() {
     delivery::registerCommands();
     invoices::registerCommands();
     payments::registerCommands();
+    production::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 }

@@ -78,6 +78,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {u"&Zestawienia|Zestawienie zakupów wg dostawcy"_s, u"zakupy_dostawca"_s, u"zest"_s, {}},
         {u"&Zestawienia|Rozliczenia produkcyjne|Sumaryczne zestawienie produkcji"_s, u"produkcja_suma"_s, u"zest"_s, {}},
         {u"&Zestawienia|Rozliczenia produkcyjne|Rozliczenie produkcji wg masy wyrobu"_s, u"produkcja_masa"_s, u"zest"_s, {}},
+        {u"&Zestawienia|Rozliczenia produkcyjne|Rozliczenie produkcji"_s, u"produkcja_rozliczenie"_s, u"zest"_s, {}},
         {u"&Zestawienia|Kontrahenci"_s, u"wyciag_kontrahentow"_s, u"zest"_s, {}},
         {u"&Zestawienia|Asortyment"_s, u"raport_asortyment"_s, u"zest"_s, {}},
         {u"&Zestawienia|Surowiec"_s, u"raport_surowiec"_s, u"zest"_s, {}},

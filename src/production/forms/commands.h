@@ -1,0 +1,5 @@
+#pragma once
+// The main-window commands of production.
+namespace production {
+void registerCommands();
+}
