@@ -139,15 +139,15 @@ private:
         std::vector<std::pair<QString, QVariantMap>> mark;
         if (!version.isEmpty()) {
             // The new version goes into the configuration row in the transaction of the rows.
-            mark.push_back({u"UPDATE main.konfig SET v_bazy = :v"_s, {{u":v"_s, version}}});
-            mark.push_back({u"INSERT INTO main.konfig (v_bazy) SELECT :v WHERE NOT EXISTS (SELECT 1 FROM main.konfig)"_s,
+            mark.push_back({u"UPDATE tarn.konfig SET v_bazy = :v"_s, {{u":v"_s, version}}});
+            mark.push_back({u"INSERT INTO tarn.konfig (v_bazy) SELECT :v WHERE NOT EXISTS (SELECT 1 FROM tarn.konfig)"_s,
                             {{u":v"_s, version}}});
         }
         try {
             if (QFileInfo::exists(saved))
-                store::transferRows(fresh, saved, mark, h_.transfer, only);
+                store::transferRows(a, fresh, saved, mark, h_.transfer, only);
             else if (!mark.empty())
-                store::transferRows(fresh, {}, mark);
+                store::transferRows(a, fresh, {}, mark);
         } catch (const store::DbError& e) {
             throw store::DbError(u"Przenoszenie danych do nowej bazy %1 nie powiodło się - stara baza pozostała "
                                  "bez zmian !!!\r\n"_s.arg(native(dir)) + e.message());

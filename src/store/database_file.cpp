@@ -1,5 +1,6 @@
 #include "store/database_file.h"
 
+#include "store/aliases.h"
 #include "store/errors.h"
 
 #include <QDateTime>
@@ -173,14 +174,14 @@ namespace {
 QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(u"\""_s, u"\"\""_s) + QLatin1Char('"'); }
 }  // namespace
 
-std::vector<TransferredTable> transferRows(const QString& target, const QString& source,
+std::vector<TransferredTable> transferRows(Alias alias, const QString& target, const QString& source,
                                            const std::vector<std::pair<QString, QVariantMap>>& statements,
                                            const std::function<void(int, int)>& progress, const QStringList& only) {
     const QString name = u"rogal_przenoszenie_"_s + QUuid::createUuid().toString(QUuid::Id128);
     std::vector<TransferredTable> out;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(target);
+        db.setDatabaseName(u":memory:"_s);
         db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=15000"_s);
         const auto fail = [&](const QSqlQuery& q, const QString& sql) {
             throw DbError(q.lastError().text(), sql);
@@ -199,13 +200,15 @@ std::vector<TransferredTable> transferRows(const QString& target, const QString&
                 while (q.next()) r << q.value(1).toString();
                 return r;
             };
-            run(u"PRAGMA journal_mode=DELETE"_s);
-            run(u"PRAGMA synchronous=FULL"_s);
+            const QString n = aliasName(alias);
+            run(u"ATTACH DATABASE :plik AS "_s + n, {{u":plik"_s, target}});
+            run(u"PRAGMA %1.journal_mode=DELETE"_s.arg(n));
+            run(u"PRAGMA %1.synchronous=FULL"_s.arg(n));
             QStringList tables;
             if (!source.isEmpty()) {
                 run(u"ATTACH DATABASE :plik AS stara"_s, {{u":plik"_s, source}});
-                run(u"SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                    "AND name IN (SELECT name FROM stara.sqlite_master WHERE type = 'table') ORDER BY name"_s);
+                run(u"SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                    "AND name IN (SELECT name FROM stara.sqlite_master WHERE type = 'table') ORDER BY name"_s.arg(n));
                 while (q.next())
                     if (only.isEmpty() || only.contains(q.value(0).toString())) tables << q.value(0).toString();
             }
@@ -215,22 +218,22 @@ std::vector<TransferredTable> transferRows(const QString& target, const QString&
                     const QString& t = tables.at(i);
                     const QStringList old = column(u"PRAGMA stara.table_info(%1)"_s.arg(quoted(t)));
                     QStringList common;
-                    for (const QString& c : column(u"PRAGMA main.table_info(%1)"_s.arg(quoted(t))))
+                    for (const QString& c : column(u"PRAGMA %1.table_info(%2)"_s.arg(n, quoted(t))))
                         if (old.contains(c, Qt::CaseInsensitive)) common << quoted(c);
-                    run(u"DELETE FROM main.%1"_s.arg(quoted(t)));
+                    run(u"DELETE FROM %1.%2"_s.arg(n, quoted(t)));
                     if (!common.isEmpty()) {
                         const QString cols = common.join(u", "_s);
-                        run(u"INSERT INTO main.%1 (%2) SELECT %2 FROM stara.%1"_s.arg(quoted(t), cols));
+                        run(u"INSERT INTO %1.%2 (%3) SELECT %3 FROM stara.%2"_s.arg(n, quoted(t), cols));
                     }
                     const auto rows = [&](const QString& schema) {
                         run(u"SELECT COUNT(*) FROM %1.%2"_s.arg(schema, quoted(t)));
                         q.next();
                         return q.value(0).toLongLong();
                     };
-                    const qint64 n = rows(u"main"_s);
-                    if (n != rows(u"stara"_s))
+                    const qint64 count = rows(n);
+                    if (count != rows(u"stara"_s))
                         throw DbError(u"Tabela %1 nie została przeniesiona w całości"_s.arg(t));
-                    out.push_back({t, n});
+                    out.push_back({t, count});
                     if (progress) progress(i + 1, static_cast<int>(tables.size()));
                 }
                 for (const auto& [sql, params] : statements) run(sql, params);

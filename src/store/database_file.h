@@ -3,6 +3,8 @@
 // directories put on the disk before they are renamed into place, and the atomic replacement of
 // one file by another. Backup, restore and the installer build on these so that a process killed
 // at any point leaves each database file either whole and old or whole and new.
+#include "store/aliases.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -41,8 +43,9 @@ void copyReplacing(const QString& from, const QString& to);
 // Throws DbError with `damaged` and the findings when the source or the copy is not whole.
 void snapshotDatabaseFile(const QString& from, const QString& to, const QString& damaged);
 
-// The row transfer of an update (Kopiujdane) into the database file `target` from the database
-// file `source`, in one transaction: every table of the target that the source also has gets
+// The row transfer of an update (Kopiujdane) into the database file `target` (attached under the
+// alias's name, so `statements` name its tables as everywhere else) from the database file
+// `source` (none when empty), in one transaction: every table of the target that the source also has gets
 // the source's rows - same-named columns copied unchanged, target-only columns left empty,
 // source-only columns dropped - in place of its own. `statements` run in the same transaction
 // after the rows (the new version's mark). progress(done, tables) after each table. Returns the
@@ -51,7 +54,7 @@ struct TransferredTable {
     QString table;
     qint64 rows = 0;
 };
-std::vector<TransferredTable> transferRows(const QString& target, const QString& source,
+std::vector<TransferredTable> transferRows(Alias alias, const QString& target, const QString& source,
                                            const std::vector<std::pair<QString, QVariantMap>>& statements = {},
                                            const std::function<void(int done, int tables)>& progress = {},
                                            const QStringList& only = {});
