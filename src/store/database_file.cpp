@@ -1,6 +1,7 @@
 #include "store/database_file.h"
 
 #include "store/aliases.h"
+#include "store/connection.h"
 #include "store/errors.h"
 
 #include <QDateTime>
@@ -253,6 +254,10 @@ std::vector<TransferredTable> transferRows(Alias alias, const QString& target, c
     }
     QSqlDatabase::removeDatabase(name);
     return out;
+}
+
+void reindexTable(Alias a, const QString& table) {
+    exec(u"REINDEX %1.%2"_s.arg(aliasName(a), quoted(table)));
 }
 
 void removeStaleWorkDirs(const QString& dir, const QString& prefix, bool anyAge) {

@@ -59,6 +59,9 @@ std::vector<TransferredTable> transferRows(Alias alias, const QString& target, c
                                            const std::function<void(int done, int tables)>& progress = {},
                                            const QStringList& only = {});
 
+// Rebuilds every index of a table of an attached database (REINDEX); throws DbError.
+void reindexTable(Alias a, const QString& table);
+
 // Removes the hidden work directories of dir whose names begin with prefix and which were left
 // more than a day ago (a younger one may belong to a run on another workstation); with anyAge
 // every one of them (a program that runs alone, as the installer does).
