@@ -5,6 +5,7 @@
 #include "catalog/forms/price_commands.h"
 #include "delivery/forms/commands.h"
 #include "invoices/forms/commands.h"
+#include "maintenance/forms/commands.h"
 #include "orders/forms/commands.h"
 #include "print/forms/commands.h"
 #include "recipes/forms/commands.h"
@@ -35,6 +36,7 @@ void registerAllCommands() {
     invoices::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
+    maintenance::registerCommands();
 }
 
 }  // namespace shell
