@@ -4,6 +4,7 @@
 // existing alias's path; a run killed at any step leaves each database whole and either old or
 // new, and the next run goes through; a run that would clear the only copy of the data refuses.
 #include "installer/installation.h"
+#include "installer/installer_window.h"
 
 #include "store/aliases.h"
 #include "store/connection.h"
@@ -13,8 +14,13 @@
 #include "support/child.h"
 #include "support/fixture.h"
 #include "support/rows.h"
+#include "support/widgets.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -268,6 +274,30 @@ TEST_F(InstallerTest, AClientInstallationLeavesTheDatabasesAlone) {
     EXPECT_EQ(contents(companyDb()), db);
     EXPECT_EQ(contents(store::Paths::bin() + u"/rogalnia.old"_s), "stary program");
     EXPECT_EQ(onFile(scratch(), {u"SELECT kierowca FROM trasytmp"_s}), QVariantList{12});
+}
+
+TEST_F(InstallerTest, TheWindowChecksTheSourceShowsTheAliasesAndInstalls) {
+    QStringList said;
+    TFormaInstalator::setMessageSink([&](const QString& t, const QString& m) { said << t + u"|"_s + m; });
+    TFormaInstalator w(root_.root() + u"/nie-ma"_s);
+    test_support::activate(&w);
+    EXPECT_EQ(w.stanAliasu(0)->text(), u"JEST"_s);
+    EXPECT_EQ(w.stanAliasu(2)->text(), u"BRAK"_s);
+    EXPECT_EQ(w.pliki()->count(), 0);
+    w.instaluj()->click();
+    EXPECT_EQ(said, QStringList{u"UWAGA !!!|"_s + kWskazZrodlo});
+    said.clear();
+    test_support::retype(w.zrodlo(), QDir::toNativeSeparators(source_));
+    EXPECT_FALSE(w.pliki()->findItems(u"wersja.txt"_s, Qt::MatchExactly).isEmpty());
+    test_support::shot(&w, u"TFormaInstalator"_s);
+    w.instaluj()->click();
+    EXPECT_EQ(said, QStringList{u"Informacja|"_s + kKoniec});
+    EXPECT_EQ(w.status()->text(), kWykonano);
+    EXPECT_EQ(w.windowTitle(), u"Instalator v.2.0 dla nowej wersji Rogal - v.9.9.9"_s);
+    EXPECT_LE(w.width(), 1350);
+    EXPECT_LE(w.height(), 690);
+    TFormaInstalator::setMessageSink({});
+    expectInstalled();
 }
 
 TEST(InstallerNames, ThePreviousProgramsAreKeptAsOld) {
