@@ -42,15 +42,19 @@ bool isPlainName(const QString& n) {
     return true;
 }
 
-// The company and year an archive belongs to, kept as the comment of its database entry.
-QString originComment(const QString& firma, int rok) { return u"Rogal: firma=%1; rok=%2"_s.arg(firma).arg(rok); }
+// The company and year an archive belongs to, kept as the comment of its database entry, with
+// the mark that the database in it passed integrity_check before it was packed.
+QString originComment(const QString& firma, int rok) {
+    return u"Rogal: firma=%1; rok=%2; sprawdzona"_s.arg(firma).arg(rok);
+}
 
 void readOrigin(const QString& comment, ArchiveInfo& info) {
-    static const QRegularExpression re(u"^Rogal: firma=(.*); rok=(\\d+)$"_s);
+    static const QRegularExpression re(u"^Rogal: firma=(.*); rok=(\\d+)(; sprawdzona)?$"_s);
     const auto m = re.match(comment);
     if (!m.hasMatch()) return;
     info.firma = m.captured(1);
     info.rok = m.captured(2).toInt();
+    info.sprawdzona = !m.captured(3).isEmpty();
 }
 
 struct ZipCloser {
@@ -183,6 +187,9 @@ void Archiwizuj(const QString& archive, const QString& opis, const ArchiveProgre
             zip_source_free(src);
             throw store::DbError(u"Nie można dodać pliku %1: %2"_s.arg(native(from), QString::fromUtf8(zip_strerror(z.get()))));
         }
+        // Level 6, as zip itself packs: libzip's own default, the best compression, takes many
+        // times longer on a database for a few per cent of size.
+        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 6);
         if (f == dbName()) {
             const QByteArray c = originComment(s.firma.trimmed(), s.rok).toUtf8();
             zip_file_set_comment(z.get(), static_cast<zip_uint64_t>(at), c.constData(), static_cast<zip_uint16_t>(c.size()),
@@ -295,7 +302,9 @@ QString Odtworz(const QString& archive, const ArchiveProgress& progress, const R
     }
 
     at(3);
-    const QStringList problems = store::databaseFileProblems(work.filePath(dbName()));
+    // A database this program packed was checked whole before packing, and reading its entry
+    // back checked its CRC, so the lighter quick_check suffices; any other gets integrity_check.
+    const QStringList problems = store::databaseFileProblems(work.filePath(dbName()), info.sprawdzona);
     if (!problems.isEmpty())
         throw store::Refusal(u"Baza danych w archiwum jest uszkodzona - nic nie zostało zmienione !!!\r\n"_s +
                              problems.mid(0, 10).join(u"\r\n"_s));

@@ -10,7 +10,9 @@
 //
 // Restore (Odtworz): the archive is checked first - plain entry names only (no directories, no
 // "..", separators or drive letters), a company database among them that passes integrity_check
-// - and extracted into a hidden work directory inside the year directory. Only then the company
+// - and extracted into a hidden work directory inside the year directory. (An archive this
+// program wrote marks its database as checked before packing; with its CRC checked on
+// extraction the lighter quick_check then stands in for integrity_check.) Only then the company
 // database is closed, the file it replaces kept in bazaback/<firma>_<rok>/, the extracted files
 // renamed over the originals (the database last) and the database attached again, which brings
 // an older archive up to the current schema. Until the database's rename the open database is
@@ -49,6 +51,7 @@ struct ArchiveInfo {
     QString firma;        // short name of the company archived (empty in an archive of unknown origin)
     int rok = 0;          // its accounting year (0 unknown)
     QString opis;         // the archive's comment
+    bool sprawdzona = false;  // its database passed integrity_check when this program packed it
     QStringList pliki;    // entry names
 };
 

@@ -83,12 +83,12 @@ void syncPath(const QString& path, bool directory) {
 
 }  // namespace
 
-QStringList databaseFileProblems(const QString& file) {
+QStringList databaseFileProblems(const QString& file, bool quick) {
     if (!QFileInfo(file).isFile()) return {u"Brak pliku bazy danych %1"_s.arg(native(file))};
     FileConnection c(file);
     if (!c.error().isEmpty()) return {c.error()};
     bool ok = false;
-    const QStringList rows = c.column(u"PRAGMA integrity_check"_s, &ok);
+    const QStringList rows = c.column(quick ? u"PRAGMA quick_check"_s : u"PRAGMA integrity_check"_s, &ok);
     if (!ok) return rows;
     if (rows == QStringList{u"ok"_s}) return {};
     return rows.isEmpty() ? QStringList{u"Plik nie jest bazą danych"_s} : rows;

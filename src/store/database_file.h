@@ -16,8 +16,9 @@ namespace store {
 
 // The findings of PRAGMA integrity_check of a database file opened read-only on a connection of
 // its own; empty when the file is a whole database. A file that does not open as a database
-// gives one finding with the engine's message.
-QStringList databaseFileProblems(const QString& file);
+// gives one finding with the engine's message. quick: PRAGMA quick_check, which skips matching
+// the indexes against their tables.
+QStringList databaseFileProblems(const QString& file, bool quick = false);
 
 // The tables of a database file (sqlite_master, without the engine's own), by name.
 QStringList databaseFileTables(const QString& file);

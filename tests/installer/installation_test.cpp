@@ -308,3 +308,17 @@ TEST(InstallerNames, ThePreviousProgramsAreKeptAsOld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InstallerSource, TheBuildsWersjaTxtHoldsTheVersionThenTheHistory) {
+    const QString source = QStringLiteral(ROGAL_INSTALL_SOURCE);
+    EXPECT_FALSE(wersjaZrodla(source).isEmpty());
+    QFile f(source + u"/wersja.txt"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.first(), wersjaZrodla(source));
+}
+
+}  // namespace

@@ -80,7 +80,9 @@ protected:
     QString archive() const { return store::Paths::archiwum() + u"/DEMO___1_2_2026_3_4.zip"_s; }
 
     // A ZIP with the given entries (name -> contents), written with libzip as any tool could.
-    QString craft(const QString& file, const std::vector<std::pair<QString, QByteArray>>& entries) {
+    // dbComment: the comment of the database entry (the mark this program's backups carry).
+    QString craft(const QString& file, const std::vector<std::pair<QString, QByteArray>>& entries,
+                  const QString& dbComment = {}) {
         const QString path = root_.root() + QLatin1Char('/') + file;
         int err = 0;
         zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -89,7 +91,11 @@ protected:
         for (const auto& [name, data] : entries) {
             keep.push_back(data);
             zip_source_t* s = zip_source_buffer(z, keep.back().constData(), static_cast<zip_uint64_t>(keep.back().size()), 0);
-            EXPECT_GE(zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8), 0) << qPrintable(name);
+            const zip_int64_t at = zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+            EXPECT_GE(at, 0) << qPrintable(name);
+            if (name == u"tarn.sqlite"_s && !dbComment.isEmpty())
+                zip_file_set_comment(z, static_cast<zip_uint64_t>(at), dbComment.toUtf8().constData(),
+                                     static_cast<zip_uint16_t>(dbComment.toUtf8().size()), 0);
         }
         EXPECT_EQ(zip_close(z), 0);
         return path;
@@ -213,6 +219,8 @@ TEST_F(ArchiveTest, CraftedOrDamagedArchivesChangeNothing) {
         {"śmieci zamiast bazy", craft(u"g.zip"_s, {{u"tarn.sqlite"_s, QByteArray(8192, 'z')}})},
         {"uszkodzona baza", craft(u"h.zip"_s, {{u"wersja.txt"_s, "9"}, {u"tarn.sqlite"_s, damaged}})},
         {"obcięta baza", craft(u"i.zip"_s, {{u"tarn.sqlite"_s, good.left(good.size() / 2)}})},
+        {"uszkodzona baza oznaczona jako sprawdzona",
+         craft(u"j.zip"_s, {{u"tarn.sqlite"_s, damaged}}, u"Rogal: firma=DEMO; rok=2026; sprawdzona"_s)},
         {"nie ZIP", truncated.fileName()},
         {"brak pliku", root_.root() + u"/nie-ma.zip"_s},
     };
