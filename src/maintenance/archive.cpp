@@ -3,7 +3,6 @@
 #include "base/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
-#include "store/database_copy.h"
 #include "store/database_file.h"
 #include "store/paths.h"
 #include "store/transaction.h"
@@ -14,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <future>
 #include <memory>
 #include <zip.h>
 
@@ -166,11 +166,19 @@ void Archiwizuj(const QString& archive, const QString& opis, const ArchiveProgre
     QTemporaryDir work(targetDir + QLatin1Char('/') + kBackupWork + u"XXXXXX"_s);
     if (!work.isValid())
         throw store::DbError(u"Nie można utworzyć katalogu w %1: %2"_s.arg(native(targetDir), work.errorString()));
+    // The snapshot is checked on a thread of its own while it is packed; the archive takes its
+    // name only when the check found it whole.
     const QString snapshot = work.filePath(dbName());
-    {
-        store::DatabaseCopy copy(store::Alias::Tarn, snapshot,
-                                 u"Kopia bazy danych firmy jest uszkodzona - archiwizacja nie została wykonana !!!"_s);
-    }
+    store::copyAttached(store::Alias::Tarn, snapshot);
+    std::future<QStringList> check = std::async(std::launch::async, [snapshot] {
+        return store::databaseFileProblems(snapshot);
+    });
+    struct Joined {
+        std::future<QStringList>& f;
+        ~Joined() {
+            if (f.valid()) f.wait();
+        }
+    } joined{check};
 
     const QString part = work.filePath(u"archiwum.zip"_s);
     int err = 0;
@@ -217,6 +225,10 @@ void Archiwizuj(const QString& archive, const QString& opis, const ArchiveProgre
     } catch (const store::DbError& e) {
         throw store::DbError(u"Zapisane archiwum nie jest poprawne: %1"_s.arg(e.message()));
     }
+    const QStringList problems = check.get();
+    if (!problems.isEmpty())
+        throw store::DbError(u"Kopia bazy danych firmy jest uszkodzona - archiwizacja nie została wykonana !!!\n"_s +
+                             problems.mid(0, 10).join(QLatin1Char('\n')));
     store::syncFile(part);
     store::replaceFile(part, target.absoluteFilePath());
     if (progress) progress(0, static_cast<int>(paths.size()) - 1, {});

@@ -143,6 +143,10 @@ void copyReplacing(const QString& from, const QString& to) {
     }
 }
 
+void copyAttached(Alias a, const QString& file) {
+    exec(u"VACUUM %1 INTO :plik"_s.arg(aliasName(a)), {{u":plik"_s, file}});
+}
+
 void snapshotDatabaseFile(const QString& from, const QString& to, const QString& damaged) {
     const QStringList before = databaseFileProblems(from);
     if (!before.isEmpty()) throw DbError(damaged + QLatin1Char('\n') + before.mid(0, 10).join(QLatin1Char('\n')));

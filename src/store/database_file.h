@@ -39,6 +39,11 @@ void linkOrCopy(const QString& from, const QString& to);
 // is either the old file or the whole copy. Throws DbError.
 void copyReplacing(const QString& from, const QString& to);
 
+// Writes a consistent copy of the attached database of the alias into file (which must not
+// exist) with VACUUM INTO; the copy is not checked yet (databaseFileProblems does that, and may
+// run on another thread meanwhile). Throws DbError.
+void copyAttached(Alias a, const QString& file);
+
 // A checked copy of a database file that no connection of this program has open (the installer's
 // backup): VACUUM INTO a temporary name beside `to`, integrity_check, then the rename over `to`.
 // Throws DbError with `damaged` and the findings when the source or the copy is not whole.
