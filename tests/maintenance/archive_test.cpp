@@ -183,6 +183,23 @@ TEST_F(ArchiveTest, RestoreBringsBackAChangedRowAndKeepsTheReplacedDatabase) {
     EXPECT_EQ(QDir(root_.companyDir()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
+TEST_F(ArchiveTest, AnOlderArchiveIsBroughtUpToTheCurrentTables) {
+    // An archive of an older version: its product table lacks a column of today's.
+    const QString older = root_.root() + u"/starsza.sqlite"_s;
+    store::exec(u"VACUUM tarn INTO :f"_s, {{u":f"_s, older}});
+    store::exec(u"ATTACH DATABASE :f AS starsza"_s, {{u":f"_s, older}});
+    store::exec(u"ALTER TABLE starsza.towary DROP COLUMN lokacja"_s);
+    store::exec(u"DETACH DATABASE starsza"_s);
+    QFile f(older);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString archive = craft(u"starsze.zip"_s, {{u"tarn.sqlite"_s, f.readAll()}});
+    store::exec(u"UPDATE tarn.towary SET nazwa = 'Zmieniony' WHERE indeks = '00002'"_s);
+    Odtworz(archive);
+    EXPECT_EQ(nameOf(u"00002"_s), u"Bułka"_s);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM pragma_table_info('towary', 'tarn') WHERE name = 'lokacja'"_s).toInt(), 1);
+    EXPECT_EQ(count(u"towary"_s, u"lokacja IS NULL"_s), 3);
+}
+
 TEST_F(ArchiveTest, CraftedOrDamagedArchivesChangeNothing) {
     Archiwizuj(archive(), {});
     QByteArray good;
