@@ -28,6 +28,11 @@ public:
 
     QString go() {
         const QString version = wersjaZrodla(o_.source);
+        if (o_.server)
+            for (const auto& [a, dir] : {std::pair{store::Alias::Tarn, o_.source}, {store::Alias::Konfig, fileIn(o_.source, u"app_tz"_s)}})
+                if (!QFileInfo::exists(store::databaseFileIn(a, dir)))
+                    throw store::Refusal(u"Brak pliku %1 w źródle instalacji - instalacja nie została wykonana !!!"_s.arg(
+                        native(store::databaseFileIn(a, dir))));
         step(1, 0, u"Sprawdzanie katalogów"_s);
         SprawdzKatalogi();
         step(2, 5, u"Tworzenie aliasów"_s);

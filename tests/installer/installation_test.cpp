@@ -206,8 +206,13 @@ TEST_F(InstallerTest, AnUpdateKeepsEveryRowAddsTheNewColumnAndKeepsTheOldFiles) 
 TEST_F(InstallerTest, TheSourceIsCheckedBeforeAnythingChanges) {
     const QByteArray db = contents(companyDb());
     QDir().mkpath(root_.root() + u"/pusty"_s);
+    // A source without its blank register database, and one without wersja.txt.
+    const QString bezRejestru = root_.root() + u"/bez-rejestru"_s;
+    QDir().mkpath(bezRejestru);
+    QFile::copy(source_ + u"/wersja.txt"_s, bezRejestru + u"/wersja.txt"_s);
+    QFile::copy(store::databaseFileIn(store::Alias::Tarn, source_), store::databaseFileIn(store::Alias::Tarn, bezRejestru));
     QFile::remove(source_ + u"/wersja.txt"_s);
-    for (const QString& src : {QString(), root_.root() + u"/nie-ma"_s, root_.root() + u"/pusty"_s, source_}) {
+    for (const QString& src : {QString(), root_.root() + u"/nie-ma"_s, root_.root() + u"/pusty"_s, source_, bezRejestru}) {
         EXPECT_THROW(Instaluj(defaultOptions(src)), store::Refusal) << qPrintable(src);
         EXPECT_EQ(contents(companyDb()), db);
         EXPECT_EQ(contents(store::Paths::bin() + u"/rogalnia"_s), "stary program");
