@@ -5,6 +5,7 @@
 #include "catalog/forms/price_commands.h"
 #include "delivery/forms/commands.h"
 #include "invoices/forms/commands.h"
+#include "maintenance/forms/commands.h"
 #include "orders/forms/commands.h"
 #include "payments/forms/commands.h"
 #include "print/forms/commands.h"
@@ -39,6 +40,7 @@ void registerAllCommands() {
     production::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
+    maintenance::registerCommands();
 }
 
 }  // namespace shell

@@ -1,0 +1,161 @@
+// The maintenance windows driven as the office uses them: a backup from its window, a restore
+// refusing a missing file and asking before an archive of another year, quotes dropped from the
+// archive name, an administrator function asking first and reporting only what was done, the
+// consistency findings listed, the index rebuilding and the program history.
+#include "maintenance/forms/admin_form.h"
+#include "maintenance/forms/backup_form.h"
+#include "maintenance/forms/index_rebuild_form.h"
+#include "maintenance/forms/program_history_form.h"
+#include "maintenance/forms/restore_form.h"
+
+#include "base/run_state.h"
+#include "maintenance/admin.h"
+#include "maintenance/archive.h"
+#include "store/aliases.h"
+#include "store/connection.h"
+#include "store/paths.h"
+#include "support/fixture.h"
+#include "support/rows.h"
+#include "support/widgets.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace maintenance;
+using test_support::MessageBoxes;
+
+namespace {
+
+class MaintenanceFormsTest : public test_support::StoreTest {
+protected:
+    void SetUp() override {
+        base::run().firma = u"DEMO"_s;
+        base::run().rok = 2026;
+        test_support::insertRow(u"towary"_s, {{u"indeks"_s, u"00001"_s}, {u"nazwa"_s, u"Chleb"_s}});
+    }
+    QString name() { return store::scalar(u"SELECT nazwa FROM tarn.towary"_s).toString(); }
+};
+
+TEST_F(MaintenanceFormsTest, ABackupFromItsWindowRestoresFromTheOther) {
+    TFormaZip zip;
+    test_support::activate(&zip);
+    EXPECT_TRUE(zip.plik()->text().startsWith(QDir::toNativeSeparators(store::Paths::archiwum() + u"/DEMO___"_s)));
+    const QString file = QDir::fromNativeSeparators(zip.plik()->text());
+    test_support::typeKeys(zip.opis(), u"Przed zmianą cen"_s);
+    test_support::shot(&zip, u"TFormaZip"_s);
+    {
+        MessageBoxes boxes;
+        zip.start()->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << qPrintable(boxes.shown.join(u"; "_s));
+    }
+    EXPECT_EQ(zip.status()->text(), kArchiwizacjaOk);
+    EXPECT_EQ(zip.windowTitle(), u"Archiwizacja dla systemu Rogal"_s);
+    EXPECT_EQ(sprawdzArchiwum(file).opis, u"Przed zmianą cen"_s);
+
+    store::exec(u"UPDATE tarn.towary SET nazwa = 'Zmieniony'"_s);
+    TFormaUnzip unzip;
+    test_support::activate(&unzip);
+    test_support::retype(unzip.plik(), u"\"%1\""_s.arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(unzip.plik()->text(), QDir::toNativeSeparators(file));  // the quotes are gone
+    test_support::shot(&unzip, u"TFormaUnzip"_s);
+    unzip.start()->click();
+    EXPECT_EQ(unzip.status()->text(), kOdtworzona);
+    EXPECT_EQ(name(), u"Chleb"_s);
+    EXPECT_EQ(unzip.windowTitle(), u"Odtwarzanie archiwizacji dla systemu Rogal"_s);
+}
+
+TEST_F(MaintenanceFormsTest, RestoreRefusesAMissingFileAndAsksBeforeAnotherYearsArchive) {
+    const QString file = store::Paths::archiwum() + u"/DEMO.zip"_s;
+    Archiwizuj(file, {});
+    store::exec(u"UPDATE tarn.towary SET nazwa = 'Zmieniony'"_s);
+    TFormaUnzip unzip;
+    test_support::retype(unzip.plik(), store::Paths::archiwum() + u"/nie-ma.zip"_s);
+    unzip.start()->click();
+    EXPECT_EQ(unzip.status()->text(), kNieIstnieje);
+
+    base::run().rok = 2027;  // the open year is now another one than the archive's
+    test_support::retype(unzip.plik(), file);
+    {
+        MessageBoxes no(false);
+        unzip.start()->click();
+        ASSERT_EQ(no.shown.size(), 1);
+        EXPECT_TRUE(no.shown.first().contains(u"firmy DEMO, roku 2026"_s)) << qPrintable(no.shown.first());
+    }
+    EXPECT_EQ(name(), u"Zmieniony"_s);
+    EXPECT_TRUE(unzip.status()->text().isEmpty());
+    {
+        MessageBoxes yes(true);
+        unzip.start()->click();
+    }
+    EXPECT_EQ(name(), u"Chleb"_s);
+}
+
+TEST_F(MaintenanceFormsTest, AnAdministratorFunctionAsksFirstAndTheCheckListsItsFindings) {
+    test_support::insertRow(u"dok_zak"_s, {{u"numer"_s, 1}, {u"splacono"_s, 40.0}});
+    TForma114 admin;
+    test_support::activate(&admin);
+    test_support::shot(&admin, u"TForma114"_s);
+    QPushButton* zeruj = admin.przycisk(u"Zerowanie wpłat za dokumenty"_s);
+    ASSERT_NE(zeruj, nullptr);
+    {
+        MessageBoxes no(false);
+        zeruj->click();
+        EXPECT_EQ(no.shown, QStringList{kCzyUruchomicTitle + u"|"_s + kCzyUruchomic});
+    }
+    EXPECT_EQ(store::scalar(u"SELECT splacono FROM tarn.dok_zak"_s).toDouble(), 40.0);
+    {
+        MessageBoxes yes(true);
+        zeruj->click();
+        ASSERT_EQ(yes.shown.size(), 2);
+        EXPECT_TRUE(yes.shown.at(1).endsWith(kWykonanaPomyslnie));
+    }
+    EXPECT_EQ(store::scalar(u"SELECT splacono FROM tarn.dok_zak"_s).toDouble(), 0.0);
+    EXPECT_EQ(admin.windowTitle(), u"Funkcje Administratora systemu:"_s);
+
+    // A refused new rate: its message, and no success.
+    {
+        MessageBoxes yes(true);
+        test_support::retype(admin.zStawki(), u"22"_s);
+        admin.przycisk(u"Aktualizacja stawek VAT"_s)->click();
+        ASSERT_EQ(yes.shown.size(), 2);
+        EXPECT_TRUE(yes.shown.at(0).startsWith(kZmianaStawekTitle));
+        EXPECT_FALSE(yes.shown.at(1).contains(kWykonanoPoprawnie));
+    }
+
+    test_support::insertRow(u"poz_dowod"_s, {{u"nr_dowodu"_s, 999}});  // a line without its note
+    admin.przycisk(u"Sprawdzenie spójności danych"_s)->click();
+    EXPECT_TRUE(admin.wynikSprawdzenia()->toPlainText().contains(u"999"_s))
+        << qPrintable(admin.wynikSprawdzenia()->toPlainText());
+}
+
+TEST_F(MaintenanceFormsTest, IndexRebuildingAndProgramHistory) {
+    TForm79 f;
+    test_support::activate(&f);
+    EXPECT_EQ(f.alias()->currentText(), u"TARN"_s);
+    f.start()->click();
+    EXPECT_EQ(f.start()->text(), u"Start"_s);
+    EXPECT_TRUE(f.tablica()->text().isEmpty());
+    test_support::shot(&f, u"TForm79"_s);
+
+    QFile w(store::Aliases::path(store::Alias::Tarn) + u"/wersja.txt"_s);
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write("3.0.6\r\npierwsza zmiana\r\ndruga zmiana\r\n");
+    w.close();
+    TForm40 h;
+    test_support::activate(&h);
+    EXPECT_EQ(h.windowTitle(), u"Historia programu: Rogal v."_s + base::run().wersja);
+    EXPECT_EQ(h.historia()->toPlainText(), u"pierwsza zmiana\ndruga zmiana"_s);
+    EXPECT_EQ(h.historia()->textCursor().position(), 0);
+    test_support::shot(&h, u"TForm40"_s);
+    QTest::keyClick(&h, Qt::Key_Escape);
+    EXPECT_FALSE(h.isVisible());
+}
+
+}  // namespace
