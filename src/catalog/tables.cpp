@@ -134,6 +134,7 @@ std::vector<Column> productColumns() {
         price("kr"),
         percent("km"),
         price("kcj"),
+        N("trwalosc", 3),  // shelf life of a finished good or semi-product in days; 0 counts as 1
     };
 }
 
