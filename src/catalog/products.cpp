@@ -64,6 +64,7 @@ QString captionOf(const QString& column) {
         {u"cena_bs"_s, u"cena detaliczna brutto"_s},
         {u"cena_ns"_s, u"cena detaliczna netto"_s},
         {u"waga"_s, u"waga"_s},
+        {u"trwalosc"_s, u"przydatność (dni)"_s},
         {u"nr_rec"_s, u"numer receptury"_s},
         {u"stacja1"_s, u"stacja dozująca"_s},
         {u"stacja2"_s, u"podstacja dozująca"_s},
@@ -238,12 +239,12 @@ QStringList editedColumns(QChar kind) {
     if (!k) return c;
     switch (k->editor) {
     case EditorKind::FinishedGood:
-        c << u"gatunek"_s << u"waga"_s << u"nr_rec"_s << u"nzw_rec"_s
+        c << u"gatunek"_s << u"waga"_s << u"trwalosc"_s << u"nr_rec"_s << u"nzw_rec"_s
           << u"cena_b"_s << u"MARZA_S"_s << u"cena_bs"_s
           << u"cena_ns"_s << u"tks"_s << u"zdjecie"_s;
         break;
     case EditorKind::SemiProduct:
-        c << u"gatunek"_s << u"waga"_s << u"nr_rec"_s << u"nzw_rec"_s
+        c << u"gatunek"_s << u"waga"_s << u"trwalosc"_s << u"nr_rec"_s << u"nzw_rec"_s
           << u"cena_b"_s;
         break;
     case EditorKind::Material:
@@ -261,6 +262,8 @@ QString saveProduct(Product& p, bool assignShopPrices) {
     if (blank(p, "jm_z")) p.set(u"jm_z"_s, txt(p, "jm"));
     if (num(p, "ile_jm") == 0) p.set(u"ile_jm"_s, 1.0);
     QStringList columns = editedColumns(kind);
+    // A product made here keeps at least a day.
+    if (columns.contains(u"trwalosc"_s) && num(p, "trwalosc") < 1) p.set(u"trwalosc"_s, 1);
     // Only what the editor writes: a long value an import left in another column does not stop it.
     if (std::optional<store::Refusal> r = checkWidths(p, columns)) throw *r;
 

@@ -135,6 +135,7 @@ std::vector<Column> productColumns() {
         percent("km"),
         price("kcj"),
         C("gtu", 6),  // GTU code of the e-invoice ("GTU_01" ... "GTU_13"), copied onto invoice lines
+        N("trwalosc", 3),  // shelf life of a finished good or semi-product in days; 0 counts as 1
     };
 }
 

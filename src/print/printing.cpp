@@ -52,6 +52,7 @@ const char* const kKindFiles[kLastKind + 1] = {
     "wydawka.txt",    "rejestrWW.txt",  "produkcjaW.txt",  "produkcjaS.txt",  "prowkier.txt",
     "zestawM.txt",    "prowTrasa.txt",  "Zakup1.txt",      "produkcjaM.txt",  "zestSum.txt",
     "zestSum.txt",    "stock.txt",      "raportStanow.txt", "pz.txt",         "rozlTrasa.txt",
+    "partie.txt",
 };
 
 // ---- programs ------------------------------------------------------------------------------

@@ -35,7 +35,7 @@ std::vector<Scheme> readSchemes();  // the rows of konfigprn in table order
 // ---- printout kinds ----------------------------------------------------------------------
 
 // The kinds are 0 .. kLastKind (the table of printouts; kinds 16 and 17 have no producer).
-inline constexpr int kLastKind = 49;
+inline constexpr int kLastKind = 50;
 // The file of a printout kind in the text directory ("kontrah.txt" for kind 3); empty for a
 // number that is no kind.
 QString fileOfKind(int kind);

@@ -43,6 +43,8 @@ TForma92::TForma92(QWidget* parent, const catalog::Product& p) : catalog::Produc
     assign->setEnabled(ui::isLent(ui::lent::kRecipes));
     connect(assign, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { assignRecipe(); }); });
     rg->addWidget(assign, 3, 1, Qt::AlignLeft);
+    // The shelf life follows a product to its customers when a lot is traced.
+    row(rg, 4, u"Przydatność (dni):"_s, numberField("trwalosc", 0));
     auto* kindBox = new QGroupBox(u" Gatunek: "_s, recipe);
     auto* kl = new QHBoxLayout(kindBox);
     bakery_ = new QRadioButton(u"Piekarniczy"_s, kindBox);

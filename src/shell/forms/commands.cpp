@@ -11,6 +11,7 @@
 #include "print/forms/commands.h"
 #include "production/forms/commands.h"
 #include "recipes/forms/commands.h"
+#include "reports/forms/traceability_form.h"
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
 #include "shell/forms/user_list.h"
@@ -38,6 +39,7 @@ void registerAllCommands() {
     invoices::registerCommands();
     payments::registerCommands();
     production::registerCommands();
+    reports::registerTraceabilityCommands();
     registerNumberingCommands();
     registerCompanyCommands();
     maintenance::registerCommands();

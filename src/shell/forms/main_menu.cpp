@@ -69,6 +69,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {u"&Zestawienia|Sprzedaż pieczywa|...sumarycznie (Dowody Dostaw + Wydania Wewnętrzne)"_s, u"sprzedaz_dd_ww"_s, u"zest"_s, {}},
         {u"&Zestawienia|Sprzedaż pieczywa|...sumarycznie (Faktury VAT + Wydania Wewnętrzne)"_s, u"sprzedaz_fv_ww"_s, u"zest"_s, {}},
         {u"&Zestawienia|Rentowność kontrahentów"_s, u"rentownosc"_s, u"zest"_s, {}},
+        {u"&Zestawienia|Śledzenie partii surowca"_s, u"sledzenie_partii"_s, u"zest"_s, {}},
         {u"&Zestawienia|Zestawienie marży detalicznej"_s, u"marza"_s, u"zest"_s, {}},
         {u"&Zestawienia|Handlowcy|Sprzedaż netto za okres"_s, u"handlowcy_sprzedaz"_s, u"zest"_s, {}},
         {u"&Zestawienia|Kierowcy|...wg kierowcy - szczegółowo"_s, u"kierowcy_szczegolowo"_s, u"zest"_s, {}},
