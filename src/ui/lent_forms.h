@@ -108,6 +108,13 @@ inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
 // mode: the caller's; hands back the `koszty` row; the caller refuses a cost already on its
 // document (warehouse::kMsgPozycjaIstnieje).
 inline constexpr char kCostPositions[] = "wybor/koszty";
+// The accounting export TForma121 (reports), opened by the "Eksport" button of the invoice register,
+// the purchase list and the report list. args "mode" ("faktury", "zakupy", "raporty"), "documents"
+// (a QVariantList of QVariantMaps "numer", "korekta" - the list's rows in the order shown; purchases
+// by pozycja_r). onDone when the form closes (the list refreshes its export marks).
+inline constexpr char kAccountingExport[] = "raporty/eksport";
+// The posting preview TForma123 of one sales invoice (reports). args "numer", "korekta".
+inline constexpr char kPostingPreview[] = "raporty/dekretacja";
 }  // namespace lent
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "orders/forms/commands.h"
 #include "print/forms/commands.h"
 #include "recipes/forms/commands.h"
+#include "reports/forms/commands.h"
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
 #include "shell/forms/user_list.h"
@@ -33,6 +34,7 @@ void registerAllCommands() {
     warehouse::registerCommands();
     delivery::registerCommands();
     invoices::registerCommands();
+    reports::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 }
