@@ -1,5 +1,7 @@
 #include "reports/accounting_export.h"
 
+#include "reports/invoice_lines.h"
+
 #include "base/config.h"
 #include "base/helpers.h"
 #include "base/run_state.h"
@@ -9,7 +11,6 @@
 #include "store/codepages.h"
 #include "store/connection.h"
 #include "store/errors.h"
-#include "store/other_year.h"
 #include "store/paths.h"
 #include "store/transaction.h"
 
@@ -240,40 +241,12 @@ const std::vector<std::pair<QString, QString>>& purchaseLabels() {
     return l;
 }
 
-// The lines of the corrected invoice: in this year's database, else in an earlier year's.
-std::optional<std::vector<invoices::InvoiceLine>> correctedInvoiceLines(const QString& oryginal, const QDate& dataW) {
-    const QVariant here = store::scalar(u"SELECT numer FROM tarn.dok_fakt WHERE nr_str = :s AND korekta = :k "
-                                        "ORDER BY id_w LIMIT 1"_s,
-                                        {{u":s"_s, oryginal}, {u":k"_s, QString::fromLatin1(invoices::kKindInvoice)}});
-    if (here.isValid() && !here.isNull())
-        return invoices::loadLines(here.toLongLong(), QString::fromLatin1(invoices::kKindInvoice));
-    const int year = dataW.isValid() ? dataW.year() : base::run().rok;
-    if (const std::optional<invoices::EarlierInvoice> e = invoices::findInEarlierYears(oryginal, year)) {
-        const store::OtherYear other(base::run().firma, e->year);
-        if (other.exists())
-            if (auto inv = invoices::loadInvoiceFrom(other.alias(), e->numer, QString::fromLatin1(invoices::kKindInvoice)))
-                return inv->lines;
-    }
-    return std::nullopt;
-}
-
-// The lines a sales document counts with: an invoice's own lines; for a correction the change of
-// each line (its lines hold the corrected state), so an invoice of 10 corrected to 8 counts -2.
+// The lines a sales document counts with (a correction: its change per line).
 std::vector<KindLine> salesKindLines(qint64 numer, const QString& korekta, const QString& oryginal, const QDate& dataW,
                                      bool cenysp) {
     std::vector<KindLine> out;
-    const std::vector<invoices::InvoiceLine> lines = invoices::loadLines(numer, korekta);
-    if (korekta.trimmed() != QLatin1String(invoices::kKindCorrection)) {
-        for (const invoices::InvoiceLine& l : lines) out.push_back({l.rodzaj.trimmed(), l.nzwTowar, l.ilosc, l.cenaJ});
-        return out;
-    }
-    const std::optional<std::vector<invoices::InvoiceLine>> original = correctedInvoiceLines(oryginal, dataW);
-    const std::vector<invoices::InvoiceLine> before = original.value_or(std::vector<invoices::InvoiceLine>{});
-    std::map<QString, QString> kindOf;
-    for (const auto* side : {&before, &lines})
-        for (const invoices::InvoiceLine& l : *side) kindOf.emplace(l.nrTowar, l.rodzaj.trimmed());
-    for (const invoices::LineChangeFigures& c : invoices::correctionChanges(before, lines, cenysp))
-        if (c.ilosc != 0) out.push_back({kindOf[c.nrTowar], c.nzwTowar, c.ilosc, c.cenaJ});
+    for (const CountedLine& l : countedLines(numer, korekta, oryginal, dataW, cenysp))
+        out.push_back({l.rodzaj, l.nzwTowar, l.ilosc, l.cenaJ});
     return out;
 }
 
