@@ -8,6 +8,7 @@
 #include "print/forms/print_dialog.h"
 #include "reports/forms/commands.h"
 #include "reports/forms/export_forms.h"
+#include "reports/forms/summary_forms.h"
 #include "reports/forms/vat_register_form.h"
 #include "store/connection.h"
 #include "support/rows.h"
@@ -69,6 +70,28 @@ TEST_F(ReportFormsTest, EveryFormFitsTheScreen) {
     shot(new TForm32(RegisterMode::Purchases, &main), u"TForm32_zakup"_s);
     shot(new TForma121(ExportMode::Sales, {{12, u"FA"_s}}, &main), u"TForma121"_s);
     shot(new TForma123(12, u"FA"_s, &main), u"TForma123"_s);
+    shot(new TForm24(SummarySource::Releases, &main), u"TForm24"_s);
+    shot(new TfSumZest(SummedKind::InvoicesAndReleases, &main), u"TfSumZest2"_s);
+}
+
+TEST_F(ReportFormsTest, TheSummaryRefusesAnUnfinishedProductList) {
+    test_support::MessageBoxes boxes;
+    QWidget main;
+    auto* f = new TForm24(SummarySource::Notes, &main);
+    f->show();
+    test_support::activate(f);
+    EXPECT_EQ(f->windowTitle(), u"Zestawienie->Sprzedaż pieczywa->Dowody dostaw"_s);
+    f->products()->setText(u"12;15"_s);
+    f->only()->setChecked(true);
+    QTest::keyClick(f, Qt::Key_F2);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].endsWith(kMsgZakonczSrednikiem)) << boxes.shown[0].toStdString();
+    EXPECT_EQ(topLevel<TForma91>(), nullptr);
+    f->products()->setText(u"12;15;"_s);
+    QTest::keyClick(f, Qt::Key_F2);
+    TForma91* dialog = topLevel<TForma91>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->kind(), kSummaryNotesKind);
 }
 
 TEST_F(ReportFormsTest, TheRegisterFormAsksForWhatItShows) {

@@ -1,6 +1,7 @@
 #include "reports/forms/commands.h"
 
 #include "reports/forms/export_forms.h"
+#include "reports/forms/summary_forms.h"
 #include "reports/forms/vat_register_form.h"
 #include "ui/lent_forms.h"
 
@@ -11,6 +12,11 @@ namespace reports {
 void registerCommands() {
     ui::lendForm(u"rejestr_sprzedazy"_s, [](QWidget* w) { ui::openModal(new TForm32(RegisterMode::Sales, w)); });
     ui::lendForm(u"rejestr_zakupu"_s, [](QWidget* w) { ui::openModal(new TForm32(RegisterMode::Purchases, w)); });
+    ui::lendForm(u"sprzedaz_dd"_s, [](QWidget* w) { ui::openModal(new TForm24(SummarySource::Notes, w)); });
+    ui::lendForm(u"sprzedaz_fv"_s, [](QWidget* w) { ui::openModal(new TForm24(SummarySource::Invoices, w)); });
+    ui::lendForm(u"sprzedaz_ww"_s, [](QWidget* w) { ui::openModal(new TForm24(SummarySource::Releases, w)); });
+    ui::lendForm(u"sprzedaz_dd_ww"_s, [](QWidget* w) { ui::openModal(new TfSumZest(SummedKind::NotesAndReleases, w)); });
+    ui::lendForm(u"sprzedaz_fv_ww"_s, [](QWidget* w) { ui::openModal(new TfSumZest(SummedKind::InvoicesAndReleases, w)); });
     lendExportForms();
 }
 
