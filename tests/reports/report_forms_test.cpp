@@ -7,7 +7,9 @@
 #include "invoices/forms/invoice_register.h"
 #include "print/forms/print_dialog.h"
 #include "reports/forms/commands.h"
+#include "reports/forms/code_list_box.h"
 #include "reports/forms/export_forms.h"
+#include "reports/forms/margin_forms.h"
 #include "reports/forms/summary_forms.h"
 #include "reports/forms/vat_register_form.h"
 #include "store/connection.h"
@@ -72,6 +74,22 @@ TEST_F(ReportFormsTest, EveryFormFitsTheScreen) {
     shot(new TForma123(12, u"FA"_s, &main), u"TForma123"_s);
     shot(new TForm24(SummarySource::Releases, &main), u"TForm24"_s);
     shot(new TfSumZest(SummedKind::InvoicesAndReleases, &main), u"TfSumZest2"_s);
+    shot(new TfZestawienieMarzy(&main), u"TfZestawienieMarzy"_s);
+    shot(new TForma140(&main), u"TForma140"_s);
+}
+
+TEST_F(ReportFormsTest, TheMarginRefusesAnUnfinishedPointListBeforePrinting) {
+    test_support::MessageBoxes boxes;
+    QWidget main;
+    auto* f = new TfZestawienieMarzy(&main);
+    f->show();
+    test_support::activate(f);
+    f->points()->edit()->setText(u"9;10"_s);
+    f->points()->only()->setChecked(true);
+    QTest::keyClick(f, Qt::Key_F2);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].endsWith(kMsgZakonczSrednikiem));
+    EXPECT_EQ(topLevel<TForma91>(), nullptr);
 }
 
 TEST_F(ReportFormsTest, TheSummaryRefusesAnUnfinishedProductList) {
@@ -81,13 +99,13 @@ TEST_F(ReportFormsTest, TheSummaryRefusesAnUnfinishedProductList) {
     f->show();
     test_support::activate(f);
     EXPECT_EQ(f->windowTitle(), u"Zestawienie->Sprzedaż pieczywa->Dowody dostaw"_s);
-    f->products()->setText(u"12;15"_s);
-    f->only()->setChecked(true);
+    f->products()->edit()->setText(u"12;15"_s);
+    f->products()->only()->setChecked(true);
     QTest::keyClick(f, Qt::Key_F2);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].endsWith(kMsgZakonczSrednikiem)) << boxes.shown[0].toStdString();
     EXPECT_EQ(topLevel<TForma91>(), nullptr);
-    f->products()->setText(u"12;15;"_s);
+    f->products()->edit()->setText(u"12;15;"_s);
     QTest::keyClick(f, Qt::Key_F2);
     TForma91* dialog = topLevel<TForma91>();
     ASSERT_NE(dialog, nullptr);

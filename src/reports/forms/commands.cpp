@@ -1,6 +1,7 @@
 #include "reports/forms/commands.h"
 
 #include "reports/forms/export_forms.h"
+#include "reports/forms/margin_forms.h"
 #include "reports/forms/summary_forms.h"
 #include "reports/forms/vat_register_form.h"
 #include "ui/lent_forms.h"
@@ -17,6 +18,8 @@ void registerCommands() {
     ui::lendForm(u"sprzedaz_ww"_s, [](QWidget* w) { ui::openModal(new TForm24(SummarySource::Releases, w)); });
     ui::lendForm(u"sprzedaz_dd_ww"_s, [](QWidget* w) { ui::openModal(new TfSumZest(SummedKind::NotesAndReleases, w)); });
     ui::lendForm(u"sprzedaz_fv_ww"_s, [](QWidget* w) { ui::openModal(new TfSumZest(SummedKind::InvoicesAndReleases, w)); });
+    ui::lendForm(u"marza"_s, [](QWidget* w) { ui::openModal(new TfZestawienieMarzy(w)); });
+    ui::lendForm(u"rentownosc"_s, [](QWidget* w) { ui::openModal(new TForma140(w)); });
     lendExportForms();
 }
 

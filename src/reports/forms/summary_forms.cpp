@@ -2,6 +2,7 @@
 
 #include "base/run_state.h"
 #include "print/forms/print_dialog.h"
+#include "reports/forms/code_list_box.h"
 #include "ui/lent_forms.h"
 
 #include <QButtonGroup>
@@ -80,20 +81,11 @@ TForm24::TForm24(SummarySource source, QWidget* parent) : ui::Form(parent, u"Zes
     pl->addWidget(mass_);
     body()->addWidget(period);
 
-    auto* box = new QGroupBox(u"Produkty: (proszę podać indeksy, zakańczając każdy średnikiem)"_s, this);
-    auto* bl = new QVBoxLayout(box);
-    products_ = new QLineEdit(box);
-    products_->setObjectName(u"produkty"_s);
-    bl->addWidget(products_);
-    bl->addWidget(new QLabel(u"..puste pole = uwzględnienie wszystkich produktów !!!!"_s, box));
-    only_ = new QRadioButton(u"Uwzględnij TYLKO poniższe produkty w zestawieniu"_s, box);
-    except_ = new QRadioButton(u"Nie uwzględniaj poniższych produktów w zestawieniu"_s, box);
-    auto* group = new QButtonGroup(box);
-    group->addButton(only_);
-    group->addButton(except_);
-    bl->addWidget(only_);
-    bl->addWidget(except_);
-    body()->addWidget(box);
+    products_ = new CodeListBox(u"Produkty: (proszę podać indeksy, zakańczając każdy średnikiem)"_s,
+                                u"..puste pole = uwzględnienie wszystkich produktów !!!!"_s,
+                                u"Uwzględnij TYLKO poniższe produkty w zestawieniu"_s,
+                                u"Nie uwzględniaj poniższych produktów w zestawieniu"_s, u"produkty"_s, this);
+    body()->addWidget(products_);
 
     QPushButton* print = addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] {
         const SummaryRequest r = request();  // a refused product list stops here
@@ -124,9 +116,7 @@ SummaryRequest TForm24::request() const {
     r.contractor = numer_->text().trimmed().toLongLong();
     r.contractorName = nazwa_->text();
     r.byMass = mass_->isChecked();
-    r.products = parseCodeList(products_->text(),
-                               only_->isChecked() ? CodeMode::Only : except_->isChecked() ? CodeMode::Except : CodeMode::None,
-                               CodeKind::Product, u"produkty"_s);
+    r.products = products_->filter(CodeKind::Product);
     return r;
 }
 

@@ -10,6 +10,10 @@ class QLineEdit;
 class QRadioButton;
 
 namespace reports {
+class CodeListBox;
+}
+
+namespace reports {
 
 class TForm24 : public ui::Form {
     Q_OBJECT
@@ -23,9 +27,7 @@ public:
     QDateEdit* od() const { return od_; }
     QDateEdit* to() const { return do_; }
     QCheckBox* byMass() const { return mass_; }
-    QLineEdit* products() const { return products_; }
-    QRadioButton* only() const { return only_; }
-    QRadioButton* except() const { return except_; }
+    CodeListBox* products() const { return products_; }
 
 private:
     void chooseContractor();
@@ -35,9 +37,7 @@ private:
     QDateEdit* od_ = nullptr;
     QDateEdit* do_ = nullptr;
     QCheckBox* mass_ = nullptr;
-    QLineEdit* products_ = nullptr;
-    QRadioButton* only_ = nullptr;
-    QRadioButton* except_ = nullptr;
+    CodeListBox* products_ = nullptr;
 };
 
 class TfSumZest : public ui::Form {
