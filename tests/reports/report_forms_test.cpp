@@ -8,6 +8,7 @@
 #include "print/forms/print_dialog.h"
 #include "reports/forms/commands.h"
 #include "reports/forms/code_list_box.h"
+#include "reports/forms/commission_form.h"
 #include "reports/forms/export_forms.h"
 #include "reports/forms/margin_forms.h"
 #include "reports/forms/summary_forms.h"
@@ -76,6 +77,23 @@ TEST_F(ReportFormsTest, EveryFormFitsTheScreen) {
     shot(new TfSumZest(SummedKind::InvoicesAndReleases, &main), u"TfSumZest2"_s);
     shot(new TfZestawienieMarzy(&main), u"TfZestawienieMarzy"_s);
     shot(new TForma140(&main), u"TForma140"_s);
+    shot(new TForma104(CommissionMode::RouteCommission, &main), u"TForma104"_s);
+}
+
+TEST_F(ReportFormsTest, ACommissionWithoutARouteIsRefusedBeforePrinting) {
+    test_support::MessageBoxes boxes;
+    QWidget main;
+    auto* f = new TForma104(CommissionMode::RouteCommission, &main);
+    f->show();
+    test_support::activate(f);
+    QTest::keyClick(f, Qt::Key_F2);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].endsWith(kMsgPodajTrase));
+    EXPECT_EQ(topLevel<TForma91>(), nullptr);
+    f->route()->setText(u"2"_s);
+    QTest::keyClick(f, Qt::Key_F2);
+    ASSERT_NE(topLevel<TForma91>(), nullptr);
+    EXPECT_EQ(topLevel<TForma91>()->kind(), 41);
 }
 
 TEST_F(ReportFormsTest, TheMarginRefusesAnUnfinishedPointListBeforePrinting) {

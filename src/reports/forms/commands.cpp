@@ -1,5 +1,6 @@
 #include "reports/forms/commands.h"
 
+#include "reports/forms/commission_form.h"
 #include "reports/forms/export_forms.h"
 #include "reports/forms/margin_forms.h"
 #include "reports/forms/summary_forms.h"
@@ -20,6 +21,12 @@ void registerCommands() {
     ui::lendForm(u"sprzedaz_fv_ww"_s, [](QWidget* w) { ui::openModal(new TfSumZest(SummedKind::InvoicesAndReleases, w)); });
     ui::lendForm(u"marza"_s, [](QWidget* w) { ui::openModal(new TfZestawienieMarzy(w)); });
     ui::lendForm(u"rentownosc"_s, [](QWidget* w) { ui::openModal(new TForma140(w)); });
+    const std::pair<const char*, CommissionMode> commissions[] = {
+        {"kierowcy_szczegolowo", CommissionMode::DriverDetailed}, {"kierowcy_saldo", CommissionMode::DriverBalance},
+        {"handlowcy_sprzedaz", CommissionMode::Salesman},         {"prowizja_kierowca", CommissionMode::DriverCommission},
+        {"prowizja_trasa", CommissionMode::RouteCommission}};
+    for (const auto& [command, mode] : commissions)
+        ui::lendForm(QString::fromLatin1(command), [mode](QWidget* w) { ui::openModal(new TForma104(mode, w)); });
     lendExportForms();
 }
 
