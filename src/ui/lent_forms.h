@@ -115,6 +115,11 @@ inline constexpr char kCostPositions[] = "wybor/koszty";
 inline constexpr char kAccountingExport[] = "raporty/eksport";
 // The posting preview TForma123 of one sales invoice (reports). args "numer", "korekta".
 inline constexpr char kPostingPreview[] = "raporty/dekretacja";
+// The printouts and the spreadsheet export of the delivery-note list TForm13 (reports). args "which"
+// (the button's caption: "Drukuj listę", "Drukuj załadunek", "Drukuj wydawkę", "Rozlicz trasę",
+// "Eksport Excel"), "notes" (the listed note numbers in list order), "route" (0 when "Trasa:" is
+// blank), "date" (the list date).
+inline constexpr char kNoteListPrintouts[] = "raporty/listy_dd";
 }  // namespace lent
 
 }  // namespace ui
