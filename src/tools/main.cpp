@@ -6,6 +6,7 @@
 #include "demo/bakery.h"
 #include "demo/days.h"
 #include "invoices/ksef_command.h"
+#include "reports/accounting_export.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
 #include "store/connection.h"
@@ -62,6 +63,11 @@ const char* kHelp =
     "      - baza ostatnio otwarta): pliki baz, stany towarów wobec historii, ciągłość historii\n"
     "      towarów i partii, liczniki numeracji, pozycje bez nagłówków, zasady dokumentów;\n"
     "      jeden wiersz na każdą niezgodność; kod wyjścia 0 tylko dla bazy bez niezgodności\n"
+    "  rogaldb [--root KATALOG] eksport SKROT RRRR faktury|zakupy|raporty PLIK [--od RRRR-MM-DD]\n"
+    "                                 [--do RRRR-MM-DD] [--ponownie] [--zaznacz]\n"
+    "      eksport dokumentów do programu Symfonia FK (format 3.0): faktury i korekty, zakupy albo\n"
+    "      raporty kasowe i bankowe; --ponownie obejmuje dokumenty już eksportowane, --zaznacz\n"
+    "      zaznacza zapisane dokumenty po zapisaniu całego pliku; kod wyjścia 0 tylko po sukcesie\n"
     "  rogaldb make-install-source KATALOG WERSJA\n"
     "      tworzy katalog źródłowy instalacji (wersja.txt, puste bazy, app_tz/, temp/, bin/)\n"
     "  rogaldb --help\n"
@@ -350,6 +356,11 @@ int main(int argc, char** argv) {
             rc = import(rest, cp);
         } else if (cmd == QLatin1String("export")) {
             rc = exportTable(rest);
+        } else if (cmd == QLatin1String("eksport")) {
+            QString o, e;
+            rc = reports::runExportCommand(rest, o, e);
+            if (!o.isEmpty()) out() << o << "\n";
+            if (!e.isEmpty()) rc == 2 ? void(usage(e)) : void(err() << "rogaldb: " << e << "\n");
         } else if (cmd == QLatin1String("check")) {
             rc = check(rest);
         } else if (cmd == QLatin1String("demo")) {

@@ -111,6 +111,18 @@ inline constexpr char kCostPositions[] = "wybor/koszty";
 // The bank list TfBankiLista "Banki [Lista]" as a chooser (catalogue). mode: the caller's.
 // Hands back the `banki` row (id, bkod, bnazwa, bkonto).
 inline constexpr char kBanks[] = "wybor/banki";
+// The accounting export TForma121 (reports), opened by the "Eksport" button of the invoice register,
+// the purchase list and the report list. args "mode" ("faktury", "zakupy", "raporty"), "documents"
+// (a QVariantList of QVariantMaps "numer", "korekta" - the list's rows in the order shown; purchases
+// by pozycja_r). onDone when the form closes (the list refreshes its export marks).
+inline constexpr char kAccountingExport[] = "raporty/eksport";
+// The posting preview TForma123 of one sales invoice (reports). args "numer", "korekta".
+inline constexpr char kPostingPreview[] = "raporty/dekretacja";
+// The printouts and the spreadsheet export of the delivery-note list TForm13 (reports). args "which"
+// (the button's caption: "Drukuj listę", "Drukuj załadunek", "Drukuj wydawkę", "Rozlicz trasę",
+// "Eksport Excel"), "notes" (the listed note numbers in list order), "route" (0 when "Trasa:" is
+// blank), "date" (the list date).
+inline constexpr char kNoteListPrintouts[] = "raporty/listy_dd";
 }  // namespace lent
 
 }  // namespace ui

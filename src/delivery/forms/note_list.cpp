@@ -191,8 +191,18 @@ void TForm13::buildButtons() {
     series_ = ui::addRowButton(this, row, u"Drukuj w ciągu"_s, [this] { printSeries(); });
     for (const QString& caption :
          {u"Drukuj listę"_s, u"Drukuj załadunek"_s, u"Drukuj wydawkę"_s, u"Rozlicz trasę"_s, u"Eksport Excel"_s}) {
-        QPushButton* b = ui::addRowButton(this, row, caption, [] {});
-        b->setEnabled(false);  // the list printouts and the export come with their own work
+        // The list printouts and the export of the listed notes, lent by the reports.
+        QPushButton* b = ui::addRowButton(this, row, caption, [this, caption] {
+            QVariantList notes;
+            for (qint64 n : listedNotes()) notes << n;
+            const QDate listDate = appliedFrom_ ? *appliedFrom_ : base::run().dataPracy;
+            ui::openLent(QString::fromLatin1(ui::lent::kNoteListPrintouts),
+                         ui::FormRequest{this, 0,
+                                         {{u"which"_s, caption}, {u"notes"_s, notes}, {u"route"_s, trasa_->text().trimmed().toInt()},
+                                          {u"date"_s, listDate}},
+                                         {}, {}});
+        });
+        b->setEnabled(ui::isLent(QString::fromLatin1(ui::lent::kNoteListPrintouts)));
         later_ << b;
     }
     packaging_ = ui::addRowButton(this, row, u"Opakowania"_s, [this] { openPackaging(); });

@@ -9,6 +9,7 @@
 #include "invoices/invoices.h"
 #include "invoices/register.h"
 #include "base/run_state.h"
+#include "store/connection.h"
 #include "ui/button_rows.h"
 #include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +86,22 @@ TForm17::TForm17(QWidget* parent) : ui::ListForm(parent, u"Rejestr Faktur Vat:"_
         setEditing(false);
         showCurrent();
     });
+    // The accounting export of the documents the register holds, and the posting scheme of one.
+    QPushButton* exportButton = ui::addRowButton(this, row, u"Eksport"_s, [this] {
+        const invoices::GridQuery q = invoices::registerGridQuery(filter_);
+        QSqlQuery rows = store::exec(q.sql, q.params);
+        QVariantList docs;
+        while (rows.next()) docs << QVariantMap{{u"numer"_s, rows.value(u"numer"_s)}, {u"korekta"_s, rows.value(u"korekta"_s)}};
+        ui::FormRequest r{this, 0, {{u"mode"_s, u"faktury"_s}, {u"documents"_s, docs}}, {}, [this](const QVariant&) { rebuild(); }};
+        ui::openLent(QString::fromLatin1(ui::lent::kAccountingExport), r);
+    });
+    exportButton->setEnabled(ui::isLent(QString::fromLatin1(ui::lent::kAccountingExport)));
+    QPushButton* postings = ui::addRowButton(this, row, u"Dekretacja"_s, [this] {
+        if (!hasRows()) return;
+        ui::openLent(QString::fromLatin1(ui::lent::kPostingPreview),
+                     ui::FormRequest{this, 0, {{u"numer"_s, currentNumer()}, {u"korekta"_s, currentKorekta()}}, {}, {}});
+    });
+    postings->setEnabled(ui::isLent(QString::fromLatin1(ui::lent::kPostingPreview)));
 
     connect(this, &ui::ListForm::currentChanged, this, [this] {
         if (editing_) setEditing(false);

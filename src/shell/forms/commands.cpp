@@ -12,6 +12,7 @@
 #include "production/forms/commands.h"
 #include "recipes/forms/commands.h"
 #include "reports/forms/traceability_form.h"
+#include "reports/forms/commands.h"
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
 #include "shell/forms/user_list.h"
@@ -40,6 +41,7 @@ void registerAllCommands() {
     payments::registerCommands();
     production::registerCommands();
     reports::registerTraceabilityCommands();
+    reports::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
     maintenance::registerCommands();

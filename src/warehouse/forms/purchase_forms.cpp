@@ -569,9 +569,14 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent, u"Lista wprowadzonych dokum
     });
     addKeyButton(u"F5 - Zmiana"_s, Qt::Key_F5, [this] { zmiana(); });
     addKeyButton(u"F9 - Usuń"_s, Qt::Key_F9, [this] { usun(); });
-    // The accounting export of purchases comes with the accounting export itself.
-    eksport_ = addBarButton(u"Eksport"_s, u"eksport"_s, [] {});
-    eksport_->setEnabled(false);
+    // The accounting export of the purchases the list shows, first to last.
+    eksport_ = addBarButton(u"Eksport"_s, u"eksport"_s, [this] {
+        QVariantList docs;
+        for (int r = 0; r < grid_->rowCount(); ++r) docs << QVariantMap{{u"numer"_s, grid_->item(r, 0)->text().toLongLong()}};
+        ui::openLent(QString::fromLatin1(ui::lent::kAccountingExport),
+                     ui::FormRequest{this, 0, {{u"mode"_s, u"zakupy"_s}, {u"documents"_s, docs}}, {}, [this](const QVariant&) { reload(); }});
+    });
+    eksport_->setEnabled(ui::isLent(QString::fromLatin1(ui::lent::kAccountingExport)));
     addBarButton(u"Filtry"_s, u"filtry"_s, [this] {
         QDate od = od_.isValid() ? od_ : base::workingDate().addDays(1 - base::workingDate().day());
         QDate to = do_.isValid() ? do_ : base::workingDate();

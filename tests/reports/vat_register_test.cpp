@@ -1,0 +1,129 @@
+// The VAT registers line by line: the sales register of two series with the 23/8/5 % rate set,
+// its totals alone for one series, and the purchase register with a receipt, an invoice and a
+// correction.
+#include "reports/reports_fixture.h"
+
+#include "base/config.h"
+#include "print/printing.h"
+#include "reports/vat_register.h"
+#include "store/connection.h"
+#include "support/printout.h"
+#include "support/rows.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace reports;
+
+namespace reports_test {
+namespace {
+
+class VatRegisterTest : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        store::exec(u"DELETE FROM tarn.konfigprn"_s);
+        base::insertDefaultPrinterSchemes();
+        store::exec(u"UPDATE tarn.konfig SET firma1 = 'Piekarnia ROGAL s.c.', firma2 = 'Jan i Anna Rogalscy', "
+                    "firma3 = '', firma4 = '00-950 Warszawa', firma5 = 'ul. Chlebowa 1', firma6 = 'NIP 111-222-33-44'"_s);
+        addAccountsAndContractors();
+        addInvoice();
+        addCorrection();
+        // Issued in February, registered on 1 March; it also carries an old 3 % line.
+        addSalesDocument({{u"numer"_s, 13}, {u"nr_str"_s, u"3/SKLEP/2026"_s}, {u"nrdlasep"_s, 3}, {u"korekta"_s, u"FA"_s},
+                          {u"separator"_s, u"SKLEP"_s}, {u"data_w"_s, u"2026-02-28"_s}, {u"data_r"_s, u"2026-03-01"_s},
+                          {u"data_s1"_s, u"2026-02-28"_s}, {u"data_s2"_s, u"2026-02-28"_s}, {u"wartosc"_s, 31.1},
+                          {u"nt05"_s, 10.0}, {u"vat5"_s, 0.5}, {u"nt03"_s, 20.0}, {u"vat3"_s, 0.6}},
+                         {});
+        // Registered in April: outside the period.
+        addSalesDocument({{u"numer"_s, 40}, {u"nr_str"_s, u"40/2026"_s}, {u"nrdlasep"_s, 40}, {u"korekta"_s, u"FA"_s},
+                          {u"data_w"_s, u"2026-03-31"_s}, {u"data_r"_s, u"2026-04-01"_s}, {u"wartosc"_s, 100.0},
+                          {u"nt05"_s, 100.0}},
+                         {});
+    }
+    static QStringList print(const RegisterRequest& r) {
+        print::Scheme screen;
+        for (const print::Scheme& s : print::readSchemes())
+            if (s.isScreen()) screen = s;
+        const int kind = r.mode == RegisterMode::Sales ? kSalesRegisterKind : kPurchaseRegisterKind;
+        registerProducer(r)({screen, kind, 1, 1, print::pathOfKind(kind)});
+        return test_support::printedLines(print::pathOfKind(kind));
+    }
+    static RegisterRequest march(RegisterMode mode) {
+        RegisterRequest r;
+        r.mode = mode;
+        r.od = QDate(2026, 3, 1);
+        r.do_ = QDate(2026, 3, 31);
+        return r;
+    }
+};
+
+TEST_F(VatRegisterTest, SalesRegisterOfTwoSeriesWithTheNewRates) {
+    EXPECT_EQ(print::fileOfKind(kSalesRegisterKind), u"rejestrvat.txt"_s);
+    RegisterRequest r = march(RegisterMode::Sales);
+    r.choice = 3;
+    test_support::compareLines(print(r), test_support::expectedLines(u"reports/rejestrvat.txt"_s));
+}
+
+TEST_F(VatRegisterTest, TotalsOnlyOfOneSeriesWithTheOldRates) {
+    test_support::setKonfig("vvat", 0);
+    RegisterRequest r = march(RegisterMode::Sales);
+    r.onlyTotals = true;
+    r.bySeries = true;
+    r.series = u"SKLEP"_s;
+    test_support::compareLines(print(r), test_support::expectedLines(u"reports/rejestrvat_salda.txt"_s));
+}
+
+TEST_F(VatRegisterTest, KindSeriesAndOrderSelectTheRows) {
+    auto numbers = [](const QStringList& lines) {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.startsWith(u"    "_s) && l.size() > 20 && l.at(4).isDigit()) out << l.mid(12, 11).trimmed();
+        return out;
+    };
+    RegisterRequest r = march(RegisterMode::Sales);
+    r.choice = 1;
+    EXPECT_EQ(numbers(print(r)), (QStringList{u"3/SKLEP/202"_s, u"12/2026"_s}));
+    r.choice = 2;
+    EXPECT_EQ(numbers(print(r)), (QStringList{u"1/K/2026"_s}));
+    addSalesDocument({{u"numer"_s, 14}, {u"nr_str"_s, u"14/2026"_s}, {u"nrdlasep"_s, 14}, {u"korekta"_s, u"FA"_s},
+                      {u"data_w"_s, u"2026-03-03"_s}, {u"data_r"_s, u"2026-03-03"_s}, {u"wartosc"_s, 1.0}},
+                     {});
+    r.choice = 1;
+    r.bySeries = true;
+    r.series = u"SYSTEM"_s;
+    r.descending = true;
+    EXPECT_EQ(numbers(print(r)), (QStringList{u"14/2026"_s, u"12/2026"_s}));
+}
+
+TEST_F(VatRegisterTest, PurchaseRegisterShowsTheThirdRateAndMarksCorrections) {
+    test_support::setKonfig("vvat", 0);
+    addPurchase();
+    test_support::insertRow(u"dok_zak"_s, {{u"pozycja_r"_s, 5}, {u"numer"_s, u"PZ/9"_s}, {u"nr_kontr"_s, 7},
+                                           {u"nzw_kontr"_s, u"Młyn Zbożowy"_s}, {u"nip"_s, u"683-000-00-02"_s},
+                                           {u"typ_dok"_s, 1}, {u"typdz"_s, 1}, {u"data_w"_s, u"2026-03-06"_s},
+                                           {u"data_r"_s, u"2026-03-06"_s}, {u"nt03"_s, 50.0}, {u"vat03"_s, 1.5},
+                                           {u"brutto"_s, 51.5}});
+    test_support::insertRow(u"dok_zak"_s, {{u"pozycja_r"_s, 6}, {u"numer"_s, u"KOR/FV/123/2026"_s}, {u"nr_kontr"_s, 7},
+                                           {u"nzw_kontr"_s, u"Młyn Zbożowy"_s}, {u"nip"_s, u"683-000-00-02"_s},
+                                           {u"typ_dok"_s, 3}, {u"typdz"_s, 9}, {u"data_w"_s, u"2026-03-07"_s},
+                                           {u"data_r"_s, u"2026-03-07"_s}, {u"nt22"_s, -10.0}, {u"vat22"_s, -2.3},
+                                           {u"brutto"_s, -12.3}});
+    // Without the supplier's number a document is no register entry.
+    test_support::insertRow(u"dok_zak"_s, {{u"pozycja_r"_s, 7}, {u"numer"_s, u""_s}, {u"typ_dok"_s, 0},
+                                           {u"data_r"_s, u"2026-03-07"_s}, {u"brutto"_s, 99.0}});
+    EXPECT_EQ(print::fileOfKind(kPurchaseRegisterKind), u"rejzakupvat.txt"_s);
+    RegisterRequest r = march(RegisterMode::Purchases);
+    r.choice = 3;
+    test_support::compareLines(print(r), test_support::expectedLines(u"reports/rejzakupvat.txt"_s));
+    r.choice = 2;
+    const QStringList pz = print(r);
+    EXPECT_EQ(pz.filter(u"F-ZAK     "_s).size(), 0);
+    EXPECT_EQ(pz.filter(u"PZ        "_s).size(), 1);
+    r.choice = 3;
+    r.purchaseKind = 3;
+    EXPECT_EQ(print(r).filter(u"ZAK     "_s).size(), 2);
+}
+
+}  // namespace
+}  // namespace reports_test
