@@ -6,6 +6,7 @@ PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-trans
       libqt6sql6-odbc unixodbc-dev libsqliteodbc libzip-dev libxlsxwriter-dev libsodium-dev
       libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 fonts-dejavu-core
       xvfb xauth)
+PKGS+=(python3-openpyxl)  # reading the written .xlsx files back in the tests
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,50 @@
+#pragma once
+// The delivery matrix as an .xlsx workbook: products down, (route, contractor) columns across,
+// the quantities in the crossing cells and a "S U M A" column. The order screen's export and
+// the delivery-note list's export both write it.
+//
+// Layout (1-based rows and columns, as the bakery's sheet has always been):
+//   row 1: column 2 the date, columns 4.. the route of each contractor column;
+//   row 2: columns 4.. the contractor number;
+//   row 3: column 3 the label (the order table or "Dostawy"), columns 4.. the contractor code,
+//          and "S U M A" two columns after the last contractor column;
+//   rows 4..: one row per product, ordered by code: index, code, name, then the quantities and
+//          the row's sum (written only when above 0).
+// Several entries for the same product and column are added up: a contractor who orders a
+// product on one route in two courses gets the total, not the last course's quantity.
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace print {
+
+struct MatrixProduct {
+    QString indeks;  // the product index (text, keeps its leading zeros)
+    QString tkod;
+    QString nazwa;
+};
+
+struct MatrixColumn {
+    int trasa = 0;     // route
+    int kontrah = 0;   // contractor number
+    QString kkod;      // contractor code
+};
+
+struct MatrixEntry {
+    MatrixProduct product;
+    MatrixColumn column;
+    double ilosc = 0;  // entries of 0 or less write nothing and make no row or column
+};
+
+struct OrderMatrix {
+    QDate data;        // row 1, column 2
+    QString etykieta;  // row 3, column 3
+    std::vector<MatrixEntry> entries;
+};
+
+// Writes the workbook to a temporary file beside `path` and renames it over `path` only when
+// it is complete, so a failure leaves an existing file as it was. Throws store::DbError with
+// the reason when the file cannot be written or the matrix does not fit a worksheet.
+void writeOrderMatrix(const QString& path, const OrderMatrix& matrix);
+
+}  // namespace print
