@@ -6,6 +6,7 @@
 #include "delivery/forms/commands.h"
 #include "invoices/forms/commands.h"
 #include "orders/forms/commands.h"
+#include "pos_link/forms/commands.h"
 #include "print/forms/commands.h"
 #include "recipes/forms/commands.h"
 #include "shell/forms/company_commands.h"
@@ -33,6 +34,7 @@ void registerAllCommands() {
     warehouse::registerCommands();
     delivery::registerCommands();
     invoices::registerCommands();
+    pos_link::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
 }
