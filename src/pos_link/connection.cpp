@@ -153,7 +153,7 @@ bool mainConnectionOpen() {
 }
 
 QSqlDatabase mainDb() {
-    if (!mainConnectionOpen()) throw store::DbError(QString::fromUtf8(kMsgBrakPolaczenia));
+    if (!mainConnectionOpen()) throw store::Refusal(QString::fromUtf8(kMsgBrakPolaczenia));
     return QSqlDatabase::database(kMain, false);
 }
 

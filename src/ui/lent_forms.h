@@ -108,6 +108,12 @@ inline constexpr char kInvoiceFromNotes[] = "fv/z_dowodow";
 // mode: the caller's; hands back the `koszty` row; the caller refuses a cost already on its
 // document (warehouse::kMsgPozycjaIstnieje).
 inline constexpr char kCostPositions[] = "wybor/koszty";
+// Point-of-sale link: "..do Novix" of the product list writes the exchange workbook of the
+// products it shows. args "indeksy" (QStringList, in the list's order). Opens no window.
+inline constexpr char kProductPosExport[] = "novix/eksport_towarow";
+// Point-of-sale link: TfKomunikator, the transfer of a production order to the production line,
+// for the "Komunikator" button of the production-order register. args "numer".
+inline constexpr char kLineTransfer[] = "zp/komunikator";
 }  // namespace lent
 
 }  // namespace ui
