@@ -192,6 +192,22 @@ QVariant rscalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& 
     return v;
 }
 
+void runScript(const QSqlDatabase& db, const QString& script) {
+    QString statement;
+    for (const QString& line : script.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith(u"--"_s) || (t.isEmpty() && statement.isEmpty())) continue;
+        statement += line + u'\n';
+        if (t.endsWith(u';')) {
+            statement = statement.trimmed();
+            statement.chop(1);
+            rexec(db, statement);
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty()) rexec(db, statement.trimmed());
+}
+
 RemoteTransaction::RemoteTransaction(QSqlDatabase db) : db_(std::move(db)) {
     if (!db_.transaction()) throw store::DbError(errorText(db_.lastError()));
 }

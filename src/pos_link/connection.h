@@ -77,6 +77,10 @@ QSqlQuery rexec(const QSqlDatabase& db, const QString& sql, const QVariantMap& p
 QList<QVariantMap> rrows(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 QVariant rscalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
+// Runs a script of statements each ended by ";" at the end of a line ("--" lines are comments),
+// as the tables' DDL file is written. Throws store::DbError naming the failing statement.
+void runScript(const QSqlDatabase& db, const QString& script);
+
 // One remote transaction: begun at construction, rolled back unless committed.
 class RemoteTransaction {
 public:

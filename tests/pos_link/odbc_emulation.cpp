@@ -5,8 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -27,18 +25,7 @@ void writeFile(const QString& path, const QByteArray& data) {
 void createNovixTables(QSqlDatabase db) {
     QFile f(QStringLiteral(ROGAL_SOURCE_DIR) + u"/src/pos_link/novix_tables.sql"_s);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString statement;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        if (line.trimmed().startsWith(u"--"_s)) continue;
-        statement += line + u'\n';
-        if (line.trimmed().endsWith(u';')) {
-            statement = statement.trimmed();
-            statement.chop(1);
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString() << "\n" << statement.toStdString();
-            statement.clear();
-        }
-    }
+    pos_link::runScript(db, QString::fromUtf8(f.readAll()));
 }
 
 OdbcEmulation::OdbcEmulation(const QStringList& shops, const QStringList& absent) {

@@ -45,9 +45,9 @@ TfKomunikator::TfKomunikator(QWidget* parent, qint64 numer)
                                 .arg(o.zmiana),
                             this);
     body()->addWidget(boxed(this, u" Zlecenie Produkcyjne: "_s, head));
-    items_ = new MemoryGrid(this, {{u"Id"_s, 60}, {u"Kod"_s, 90}, {u"Nazwa"_s, 240}, {u"Ilość"_s, 80, true},
+    items_ = new MemoryGrid(this, {{u"Id"_s, 50}, {u"Kod"_s, 70}, {u"Nazwa"_s, 170}, {u"Ilość"_s, 70, true},
                                    {u"Reszta"_s, 0, true}});
-    batches_ = new MemoryGrid(this, {{u"Id"_s, 60}, {u"Kod"_s, 90}, {u"Nazwa"_s, 240}, {u"Ilość"_s, 80, true},
+    batches_ = new MemoryGrid(this, {{u"Id"_s, 50}, {u"Kod"_s, 70}, {u"Nazwa"_s, 170}, {u"Ilość"_s, 70, true},
                                      {u"Szarża"_s, 0, true}});
     ingredients_ = new MemoryGrid(this, {{u"Kod"_s, 90}, {u"Nazwa"_s, 300}, {u"Zużycie"_s, 100, true}, {u"Jm"_s, 0}});
     auto* top = new QHBoxLayout;
