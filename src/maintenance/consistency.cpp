@@ -3,6 +3,7 @@
 #include "delivery/consistency.h"
 #include "invoices/invoices.h"
 #include "base/numbering_check.h"
+#include "pos_link/troughs_check.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "warehouse/ledger_check.h"
@@ -77,6 +78,7 @@ store::CheckReport checkConsistency() {
     invoices::checkConsistency(r);
     warehouse::checkCountDocuments(r);
     warehouse::checkReleases(r);
+    pos_link::checkTroughs(r);
     return r;
 }
 

@@ -68,6 +68,7 @@ TEST_F(PosFormsTest, TroughRegisterAddsChangesAndDeletesWithKeys) {
     typeKeys(ed->edit(u"nazwa"_s), u"Dzieża żeliwna"_s);
     ed->edit(u"pojemnosc"_s)->setText(u"250"_s);
     test_support::shot(ed, u"TfDziezaDane"_s);
+    activate(ed);
     QTest::keyClick(ed, Qt::Key_F6);
     EXPECT_EQ(listTroughs(), (std::vector<Trough>{{1, u"Dzieża żeliwna"_s, 250}}));
     EXPECT_EQ(list->rowCount(), 1);

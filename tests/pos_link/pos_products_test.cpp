@@ -4,6 +4,7 @@
 #include "pos_link/pos_products.h"
 #include "pos_link/troughs.h"
 
+#include "maintenance/consistency.h"
 #include "pos_link/connection.h"
 #include "pos_link/odbc_emulation.h"
 #include "store/connection.h"
@@ -202,6 +203,12 @@ TEST_F(TroughTest, NumbersFollowTheHighestAndAreDrawnAtSave) {
     EXPECT_THROW(deleteTrough(4), store::Refusal);
     EXPECT_THROW(changeTrough({4, u"x"_s, 1}), store::Refusal);
     EXPECT_THROW(addTrough({0, QString(51, u'x'), 1}), store::Refusal);
+    EXPECT_TRUE(maintenance::checkConsistency().violations.filter(u"szarze"_s).isEmpty());
+
+    // Two troughs under one number are reported.
+    store::exec(u"INSERT INTO tarn.szarze (id, nazwa, pojemnosc) VALUES (3, 'Druga', 1)"_s);
+    EXPECT_EQ(maintenance::checkConsistency().violations.filter(u"szarze"_s),
+              QStringList{u"szarze: numer dzieży 3 ma 2 wiersze"_s});
 }
 
 }  // namespace
