@@ -2,6 +2,7 @@
 #include "shell/forms/login_form.h"
 #include "shell/forms/main_window.h"
 #include "base/run_state.h"
+#include "pos_link/connection.h"
 #include "store/connection.h"
 #include "store/paths.h"
 #include "ui/translations.h"
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
     ui::installQtTranslations();
     const QStringList args = QApplication::arguments();
     store::Paths::initFromArguments(args);
-    // The point-of-sale mode: the first argument "novix".
-    base::run().novix = args.size() > 1 && args.at(1).compare(QLatin1String("novix"), Qt::CaseInsensitive) == 0;
+    // The point-of-sale mode: "novix" among the arguments.
+    base::run().novix = pos_link::novixMode(args);
 
     TForm1 mainWindow;
     TForma100 login(&mainWindow);

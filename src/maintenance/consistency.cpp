@@ -4,6 +4,7 @@
 #include "invoices/invoices.h"
 #include "payments/consistency.h"
 #include "base/numbering_check.h"
+#include "pos_link/troughs_check.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "warehouse/ledger_check.h"
@@ -81,6 +82,7 @@ store::CheckReport checkConsistency() {
     warehouse::checkReleases(r);
     payments::checkConsistency(r);  // paid amounts, advances, daily reports
     production::checkProductionOrders(r);  // ZP rows against the production orders
+    pos_link::checkTroughs(r);
     return r;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <system_error>
 #include <tuple>
@@ -134,7 +135,10 @@ void fill(lxw_workbook* book, const OrderMatrix& m) {
 
 }  // namespace
 
-void writeOrderMatrix(const QString& path, const OrderMatrix& matrix) {
+namespace {
+
+// Fills a new workbook in a temporary file beside `path` and renames it over `path` when complete.
+void saveBeside(const QString& path, const std::function<void(lxw_workbook*)>& fillBook) {
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
         throw store::DbError(u"Katalog %1 nie istnieje"_s.arg(QDir::toNativeSeparators(target.absolutePath())));
@@ -147,7 +151,7 @@ void writeOrderMatrix(const QString& path, const OrderMatrix& matrix) {
     tmp.close();
     {
         Book book(tmpName);
-        fill(book.get(), matrix);
+        fillBook(book.get());
         book.close();
     }
     std::error_code ec;
@@ -158,6 +162,36 @@ void writeOrderMatrix(const QString& path, const OrderMatrix& matrix) {
                                                                       QString::fromLocal8Bit(ec.message())));
     // The temporary object would otherwise try to remove a name that is now the target's.
     tmp.setAutoRemove(false);
+}
+
+}  // namespace
+
+void writeOrderMatrix(const QString& path, const OrderMatrix& matrix) {
+    saveBeside(path, [&](lxw_workbook* book) { fill(book, matrix); });
+}
+
+void writeRowsWorkbook(const QString& path, const std::vector<QVariantList>& rows) {
+    if (rows.size() > LXW_ROW_MAX) throw store::DbError(u"Za dużo wierszy dla arkusza (%1)"_s.arg(rows.size()));
+    saveBeside(path, [&](lxw_workbook* book) {
+        lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+        if (!ws) throw store::DbError(u"Nie można dodać arkusza"_s);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const QVariantList& row = rows[r];
+            if (row.size() > LXW_COL_MAX) throw store::DbError(u"Za dużo kolumn dla arkusza (%1)"_s.arg(row.size()));
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                const QVariant& v = row.at(c);
+                const auto rr = static_cast<lxw_row_t>(r);
+                const auto cc = static_cast<lxw_col_t>(c);
+                if (v.isNull()) continue;
+                const int type = v.typeId();
+                if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
+                    type == QMetaType::UInt || type == QMetaType::ULongLong)
+                    number(ws, rr, cc, v.toDouble());
+                else
+                    text(ws, rr, cc, v.toString());
+            }
+        }
+    });
 }
 
 }  // namespace print

@@ -14,6 +14,7 @@
 // product on one route in two courses gets the total, not the last course's quantity.
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 namespace print {
@@ -46,5 +47,9 @@ struct OrderMatrix {
 // it is complete, so a failure leaves an existing file as it was. Throws store::DbError with
 // the reason when the file cannot be written or the matrix does not fit a worksheet.
 void writeOrderMatrix(const QString& path, const OrderMatrix& matrix);
+
+// A plain workbook: one worksheet, rows[i][j] in row i + 1 and column j + 1; numbers as numbers,
+// anything else as text, null values left empty. Written and renamed as above.
+void writeRowsWorkbook(const QString& path, const std::vector<QVariantList>& rows);
 
 }  // namespace print

@@ -123,6 +123,12 @@ inline constexpr char kPostingPreview[] = "raporty/dekretacja";
 // "Eksport Excel"), "notes" (the listed note numbers in list order), "route" (0 when "Trasa:" is
 // blank), "date" (the list date).
 inline constexpr char kNoteListPrintouts[] = "raporty/listy_dd";
+// Point-of-sale link: "..do Novix" of the product list writes the exchange workbook of the
+// products it shows. args "indeksy" (QStringList, in the list's order). Opens no window.
+inline constexpr char kProductPosExport[] = "novix/eksport_towarow";
+// Point-of-sale link: TfKomunikator, the transfer of a production order to the production line,
+// for the "Komunikator" button of the production-order register. args "numer".
+inline constexpr char kLineTransfer[] = "zp/komunikator";
 }  // namespace lent
 
 }  // namespace ui

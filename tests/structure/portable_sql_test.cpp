@@ -97,7 +97,13 @@ TEST(PortableSql, DomainSqlKeepsToWhatSqliteAndPostgresqlBothRun) {
                 EXPECT_FALSE(m.hasMatch()) << qPrintable(f.path) << ":" << l.line << ": " << r.what << ": \""
                                            << qPrintable(m.captured(0)) << "\" in " << qPrintable(l.text);
             }
-            const QStringList bare = unqualifiedTables(l.text);
+            QStringList bare = unqualifiedTables(l.text);
+            // The point-of-sale link also talks to the point-of-sale and production-line
+            // databases over ODBC, whose tables have no alias.
+            if (f.path.startsWith(QLatin1String("pos_link/")))
+                for (const QString& remote : {u"zlecenia1"_s, u"zuzycie1"_s, u"zamowienia"_s, u"grupy"_s, u"numery"_s,
+                                              u"towary"_s, u"pozycje"_s, u"Dokumenty"_s})
+                    bare.removeAll(remote);
             EXPECT_TRUE(bare.isEmpty()) << qPrintable(f.path) << ":" << l.line << ": a table without its database ("
                                         << qPrintable(bare.join(u", "_s)) << ") in " << qPrintable(l.text);
         }

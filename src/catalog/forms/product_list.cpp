@@ -62,6 +62,21 @@ TForm5::TForm5(QWidget* parent, QChar kind, qint64 contractor)
     top->addWidget(category_);
     top->addStretch();
     top->addWidget(picture_);
+    // "..do Novix": the products the list shows, in its order, into the point-of-sale exchange file.
+    if (ui::isLent(ui::lent::kProductPosExport)) {
+        auto* novix = new QPushButton(u"..do Novix"_s, this);
+        novix->setObjectName(u"do_novix"_s);
+        novix->setAutoDefault(false);
+        top->addWidget(novix);
+        connect(novix, &QPushButton::clicked, this, [this] {
+            ui::FormRequest r;
+            r.caller = this;
+            QStringList indeksy;
+            for (int i = 0; i < rows().rowCount(); ++i) indeksy << rows().value(i, u"indeks"_s).toString();
+            r.args.insert(u"indeksy"_s, indeksy);
+            ui::guarded(this, [&] { ui::openLent(ui::lent::kProductPosExport, r); });
+        });
+    }
 
     contractorPanel_ = new QWidget(this);
     auto* cp = new QHBoxLayout(contractorPanel_);

@@ -8,6 +8,7 @@
 #include "maintenance/forms/commands.h"
 #include "orders/forms/commands.h"
 #include "payments/forms/commands.h"
+#include "pos_link/forms/commands.h"
 #include "print/forms/commands.h"
 #include "production/forms/commands.h"
 #include "recipes/forms/commands.h"
@@ -42,6 +43,7 @@ void registerAllCommands() {
     production::registerCommands();
     reports::registerTraceabilityCommands();
     reports::registerCommands();
+    pos_link::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
     maintenance::registerCommands();
