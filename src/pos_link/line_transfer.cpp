@@ -247,7 +247,7 @@ ReceiptResult receiveFromLine(const QSqlDatabase& line, qint64 numer, const QDat
         throw store::Refusal(u"Linia produkcyjna zgłosiła zużycie surowców, których nie ma w kartotece: "_s + unknown.join(u", "_s) +
                              u" !"_s);
     for (const production::Requirement& r : result.consumed)
-        if (r.short_()) result.shortages.push_back(r);
+        if (r.controlled() && r.produkcja > r.sstan) result.shortages.push_back(r);
     if (!result.shortages.empty()) return result;  // nothing written; the transaction rolls back
 
     const QString nrdok = QString::number(numer);

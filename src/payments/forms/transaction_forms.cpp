@@ -8,6 +8,7 @@
 #include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
+#include "ui/rows_model.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -302,9 +303,17 @@ TForma118::TForma118(QWidget* parent) : ui::ListForm(parent, u"Lista raportów t
             TForma91::open(this, kDailyReportKind,
                            dailyReportProducer(current(u"numer"_s).toLongLong(), base::workingDate()));
     });
-    export_ = addBarButton(u"Eksport"_s, u"eksport"_s, [] {});
-    // The accounting export of transaction reports is not in this program yet.
-    export_->setEnabled(false);
+    // The accounting export of the listed reports, in the order shown.
+    export_ = addBarButton(u"Eksport"_s, u"eksport"_s, [this] {
+        QVariantList docs;
+        auto* rows = qobject_cast<ui::RowsModel*>(grid()->model());
+        for (int r = 0; rows && r < rows->rowCount(); ++r)
+            if (!grid()->isRowHidden(r)) docs << QVariantMap{{u"numer"_s, rows->record(r).value(u"numer"_s).toLongLong()}};
+        ui::openLent(QString::fromLatin1(ui::lent::kAccountingExport),
+                     ui::FormRequest{this, 0, {{u"mode"_s, u"raporty"_s}, {u"documents"_s, docs}}, {},
+                                     [this](const QVariant&) { refresh(); }});
+    });
+    export_->setEnabled(ui::isLent(QString::fromLatin1(ui::lent::kAccountingExport)));
     const QList<QPushButton*> order{print, export_, changeButton(), deleteButton(), backButton()};
     for (QPushButton* b : order) keyBar()->removeWidget(b);
     for (QPushButton* b : order) keyBar()->addWidget(b);

@@ -55,7 +55,9 @@ void registerCommands() {
                      }));
                  }));
     ui::lendForm(ui::lent::kLineTransfer, ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
-                     return ui::openModal(new TfKomunikator(r.caller, r.args.value(u"numer"_s).toLongLong()));
+                     auto* f = new TfKomunikator(r.caller, r.args.value(u"numer"_s).toLongLong());
+                     if (r.onDone) QObject::connect(f, &QDialog::finished, f, [done = r.onDone](int) { done({}); });
+                     return ui::openModal(f);
                  }));
     ui::lendForm(ui::lent::kProductPosExport, ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
                      try {

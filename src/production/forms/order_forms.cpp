@@ -421,8 +421,14 @@ TForm30::TForm30(QWidget* parent) : ui::ListForm(parent, u"Lista wystawionych do
     addBarButton(u"F2 - Drukuj"_s, u"drukuj"_s, [this] { print(); }, QKeySequence(Qt::Key_F2));
     stock_ = addBarButton(u"Aktualizacja stanów"_s, u"aktualizacja"_s, [this] { updateStockOfCurrent(); });
     stock_->setVisible(isTak(base::readKonfig().stany()));
-    komunikator_ = addBarButton(u"Komunikator"_s, u"komunikator"_s, [] {});
-    komunikator_->setEnabled(false);  // the transfer to the production line is not connected yet
+    // The transfer of the current order to the production line (the point-of-sale link lends it).
+    komunikator_ = addBarButton(u"Komunikator"_s, u"komunikator"_s, [this] {
+        if (!hasRows()) return;
+        ui::openLent(QString::fromLatin1(ui::lent::kLineTransfer),
+                     ui::FormRequest{this, 0, {{u"numer"_s, current(u"numer"_s).toLongLong()}}, {},
+                                     [this](const QVariant&) { refresh(); }});
+    });
+    komunikator_->setEnabled(ui::isLent(QString::fromLatin1(ui::lent::kLineTransfer)));
     connect(lines_, &QTableWidget::doubleClicked, this, [this] { ui::guarded(this, [this] { onChange(); }); });
     connect(this, &ui::ListForm::currentChanged, this, [this] { showLines(); });
     connect(this, &ui::ListForm::loaded, this, [this] { showLines(); });
