@@ -31,13 +31,16 @@ void checkProductionOrders(store::CheckReport& r) {
             r.add(u"Tabela historia: zapisy ZP zlecenia produkcyjnego %1, które nie ma zaktualizowanych stanów"_s.arg(
                 q.value(0).toString()));
     }
-    QSqlQuery orders = store::exec(u"SELECT numer FROM tarn.dok_prd WHERE stany = 'TAK' ORDER BY numer"_s);
+    QSqlQuery orders = store::exec(u"SELECT numer, wyslano FROM tarn.dok_prd WHERE stany = 'TAK' ORDER BY numer"_s);
     QSqlQuery rows = store::prepare(
         u"SELECT indeks, SUM(CASE WHEN ilosc < 0 THEN ilosc ELSE 0 END), SUM(CASE WHEN ilosc > 0 THEN ilosc ELSE 0 END) "
         "FROM tarn.historia WHERE typ = 'ZP' AND nrdok = :nrdok GROUP BY indeks"_s);
     QSqlQuery decimals = store::prepare(u"SELECT zaokragl FROM tarn.towary WHERE indeks = :indeks ORDER BY id_w"_s);
     while (orders.next()) {
         const qint64 numer = orders.value(0).toLongLong();
+        // An order made on the production line takes what the line dosed, not the recipe's
+        // figures: only what it received is compared.
+        const bool fromLine = orders.value(1).toInt() == 1;
         const QString nrdok = QString::number(numer);
         std::map<QString, std::pair<double, double>> posted;  // indeks -> (out, in)
         store::run(rows, {{u"nrdok"_s, nrdok}});
@@ -71,6 +74,10 @@ void checkProductionOrders(store::CheckReport& r) {
                 r.add(u"Zlecenie produkcyjne %1: %2 %3 w historii %4, a według zlecenia %5"_s.arg(
                     nrdok, what, indeks, number(got), number(want)));
         };
+        if (fromLine) {
+            expectedOut.clear();
+            for (auto& [indeks, io] : posted) io.first = 0;
+        }
         for (const auto& [indeks, want] : expectedOut) compare(indeks, -want, posted[indeks].first, u"rozchód"_s);
         for (const auto& [indeks, want] : expectedIn) compare(indeks, want, posted[indeks].second, u"przychód"_s);
         for (const auto& [indeks, io] : posted) {

@@ -18,6 +18,21 @@ QString fileOf(const QString& skrot, int year) {
     return databaseFileIn(Alias::Tarn, Paths::companyYearDir(skrot, year));
 }
 
+void attach(const QString& path, const QString& alias, bool writable) {
+    // Read-only through a URI file name; the engine refuses any write to it.
+    const QString target = writable ? path : u"file:"_s + QUrl::toPercentEncoding(path, "/") + u"?mode=ro"_s;
+    QSqlQuery q(Db::database());
+    const QString sql = u"ATTACH DATABASE :plik AS "_s + alias;
+    q.prepare(sql);
+    q.bindValue(u":plik"_s, target);
+    if (!q.exec()) raise(q, sql);
+}
+
+void detach(const QString& alias) {
+    QSqlQuery q(Db::database());
+    q.exec(u"DETACH DATABASE "_s + alias);
+}
+
 }  // namespace
 
 bool OtherYear::databaseExists(const QString& skrot, int year) {
@@ -27,20 +42,23 @@ bool OtherYear::databaseExists(const QString& skrot, int year) {
 OtherYear::OtherYear(const QString& skrot, int year, bool writable)
     : year_(year), alias_(u"rok"_s + QString::number(year)), path_(fileOf(skrot, year)) {
     if (!databaseExists(skrot, year)) return;
-    // Read-only through a URI file name; the engine refuses any write to it.
-    const QString target = writable ? path_ : u"file:"_s + QUrl::toPercentEncoding(path_, "/") + u"?mode=ro"_s;
-    QSqlQuery q(Db::database());
-    const QString sql = u"ATTACH DATABASE :plik AS "_s + alias_;
-    q.prepare(sql);
-    q.bindValue(u":plik"_s, target);
-    if (!q.exec()) raise(q, sql);
+    attach(path_, alias_, writable);
     attached_ = true;
 }
 
 OtherYear::~OtherYear() {
-    if (!attached_) return;
-    QSqlQuery q(Db::database());
-    q.exec(u"DETACH DATABASE "_s + alias_);
+    if (attached_) detach(alias_);
+}
+
+OtherCompany::OtherCompany(const QString& yearDir) {
+    const QString path = databaseFileIn(Alias::Tarn, yearDir);
+    if (yearDir.isEmpty() || !QFileInfo::exists(path)) return;
+    attach(path, alias(), false);
+    attached_ = true;
+}
+
+OtherCompany::~OtherCompany() {
+    if (attached_) detach(alias());
 }
 
 }  // namespace store

@@ -36,4 +36,20 @@ private:
     bool attached_ = false;
 };
 
+// Another registered company's database of a year (its directory drive:\tarn\baza\<skrot>\<year>),
+// attached read-only under the alias "podmiot" for the lifetime of the object; the production
+// order's imports read that company's documents through it.
+class OtherCompany {
+public:
+    explicit OtherCompany(const QString& yearDir);
+    ~OtherCompany();
+    OtherCompany(const OtherCompany&) = delete;
+    OtherCompany& operator=(const OtherCompany&) = delete;
+    bool exists() const { return attached_; }
+    static QString alias() { return QStringLiteral("podmiot"); }
+
+private:
+    bool attached_ = false;
+};
+
 }  // namespace store

@@ -111,6 +111,9 @@ inline constexpr char kCostPositions[] = "wybor/koszty";
 // The bank list TfBankiLista "Banki [Lista]" as a chooser (catalogue). mode: the caller's.
 // Hands back the `banki` row (id, bkod, bnazwa, bkonto).
 inline constexpr char kBanks[] = "wybor/banki";
+// The company chooser TfWyborPodmiotu "Wybór podmiotu" (shell). onDone gets the directory of the
+// chosen company's current year (a QString), empty when cancelled. Opened modally.
+inline constexpr char kCompanyChooser[] = "wybor/podmiot";
 // The accounting export TForma121 (reports), opened by the "Eksport" button of the invoice register,
 // the purchase list and the report list. args "mode" ("faktury", "zakupy", "raporty"), "documents"
 // (a QVariantList of QVariantMaps "numer", "korekta" - the list's rows in the order shown; purchases

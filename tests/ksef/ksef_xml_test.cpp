@@ -5,6 +5,8 @@
 
 #include "base/helpers.h"
 #include "invoices/ksef_schema.h"
+#include "payments/register.h"
+#include "payments/settlement.h"
 #include "invoices/ksef_seller.h"
 #include "invoices/ksef_store.h"
 #include "invoices/ksef_xml.h"
@@ -24,6 +26,21 @@ using namespace ksef_test;
 using delivery_test::kDzien;
 
 namespace {
+
+// Pays an invoice at the cash desk through a settlement, as the office does.
+void payInCash(const QString& nrStr, double amount) {
+    for (const payments::RegisterRow& r : payments::registerRows({}, kDzien)) {
+        if (r.typdok != u"FVAT"_s || r.nrdok != nrStr) continue;
+        payments::SettlementInput in;
+        in.row = r;
+        in.proposedNumber = 1;
+        in.dataW = in.dataR = kDzien;
+        in.payment = amount;
+        payments::settle(in);
+        return;
+    }
+    ADD_FAILURE() << "no register row for " << nrStr.toStdString();
+}
 
 class KsefXmlTest : public KsefTest {
 protected:
@@ -123,8 +140,9 @@ TEST_F(KsefXmlTest, TableOfDocumentsValidatesWithStoredFigures) {
         {"paid in full",
          [] {
              const SaveResult r = typedInvoice(kBuyer, {{u"20001"_s, 5}});
-             store::exec(u"UPDATE tarn.dok_fakt SET wplacono = wartosc, sposob = 4 WHERE numer = :n AND korekta = 'FA'"_s,
-                         {{u":n"_s, r.numer}});
+             store::exec(u"UPDATE tarn.dok_fakt SET sposob = 4 WHERE numer = :n AND korekta = 'FA'"_s, {{u":n"_s, r.numer}});
+             payInCash(r.nrStr, store::scalar(u"SELECT wartosc FROM tarn.dok_fakt WHERE numer = :n AND korekta = 'FA'"_s,
+                                              {{u":n"_s, r.numer}}).toDouble());
              return std::pair{r.numer, u"FA"_s};
          },
          [](const ReadXml& x) {
@@ -135,7 +153,7 @@ TEST_F(KsefXmlTest, TableOfDocumentsValidatesWithStoredFigures) {
         {"paid in part",
          [] {
              const SaveResult r = typedInvoice(kBuyer, {{u"20001"_s, 5}});
-             store::exec(u"UPDATE tarn.dok_fakt SET wplacono = 4 WHERE numer = :n AND korekta = 'FA'"_s, {{u":n"_s, r.numer}});
+             payInCash(r.nrStr, 4);
              return std::pair{r.numer, u"FA"_s};
          },
          [](const ReadXml& x) {

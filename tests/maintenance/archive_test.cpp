@@ -215,7 +215,11 @@ TEST_F(ArchiveTest, CraftedOrDamagedArchivesChangeNothing) {
         zip_discard(z);
     }
     QByteArray damaged = good;
-    for (qsizetype i = damaged.size() / 2; i < damaged.size() / 2 + 2048; ++i) damaged[i] = static_cast<char>(0x5A);
+    // Two whole pages in the middle, their headers included, so the damage lies on pages in use
+    // whatever the tables' layout (the page size is the big-endian number at offset 16).
+    const qsizetype page = (static_cast<unsigned char>(good[16]) << 8) | static_cast<unsigned char>(good[17]);
+    const qsizetype from = (damaged.size() / 2) / page * page;
+    for (qsizetype i = from; i < from + 2 * page && i < damaged.size(); ++i) damaged[i] = static_cast<char>(0x5A);
     QFile truncated(root_.root() + u"/obciete.zip"_s);
     ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
     truncated.write(hashOf(archive()) + QByteArray(100, 'x'));

@@ -16,6 +16,8 @@
 #include "ui/report_preview.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -152,8 +154,9 @@ TForm28::TForm28(QWidget* parent) : ui::Form(parent, u"Nowe zlecenie na produkcj
     lines_->setObjectName(u"prdtmp2"_s);
     lp->addWidget(lines_);
     inny_ = new QCheckBox(u"Pobierz z innego podmiotu"_s, linesPanel_);
-    inny_->setEnabled(false);  // the other company's database is chosen in "Wybór podmiotu"
-    inny_->setToolTip(u"Wybierz podmiot w oknie \"Wybór podmiotu\""_s);
+    inny_->setObjectName(u"inny_podmiot"_s);
+    inny_->setEnabled(ui::isLent(QString::fromLatin1(ui::lent::kCompanyChooser)));
+    connect(inny_, &QCheckBox::clicked, this, [this](bool on) { otherCompany(on); });
     lp->addWidget(inny_);
 
     semiPanel_ = new QGroupBox(u"Zlecenie produkcyjne na półprodukty:"_s, linesPanel_);
@@ -226,7 +229,29 @@ void TForm28::openLines() {
     showAddMenu();
 }
 
-QString TForm28::schema() const { return u"tarn"_s; }
+QString TForm28::schema() const { return other_ ? store::OtherCompany::alias() : u"tarn"_s; }
+
+void TForm28::otherCompany(bool on) {
+    other_.reset();
+    inny_->setText(u"Pobierz z innego podmiotu"_s);
+    if (on) {
+        QString dir;
+        ui::FormRequest r;
+        r.caller = this;
+        r.onDone = [&dir](const QVariant& v) { dir = v.toString(); };
+        ui::openLent(QString::fromLatin1(ui::lent::kCompanyChooser), r);
+        ui::guarded(this, [&] {
+            if (!dir.isEmpty()) other_ = std::make_unique<store::OtherCompany>(dir);
+        });
+        if (other_ && !other_->exists()) {
+            other_.reset();
+            ui::info(this, u"Brak bazy danych wybranego podmiotu !!!"_s);
+        }
+        if (other_) inny_->setText(u"Pobierz z innego podmiotu: "_s + QDir::toNativeSeparators(dir));
+    }
+    const QSignalBlocker quiet(inny_);
+    inny_->setChecked(static_cast<bool>(other_));
+}
 
 void TForm28::showAddMenu() {
     // Not modal: the menu stays over the form until an entry is chosen or it is closed.

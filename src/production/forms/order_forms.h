@@ -4,11 +4,13 @@
 // options TForm61.
 #include "production/orders.h"
 #include "production/stock_update.h"
+#include "store/other_year.h"
 #include "ui/editor_form.h"
 #include "ui/list_form.h"
 
 #include <QDate>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -60,6 +62,14 @@ private:
     void refreshGrids();
     QString schema() const;
 
+public:
+    // "Pobierz z innego podmiotu": ticked, the company chooser names the company whose tables the
+    // imports read (attached read-only); unticked or cancelled, the imports read this company's.
+    void otherCompany(bool on);
+    QCheckBox* otherCompanyBox() const { return inny_; }
+
+private:
+
     NewOrder order_;
     std::vector<SemiProductNeed> proposal_;
     QLabel* numer_ = nullptr;
@@ -75,6 +85,8 @@ private:
     QSpinBox* semiZmiana_ = nullptr;
     QTableWidget* semi_ = nullptr;
     QCheckBox* inny_ = nullptr;
+    // The other company's database while "Pobierz z innego podmiotu" is ticked.
+    std::unique_ptr<store::OtherCompany> other_;
     QPushButton* add_ = nullptr;
     QPushButton* change_ = nullptr;
     QPushButton* delete_ = nullptr;

@@ -14,6 +14,7 @@
 #include "recipes/forms/commands.h"
 #include "reports/forms/traceability_form.h"
 #include "reports/forms/commands.h"
+#include "shell/forms/company_chooser.h"
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
 #include "shell/forms/user_list.h"
@@ -42,6 +43,11 @@ void registerAllCommands() {
     payments::registerCommands();
     production::registerCommands();
     reports::registerTraceabilityCommands();
+    ui::lendForm(ui::lent::kCompanyChooser, ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
+                     const QString dir = TfWyborPodmiotu::wybierz(r.caller);
+                     if (r.onDone) r.onDone(dir);
+                     return nullptr;
+                 }));
     reports::registerCommands();
     pos_link::registerCommands();
     registerNumberingCommands();
