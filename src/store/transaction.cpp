@@ -9,6 +9,7 @@ using namespace Qt::StringLiterals;
 namespace store {
 namespace {
 int g_depth = 0;
+long long g_committed = 0;
 
 void plain(const QString& sql) {
     QSqlQuery q(Db::database());
@@ -43,8 +44,10 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
-    if (depth_ == 1)
+    if (depth_ == 1) {
         plain(u"COMMIT"_s);
+        ++g_committed;
+    }
     else
         plain(u"RELEASE sp%1"_s.arg(depth_ - 1));
     done_ = true;
@@ -52,5 +55,7 @@ void Transaction::commit() {
 }
 
 bool Transaction::active() { return g_depth > 0; }
+
+long long Transaction::committed() { return g_committed; }
 
 }  // namespace store

@@ -15,6 +15,8 @@ public:
 
     void commit();
     static bool active();
+    // Outermost transactions committed by this process (the benchmarks compare with it).
+    static long long committed();
 
 private:
     int depth_ = 0;

@@ -4,7 +4,12 @@
 #include "production/imports.h"
 #include "production/orders.h"
 #include "production_fixture.h"
+#include "store/aliases.h"
 #include "store/errors.h"
+#include "store/other_year.h"
+#include "store/paths.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 using namespace production;
@@ -91,6 +96,25 @@ TEST_F(ImportsTest, EachSourceGivesItsRows) {
         {"releases of another period", fromReleases(to, to), {}},
     };
     for (const Case& c : cases) EXPECT_EQ(texts(c.rows), c.expected) << c.what;
+}
+
+TEST_F(ImportsTest, AnotherCompanysDatabaseIsReadThroughItsAliasAndNeverWritten) {
+    // The other company: a copy of this database, whose release then leaves this one.
+    const QString dir = store::Paths::companyYearDir(u"INNA"_s, 2026);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    store::exec(u"VACUUM tarn INTO :plik"_s, {{u":plik"_s, store::databaseFileIn(store::Alias::Tarn, dir)}});
+    store::exec(u"DELETE FROM tarn.poz_ww"_s);
+    const QDate from{2026, 3, 1}, to{2026, 3, 16};
+    EXPECT_EQ(texts(fromReleases(from, to)), QStringList{});
+    {
+        store::OtherCompany other(dir);
+        ASSERT_TRUE(other.exists());
+        EXPECT_EQ(texts(fromReleases(from, to, store::OtherCompany::alias())), QStringList{u"00003=12"_s});
+        EXPECT_THROW(store::exec(u"DELETE FROM podmiot.poz_ww"_s), store::DbError);
+    }
+    // Detached with the object; a directory without a database attaches nothing.
+    EXPECT_THROW(store::exec(u"SELECT COUNT(*) FROM podmiot.poz_ww"_s), store::DbError);
+    EXPECT_FALSE(store::OtherCompany(store::Paths::companyYearDir(u"BRAK"_s, 2026)).exists());
 }
 
 TEST_F(ImportsTest, ImportsGatheredIntoProductsKeptOrReplaced) {

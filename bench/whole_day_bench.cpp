@@ -1,0 +1,159 @@
+// The bakery's whole day on the medium demo bakery, step by step as the office works it: the
+// morning's purchases of raw materials with lots, the delivery notes of every course generated,
+// production orders from the standing orders with the stock update taking lots first in, first
+// out, the notes approved, the chains' invoices from their notes (a Saturday), payments and the
+// daily cash report. Each step prints its time, documents and rows written and transactions.
+// The floor, measured in the same run: the sqlite3 shell writing the same rows (every row the
+// day inserted, changed or deleted) in the same number of transactions on a copy of the
+// database taken before the day. Target: the whole day within 3x the floor.
+#include "base/run_state.h"
+#include "demo/bakery.h"
+#include "demo/days.h"
+#include "sqlite_shell.h"
+#include "store/transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using bench::companyFile;
+using bench::literal;
+using bench::ms;
+
+QString snapshot(const QString& dir, const char* name) {
+    const QString to = dir + u"/"_s + QLatin1String(name);
+    QFile::remove(to);
+    if (!QFile::copy(companyFile(), to)) {
+        std::fprintf(stderr, "cannot copy the company database\n");
+        std::exit(2);
+    }
+    return to;
+}
+
+qint64 changes() { return store::scalar(u"SELECT total_changes()"_s).toLongLong(); }
+
+qint64 documents() {
+    qint64 n = 0;
+    for (const char* t : {"dok_zak", "dok_dowod", "dok_prd", "dok_fakt", "dok_trans", "dok_raptr", "utargi"})
+        n += store::scalar(u"SELECT COUNT(*) FROM tarn.%1"_s.arg(QLatin1String(t))).toLongLong();
+    return n;
+}
+
+// Every row of the company database that differs from the snapshot, as statements for the shell.
+QStringList differences(const QString& before) {
+    QStringList out;
+    store::exec(u"ATTACH DATABASE :f AS przed"_s, {{u":f"_s, before}});
+    QStringList tables;
+    {
+        QSqlQuery q = store::exec(u"SELECT name FROM przed.sqlite_master WHERE type = 'table' ORDER BY name"_s);
+        while (q.next()) tables << q.value(0).toString();
+    }
+    for (const QString& t : tables) {
+        const qint64 top = store::scalar(u"SELECT COALESCE(MAX(id_w), 0) FROM przed.%1"_s.arg(t)).toLongLong();
+        auto rows = [&](const QString& sql, const QString& verb) {
+            QSqlQuery q = store::exec(sql);
+            const QSqlRecord rec = q.record();
+            QStringList cols;
+            for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i);
+            const QString head = u"%1 INTO %2 (%3) VALUES ("_s.arg(verb, t, cols.join(u", "_s));
+            while (q.next()) {
+                QStringList vals;
+                for (int i = 0; i < rec.count(); ++i) vals << literal(q.value(i));
+                out << head + vals.join(u", "_s) + u");"_s;
+            }
+        };
+        rows(u"SELECT * FROM tarn.%1 WHERE id_w > %2"_s.arg(t).arg(top), u"INSERT"_s);
+        rows(u"SELECT * FROM tarn.%1 WHERE id_w <= %2 EXCEPT SELECT * FROM przed.%1"_s.arg(t).arg(top), u"REPLACE"_s);
+        QSqlQuery gone = store::exec(u"SELECT id_w FROM przed.%1 EXCEPT SELECT id_w FROM tarn.%1"_s.arg(t));
+        while (gone.next()) out << u"DELETE FROM %1 WHERE id_w = %2;"_s.arg(t).arg(gone.value(0).toLongLong());
+    }
+    store::exec(u"DETACH DATABASE przed"_s);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QTemporaryDir work;
+    store::Paths::setRoot(dir.path());
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
+    store::Db::open(true);
+    store::Db::attach(store::Alias::Tarn, true);
+
+    const QDate day(2026, 3, 7);  // a Saturday: the chains are invoiced from their notes
+    demo::DemoOptions o;
+    o.size = demo::DemoSize::Medium;
+    o.rok = 2026;
+    o.dataTras = day;
+    const demo::DemoSummary s = demo::fillDemoBakery(o);
+    std::printf("demo bakery (medium): %d contractors, %d finished goods, %d raw materials, %d order rows\n",
+                s.kontrahenci, s.wyroby, s.surowce, s.zamowienia);
+    // The change of date and what the program sets up before the first document, untimed.
+    demo::runDays({day, 1, o.seed, {u"-"_s}});
+
+    const QString before = snapshot(work.path(), "przed.db");
+    const struct {
+        const char* id;
+        const char* what;
+    } steps[] = {
+        {"zakupy", "purchases of raw materials with lots"},
+        {"dd_z_zamowien", "delivery notes of every course"},
+        {"produkcja", "production orders and stock update (FIFO)"},
+        {"dd_zatwierdzanie", "approval of the notes"},
+        {"faktury", "invoices (the chains' from their notes)"},
+        {"platnosci", "payments, daily reports, takings"},
+    };
+    std::printf("\n%-44s %10s %10s %10s %8s\n", "step", "ms", "documents", "rows", "commits");
+    double total = 0;
+    qint64 commits = 0, rows = 0, docs = 0;
+    for (const auto& st : steps) {
+        const qint64 c0 = store::Transaction::committed(), r0 = changes(), d0 = documents();
+        QElapsedTimer t;
+        t.start();
+        const demo::DayRunReport r = demo::runDays({day, 1, o.seed, {QLatin1String(st.id)}});
+        const double took = ms(t);
+        const qint64 c = store::Transaction::committed() - c0, w = changes() - r0, d = documents() - d0;
+        total += took;
+        commits += c;
+        rows += w;
+        docs += d;
+        std::printf("%-44s %10.0f %10lld %10lld %8lld\n", st.what, took, static_cast<long long>(d),
+                    static_cast<long long>(w), static_cast<long long>(c));
+        if (!r.days.empty())
+            for (const QString& n : r.days.front().details) std::printf("      %s\n", qPrintable(n.left(150)));
+    }
+    std::printf("%-44s %10.0f %10lld %10lld %8lld\n", "whole day", total, static_cast<long long>(docs),
+                static_cast<long long>(rows), static_cast<long long>(commits));
+
+    // The floor: the same rows in the same number of transactions by the sqlite3 shell.
+    const QStringList statements = differences(before);
+    const qint64 groups = std::max<qint64>(commits, 1);
+    QString script;
+    const qsizetype per = (statements.size() + groups - 1) / groups;
+    for (qsizetype i = 0; i < statements.size(); i += per) {
+        script += u"BEGIN IMMEDIATE;\n"_s;
+        for (qsizetype j = i; j < std::min(statements.size(), i + per); ++j) script += statements[j] + u"\n"_s;
+        script += u"COMMIT;\n"_s;
+    }
+    const double start = bench::sqliteStart(before, work.path());
+    double floor = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QFile::remove(work.path() + u"/kopia.db"_s);
+        QFile::copy(before, work.path() + u"/kopia.db"_s);
+        floor = std::min(floor, bench::runSqlite(work.path() + u"/kopia.db"_s, work.path(), script) - start);
+    }
+    std::printf("\nfloor: sqlite3 writing the same %lld rows (inserted, changed, deleted) in %lld transactions: "
+                "%.0f ms (best of three)\nwhole day %.0f ms = %.2f x the floor (target 3)\n",
+                static_cast<long long>(statements.size()), static_cast<long long>(groups), floor, total, total / floor);
+    return 0;
+}
