@@ -71,6 +71,9 @@ TEST_F(ProductEditorsTest, FinishedGoodF2AndShopMargin) {
     // "<<" beside the gross price: the net price from it.
     ed->button(u"netto_z_brutto"_s)->click();
     EXPECT_EQ(ed->edit(u"cena_sp"_s)->text(), u"1.63"_s);  // 2 / 1.23
+    // The shelf life a lot's trace follows the bread to its customers by.
+    EXPECT_TRUE(ed->edit(u"trwalosc"_s)->isVisible());
+    test_support::shot(ed, u"TForm6"_s);
     delete ed;
 }
 

@@ -70,7 +70,7 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     kl->addWidget(bakery_);
     kl->addWidget(confectionery_);
     kl->addStretch();
-    rg->addWidget(kindBox, 4, 0, 1, 2);
+    rg->addWidget(kindBox, 5, 0, 1, 2);
     left->addWidget(recipe);
     left->addStretch();
 

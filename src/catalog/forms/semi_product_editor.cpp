@@ -58,7 +58,7 @@ TForma92::TForma92(QWidget* parent, const catalog::Product& p) : catalog::Produc
     kl->addWidget(bakery_);
     kl->addWidget(confectionery_);
     kl->addStretch();
-    rg->addWidget(kindBox, 4, 0, 1, 2);
+    rg->addWidget(kindBox, 5, 0, 1, 2);
     left->addWidget(recipe);
     left->addStretch();
 
