@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ROOT="$PWD/demo-root"
 mkdir -p "$ROOT"
 rm -rf "$ROOT/install" && cp -r build/install "$ROOT/install"
-mkdir -p "$ROOT/bin" && cp -f build/install/bin/* "$ROOT/bin/"
+mkdir -p "$ROOT/bin" && cp -rf build/install/bin/. "$ROOT/bin/"
 companies="$("$ROOT/bin/rogaldb" --root "$ROOT" tables | awk '$1 == "firmy" { n = $2 } END { print n + 0 }')"
 if [ "$companies" -eq 0 ]; then
   echo "Pierwsze uruchomienie: zakładam piekarnię demonstracyjną DEMO..."
