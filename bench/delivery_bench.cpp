@@ -40,21 +40,11 @@ namespace {
 using bench::cpuMs;
 using bench::ms;
 using bench::companyFile;
+using bench::snapshot;
 using bench::inserts;
 using bench::literal;
 using bench::runSqlite;
 using bench::sqliteStart;
-
-// A copy of the company database as it stands (no transaction is open: the file is whole).
-QString snapshot(const QString& dir, const char* name) {
-    const QString to = dir + u"/"_s + QLatin1String(name);
-    QFile::remove(to);
-    if (!QFile::copy(companyFile(), to)) {
-        std::fprintf(stderr, "cannot copy the company database\n");
-        std::exit(2);
-    }
-    return to;
-}
 
 }  // namespace
 

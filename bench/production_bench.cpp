@@ -31,20 +31,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using bench::companyFile;
+using bench::snapshot;
 using bench::inserts;
 using bench::ms;
 using bench::runSqlite;
 using bench::sqliteStart;
-
-QString snapshot(const QString& dir, const char* name) {
-    const QString to = dir + u"/"_s + QLatin1String(name);
-    QFile::remove(to);
-    if (!QFile::copy(companyFile(), to)) {
-        std::fprintf(stderr, "cannot copy the company database\n");
-        std::exit(2);
-    }
-    return to;
-}
 
 // Every finished good, 60 to 300 pieces.
 std::vector<production::EntryLine> dayOrder() {

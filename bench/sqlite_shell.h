@@ -21,6 +21,18 @@ inline QString companyFile() {
     return store::databaseFileIn(store::Alias::Tarn, store::Aliases::path(store::Alias::Tarn));
 }
 
+// A copy of the company database as it stands (no transaction is open: the file is whole), the
+// state the shell's run starts from.
+inline QString snapshot(const QString& dir, const char* name) {
+    const QString to = dir + QStringLiteral("/") + QLatin1String(name);
+    QFile::remove(to);
+    if (!QFile::copy(companyFile(), to)) {
+        std::fprintf(stderr, "cannot copy the company database\n");
+        std::exit(2);
+    }
+    return to;
+}
+
 // An SQL literal of a value as the sqlite3 shell reads it.
 inline QString literal(const QVariant& v) {
     if (v.isNull()) return QStringLiteral("NULL");

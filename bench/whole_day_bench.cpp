@@ -25,18 +25,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using bench::companyFile;
+using bench::snapshot;
 using bench::literal;
 using bench::ms;
-
-QString snapshot(const QString& dir, const char* name) {
-    const QString to = dir + u"/"_s + QLatin1String(name);
-    QFile::remove(to);
-    if (!QFile::copy(companyFile(), to)) {
-        std::fprintf(stderr, "cannot copy the company database\n");
-        std::exit(2);
-    }
-    return to;
-}
 
 qint64 changes() { return store::scalar(u"SELECT total_changes()"_s).toLongLong(); }
 
