@@ -1,6 +1,8 @@
 // The stock ledger under a year's load: (a) 500,000 movements posted over 2,000 products and
 // 20,000 lots, in documents of 50 positions, timed per block of 10,000 postings — the cost of a
-// posting must not grow with the ledger (last block / first block at most 1.5); (b) FIFO
+// posting must not grow with the ledger (last block / first block at most 1.5). The first and the
+// last block are then posted again, alternately on copies of the ledger as it stood before each,
+// and the medians compared: the figure to quote on a machine others use too. (b) FIFO
 // consumption of a raw material with 1,000 open lots (target: under 10 ms). Prints the query
 // plans of the posting look-ups first: every one must be an index search.
 #include "store/aliases.h"
@@ -11,9 +13,13 @@
 #include "timing.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -69,7 +75,66 @@ struct Block {
     double wall = 0;    // ms
     double cpu = 0;     // ms
     double commit = 0;  // ms of wall time in COMMIT (journal and file synchronised)
+    double sys = 0;     // ms of the processor time spent in the kernel
+    int misses = 0;     // pages the page cache had to read from the file
+    int written = 0;    // pages written to the file (each also journaled first)
 };
+
+double sysMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) * 1e3 + static_cast<double>(u.ru_stime.tv_usec) / 1e3;
+}
+
+// The connection's page-cache counter since the last call (the counter is reset).
+int pageCounter(int op) {
+    int cur = 0;
+    int hi = 0;
+    sqlite3_db_status(store::Db::handle(), op, &cur, &hi, 1);
+    return cur;
+}
+
+// The company database of the year is moved between copies: detached, its file copied, and
+// attached again from another directory.
+QString companyFile() { return store::databaseFileIn(store::Alias::Tarn, store::Aliases::path(store::Alias::Tarn)); }
+
+void attachCompany(const QString& dirPath) {
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dirPath);
+    store::Db::attach(store::Alias::Tarn, true);
+}
+
+// A copy of the company database as it stands now, in `to` (the database is attached again).
+void snapshotCompany(const QString& to) {
+    const QString from = companyFile();
+    const QString dirPath = store::Aliases::path(store::Alias::Tarn);
+    store::Db::detach(store::Alias::Tarn);
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) std::fprintf(stderr, "copy failed: %s\n", qPrintable(to));
+    attachCompany(dirPath);
+}
+
+struct Timed {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Posts the movements in documents of kPerDocument, each document one transaction.
+Timed postDocuments(const std::vector<warehouse::Movement>& movements) {
+    QElapsedTimer t;
+    t.start();
+    const double cpu0 = cpuMs();
+    std::optional<store::Transaction> doc;
+    for (size_t i = 0; i < movements.size(); ++i) {
+        if (i % kPerDocument == 0) doc.emplace();
+        warehouse::postMovement(movements[i]);
+        if (i % kPerDocument == kPerDocument - 1) {
+            doc->commit();
+            doc.reset();
+        }
+    }
+    if (doc) doc->commit();
+    return {ms(t), cpuMs() - cpu0};
+}
 
 }  // namespace
 
@@ -82,6 +147,12 @@ int main(int argc, char** argv) {
     store::Db::attach(store::Alias::Tarn, true);
     makeProducts();
     printPlans();
+    const QString snapshots = dir.filePath(u"kopie"_s);
+    QDir().mkpath(snapshots);
+    const QString emptyCopy = snapshots + u"/pusta.db"_s;
+    const QString fullCopy = snapshots + u"/pelna.db"_s;
+    snapshotCompany(emptyCopy);
+    std::vector<warehouse::Movement> firstMovements, lastMovements;
 
     // (a) Postings: raw materials received into lots, issued from them (delivery notes and
     // releases name their lot), and corrected without a lot now and then.
@@ -92,6 +163,9 @@ int main(int argc, char** argv) {
     QElapsedTimer block;
     block.start();
     double cpuStart = cpuMs();
+    double sysStart = sysMs();
+    pageCounter(SQLITE_DBSTATUS_CACHE_MISS);
+    pageCounter(SQLITE_DBSTATUS_CACHE_WRITE);
     int docNo = 1;
     std::optional<store::Transaction> doc;
     for (int i = 0; i < kPostings; ++i) {
@@ -118,6 +192,8 @@ int main(int argc, char** argv) {
             }
             b += m.ilosc;
         }
+        if (i < kBlock) firstMovements.push_back(m);
+        if (i >= kPostings - kBlock) lastMovements.push_back(m);
         warehouse::postMovement(m);
         if (i % kPerDocument == kPerDocument - 1) {
             QElapsedTimer c;
@@ -132,8 +208,20 @@ int main(int argc, char** argv) {
             const double now = cpuMs();
             current.cpu = now - cpuStart;
             cpuStart = now;
+            const double sysNow = sysMs();
+            current.sys = sysNow - sysStart;
+            sysStart = sysNow;
+            current.misses = pageCounter(SQLITE_DBSTATUS_CACHE_MISS);
+            current.written = pageCounter(SQLITE_DBSTATUS_CACHE_WRITE);
             blocks.push_back(current);
             current = Block{};
+            if (i + 1 == kPostings - kBlock) {
+                snapshotCompany(fullCopy);  // the ledger before the last block
+                cpuStart = cpuMs();
+                sysStart = sysMs();
+                pageCounter(SQLITE_DBSTATUS_CACHE_MISS);
+                pageCounter(SQLITE_DBSTATUS_CACHE_WRITE);
+            }
             block.restart();
         }
     }
@@ -158,6 +246,41 @@ int main(int argc, char** argv) {
     line("wall clock:", first.wall, last.wall);
     line("processor time:", first.cpu, last.cpu);
     line("wall clock without COMMIT:", first.wall - first.commit, last.wall - last.commit);
+    line("processor time in the kernel:", first.sys, last.sys);
+    std::printf("   pages read into the cache per posting: first %.2f, last %.2f; pages written per document: "
+                "first %.1f, last %.1f\n",
+                first.misses / double(kBlock), last.misses / double(kBlock),
+                first.written * double(kPerDocument) / kBlock, last.written * double(kPerDocument) / kBlock);
+
+    // The same two blocks again, alternately, each on a fresh copy of the ledger as it stood
+    // before it (empty / 490,000 rows): a single block is at the mercy of whatever else the
+    // machine does meanwhile, the median of alternate runs is not.
+    const QString ledgerDir = store::Aliases::path(store::Alias::Tarn);
+    const QString workDir = dir.filePath(u"powtorka"_s);
+    QDir().mkpath(workDir);
+    constexpr int kRepeats = 5;
+    std::vector<double> firstWall, lastWall, firstCpu, lastCpu;
+    store::Db::detach(store::Alias::Tarn);
+    for (int r = 0; r < kRepeats; ++r) {
+        for (int which = 0; which < 2; ++which) {
+            const QString file = store::databaseFileIn(store::Alias::Tarn, workDir);
+            QFile::remove(file);
+            QFile::copy(which == 0 ? emptyCopy : fullCopy, file);
+            attachCompany(workDir);
+            const Timed t = postDocuments(which == 0 ? firstMovements : lastMovements);
+            store::Db::detach(store::Alias::Tarn);
+            (which == 0 ? firstWall : lastWall).push_back(t.wall);
+            (which == 0 ? firstCpu : lastCpu).push_back(t.cpu);
+        }
+    }
+    attachCompany(ledgerDir);
+    auto middle = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("\n   the first and the last 10,000 again, alternately on fresh copies, median of %d:\n", kRepeats);
+    line("wall clock:", middle(firstWall), middle(lastWall));
+    line("processor time:", middle(firstCpu), middle(lastCpu));
     std::printf("   limit for last/first: 1.50\n");
 
     // (b) FIFO consumption of a raw material with 1,000 open lots, five times on fresh products;

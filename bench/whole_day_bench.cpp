@@ -70,6 +70,68 @@ QStringList differences(const QString& before) {
     return out;
 }
 
+struct Step {
+    const char* id;
+    const char* what;
+};
+const Step kSteps[] = {
+    {"zakupy", "purchases of raw materials with lots"},
+    {"dd_z_zamowien", "delivery notes of every course"},
+    {"produkcja", "production orders and stock update (FIFO)"},
+    {"dd_zatwierdzanie", "approval of the notes"},
+    {"faktury", "invoices (the chains' from their notes)"},
+    {"platnosci", "payments, daily reports, takings"},
+};
+
+struct DayFigures {
+    double total = 0;  // ms
+    qint64 commits = 0, rows = 0, docs = 0;
+};
+
+// Runs the day step by step, printing each step's figures.
+DayFigures runDay(const QDate& day, quint32 seed, bool details) {
+    std::printf("\n%-44s %10s %10s %10s %8s\n", "step", "ms", "documents", "rows", "commits");
+    DayFigures f;
+    for (const Step& st : kSteps) {
+        const qint64 c0 = store::Transaction::committed(), r0 = changes(), d0 = documents();
+        QElapsedTimer t;
+        t.start();
+        const demo::DayRunReport r = demo::runDays({day, 1, seed, {QLatin1String(st.id)}});
+        const double took = ms(t);
+        const qint64 c = store::Transaction::committed() - c0, w = changes() - r0, d = documents() - d0;
+        f.total += took;
+        f.commits += c;
+        f.rows += w;
+        f.docs += d;
+        std::printf("%-44s %10.0f %10lld %10lld %8lld\n", st.what, took, static_cast<long long>(d),
+                    static_cast<long long>(w), static_cast<long long>(c));
+        if (details && !r.days.empty())
+            for (const QString& n : r.days.front().details) std::printf("      %s\n", qPrintable(n.left(150)));
+    }
+    std::printf("%-44s %10.0f %10lld %10lld %8lld\n", "whole day", f.total, static_cast<long long>(f.docs),
+                static_cast<long long>(f.rows), static_cast<long long>(f.commits));
+    return f;
+}
+
+// Grows the ledger by `n` rows of history before the day: every stocked product gets its share,
+// on lots long closed (balance 0) and on the product's own rows, with numbers below the day's,
+// so its index pages interleave with the day's as a year of postings leaves them.
+void growLedger(int n) {
+    store::Transaction tx;
+    store::exec(u"WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < :n), "
+                "t(r, indeks, tkod, nazwa, rodzaj) AS (SELECT row_number() OVER (ORDER BY indeks) - 1, indeks, tkod, "
+                "nazwa, rodzaj FROM tarn.towary WHERE upper(trim(stany)) = 'TAK'), "
+                "c(m) AS (SELECT count(*) FROM t) "
+                "INSERT INTO tarn.historia (id, typ, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, nrdok, partia, "
+                "stanpartii, data, fifo) "
+                "SELECT k.i - :n - 1, CASE WHEN t.rodzaj = 'S' THEN 'ZA' ELSE 'DD' END, t.indeks, t.tkod, t.nazwa, "
+                "0, 0, 0, 'H' || (k.i / 40), CASE WHEN t.rodzaj = 'S' THEN 'H' || (k.i / 97) ELSE '' END, 0, "
+                "date('2026-01-02', '+' || (k.i * 60 / :n) || ' days'), 0 "
+                "FROM k, c JOIN t ON t.r = (k.i * 7919) % c.m"_s,
+                {{u"n"_s, n}});
+    tx.commit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,38 +155,9 @@ int main(int argc, char** argv) {
     demo::runDays({day, 1, o.seed, {u"-"_s}});
 
     const QString before = snapshot(work.path(), "przed.db");
-    const struct {
-        const char* id;
-        const char* what;
-    } steps[] = {
-        {"zakupy", "purchases of raw materials with lots"},
-        {"dd_z_zamowien", "delivery notes of every course"},
-        {"produkcja", "production orders and stock update (FIFO)"},
-        {"dd_zatwierdzanie", "approval of the notes"},
-        {"faktury", "invoices (the chains' from their notes)"},
-        {"platnosci", "payments, daily reports, takings"},
-    };
-    std::printf("\n%-44s %10s %10s %10s %8s\n", "step", "ms", "documents", "rows", "commits");
-    double total = 0;
-    qint64 commits = 0, rows = 0, docs = 0;
-    for (const auto& st : steps) {
-        const qint64 c0 = store::Transaction::committed(), r0 = changes(), d0 = documents();
-        QElapsedTimer t;
-        t.start();
-        const demo::DayRunReport r = demo::runDays({day, 1, o.seed, {QLatin1String(st.id)}});
-        const double took = ms(t);
-        const qint64 c = store::Transaction::committed() - c0, w = changes() - r0, d = documents() - d0;
-        total += took;
-        commits += c;
-        rows += w;
-        docs += d;
-        std::printf("%-44s %10.0f %10lld %10lld %8lld\n", st.what, took, static_cast<long long>(d),
-                    static_cast<long long>(w), static_cast<long long>(c));
-        if (!r.days.empty())
-            for (const QString& n : r.days.front().details) std::printf("      %s\n", qPrintable(n.left(150)));
-    }
-    std::printf("%-44s %10.0f %10lld %10lld %8lld\n", "whole day", total, static_cast<long long>(docs),
-                static_cast<long long>(rows), static_cast<long long>(commits));
+    const DayFigures f = runDay(day, o.seed, true);
+    const double total = f.total;
+    const qint64 commits = f.commits;
 
     // The floor: the same rows in the same number of transactions by the sqlite3 shell.
     const QStringList statements = differences(before);
@@ -146,5 +179,26 @@ int main(int argc, char** argv) {
     std::printf("\nfloor: sqlite3 writing the same %lld rows (inserted, changed, deleted) in %lld transactions: "
                 "%.0f ms (best of three)\nwhole day %.0f ms = %.2f x the floor (target 3)\n",
                 static_cast<long long>(statements.size()), static_cast<long long>(groups), floor, total, total / floor);
+
+    // Posting as the ledger grows: the same day again on the database as it stood before it,
+    // with the ledger grown by a year's rows of history.
+    const int grow = qEnvironmentVariableIsSet("WHOLE_DAY_GROW") ? qEnvironmentVariableIntValue("WHOLE_DAY_GROW")
+                                                                 : 500000;
+    const QString live = companyFile();
+    const QString liveDir = store::Aliases::path(store::Alias::Tarn);
+    store::Db::detach(store::Alias::Tarn);
+    QFile::remove(live);
+    QFile::copy(before, live);
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, liveDir);
+    store::Db::attach(store::Alias::Tarn, true);
+    const qint64 ledger0 = store::scalar(u"SELECT count(*) FROM tarn.historia"_s).toLongLong();
+    growLedger(grow);
+    const qint64 ledger1 = store::scalar(u"SELECT count(*) FROM tarn.historia"_s).toLongLong();
+    std::printf("\nthe same day on a ledger grown from %lld to %lld rows:", static_cast<long long>(ledger0),
+                static_cast<long long>(ledger1));
+    const DayFigures g = runDay(day, o.seed, false);
+    std::printf("\nwhole day on the grown ledger %.0f ms = %.2f x the day on the young one (posting growth, "
+                "limit 1.5)\n",
+                g.total, g.total / total);
     return 0;
 }

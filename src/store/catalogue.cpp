@@ -222,6 +222,8 @@ QStringList missingDdl(Alias a, const Present& p) {
         }
         for (const Index& ix : t->indexes)
             if (!indexes.contains(t->indexName(ix).toLower())) ddl << createIndexSql(*t, ix, s);
+        for (const QString& old : t->retiredIndexes)
+            if (indexes.contains(old.toLower())) ddl << u"DROP INDEX %1.%2"_s.arg(s, quoted(old));
     }
     return ddl;
 }

@@ -126,6 +126,10 @@ void Db::attach(Alias a, bool create) {
     g_attached[slot(a)] = true;
     pragma(u"PRAGMA %1.journal_mode=DELETE"_s.arg(name));
     pragma(u"PRAGMA %1.synchronous=FULL"_s.arg(name));
+    // The company database grows through the year: a page cache of 64 MiB (instead of 2 MiB)
+    // keeps the ledger's indexes in memory, so a posting costs the same in December as in
+    // January.
+    if (a == Alias::Tarn) pragma(u"PRAGMA %1.cache_size=-65536"_s.arg(name));
     upgradeSchema(a);
 }
 

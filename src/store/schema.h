@@ -40,6 +40,9 @@ struct Table {
     QString name;  // the documented table name without ".dbf"
     std::vector<Column> columns;
     std::vector<Index> indexes;
+    // Indexes earlier versions made (by name) that one of `indexes` now replaces: an upgrade
+    // drops them, so a database does not keep writing an index nothing reads.
+    QStringList retiredIndexes = {};
 
     const Column* column(const QString& name) const;  // case-insensitive; nullptr when absent
     QString qualified() const { return aliasName(alias) + QLatin1Char('.') + name; }

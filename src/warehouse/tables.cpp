@@ -52,7 +52,10 @@ TableList tables() {
         {Alias::Tarn, u"historia"_s,
          {N("id", 10), C("typ", 2), C("indeks", 5), C("tkod", 8), C("nazwa", 50), Q("stanprzed"), Q("ilosc"),
           Q("stanpo"), C("nrdok", 25), C("partia", 20), Q("stanpartii"), D("data"), N("fifo", 10)},
-         {I({"id"}), I({"indeks", "id"}), I({"indeks", "partia", "id"}), I({"nrdok", "typ"})}},
+         // The lot index carries the lot number and balance, so that finding a lot's newest row
+         // and a product's highest lot number reads the index alone, however long the ledger.
+         {I({"id"}), I({"indeks", "id"}), I({"indeks", "partia", "id", "fifo", "stanpartii"}), I({"nrdok", "typ"})},
+         {u"historia_indeks_partia_id"_s}},
 
         // Open lots of one product, copied from each lot's newest ledger row.
         {Alias::Tarntmp, u"stanpartii"_s,

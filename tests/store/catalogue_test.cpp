@@ -159,6 +159,30 @@ TEST_F(SchemaTest, OlderDatabaseGetsMissingTablesColumnsAndIndexesAtOpen) {
                   1);
 }
 
+TEST_F(SchemaTest, AnIndexAWiderOneReplacedIsDroppedAtOpenAndItsRowsKept) {
+    const Table* historia = findTable(Alias::Tarn, u"historia"_s);
+    ASSERT_NE(historia, nullptr);
+    ASSERT_FALSE(historia->retiredIndexes.isEmpty());
+    const QString old = historia->retiredIndexes.front();
+    auto indexExists = [](const QString& name) {
+        return scalar(u"SELECT COUNT(*) FROM tarn.sqlite_master WHERE type = 'index' AND name = :n"_s,
+                      {{u"n"_s, name}})
+                   .toInt() == 1;
+    };
+    // A database of the earlier version: the narrow lot index in place of the wide one.
+    exec(u"INSERT INTO tarn.historia (id, typ, indeks, partia, ilosc, stanpartii, fifo) "
+         "VALUES (1, 'ZA', '00001', 'L1', 5, 5, 1)"_s);
+    for (const Index& ix : historia->indexes)
+        if (ix.columns.size() > 3) exec(u"DROP INDEX tarn.\"%1\""_s.arg(historia->indexName(ix)));
+    exec(u"CREATE INDEX tarn.\"%1\" ON historia (indeks, partia, id)"_s.arg(old));
+    Db::detach(Alias::Tarn);
+
+    Db::attach(Alias::Tarn, false);
+    EXPECT_FALSE(indexExists(old));
+    for (const Index& ix : historia->indexes) EXPECT_TRUE(indexExists(historia->indexName(ix)));
+    EXPECT_EQ(scalar(u"SELECT stanpartii FROM tarn.historia WHERE indeks = '00001' AND partia = 'L1'"_s).toInt(), 5);
+}
+
 // The key, type and primary-key flag of the row key column of a table; empty when it has none.
 QString rowKeyOf(const QString& schema, const QString& table) {
     return scalar(u"SELECT type || ' pk=' || pk FROM pragma_table_info(:t, '%1') WHERE name = :k"_s.arg(schema),
