@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace day_runs {
@@ -25,6 +27,13 @@ struct Result {
 inline const QString kCompany = QStringLiteral("DEMO");
 inline const QString kYear = QStringLiteral("2025");
 
+// The rogaldb the runs start: the one built beside the tests, or a copy named by ROGALDB (a long
+// benchmark keeps running while the tree is rebuilt).
+inline QString program() {
+    const QString copy = qEnvironmentVariable("ROGALDB");
+    return copy.isEmpty() ? QStringLiteral(ROGALDB_EXE) : copy;
+}
+
 class Installation {
 public:
     Installation() = default;
@@ -38,7 +47,7 @@ public:
         p.setProcessChannelMode(QProcess::MergedChannels);
         QElapsedTimer t;
         t.start();
-        p.start(QStringLiteral(ROGALDB_EXE), QStringList{QStringLiteral("--root"), root()} + args);
+        p.start(program(), QStringList{QStringLiteral("--root"), root()} + args);
         if (!p.waitForStarted(30000)) {
             r.output = QStringLiteral("rogaldb did not start");
             return r;
@@ -135,13 +144,14 @@ struct KillRun {
 };
 
 // `runs` times: the day runner started from where the data stands and killed after a random
-// moment (up to 4 s), then `rogaldb check`, which must find the data whole.
+// moment (from 150 ms up to `latestKillMs`), then `rogaldb check`, which must find the data whole.
 inline KillRun killAndResume(const Installation& root, int runs, unsigned seed,
-                             const std::function<void(int, const Result&)>& progress = {}) {
+                             const std::function<void(int, const Result&)>& progress = {},
+                             int latestKillMs = 4000) {
     KillRun k;
     std::mt19937 rng(seed);
     for (int i = 0; i < runs; ++i) {
-        const int after = 150 + static_cast<int>(rng() % 3850);
+        const int after = 150 + static_cast<int>(rng() % static_cast<unsigned>(std::max(1, latestKillMs - 150)));
         const Result r = root.rogaldb(root.dayArgs(2), after);
         if (r.killed)
             ++k.kills;
@@ -174,9 +184,9 @@ inline TwoRuns twoWorkstations(const Installation& root, int days) {
     TwoRuns t;
     QProcess a, b;
     for (QProcess* p : {&a, &b}) p->setProcessChannelMode(QProcess::MergedChannels);
-    a.start(QStringLiteral(ROGALDB_EXE), QStringList{QStringLiteral("--root"), root.root()} +
+    a.start(program(), QStringList{QStringLiteral("--root"), root.root()} +
                                              root.dayArgs(days, kFirstWorkstation));
-    b.start(QStringLiteral(ROGALDB_EXE), QStringList{QStringLiteral("--root"), root.root()} +
+    b.start(program(), QStringList{QStringLiteral("--root"), root.root()} +
                                              root.dayArgs(days, kSecondWorkstation));
     for (auto [p, r] : {std::pair{&a, &t.a}, std::pair{&b, &t.b}}) {
         p->waitForFinished(600000);
