@@ -719,7 +719,7 @@ void checkConsistency(store::CheckReport& report) {
     }
     {
         QSqlQuery q = store::exec(u"SELECT "_s + kLineColumns + u", nr_fa, korekta FROM tarn.poz_fakt ORDER BY id_w"_s);
-        const int extra = kLineColumns.count(u',') + 1;
+        const int extra = static_cast<int>(kLineColumns.count(u',')) + 1;
         while (q.next()) {
             auto it = docs.find({q.value(extra).toLongLong(), q.value(extra + 1).toString().trimmed()});
             if (it != docs.end()) it->second.lines.push_back(lineOf(q));
