@@ -3,6 +3,7 @@
 #include "store/connection.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <map>
@@ -122,12 +123,11 @@ Explosion explode(const std::vector<OrderLine>& lines) {
             linesOfRecipe.insert(p.nr_rec, {});
             recipes.emplace_back(p.nr_rec);
         }
+    QSet<QString> ingredients;
     forEachChunk(recipes, [&](const QString& in, const QVariantMap& params) {
         QSqlQuery q = store::exec(
-            u"SELECT l.nr_rec, l.nr_sur, l.ilosc, l.grupa, l.druk, l.sumuj, l.zaokragl, l.polprodukt, l.ile_dod, "
-            "s.tkod, s.nazwa, s.jm, s.stan, s.stany, s.stacja1, s.stacja2, s.tol_doz, s.rodzaj "
-            "FROM tarn.poz_rec l LEFT JOIN tarn.towary s ON s.indeks = l.nr_sur AND s.rodzaj IN ('S', 'P') "
-            "WHERE l.nr_rec IN (%1) ORDER BY l.id_w, s.id_w"_s.arg(in),
+            u"SELECT nr_rec, nr_sur, ilosc, grupa, druk, sumuj, zaokragl, polprodukt, ile_dod FROM tarn.poz_rec "
+            "WHERE nr_rec IN (%1) ORDER BY id_w"_s.arg(in),
             params);
         while (q.next()) {
             auto it = linesOfRecipe.find(q.value(0).toLongLong());
@@ -141,17 +141,46 @@ Explosion explode(const std::vector<OrderLine>& lines) {
             r.zaokragl = q.value(6).toInt();
             r.polprodukt = q.value(7).toInt() != 0;
             r.ile_dod = q.value(8).toDouble();
-            r.skod = q.value(9).toString();
-            r.nazwa_s = q.value(10).toString();
-            r.jm_s = q.value(11).toString();
-            r.sstan = q.value(12).toDouble();
-            r.sstany = q.value(13).toString();
-            r.stacja1 = q.value(14).toInt();
-            r.stacja2 = q.value(15).toInt();
-            r.tol_doz = q.value(16).toInt();
-            r.rodzaj_s = q.value(17).toString();
+            ingredients.insert(r.indeks_s);
         }
     });
+
+    // The ingredients once each (raw materials and semi-products; the first row of an indeks
+    // listed twice), written into the lines that use them.
+    struct Ingredient {
+        QString tkod, nazwa, jm, stany, rodzaj;
+        double stan = 0;
+        int stacja1 = 0, stacja2 = 0, tol_doz = 0;
+    };
+    QHash<QString, Ingredient> ingredientOf;
+    const std::vector<QVariant> ingredientKeys(ingredients.cbegin(), ingredients.cend());
+    forEachChunk(ingredientKeys, [&](const QString& in, const QVariantMap& params) {
+        QSqlQuery q = store::exec(
+            u"SELECT indeks, tkod, nazwa, jm, stan, stany, stacja1, stacja2, tol_doz, rodzaj FROM tarn.towary "
+            "WHERE indeks IN (%1) AND rodzaj || '' IN ('S', 'P') ORDER BY id_w"_s.arg(in),
+            params);
+        while (q.next()) {
+            const QString indeks = q.value(0).toString();
+            if (ingredientOf.contains(indeks)) continue;
+            ingredientOf.insert(indeks, {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                         q.value(5).toString(), q.value(9).toString(), q.value(4).toDouble(),
+                                         q.value(6).toInt(), q.value(7).toInt(), q.value(8).toInt()});
+        }
+    });
+    for (std::vector<ExplodedRow>& rowsOfRecipe : linesOfRecipe)
+        for (ExplodedRow& r : rowsOfRecipe) {
+            const auto it = ingredientOf.constFind(r.indeks_s);
+            if (it == ingredientOf.cend()) continue;
+            r.skod = it->tkod;
+            r.nazwa_s = it->nazwa;
+            r.jm_s = it->jm;
+            r.sstan = it->stan;
+            r.sstany = it->stany;
+            r.stacja1 = it->stacja1;
+            r.stacja2 = it->stacja2;
+            r.tol_doz = it->tol_doz;
+            r.rodzaj_s = it->rodzaj;
+        }
 
     e.products.reserve(byIndeks.size());
     std::size_t rows = 0;
