@@ -31,6 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using bench::companyFile;
+using bench::cpuMs;
 using bench::snapshot;
 using bench::inserts;
 using bench::ms;
@@ -93,12 +94,17 @@ int main(int argc, char** argv) {
     order.zmiana = 1;
     order.lines = dayOrder();
     const production::SavedOrder saved = production::saveNewOrder(order, day);
-    QElapsedTimer te;
-    te.start();
-    const int recipeRows = int(production::explodeOrder(saved.numer).rows.size());
-    const double explosion = ms(te);
+    // The explosion alone, best of three (the first also prepares its statements).
+    int recipeRows = 0;
+    double explosion = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer te;
+        te.start();
+        recipeRows = int(production::explodeOrder(saved.numer).rows.size());
+        explosion = std::min(explosion, ms(te));
+    }
     std::printf("demo bakery (medium): %d finished goods; the day's order %lld: %zu products, %d exploded rows "
-                "(explosion alone %.1f ms)\n",
+                "(explosion alone, best of three: %.1f ms)\n",
                 s.wyroby, static_cast<long long>(saved.numer), order.lines.size(), recipeRows, explosion);
 
     // ---- (a) the stock update -------------------------------------------------------------------
@@ -113,6 +119,7 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer t;
     double update = 1e9;
+    double updateCpu = 1e9;  // processor time of this process: what the other work on the machine does not add
     production::StockUpdateResult r;
     for (int run = 0; run < 3; ++run) {
         if (run > 0) {
@@ -124,8 +131,10 @@ int main(int argc, char** argv) {
             tx.commit();
         }
         t.restart();
+        const double c0 = cpuMs();
         r = production::updateStock(saved.numer, day);
         update = std::min(update, ms(t));
+        updateCpu = std::min(updateCpu, cpuMs() - c0);
     }
     if (!r.posted) {
         std::printf("the stock update found %zu shortages\n", r.shortages.size());
@@ -147,8 +156,8 @@ int main(int argc, char** argv) {
     }
     const bool updateOk = update <= 3 * sqlite;
     std::printf("(a) explosion and stock update: %d ledger rows, best of three %.1f ms; sqlite3 the same rows in one transaction, "
-                "best of three: %.1f ms; ratio %.2f (limit 3)\n",
-                r.rows, update, sqlite, update / sqlite);
+                "best of three: %.1f ms; ratio %.2f (limit 3); processor time of the update %.1f ms\n",
+                r.rows, update, sqlite, update / sqlite, updateCpu);
 
     // ---- (b) the summaries over a month -------------------------------------------------------------
     {

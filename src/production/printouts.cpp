@@ -202,7 +202,8 @@ void writeOrder(print::TextFile& f, OrderPrintout which, const Explosion& e, con
         });
         break;
     case OrderPrintout::ZlecenieCiasto:
-        orderHeader(f, sc, o, day, u"ZLECENIE PRODUKCYJNE"_s, u"/wydruk wg wytwarzanego ciasta/"_s, false);
+        // Its title carries no number: the "regarding" line names the order.
+        orderHeader(f, sc, o, day, u"ZLECENIE PRODUKCYJNE"_s, u"/wydruk wg wytwarzanego ciasta/"_s, true);
         perDough(f, e, [&](int s, const QString& c) {
             std::vector<const ExplodedProduct*> products;
             for (const ExplodedProduct* p : sectionProducts(e, s))

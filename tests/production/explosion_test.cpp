@@ -3,6 +3,7 @@
 #include "production/explosion.h"
 #include "production/printouts.h"
 #include "production_fixture.h"
+#include "store/transaction.h"
 
 using namespace Qt::StringLiterals;
 using namespace production;
@@ -79,6 +80,41 @@ TEST_F(ExplosionTest, ThirdsSummedBeforeTheyAreRounded) {
         explode({{u"00011"_s, {}, {}, 1}, {u"00012"_s, {}, {}, 1}, {u"00013"_s, {}, {}, 1}}));
     ASSERT_EQ(req.size(), 1u);
     EXPECT_DOUBLE_EQ(req[0].produkcja, 1.0);
+}
+
+TEST_F(ExplosionTest, ManyProductsAndOddProductTables) {
+    // More products than one query asks for at once, all made by recipe 1, which also names a
+    // finished good as an ingredient; the flour is listed twice in the product table.
+    std::vector<OrderLine> lines;
+    {
+        store::Transaction tx;
+        for (int i = 0; i < 450; ++i) {
+            const QString indeks = u"1%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+            addProduct({.indeks = indeks, .nr_rec = 1});
+            lines.push_back({indeks, {}, {}, 4});
+        }
+        addProduct({.indeks = u"00100"_s, .rodzaj = u"S"_s, .stan = 7, .nazwa = u"Mąka jeszcze raz"_s});
+        addLine({.nr_rec = 1, .nr_sur = u"00003"_s, .ilosc = 1, .ile_dod = 100});
+        tx.commit();
+    }
+    const Explosion e = explode(lines);
+    ASSERT_EQ(e.products.size(), 450u);
+    ASSERT_EQ(e.rows.size(), 450u * 4);
+    EXPECT_EQ(e.products.back().indeks, u"10449"_s);
+    EXPECT_EQ(e.productOf(e.rows.back()).indeks, u"10449"_s);
+    // The flour with its first row's values, once per recipe line.
+    EXPECT_EQ(e.rows[0].nazwa_s, u"Towar 00100"_s);
+    EXPECT_EQ(e.rows[0].sstan, 100);
+    // A finished good is no ingredient: the line stays, without the ingredient's values.
+    EXPECT_EQ(e.rows[3].indeks_s, u"00003"_s);
+    EXPECT_TRUE(e.rows[3].nazwa_s.isEmpty());
+    EXPECT_TRUE(e.rows[3].rodzaj_s.isEmpty());
+    // 1800 loaves of 40 per 10 kg: 450 kg of flour, not twice that.
+    const auto req = requirementPerIngredient(e);
+    ASSERT_FALSE(req.empty());
+    EXPECT_EQ(req[0].indeks_s, u"00003"_s);
+    EXPECT_EQ(req[1].indeks_s, u"00100"_s);
+    EXPECT_DOUBLE_EQ(req[1].produkcja, 450);
 }
 
 TEST_F(ExplosionTest, NoLinesNoRows) {

@@ -79,6 +79,39 @@ TEST_F(ProductionPrintoutTest, IssuePrintoutOfASemiProductOrder) {
                                test_support::expectedLines(u"production/zpwyd.txt"_s));
 }
 
+TEST_F(ProductionPrintoutTest, SettlementsAndOrderByDough) {
+    // The detailed settlement, the settlement by dough of a semi-product order (parent heading)
+    // and the order by dough, which names the order it belongs to like the other printouts.
+    const struct {
+        OrderPrintout which;
+        const char* ident;
+        const char* file;
+    } cases[] = {
+        {OrderPrintout::Rozliczenie, "", "zpzuz.txt"},
+        {OrderPrintout::RozliczenieCiasto, "ZP nr: 13", "zpzuzc.txt"},
+        {OrderPrintout::ZlecenieCiasto, "", "zpciasto.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test_support::compareLines(printed(c.which, QString::fromUtf8(c.ident)),
+                                   test_support::expectedLines(u"production/"_s + QString::fromLatin1(c.file)));
+    }
+}
+
+TEST_F(ProductionPrintoutTest, SummariesByProductsAndByRawMaterials) {
+    // Both orders of the two days: the loaves summed; the raw materials counted whether printed
+    // on the order or not, a dough row and a per-piece row of one flour kept apart.
+    const struct {
+        Summary kind;
+        const char* file;
+    } cases[] = {{Summary::Products, "produkcjaW.txt"}, {Summary::Materials, "produkcjaS.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test_support::compareLines(produced(summaryProducer(c.kind, kDay, kDay.addDays(1), kDay)),
+                                   test_support::expectedLines(u"production/"_s + QString::fromLatin1(c.file)));
+    }
+}
+
 TEST_F(ProductionPrintoutTest, ShortageList) {
     const std::vector<Shortage> shortages{{u"00100"_s, u"K00100"_s, u"Mąka pszenna"_s, u"kg"_s, 45, 40},
                                           {u"00102"_s, u"DROZDZE"_s, u"Drożdże"_s, u"kg"_s, 1.255, 0}};

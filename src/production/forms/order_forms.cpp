@@ -397,6 +397,8 @@ TForm63::TForm63(QWidget* parent, const OrderHeader& order, const StoredLine& li
         });
     } else {
         third_ = addBarButton(u"Katalog wyrobów"_s, u"katalog"_s, [this] { chooseProduct(); });
+        // "Wybierz wyrób !!!" puts the cursor on the button that opens the list again.
+        bindField(u"indeks"_s, third_);
         QTimer::singleShot(0, this, [this] { chooseProduct(); });
     }
     focusField(u"ilosc"_s);
