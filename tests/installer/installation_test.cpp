@@ -417,7 +417,7 @@ TEST_F(DbaseInstallerTest, TheOldTablesAreImportedIntoTheNewDatabaseAndKeptInBaz
     const auto saved = dbaseFilesOf(store::Paths::bazaback());
     for (const auto& [name, bytes] : old_) {
         ASSERT_TRUE(saved.count(name)) << qPrintable(name);
-        if (name != u"trasytmp.dbf"_s) EXPECT_EQ(saved.at(name), bytes) << qPrintable(name);
+        EXPECT_EQ(saved.at(name), bytes) << qPrintable(name);
     }
     EXPECT_EQ(saved.at(u"firmy.dbf"_s), oldRegister_.at(u"firmy.dbf"_s));
     // A second update goes the ordinary way, from the database this one made.
