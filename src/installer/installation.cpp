@@ -209,8 +209,10 @@ private:
                     store::copyReplacing(fileIn(sourceDir, f), fileIn(dir, f));
         step(renameStep, -1, u"Zastępowanie bazy danych"_s);
         store::replaceFile(fresh, store::databaseFileIn(a, dir));
-        // The old dBase tables (of the company and the register kept in bazaback) go now.
-        for (const QString& f : dbaseFiles(dir)) QFile::remove(fileIn(dir, f));
+        // The dBase tables the rows came from (the company's and the register's are kept in
+        // bazaback) leave the directory now that the new database is in place.
+        if (!dbase.isEmpty())
+            for (const QString& f : dbaseFiles(dir)) QFile::remove(fileIn(dir, f));
     }
 
     void KopiujNowaBazeTemp() {

@@ -10,6 +10,7 @@
 #include "store/connection.h"
 #include "store/catalogue.h"
 #include "store/database_file.h"
+#include "store/dbase.h"
 #include "store/dbf_import.h"
 #include "store/files.h"
 #include "store/paths.h"
@@ -401,6 +402,15 @@ test_support::ChildMode stoppedDbaseInstall("instalacja-dbf-zatrzymana", [](cons
 });
 
 TEST_F(DbaseInstallerTest, TheOldTablesAreImportedIntoTheNewDatabaseAndKeptInBazaback) {
+    // A field the new structure no longer has is dropped.
+    {
+        store::dbase::Writer w(root_.companyDir() + u"/konfig.dbf"_s, {{u"v_bazy"_s, 'C', 10, 0}, {u"stara"_s, 'C', 5, 0}});
+        w.setText(0, u"3.0.6"_s);
+        w.setText(1, u"x"_s);
+        w.appendRecord();
+        w.finish();
+    }
+    old_ = dbaseFilesOf(root_.companyDir());
     std::vector<std::pair<int, int>> gauge;
     Hooks h;
     h.transfer = [&](int done, int tables) { gauge.push_back({done, tables}); };
@@ -408,6 +418,7 @@ TEST_F(DbaseInstallerTest, TheOldTablesAreImportedIntoTheNewDatabaseAndKeptInBaz
     expectInstalled();  // every table's rows, the new column empty, the version, the route template
     EXPECT_EQ(onFile(companyDb(), {u"SELECT nazwa1 FROM kontrah WHERE numer = 7"_s}), QVariantList{u"Sklep Pod Lipą"_s});
     EXPECT_EQ(onFile(registerDb(), {u"SELECT skrot FROM firmy"_s}), QVariantList{u"DEMO"_s});
+    EXPECT_FALSE(hasColumn(companyDb(), u"konfig"_s, u"stara"_s));
     ASSERT_FALSE(gauge.empty());
     EXPECT_EQ(gauge.back().first, gauge.back().second);
     // The old tables left their directories for bazaback only once the new databases were in place.
