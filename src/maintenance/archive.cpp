@@ -238,6 +238,8 @@ void Archiwizuj(const QString& archive, const QString& opis, const ArchiveProgre
     if (!problems.isEmpty())
         throw store::DbError(u"Kopia bazy danych firmy jest uszkodzona - archiwizacja nie została wykonana !!!\n"_s +
                              problems.mid(0, 10).join(QLatin1Char('\n')));
+    // The snapshot is done with: gone before the archive is put on the disk, it is never written there.
+    QFile::remove(snapshot);
     store::syncFile(part);
     store::replaceFile(part, target.absoluteFilePath());
     if (progress) progress(0, static_cast<int>(paths.size()) - 1, {});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <zip.h>
@@ -127,6 +128,7 @@ std::shared_ptr<const DeflatedFile> deflateFile(const QString& file, int level, 
     std::atomic<int> next{0}, done{0};
     std::mutex failure;
     QString error;
+    std::exception_ptr thrown;
 
     const auto work = [&](bool reports) {
         z_stream s{};
@@ -149,7 +151,15 @@ std::shared_ptr<const DeflatedFile> deflateFile(const QString& file, int level, 
             }
             crcs[static_cast<size_t>(i)] = static_cast<quint32>(crc32(0L, data + start, static_cast<uInt>(length)));
             ++done;
-            if (reports && progress) progress(done, pieces);
+            if (!reports || !progress) continue;
+            try {
+                progress(done, pieces);
+            } catch (...) {  // the helpers stop at their next piece and are joined first
+                const std::lock_guard<std::mutex> l(failure);
+                thrown = std::current_exception();
+                next = pieces;
+                break;
+            }
         }
         deflateEnd(&s);
     };
@@ -157,6 +167,7 @@ std::shared_ptr<const DeflatedFile> deflateFile(const QString& file, int level, 
     for (int t = 1; t < std::min(threads, pieces); ++t) helpers.emplace_back(work, false);
     work(true);
     for (std::thread& t : helpers) t.join();
+    if (thrown) std::rethrow_exception(thrown);
     if (!error.isEmpty()) throw store::DbError(u"Plik %1: %2"_s.arg(QDir::toNativeSeparators(file), error));
 
     uLong crc = crc32(0L, Z_NULL, 0);
