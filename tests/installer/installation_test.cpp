@@ -410,6 +410,13 @@ TEST_F(DbaseInstallerTest, TheOldTablesAreImportedIntoTheNewDatabaseAndKeptInBaz
         w.appendRecord();
         w.finish();
     }
+    // A table the new version no longer has is not carried over (and is kept in bazaback).
+    {
+        store::dbase::Writer w(root_.companyDir() + u"/wycofana.dbf"_s, {{u"numer"_s, 'N', 5, 0}});
+        w.setInteger(0, 1);
+        w.appendRecord();
+        w.finish();
+    }
     old_ = dbaseFilesOf(root_.companyDir());
     std::vector<std::pair<int, int>> gauge;
     Hooks h;
@@ -419,6 +426,7 @@ TEST_F(DbaseInstallerTest, TheOldTablesAreImportedIntoTheNewDatabaseAndKeptInBaz
     EXPECT_EQ(onFile(companyDb(), {u"SELECT nazwa1 FROM kontrah WHERE numer = 7"_s}), QVariantList{u"Sklep Pod Lipą"_s});
     EXPECT_EQ(onFile(registerDb(), {u"SELECT skrot FROM firmy"_s}), QVariantList{u"DEMO"_s});
     EXPECT_FALSE(hasColumn(companyDb(), u"konfig"_s, u"stara"_s));
+    EXPECT_FALSE(store::databaseFileTables(companyDb()).contains(u"wycofana"_s));
     ASSERT_FALSE(gauge.empty());
     EXPECT_EQ(gauge.back().first, gauge.back().second);
     // The old tables left their directories for bazaback only once the new databases were in place.
