@@ -42,6 +42,28 @@ double timed(const std::function<void()>& f) {
     return bench::ms(t);
 }
 
+// Processor time of the finished child processes (user + system) in ms.
+double childrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The median wall time of runs, and the mean processor time of one run by the clock given: the
+// machine is shared, so the wall time also holds what other processes took.
+struct Figures {
+    double wall = 0, cpu = 0;
+};
+Figures measured(const std::function<double()>& once, const std::function<double()>& cpuClock, int runs = 5) {
+    if (qEnvironmentVariableIsSet("SZYBKO")) runs = 1;
+    const double before = cpuClock();
+    Figures f;
+    f.wall = median(once, runs);
+    f.cpu = (cpuClock() - before) / runs;
+    return f;
+}
+
 double tool(const QString& program, const QStringList& args) {
     return timed([&] {
         QProcess p;
@@ -73,13 +95,17 @@ int main(int argc, char** argv) {
 
     // Backup against zip of the same files (flat, default compression).
     const QString archive = store::Paths::archiwum() + u"/PIEKARNIA.zip"_s;
-    const double backup = median([&] { return timed([&] { maintenance::Archiwizuj(archive, u"bench"_s); }); });
+    const Figures backup =
+        measured([&] { return timed([&] { maintenance::Archiwizuj(archive, u"bench"_s); }); }, bench::cpuMs);
     const QString zipped = dir.path() + u"/zip.zip"_s;
-    const double zip = median([&] {
-        QFile::remove(zipped);
-        return tool(u"zip"_s, {u"-q"_s, u"-j"_s, zipped, db, company + u"/wersja.txt"_s});
-    });
-    std::printf("backup %.0f ms, zip %.0f ms: %.2fx\n", backup, zip, backup / zip);
+    const Figures zip = measured(
+        [&] {
+            QFile::remove(zipped);
+            return tool(u"zip"_s, {u"-q"_s, u"-j"_s, zipped, db, company + u"/wersja.txt"_s});
+        },
+        childrenCpuMs);
+    std::printf("backup %.0f ms (processor %.0f ms), zip %.0f ms (processor %.0f ms): %.2fx\n", backup.wall, backup.cpu,
+                zip.wall, zip.cpu, backup.wall / zip.wall);
 
     // Restore against unzip -o of the same archive into a directory of its own.
     const double restore = median([&] { return timed([&] { maintenance::Odtworz(archive); }); });

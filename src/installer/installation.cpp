@@ -2,6 +2,7 @@
 
 #include "store/aliases.h"
 #include "store/database_file.h"
+#include "store/dbf_import.h"
 #include "store/errors.h"
 #include "store/paths.h"
 
@@ -19,6 +20,23 @@ const QString kWork = u".instalacja-"_s;
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 QString fileIn(const QString& dir, const QString& name) { return dir + QLatin1Char('/') + name; }
+
+// The files of an installation whose tables were dBase files: the tables with their memo and
+// index files.
+QStringList dbaseFiles(const QString& dir) {
+    return QDir(dir).entryList({u"*.dbf"_s, u"*.dbt"_s, u"*.fpt"_s, u"*.mdx"_s, u"*.ndx"_s, u"*.cdx"_s},
+                               QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The dBase tables of the alias in dir (only: of these tables), with their paths.
+QStringList dbaseTables(store::Alias a, const QString& dir, const QStringList& only = {}) {
+    QStringList out;
+    for (const QString& f : QDir(dir).entryList({u"*.dbf"_s}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const store::Table* t = store::dbfTargetTable(a, f);
+        if (t && (only.isEmpty() || only.contains(t->name))) out << fileIn(dir, f);
+    }
+    return out;
+}
 
 class Run {
 public:
@@ -90,13 +108,23 @@ private:
     void refuseWhenOnlyTheBackupHoldsTheData() {
         for (const auto& [alias, dir] : {std::pair{store::Alias::Tarn, o_.tarn}, {store::Alias::Konfig, o_.konfig}}) {
             const QString live = store::databaseFileIn(alias, dir);
+            if (QFileInfo::exists(live) || !dbaseTables(alias, dir).isEmpty()) continue;
             const QString saved = fileIn(store::Paths::bazaback(), store::databaseFileName(alias));
-            if (!QFileInfo::exists(live) && QFileInfo::exists(saved))
+            if (QFileInfo::exists(saved))
                 throw store::Refusal(
                     u"W katalogu %1 brak bazy danych, a w katalogu kopii %2 jest jej kopia z przerwanej instalacji !!!\r\n"
                     "Przywróć ją (skopiuj plik %3 do katalogu %1) i uruchom instalację ponownie.\r\n"
                     "Instalacja nie została wykonana - niczego nie zmieniono !!!"_s
                         .arg(native(dir), native(store::Paths::bazaback()), native(saved)));
+            // The tables of an older installation, moved to bazaback by an update that did not end.
+            if (!dbaseTables(alias, store::Paths::bazaback()).isEmpty())
+                throw store::Refusal(
+                    u"W katalogu %1 brak bazy danych, a w katalogu kopii %2 są jej tabele (pliki *.dbf) z przerwanej "
+                    "instalacji !!!\r\n"
+                    "Przywróć je (skopiuj pliki *.dbf, *.dbt i *.mdx z katalogu %2 do katalogu %1) i uruchom instalację "
+                    "ponownie.\r\n"
+                    "Instalacja nie została wykonana - niczego nie zmieniono !!!"_s
+                        .arg(native(dir), native(store::Paths::bazaback())));
         }
     }
 
@@ -116,9 +144,16 @@ private:
                 live, fileIn(store::Paths::bazaback(), store::databaseFileName(a)),
                 u"%1 %2 jest uszkodzona - instalacja nie została wykonana, niczego nie zmieniono !!!"_s.arg(what, native(live)));
         };
+        // The tables of an installation that kept them as dBase files are copied as they are;
+        // they leave their directory only when the new database is in place.
+        const auto copyDbase = [](const QString& dir) {
+            for (const QString& f : dbaseFiles(dir)) store::copyReplacing(fileIn(dir, f), fileIn(store::Paths::bazaback(), f));
+        };
         if (o_.server) {
             save(store::Alias::Tarn, o_.tarn, u"Baza danych firmy"_s);
+            copyDbase(o_.tarn);
             save(store::Alias::Konfig, o_.konfig, u"Baza rejestru firm"_s);
+            copyDbase(o_.konfig);
         }
         // The scratch database's route template goes along with the update.
         save(store::Alias::Tarntmp, o_.tarntmp, u"Baza tymczasowa"_s);
@@ -148,9 +183,14 @@ private:
             mark.push_back({u"INSERT INTO tarn.konfig (v_bazy) SELECT :v WHERE NOT EXISTS (SELECT 1 FROM tarn.konfig)"_s,
                             {{u":v"_s, version}}});
         }
+        // The rows of an installation whose tables are dBase files come from those files, which
+        // stay where they are until the new database has replaced them.
+        const QStringList dbase = QFileInfo::exists(saved) ? QStringList() : dbaseTables(a, dir, only);
         try {
             if (QFileInfo::exists(saved))
                 store::transferRows(a, fresh, saved, mark, h_.transfer, only);
+            else if (!dbase.isEmpty())
+                store::importDbfIntoFile(a, fresh, dbase, mark, h_.transfer);
             else if (!mark.empty())
                 store::transferRows(a, fresh, {}, mark);
         } catch (const store::DbError& e) {
@@ -169,6 +209,10 @@ private:
                     store::copyReplacing(fileIn(sourceDir, f), fileIn(dir, f));
         step(renameStep, -1, u"Zastępowanie bazy danych"_s);
         store::replaceFile(fresh, store::databaseFileIn(a, dir));
+        // The dBase tables the rows came from (the company's and the register's are kept in
+        // bazaback) leave the directory now that the new database is in place.
+        if (!dbase.isEmpty())
+            for (const QString& f : dbaseFiles(dir)) QFile::remove(fileIn(dir, f));
     }
 
     void KopiujNowaBazeTemp() {
@@ -179,6 +223,22 @@ private:
                 store::copyReplacing(fileIn(temp, f), fileIn(o_.tarntmp, f));
         if (QFileInfo::exists(store::databaseFileIn(store::Alias::Tarntmp, temp)))
             replaceDatabase(store::Alias::Tarntmp, o_.tarntmp, temp, {}, 10, {u"trasytmp"_s});
+        refreshPristineScratch(temp);
+    }
+
+    // The pristine scratch tables that the program renews its scratch directory from (the
+    // installation's install/temp) follow the version installed: from a source elsewhere (a
+    // disc, a download) they take the source's files, each replaced whole, and lose the files the
+    // new version no longer has. A source that is install itself is already in place.
+    void refreshPristineScratch(const QString& temp) {
+        const QString pristine = store::Paths::installTemp();
+        mkpath(pristine);
+        if (QFileInfo(temp).canonicalFilePath() == QFileInfo(pristine).canonicalFilePath()) return;
+        const QStringList fresh = QDir(temp).entryList(QDir::Files);
+        for (const QString& f : fresh)
+            if (!f.startsWith(QLatin1Char('.'))) store::copyReplacing(fileIn(temp, f), fileIn(pristine, f));
+        for (const QString& f : QDir(pristine).entryList(QDir::Files | QDir::Hidden))
+            if (!fresh.contains(f)) QFile::remove(fileIn(pristine, f));
     }
 
     void KopiujBin() {

@@ -1,5 +1,6 @@
 #include "maintenance/archive.h"
 
+#include "maintenance/deflate.h"
 #include "base/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <future>
 #include <memory>
+#include <thread>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -166,8 +168,8 @@ void Archiwizuj(const QString& archive, const QString& opis, const ArchiveProgre
     QTemporaryDir work(targetDir + QLatin1Char('/') + kBackupWork + u"XXXXXX"_s);
     if (!work.isValid())
         throw store::DbError(u"Nie można utworzyć katalogu w %1: %2"_s.arg(native(targetDir), work.errorString()));
-    // The snapshot is checked on a thread of its own while it is packed; the archive takes its
-    // name only when the check found it whole.
+    // The snapshot is checked on a thread of its own while it is deflated on the others; the
+    // archive takes its name only when the check found it whole.
     const QString snapshot = work.filePath(dbName());
     store::copyAttached(store::Alias::Tarn, snapshot);
     std::future<QStringList> check = std::async(std::launch::async, [snapshot] {
@@ -179,25 +181,32 @@ void Archiwizuj(const QString& archive, const QString& opis, const ArchiveProgre
             if (f.valid()) f.wait();
         }
     } joined{check};
+    QStringList paths;
+    for (const QString& f : files) paths << dir + QLatin1Char('/') + f;
+    const int dbAt = static_cast<int>(files.indexOf(dbName()));
+    // Level 6, as zip itself packs: the best compression takes many times longer on a database
+    // for a few per cent of size.
+    constexpr int kLevel = 6;
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const auto deflated = deflateFile(snapshot, kLevel, threads, [&](int, int) {
+        if (progress) progress(dbAt, static_cast<int>(paths.size()) - 1, paths.at(dbAt));
+    });
 
     const QString part = work.filePath(u"archiwum.zip"_s);
     int err = 0;
     Zip z(zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_EXCL, &err));
     if (!z) throw store::DbError(u"Nie można utworzyć archiwum %1 (%2)"_s.arg(native(part), zipOpenError(err)));
-    QStringList paths;
     for (const QString& f : files) {
         const QString from = f == dbName() ? snapshot : dir + QLatin1Char('/') + f;
-        paths << dir + QLatin1Char('/') + f;
-        zip_source_t* src = zip_source_file(z.get(), QFile::encodeName(from).constData(), 0, -1);
+        zip_source_t* src = f == dbName() ? deflatedSource(z.get(), deflated)
+                                          : zip_source_file(z.get(), QFile::encodeName(from).constData(), 0, -1);
         if (!src) throw store::DbError(u"Nie można odczytać pliku %1: %2"_s.arg(native(from), QString::fromUtf8(zip_strerror(z.get()))));
         const zip_int64_t at = zip_file_add(z.get(), f.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         if (at < 0) {
             zip_source_free(src);
             throw store::DbError(u"Nie można dodać pliku %1: %2"_s.arg(native(from), QString::fromUtf8(zip_strerror(z.get()))));
         }
-        // Level 6, as zip itself packs: libzip's own default, the best compression, takes many
-        // times longer on a database for a few per cent of size.
-        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, kLevel);
         if (f == dbName()) {
             const QByteArray c = originComment(s.firma.trimmed(), s.rok).toUtf8();
             zip_file_set_comment(z.get(), static_cast<zip_uint64_t>(at), c.constData(), static_cast<zip_uint16_t>(c.size()),
@@ -229,6 +238,8 @@ void Archiwizuj(const QString& archive, const QString& opis, const ArchiveProgre
     if (!problems.isEmpty())
         throw store::DbError(u"Kopia bazy danych firmy jest uszkodzona - archiwizacja nie została wykonana !!!\n"_s +
                              problems.mid(0, 10).join(QLatin1Char('\n')));
+    // The snapshot is done with: gone before the archive is put on the disk, it is never written there.
+    QFile::remove(snapshot);
     store::syncFile(part);
     store::replaceFile(part, target.absoluteFilePath());
     if (progress) progress(0, static_cast<int>(paths.size()) - 1, {});

@@ -2,8 +2,9 @@
 // Backup of the open company database into one ZIP archive and its restore.
 //
 // Backup (Archiwizuj): the files of the year directory go into the archive as flat entries named
-// as the files; the database itself is a checked snapshot of the open database (VACUUM INTO and
-// integrity_check), never the live file, and the engine's journal files stay out. The archive is
+// as the files; the database itself is a checked snapshot of the open database (the engine's
+// online backup, checked with integrity_check while it is deflated on the other threads), never
+// the live file, and the engine's journal files stay out. The archive is
 // written under a temporary name beside the target, closed, opened again and every entry read
 // back (the CRC of each is checked), and only then renamed over the target - so a backup that
 // fails leaves an earlier archive of the same name whole.

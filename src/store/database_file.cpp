@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <sqlite3.h>
 #include <filesystem>
 #include <system_error>
 
@@ -144,7 +145,40 @@ void copyReplacing(const QString& from, const QString& to) {
 }
 
 void copyAttached(Alias a, const QString& file) {
-    exec(u"VACUUM %1 INTO :plik"_s.arg(aliasName(a)), {{u":plik"_s, file}});
+    // The engine's online backup copies the pages as they are, under one read lock of the
+    // source for the whole copy (so the copy is of one moment even while another workstation
+    // writes); VACUUM INTO would rebuild every table and index on the way.
+    if (!Db::isAttached(a)) throw DbError(u"Baza %1 nie jest otwarta"_s.arg(aliasName(a)));
+    if (QFileInfo::exists(file)) throw DbError(u"Plik %1 już istnieje"_s.arg(native(file)));
+    sqlite3* source = Db::handle();
+    sqlite3* copy = nullptr;
+    const auto fail = [&](const QString& why) {
+        if (copy) sqlite3_close(copy);
+        QFile::remove(file);
+        throw DbError(u"Nie można skopiować bazy %1 do pliku %2: %3"_s.arg(aliasName(a), native(file), why));
+    };
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        fail(QString::fromUtf8(copy ? sqlite3_errmsg(copy) : "brak pamięci"));
+    // A work file checked before use: no journal of its own is needed while it is written.
+    sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    const QByteArray schema = aliasName(a).toUtf8();
+    sqlite3_backup* b = sqlite3_backup_init(copy, "main", source, schema.constData());
+    if (!b) fail(QString::fromUtf8(sqlite3_errmsg(copy)));
+    int rc = SQLITE_OK;
+    for (int tries = 0; (rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED; ++tries) {
+        if (tries >= 150) break;  // the busy time of the connection: about 15 s
+        sqlite3_sleep(100);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        fail(rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                 ? u"Baza danych jest zajęta przez inne stanowisko - spróbuj ponownie za chwilę !!!"_s
+                 : QString::fromUtf8(sqlite3_errstr(rc)));
+    if (sqlite3_close(copy) != SQLITE_OK) {
+        copy = nullptr;
+        fail(u"nie można zamknąć kopii"_s);
+    }
 }
 
 void snapshotDatabaseFile(const QString& from, const QString& to, const QString& damaged) {

@@ -40,7 +40,7 @@ void linkOrCopy(const QString& from, const QString& to);
 void copyReplacing(const QString& from, const QString& to);
 
 // Writes a consistent copy of the attached database of the alias into file (which must not
-// exist) with VACUUM INTO; the copy is not checked yet (databaseFileProblems does that, and may
+// exist) with the engine's online backup (the pages of one moment); the copy is not checked yet (databaseFileProblems does that, and may
 // run on another thread meanwhile). Throws DbError.
 void copyAttached(Alias a, const QString& file);
 

@@ -1,12 +1,18 @@
 #include "store/dbf_import.h"
 
 #include "store/catalogue.h"
+#include "store/collation.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -344,6 +350,85 @@ DbfImportResult importDbf(const QString& file, Alias alias, const DbfImportOptio
     return importDbf(file, *t, options);
 }
 
+namespace {
+
+// The rows of file appended to target in the schema of the connection db; no transaction of its
+// own (the caller's holds every statement), result filled as the rows go in.
+void appendRows(sqlite3* db, const QString& schema, const QString& file, const Table& target,
+                const DbfImportOptions& options, DbfImportResult& result) {
+    dbase::Reader reader(file, options.codePage);
+    DbfColumnMapping map(reader, target);
+    result.dropped = map.dropped();
+    result.missing = map.missing();
+
+    QStringList cols, params;
+    for (size_t i = 0; i < map.size(); ++i) {
+        cols << quoted(map.column(i).name);
+        params << u"?%1"_s.arg(i + 1);
+    }
+    const QString sql = u"INSERT INTO %1.%2 (%3) VALUES (%4)"_s
+                            .arg(schema, quoted(target.name), cols.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    // A large file: more cache, and the plain (not unique) indexes of the table dropped and
+    // built again after the rows are in, inside the same transaction - a sorted build is
+    // many times faster than inserting into them row by row. Unique indexes stay, so that a
+    // duplicate is refused at its own record.
+    const bool bulk = reader.recordCount() >= kBulkRecords;
+    std::optional<CacheSize> cache;
+    if (bulk) cache.emplace(db, schema, 65536);
+    QStringList rebuild;
+    if (bulk) {
+        Statement ix(db, u"SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND "
+                         "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL AND sql NOT LIKE 'CREATE UNIQUE%'"_s
+                             .arg(schema));
+        const QByteArray name = target.name.toUtf8();
+        sqlite3_bind_text(ix.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        QStringList drop;
+        while (sqlite3_step(ix.get()) == SQLITE_ROW) {
+            drop << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ix.get(), 0)));
+            QString ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ix.get(), 1)));
+            // The stored text names the index without its schema: put the schema back.
+            static const QRegularExpression head(u"^CREATE\\s+INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+            ddl.replace(head, u"CREATE INDEX %1."_s.arg(schema));
+            rebuild << ddl;
+        }
+        for (const QString& n : drop) simple(db, u"DROP INDEX %1.%2"_s.arg(schema, quoted(n)));
+    }
+    {
+        Statement st(db, sql);
+        sqlite3_stmt* s = st.get();
+        const int n = static_cast<int>(map.size());
+        while (reader.next()) {
+            for (int i = 0; i < n; ++i) {
+                const Cell c = map.convert(reader, static_cast<size_t>(i));
+                int rc = SQLITE_OK;
+                switch (c.kind) {
+                case Cell::Kind::Null: rc = sqlite3_bind_null(s, i + 1); break;
+                case Cell::Kind::Integer: rc = sqlite3_bind_int64(s, i + 1, c.integer); break;
+                case Cell::Kind::Real: rc = sqlite3_bind_double(s, i + 1, c.real); break;
+                case Cell::Kind::Text:
+                    rc = sqlite3_bind_text(s, i + 1, c.text.data(), static_cast<int>(c.text.size()), SQLITE_STATIC);
+                    break;
+                }
+                if (rc != SQLITE_OK) st.fail();
+            }
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                try {
+                    st.fail();
+                } catch (const DbError& e) {
+                    throw DbError(u"Plik %1, rekord %2: %3"_s.arg(reader.fileName()).arg(reader.recordNumber()).arg(e.message()),
+                                  e.sql());
+                }
+            }
+            sqlite3_reset(s);
+            ++result.rows;
+        }
+    }
+    for (const QString& ddl : rebuild) simple(db, ddl);
+}
+
+}  // namespace
+
 DbfImportResult importDbf(const QString& file, const Table& target, const DbfImportOptions& options) {
     DbfImportResult result;
     result.file = QDir::toNativeSeparators(file);
@@ -351,82 +436,9 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
     try {
         if (!Db::isAttached(target.alias))
             throw DbError(u"Baza %1 nie jest otwarta"_s.arg(aliasName(target.alias)));
-        dbase::Reader reader(file, options.codePage);
-        DbfColumnMapping map(reader, target);
-        result.dropped = map.dropped();
-        result.missing = map.missing();
-
-        QStringList cols, params;
-        for (size_t i = 0; i < map.size(); ++i) {
-            cols << quoted(map.column(i).name);
-            params << u"?%1"_s.arg(i + 1);
-        }
-        const QString sql = u"INSERT INTO %1.%2 (%3) VALUES (%4)"_s
-                                .arg(aliasName(target.alias), quoted(target.name), cols.join(QLatin1Char(',')),
-                                     params.join(QLatin1Char(',')));
         sqlite3* db = engine();
-        const QString schema = aliasName(target.alias);
-        // A large file: more cache, and the plain (not unique) indexes of the table dropped and
-        // built again after the rows are in, inside the same transaction - a sorted build is
-        // many times faster than inserting into them row by row. Unique indexes stay, so that a
-        // duplicate is refused at its own record.
-        const bool bulk = reader.recordCount() >= kBulkRecords;
-        std::optional<CacheSize> cache;
-        if (bulk) cache.emplace(db, schema, 65536);
         Transaction tx;
-        QStringList rebuild;
-        if (bulk) {
-            Statement ix(db, u"SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND "
-                                            "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL AND sql NOT LIKE 'CREATE UNIQUE%'"_s
-                                 .arg(schema));
-            const QByteArray name = target.name.toUtf8();
-            sqlite3_bind_text(ix.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-            QStringList drop;
-            while (sqlite3_step(ix.get()) == SQLITE_ROW) {
-                drop << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ix.get(), 0)));
-                QString ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ix.get(), 1)));
-                // The stored text names the index without its schema: put the schema back.
-                static const QRegularExpression head(u"^CREATE\\s+INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"_s,
-                                                     QRegularExpression::CaseInsensitiveOption);
-                ddl.replace(head, u"CREATE INDEX %1."_s.arg(schema));
-                rebuild << ddl;
-            }
-            for (const QString& n : drop) simple(db, u"DROP INDEX %1.%2"_s.arg(schema, quoted(n)));
-        }
-        {
-            Statement st(db, sql);
-            sqlite3_stmt* s = st.get();
-            const int n = static_cast<int>(map.size());
-            while (reader.next()) {
-                for (int i = 0; i < n; ++i) {
-                    const Cell c = map.convert(reader, static_cast<size_t>(i));
-                    int rc = SQLITE_OK;
-                    switch (c.kind) {
-                    case Cell::Kind::Null: rc = sqlite3_bind_null(s, i + 1); break;
-                    case Cell::Kind::Integer: rc = sqlite3_bind_int64(s, i + 1, c.integer); break;
-                    case Cell::Kind::Real: rc = sqlite3_bind_double(s, i + 1, c.real); break;
-                    case Cell::Kind::Text:
-                        rc = sqlite3_bind_text(s, i + 1, c.text.data(), static_cast<int>(c.text.size()), SQLITE_STATIC);
-                        break;
-                    }
-                    if (rc != SQLITE_OK) st.fail();
-                }
-                if (sqlite3_step(s) != SQLITE_DONE) {
-                    try {
-                        st.fail();
-                    } catch (const DbError& e) {
-                        throw DbError(u"Plik %1, rekord %2: %3"_s
-                                          .arg(reader.fileName())
-                                          .arg(reader.recordNumber())
-                                          .arg(e.message()),
-                                      e.sql());
-                    }
-                }
-                sqlite3_reset(s);
-                ++result.rows;
-            }
-        }
-        for (const QString& ddl : rebuild) simple(db, ddl);
+        appendRows(db, aliasName(target.alias), file, target, options, result);
         tx.commit();
     } catch (const DbError& e) {
         throw DbError(e.message() + u"\nImport pliku %1 przerwany - nie dodano z niego żadnego wiersza !!!"_s
@@ -434,6 +446,89 @@ DbfImportResult importDbf(const QString& file, const Table& target, const DbfImp
                       e.sql());
     }
     return result;
+}
+
+std::vector<DbfImportResult> importDbfIntoFile(Alias alias, const QString& target, const QStringList& files,
+                                               const std::vector<std::pair<QString, QVariantMap>>& statements,
+                                               const std::function<void(int, int)>& progress) {
+    const QString name = u"rogal_import_dbf_"_s + QUuid::createUuid().toString(QUuid::Id128);
+    const QString schema = aliasName(alias);
+    std::vector<DbfImportResult> out;
+    {
+        QSqlDatabase conn = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        conn.setDatabaseName(u":memory:"_s);
+        conn.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=15000"_s);
+        const auto closeConnection = [&] {
+            conn.close();
+            conn = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        };
+        try {
+            if (!conn.open()) throw DbError(conn.lastError().text());
+            const QVariant h = conn.driver()->handle();
+            if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw DbError(u"Brak połączenia z bazą danych"_s);
+            sqlite3* db = *static_cast<sqlite3* const*>(h.data());
+            registerPolishCollation(db);
+            QSqlQuery q(conn);
+            const auto run = [&](const QString& sql, const QVariantMap& params = {}) {
+                q.prepare(sql);
+                for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(it.key(), it.value());
+                if (!q.exec()) throw DbError(q.lastError().text(), sql);
+            };
+            run(u"ATTACH DATABASE :plik AS "_s + schema, {{u":plik"_s, target}});
+            run(u"PRAGMA %1.journal_mode=DELETE"_s.arg(schema));
+            run(u"PRAGMA %1.synchronous=FULL"_s.arg(schema));
+
+            // Each file's catalogue table, cut to the columns the target database has.
+            struct Job {
+                QString file;
+                Table table;
+            };
+            std::vector<Job> jobs;
+            for (const QString& f : files) {
+                const Table* t = dbfTargetTable(alias, f);
+                if (!t) continue;
+                QStringList present;
+                run(u"SELECT name FROM pragma_table_info(:t, :s)"_s, {{u":t"_s, t->name}, {u":s"_s, schema}});
+                while (q.next()) present << q.value(0).toString();
+                if (present.isEmpty()) continue;  // a table the new database no longer has
+                Table cut = *t;
+                std::erase_if(cut.columns, [&](const Column& c) { return !present.contains(c.name, Qt::CaseInsensitive); });
+                jobs.push_back({f, std::move(cut)});
+            }
+
+            run(u"BEGIN IMMEDIATE"_s);
+            try {
+                for (size_t i = 0; i < jobs.size(); ++i) {
+                    const Job& j = jobs[i];
+                    DbfImportResult r;
+                    r.file = QDir::toNativeSeparators(j.file);
+                    r.table = j.table.qualified();
+                    try {
+                        run(u"DELETE FROM %1.%2"_s.arg(schema, quoted(j.table.name)));
+                        appendRows(db, schema, j.file, j.table, {}, r);
+                        run(u"SELECT COUNT(*) FROM %1.%2"_s.arg(schema, quoted(j.table.name)));
+                        if (!q.next() || q.value(0).toLongLong() != r.rows)
+                            throw DbError(u"Tabela %1 nie została przeniesiona w całości"_s.arg(j.table.name));
+                    } catch (const DbError& e) {
+                        throw DbError(e.message() + u"\nPlik %1 nie został przeniesiony"_s.arg(r.file), e.sql());
+                    }
+                    out.push_back(std::move(r));
+                    if (progress) progress(static_cast<int>(i) + 1, static_cast<int>(jobs.size()));
+                }
+                for (const auto& [sql, params] : statements) run(sql, params);
+                run(u"COMMIT"_s);
+            } catch (...) {
+                QSqlQuery(conn).exec(u"ROLLBACK"_s);
+                throw;
+            }
+        } catch (...) {
+            closeConnection();
+            throw;
+        }
+        closeConnection();
+    }
+    return out;
 }
 
 // ---- export ----

@@ -18,9 +18,13 @@
 #include "store/dbase.h"
 #include "store/schema.h"
 
+#include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace store {
 
@@ -44,6 +48,18 @@ const Table* dbfTargetTable(Alias alias, const QString& file);
 DbfImportResult importDbf(const QString& file, const Table& target, const DbfImportOptions& options = {});
 // The same into the catalogue table named by the file (dbfTargetTable).
 DbfImportResult importDbf(const QString& file, Alias alias, const DbfImportOptions& options = {});
+
+// The rows of an old installation's dBase tables moved into the database file `target` (a new
+// blank database of the alias, attached on a connection of its own under the alias's name), in
+// one transaction: each file goes into the catalogue table of its name (a file without a table
+// in the catalogue and in the target is left out), whose rows it replaces, columns matched as
+// in importDbf (the catalogue's columns the target lacks are left out too); every table's row
+// count is checked against the file's live records. `statements` run in the same transaction
+// after the rows; progress(done, tables) after each table. Throws DbError naming the file, and
+// the target is then as it was.
+std::vector<DbfImportResult> importDbfIntoFile(Alias alias, const QString& target, const QStringList& files,
+                                               const std::vector<std::pair<QString, QVariantMap>>& statements = {},
+                                               const std::function<void(int done, int tables)>& progress = {});
 
 struct DbfExportResult {
     QString file;

@@ -8,7 +8,10 @@
 
 #include "store/aliases.h"
 #include "store/connection.h"
+#include "store/catalogue.h"
 #include "store/database_file.h"
+#include "store/dbase.h"
+#include "store/dbf_import.h"
 #include "store/files.h"
 #include "store/paths.h"
 #include "support/child.h"
@@ -303,6 +306,207 @@ TEST_F(InstallerTest, TheWindowChecksTheSourceShowsTheAliasesAndInstalls) {
     EXPECT_LE(w.height(), 690);
     TFormaInstalator::setMessageSink({});
     expectInstalled();
+}
+
+TEST_F(InstallerTest, ThePristineScratchTablesFollowTheVersionInstalled) {
+    // The new version's scratch database has a new column; install/temp still holds the old one
+    // and a file the new version no longer has.
+    const QString pristine = store::databaseFileIn(store::Alias::Tarntmp, store::Paths::installTemp());
+    const QString sourceTemp = store::databaseFileIn(store::Alias::Tarntmp, source_ + u"/temp"_s);
+    onFile(sourceTemp, {u"ALTER TABLE trasytmp ADD COLUMN nowa_tmp TEXT"_s});
+    write(store::Paths::installTemp() + u"/stary.tmp"_s, "stary");
+    write(source_ + u"/temp/nowy.tmp"_s, "nowy");
+    ASSERT_FALSE(hasColumn(pristine, u"trasytmp"_s, u"nowa_tmp"_s));
+
+    Options client = defaultOptions(source_);
+    client.server = false;  // every workstation renews its scratch tables from install/temp
+    Instaluj(client);
+    EXPECT_EQ(contents(pristine), contents(sourceTemp));
+    EXPECT_EQ(contents(store::Paths::installTemp() + u"/nowy.tmp"_s), "nowy");
+    EXPECT_FALSE(QFileInfo::exists(store::Paths::installTemp() + u"/stary.tmp"_s));
+    // The route template stays in the scratch directory, not in the pristine copy.
+    EXPECT_EQ(onFile(pristine, {u"SELECT COUNT(*) FROM trasytmp"_s}), QVariantList{0});
+    EXPECT_EQ(onFile(scratch(), {u"SELECT kierowca FROM trasytmp"_s}), QVariantList{12});
+    EXPECT_TRUE(hasColumn(scratch(), u"trasytmp"_s, u"nowa_tmp"_s));
+
+    // Installing from install itself leaves its files as they are.
+    write(store::Paths::install() + u"/wersja.txt"_s, "9.9.10\r\n");
+    const QByteArray before = contents(pristine);
+    Instaluj(defaultOptions(store::Paths::install()));
+    EXPECT_EQ(contents(pristine), before);
+    EXPECT_EQ(contents(store::Paths::installTemp() + u"/nowy.tmp"_s), "nowy");
+}
+
+// The same installation as the program before this one kept it: the tables of the company and
+// of the register, and the route template, as dBase files, with no database file of this program.
+class DbaseInstallerTest : public InstallerTest {
+protected:
+    void SetUp() override {
+        InstallerTest::SetUp();
+        if (HasFatalFailure()) return;
+        store::Db::open(true);
+        for (const store::Table* t : store::tablesOf(store::Alias::Tarn))
+            store::exportDbf(*t, root_.companyDir() + QLatin1Char('/') +
+                                     (t->name == u"towary"_s ? u"TOWARY.DBF"_s : t->name + u".dbf"_s));
+        store::exportDbf(store::Alias::Konfig, u"firmy"_s, konfigDir() + u"/firmy.dbf"_s);
+        store::exportDbf(store::Alias::Tarntmp, u"trasytmp"_s, store::Paths::bazatmp() + u"/trasytmp.dbf"_s);
+        store::Db::shutdown();
+        for (const QString& f : {companyDb(), registerDb(), scratch()}) ASSERT_TRUE(QFile::remove(f));
+        old_ = dbaseFilesOf(root_.companyDir());
+        oldRegister_ = dbaseFilesOf(konfigDir());
+        ASSERT_GT(old_.size(), 20u);
+    }
+    QString konfigDir() const { return store::Aliases::path(store::Alias::Konfig); }
+    static std::map<QString, QByteArray> dbaseFilesOf(const QString& dir) {
+        std::map<QString, QByteArray> out;
+        for (const QString& f : QDir(dir).entryList({u"*.dbf"_s, u"*.dbt"_s}, QDir::Files))
+            out[f] = contents(dir + QLatin1Char('/') + f);
+        return out;
+    }
+    // The company's and the register's data are each either the old dBase tables untouched
+    // (and no new database) or the new database with every row.
+    void expectOldOrNew(const QString& when) {
+        if (QFileInfo::exists(companyDb())) {
+            EXPECT_TRUE(store::databaseFileProblems(companyDb()).isEmpty()) << qPrintable(when);
+            EXPECT_EQ(rowCounts(companyDb()), before_) << qPrintable(when);
+        } else {
+            EXPECT_EQ(dbaseFilesOf(root_.companyDir()), old_) << qPrintable(when);
+        }
+        if (QFileInfo::exists(registerDb()))
+            EXPECT_EQ(onFile(registerDb(), {u"SELECT COUNT(*) FROM firmy"_s}).value(0).toInt(), 1) << qPrintable(when);
+        else
+            EXPECT_EQ(dbaseFilesOf(konfigDir()), oldRegister_) << qPrintable(when);
+    }
+    std::map<QString, QByteArray> old_, oldRegister_;
+};
+
+// A dBase installation's update stopped while its rows are moved (after `table` tables) or at a step.
+test_support::ChildMode stoppedDbaseInstall("instalacja-dbf-zatrzymana", [](const QStringList& args) {
+    store::Paths::setRoot(args.value(0));
+    const auto stop = [] {
+        std::fputs("zatrzymany\n", stdout);
+        std::fflush(stdout);
+        for (;;) QThread::sleep(1);
+    };
+    Hooks h;
+    if (args.value(2) == u"tabela"_s)
+        h.transfer = [&](int done, int) {
+            if (done == args.value(3).toInt()) stop();
+        };
+    else
+        h.step = [&](int step) {
+            if (step == args.value(3).toInt()) stop();
+        };
+    Instaluj(defaultOptions(args.value(1)), h);
+    return 0;
+});
+
+TEST_F(DbaseInstallerTest, TheOldTablesAreImportedIntoTheNewDatabaseAndKeptInBazaback) {
+    // A field the new structure no longer has is dropped.
+    {
+        store::dbase::Writer w(root_.companyDir() + u"/konfig.dbf"_s, {{u"v_bazy"_s, 'C', 10, 0}, {u"stara"_s, 'C', 5, 0}});
+        w.setText(0, u"3.0.6"_s);
+        w.setText(1, u"x"_s);
+        w.appendRecord();
+        w.finish();
+    }
+    // A table the new version no longer has is not carried over (and is kept in bazaback).
+    {
+        store::dbase::Writer w(root_.companyDir() + u"/wycofana.dbf"_s, {{u"numer"_s, 'N', 5, 0}});
+        w.setInteger(0, 1);
+        w.appendRecord();
+        w.finish();
+    }
+    old_ = dbaseFilesOf(root_.companyDir());
+    std::vector<std::pair<int, int>> gauge;
+    Hooks h;
+    h.transfer = [&](int done, int tables) { gauge.push_back({done, tables}); };
+    Instaluj(defaultOptions(source_), h);
+    expectInstalled();  // every table's rows, the new column empty, the version, the route template
+    EXPECT_EQ(onFile(companyDb(), {u"SELECT nazwa1 FROM kontrah WHERE numer = 7"_s}), QVariantList{u"Sklep Pod Lipą"_s});
+    EXPECT_EQ(onFile(registerDb(), {u"SELECT skrot FROM firmy"_s}), QVariantList{u"DEMO"_s});
+    EXPECT_FALSE(hasColumn(companyDb(), u"konfig"_s, u"stara"_s));
+    EXPECT_FALSE(store::databaseFileTables(companyDb()).contains(u"wycofana"_s));
+    ASSERT_FALSE(gauge.empty());
+    EXPECT_EQ(gauge.back().first, gauge.back().second);
+    // The old tables left their directories for bazaback only once the new databases were in place.
+    EXPECT_TRUE(dbaseFilesOf(root_.companyDir()).empty());
+    EXPECT_TRUE(dbaseFilesOf(konfigDir()).empty());
+    EXPECT_TRUE(dbaseFilesOf(store::Paths::bazatmp()).empty());
+    const auto saved = dbaseFilesOf(store::Paths::bazaback());
+    for (const auto& [name, bytes] : old_) {
+        ASSERT_TRUE(saved.count(name)) << qPrintable(name);
+        EXPECT_EQ(saved.at(name), bytes) << qPrintable(name);
+    }
+    EXPECT_EQ(saved.at(u"firmy.dbf"_s), oldRegister_.at(u"firmy.dbf"_s));
+    // A second update goes the ordinary way, from the database this one made.
+    Instaluj(defaultOptions(source_));
+    expectInstalled();
+}
+
+TEST_F(DbaseInstallerTest, AFileThatDoesNotReadStopsTheUpdateWithTheOldTablesInPlace) {
+    // The last record of a table cut off: the file is shorter than its header says.
+    const QString towary = root_.companyDir() + u"/TOWARY.DBF"_s;
+    QFile f(towary);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() - 40));
+    f.close();
+    old_ = dbaseFilesOf(root_.companyDir());
+    try {
+        Instaluj(defaultOptions(source_));
+        ADD_FAILURE() << "installed";
+    } catch (const store::DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"stara baza pozostała bez zmian"_s)) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(u"TOWARY.DBF"_s)) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(QFileInfo::exists(companyDb()));
+    EXPECT_EQ(dbaseFilesOf(root_.companyDir()), old_);
+    EXPECT_TRUE(QDir(root_.companyDir()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(DbaseInstallerTest, ARunKilledWhileTheRowsMoveOrAtAStepLeavesTheOldTablesAndTheNextRunSucceeds) {
+    const auto backToDbase = [&] {
+        for (const QString& f : {companyDb(), registerDb(), scratch()}) QFile::remove(f);
+        for (const auto& [name, bytes] : old_) write(root_.companyDir() + QLatin1Char('/') + name, bytes);
+        for (const auto& [name, bytes] : oldRegister_) write(konfigDir() + QLatin1Char('/') + name, bytes);
+    };
+    const auto scratchTemplate = contents(store::Paths::bazatmp() + u"/trasytmp.dbf"_s);
+    const std::vector<std::pair<QString, int>> stops = {{u"tabela"_s, 1}, {u"tabela"_s, 3}, {u"krok"_s, 5},
+                                                         {u"krok"_s, 6}, {u"krok"_s, 7}, {u"krok"_s, 8}, {u"krok"_s, 10}};
+    for (const auto& [kind, at] : stops) {
+        const QString when = kind + QLatin1Char(' ') + QString::number(at);
+        SCOPED_TRACE(when.toStdString());
+        QProcess child;
+        test_support::startChild(child, u"instalacja-dbf-zatrzymana"_s, {root_.root(), source_, kind, QString::number(at)});
+        ASSERT_TRUE(child.waitForReadyRead(30000));
+        ASSERT_EQ(child.readLine().trimmed(), QByteArray("zatrzymany"));
+        child.kill();
+        child.waitForFinished();
+        expectOldOrNew(when);
+        EXPECT_EQ(QFileInfo::exists(companyDb()), kind == u"krok"_s && at > 6);
+        Instaluj(defaultOptions(source_));
+        expectInstalled();
+        backToDbase();
+        write(store::Paths::bazatmp() + u"/trasytmp.dbf"_s, scratchTemplate);
+    }
+}
+
+TEST_F(DbaseInstallerTest, OldTablesLeftOnlyInBazabackAreNotOverwritten) {
+    // An update by the earlier installer that stopped after moving the tables out of the company
+    // directory: bazaback holds the only copy.
+    for (const auto& [name, bytes] : old_) {
+        write(store::Paths::bazaback() + QLatin1Char('/') + name, bytes);
+        QFile::remove(root_.companyDir() + QLatin1Char('/') + name);
+    }
+    try {
+        Instaluj(defaultOptions(source_));
+        ADD_FAILURE() << "installed";
+    } catch (const store::Refusal& r) {
+        EXPECT_TRUE(r.message().contains(u"przerwanej instalacji"_s)) << qPrintable(r.message());
+        EXPECT_TRUE(r.message().contains(u"*.dbf"_s)) << qPrintable(r.message());
+    }
+    EXPECT_EQ(dbaseFilesOf(store::Paths::bazaback()), old_);
+    EXPECT_FALSE(QFileInfo::exists(companyDb()));
 }
 
 TEST(InstallerNames, ThePreviousProgramsAreKeptAsOld) {

@@ -18,7 +18,9 @@
 #include "support/rows.h"
 #include "support/widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -95,6 +97,45 @@ TEST_F(MaintenanceFormsTest, RestoreRefusesAMissingFileAndAsksBeforeAnotherYears
         unzip.start()->click();
     }
     EXPECT_EQ(name(), u"Chleb"_s);
+}
+
+TEST_F(MaintenanceFormsTest, TheArchiveIsPickedFromTheArchiveDirectoryByKeys) {
+    const QString file = store::Paths::archiwum() + u"/DEMO___1_2_2026_9_5.zip"_s;
+    Archiwizuj(file, {});
+    store::exec(u"UPDATE tarn.towary SET nazwa = 'Zmieniony'"_s);
+    TFormaUnzip unzip;
+    unzip.show();
+    test_support::activate(&unzip);
+    ASSERT_TRUE(unzip.plik()->hasFocus());
+    QTest::keyClick(unzip.plik(), Qt::Key_Tab);  // the button stands next to the name
+    EXPECT_TRUE(unzip.wybierz()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    auto* dialog = unzip.findChild<QFileDialog*>(u"wyborArchiwum"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(store::Paths::archiwum()).canonicalPath());
+    EXPECT_EQ(dialog->nameFilters(), QStringList{u"Archiwa ZIP (*.zip)"_s});
+    test_support::shot(dialog, u"TFormaUnzip-wybor"_s);
+    // The name typed in the dialog and Enter, as the office does it.
+    auto* nameEdit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+    ASSERT_NE(nameEdit, nullptr);
+    QTest::keyClicks(nameEdit, QFileInfo(file).fileName());
+    QTest::keyClick(nameEdit, Qt::Key_Return);
+    EXPECT_EQ(unzip.plik()->text(), QDir::toNativeSeparators(file));
+    EXPECT_EQ(unzip.focusWidget(), unzip.plik());  // back on the name when the dialog closes
+    unzip.start()->click();
+    EXPECT_EQ(unzip.status()->text(), kOdtworzona);
+    EXPECT_EQ(name(), u"Chleb"_s);
+
+    // Cancelling keeps the name; the next choice starts in the directory of the name typed.
+    const QString other = root_.root() + u"/inne"_s;
+    QDir().mkpath(other);
+    test_support::retype(unzip.plik(), QDir::toNativeSeparators(other + u"/x.zip"_s));
+    unzip.wybierz()->click();
+    dialog = unzip.findChild<QFileDialog*>(u"wyborArchiwum"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(other).canonicalPath());
+    dialog->reject();
+    EXPECT_EQ(unzip.plik()->text(), QDir::toNativeSeparators(other + u"/x.zip"_s));
 }
 
 TEST_F(MaintenanceFormsTest, AnAdministratorFunctionAsksFirstAndTheCheckListsItsFindings) {

@@ -9,6 +9,9 @@
 #include "ui/messages.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +38,18 @@ TFormaUnzip::TFormaUnzip(QWidget* parent) : ui::Form(parent, kCaption) {
         plik_->setText(QString(t).remove(QLatin1Char('"')));
         plik_->setCursorPosition(pos);
     });
-    rows->addRow(u"Odtwórz z pliku:"_s, plik_);
+    // The archive can be picked from the archive directory (F3, or Tab to the button).
+    wybierz_ = new QPushButton(u"..."_s, this);
+    wybierz_->setObjectName(u"wybierz"_s);
+    wybierz_->setToolTip(u"F3 - Wybierz plik archiwum"_s);
+    ui::bindKey(this, wybierz_, QKeySequence(Qt::Key_F3));
+    wybierz_->setAutoDefault(false);
+    wybierz_->setMaximumWidth(wybierz_->fontMetrics().horizontalAdvance(u"..."_s) + 24);
+    connect(wybierz_, &QPushButton::clicked, this, [this] { chooseArchive(); });
+    auto* plikRow = new QHBoxLayout;
+    plikRow->addWidget(plik_, 1);
+    plikRow->addWidget(wybierz_);
+    rows->addRow(u"Odtwórz z pliku:"_s, plikRow);
     auto* katalog = new QLabel(QDir::toNativeSeparators(store::Aliases::path(store::Alias::Tarn)), this);
     katalog->setObjectName(u"katalog"_s);
     rows->addRow(u"Katalog docelowy:"_s, katalog);
@@ -50,6 +64,31 @@ TFormaUnzip::TFormaUnzip(QWidget* parent) : ui::Form(parent, kCaption) {
     addKeyButton(u"&Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     plik_->setFocus();
     plik_->end(false);
+}
+
+void TFormaUnzip::chooseArchive() {
+    // The directory of the name typed when it exists, else the archive directory.
+    const QString typedText = QDir::fromNativeSeparators(plik_->text().trimmed());
+    const QFileInfo typed(typedText);
+    QString dir = store::Paths::archiwum();
+    if (typed.isDir())
+        dir = typed.absoluteFilePath();
+    else if (!typedText.isEmpty() && typed.absoluteDir().exists())
+        dir = typed.absolutePath();
+    if (!wybor_) {
+        wybor_ = new QFileDialog(this, u"Odtwórz z pliku:"_s, dir, u"Archiwa ZIP (*.zip)"_s);
+        wybor_->setObjectName(u"wyborArchiwum"_s);
+        wybor_->setFileMode(QFileDialog::ExistingFile);
+        wybor_->setAcceptMode(QFileDialog::AcceptOpen);
+        connect(wybor_, &QFileDialog::fileSelected, this, [this](const QString& f) {
+            plik_->setText(QDir::toNativeSeparators(f));
+            status_->clear();
+        });
+        connect(wybor_, &QDialog::finished, this, [this] { plik_->setFocus(); });
+    }
+    wybor_->setDirectory(dir);
+    if (typed.isFile()) wybor_->selectFile(typed.absoluteFilePath());
+    wybor_->open();
 }
 
 void TFormaUnzip::onStart() {

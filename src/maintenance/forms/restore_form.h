@@ -3,6 +3,7 @@
 // an archive.
 #include "ui/form.h"
 
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 
@@ -13,11 +14,15 @@ public:
     QLineEdit* plik() const { return plik_; }
     QLabel* status() const { return status_; }
     QPushButton* start() const { return start_; }
+    QPushButton* wybierz() const { return wybierz_; }
 
 private:
     void onStart();
+    void chooseArchive();
 
     QLineEdit* plik_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* start_ = nullptr;
+    QPushButton* wybierz_ = nullptr;
+    QFileDialog* wybor_ = nullptr;
 };
