@@ -198,13 +198,15 @@ QString imbalance(const std::vector<Posting>& postings, const NumberLocale& loca
 struct KindLine {
     QString rodzaj;
     QString nazwa;
-    double ilosc = 0;
-    double cena = 0;
+    double amount = 0;  // what the line adds to its kind's amount
 };
+
+// A purchase line adds its two-decimal quantity times its two-decimal price, unrounded.
+double purchaseLineAmount(double ilosc, double cena) { return base::roundText2(ilosc) * base::roundText2(cena); }
 
 struct KindSums {
     QString description;                       // the labels of the kinds present, in label order
-    std::map<QString, double> amount;          // kind -> sum of rounded quantity × rounded price
+    std::map<QString, double> amount;          // kind -> sum of the line amounts
     std::map<QString, QString> names;          // kind -> name list
 };
 
@@ -221,7 +223,7 @@ KindSums kindSums(const std::vector<KindLine>& lines, const std::vector<std::pai
     KindSums s;
     std::map<QString, QStringList> names;
     for (const KindLine& l : lines) {
-        s.amount[l.rodzaj] += base::roundText2(l.ilosc) * base::roundText2(l.cena);
+        s.amount[l.rodzaj] += l.amount;
         names[l.rodzaj] << l.nazwa;
     }
     for (const auto& [kind, label] : labels)
@@ -241,12 +243,15 @@ const std::vector<std::pair<QString, QString>>& purchaseLabels() {
     return l;
 }
 
-// The lines a sales document counts with (a correction: its change per line).
+// The lines a sales document counts with (a correction: its change per line). Each adds its net as
+// the invoice bills it, so the kind amounts and the VAT add up to the document's gross value, which
+// the buyer's posting carries: recomputing from text-rounded prices would leave a line of 464 at
+// 0.485 at 0.48 while the invoice bills it at 0.49, and the document would not balance.
 std::vector<KindLine> salesKindLines(qint64 numer, const QString& korekta, const QString& oryginal, const QDate& dataW,
                                      bool cenysp) {
     std::vector<KindLine> out;
     for (const CountedLine& l : countedLines(numer, korekta, oryginal, dataW, cenysp))
-        out.push_back({l.rodzaj, l.nzwTowar, l.ilosc, l.cenaJ});
+        out.push_back({l.rodzaj, l.nzwTowar, l.net});
     return out;
 }
 
@@ -387,7 +392,7 @@ Written exportPurchase(Context& c, const ExportDocument& d) {
         QString kind = l.value(0).toString().trimmed();
         // Cost positions come from the cost dictionary, which has no product kind: they are costs.
         if (kind.isEmpty() && costs) kind = u"K"_s;
-        lines.push_back({kind, l.value(1).toString(), l.value(2).toDouble(), l.value(3).toDouble()});
+        lines.push_back({kind, l.value(1).toString(), purchaseLineAmount(l.value(2).toDouble(), l.value(3).toDouble())});
     }
     const KindSums k = kindSums(lines, purchaseLabels());
     Contractor seller = c.contractors.get(nrKontr);

@@ -123,7 +123,8 @@ TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
     const QVariantMap m = month();
     const int invoices = store::scalar(u"SELECT COUNT(*) FROM tarn.dok_fakt WHERE korekta = 'FA' AND data_w >= :od AND data_w <= :do"_s, m).toInt();
     const int corrections = store::scalar(u"SELECT COUNT(*) FROM tarn.dok_fakt WHERE korekta = 'KOR' AND data_w >= :od AND data_w <= :do"_s, m).toInt();
-    const double gross = sum(u"SELECT SUM(wartosc) FROM tarn.dok_fakt WHERE data_w >= :od AND data_w <= :do"_s, m);
+    // The register reads the register date.
+    const double gross = sum(u"SELECT SUM(wartosc) FROM tarn.dok_fakt WHERE data_r >= :od AND data_r <= :do"_s, m);
     std::cout << "invoices " << invoices << ", corrections " << corrections << ", gross " << gross << "\n";
 
     // The sales register's total is the invoices' gross total.
@@ -177,7 +178,7 @@ TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
 
     // Commission: the first driver, the first representative with contractors, the route above.
     const qint64 driver = store::scalar(u"SELECT MIN(kierowca) FROM tarn.trasy WHERE data >= :od AND data <= :do AND kierowca > 0"_s, m).toLongLong();
-    const qint64 salesman = store::scalar(u"SELECT MIN(id) FROM tarn.kontrhand"_s).toLongLong();
+    const qint64 salesman = store::scalar(u"SELECT MIN(khandl) FROM tarn.kontrhand"_s).toLongLong();
     const std::pair<CommissionMode, qint64> modes[] = {{CommissionMode::DriverDetailed, driver}, {CommissionMode::DriverBalance, 0},
                                                        {CommissionMode::Salesman, salesman}, {CommissionMode::DriverCommission, driver},
                                                        {CommissionMode::RouteCommission, 0}};
