@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -290,6 +291,10 @@ struct Written {
 void noteImbalance(Context& c, const QString& label, const std::vector<Posting>& postings) {
     const QString d = imbalance(postings, c.options.locale);
     if (!d.isEmpty()) c.result.unbalanced << label + u": "_s + d;
+    // The accounting program refuses a posting without an account: the office has to fill in the
+    // configuration's accounts before the file is of use.
+    if (std::any_of(postings.begin(), postings.end(), [](const Posting& p) { return p.konto.trimmed().isEmpty(); }))
+        c.result.withoutAccount << label;
 }
 
 Written exportSale(Context& c, const ExportDocument& d) {
@@ -644,6 +649,13 @@ QString exportSummary(const ExportResult& r) {
         parts << u"Znaki spoza strony kodowej Windows-1250 zapisano jako \"?\":\n"_s + r.replacedCharacters.join(u"\n"_s);
     if (!r.unbalanced.isEmpty())
         parts << u"Dokumenty, których dekretacja się nie bilansuje:\n"_s + r.unbalanced.join(u"\n"_s);
+    if (!r.withoutAccount.isEmpty()) {
+        constexpr int kNamed = 10;
+        QString names = r.withoutAccount.mid(0, kNamed).join(u", "_s);
+        if (r.withoutAccount.size() > kNamed) names += u", ..."_s;
+        parts << u"Dekrety bez numeru konta - uzupełnij konta w konfiguracji programu i w kartotece kontrahentów "
+                 "(dokumentów: %1): "_s.arg(r.withoutAccount.size()) + names;
+    }
     return parts.join(u"\n\n"_s);
 }
 

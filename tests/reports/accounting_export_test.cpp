@@ -161,6 +161,16 @@ TEST_F(ExportTest, UnbalancedPostingsAndForeignCharactersAreListed) {
     EXPECT_TRUE(readBytes(path_).contains("Cha\xb3ka ?andu"));
 }
 
+TEST_F(ExportTest, APostingOnAnAccountNotConfiguredIsReported) {
+    ExportResult r = runExport(ExportMode::Sales, {{12, u"FA"_s}, {1, u"KOR"_s}}, path_, {});
+    EXPECT_TRUE(r.withoutAccount.isEmpty());
+    test_support::setKonfig("vatn1", QString());
+    r = runExport(ExportMode::Sales, {{12, u"FA"_s}, {1, u"KOR"_s}}, path_, {});
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.withoutAccount, QStringList{u"FVS 12/2026"_s});
+    EXPECT_TRUE(exportSummary(r).contains(u"Dekrety bez numeru konta"_s)) << exportSummary(r).toStdString();
+}
+
 TEST_F(ExportTest, TheEdgeCasesOfPostings) {
     // An invoice without lines: buyer and VAT only, with an empty description.
     addSalesDocument({{u"numer"_s, 30}, {u"nr_str"_s, u"30/2026"_s}, {u"korekta"_s, u"FA"_s}, {u"data_w"_s, u"2026-03-07"_s},
