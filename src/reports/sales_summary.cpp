@@ -85,7 +85,9 @@ std::vector<ProductRow> invoiceRows(const QDate& od, const QDate& to, qint64 con
             r.code = l.nrTowar;
             r.name = l.nzwTowar;
             r.issued += l.ilosc;
-            r.issueValue += l.ilosc * l.cenaJ;
+            // The net the invoice bills the line at: a price of four decimals times the quantity
+            // would drift from the invoices' own totals (and from the VAT register) by grosze a line.
+            r.issueValue += l.net;
         }
     }
     std::vector<ProductRow> out;

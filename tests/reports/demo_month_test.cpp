@@ -119,6 +119,17 @@ double amountAfter(const QStringList& lines, const QString& caption) {
     return NAN;
 }
 
+// The last amount of the line holding a caption ("wrt.netto:|  ...|   3902263.82|").
+double lastAmount(const QStringList& lines, const QString& caption) {
+    for (const QString& l : lines)
+        if (l.contains(caption)) {
+            const QStringList cells = l.split(u'|', Qt::SkipEmptyParts);
+            return cells.isEmpty() ? NAN : cells.last().trimmed().toDouble();
+        }
+    ADD_FAILURE() << "no line with " << caption.toStdString();
+    return NAN;
+}
+
 TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
     const QVariantMap m = month();
     const int invoices = store::scalar(u"SELECT COUNT(*) FROM tarn.dok_fakt WHERE korekta = 'FA' AND data_w >= :od AND data_w <= :do"_s, m).toInt();
@@ -156,7 +167,9 @@ TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
     for (const auto& [source, name] : {std::pair{SummarySource::Notes, u"zestawDD.txt"_s}, std::pair{SummarySource::Invoices, u"zestawfa.txt"_s},
                                        std::pair{SummarySource::Releases, u"zestawWW.txt"_s}}) {
         s.source = source;
-        print(source == SummarySource::Invoices ? kSummaryInvoicesKind : kSummaryNotesKind, summaryProducer(s), name);
+        const QStringList lines = print(source == SummarySource::Invoices ? kSummaryInvoicesKind : kSummaryNotesKind, summaryProducer(s), name);
+        // The invoices' net value sold is the register's net total (the demo registers on the issue day).
+        if (source == SummarySource::Invoices) EXPECT_NEAR(lastAmount(lines, u"| RAZEM:"_s), lastAmount(vat, u"wrt.netto:"_s), 0.005);
     }
     s.source = SummarySource::Notes;
     s.byMass = true;
