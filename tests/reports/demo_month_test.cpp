@@ -130,6 +130,24 @@ double lastAmount(const QStringList& lines, const QString& caption) {
     return NAN;
 }
 
+// The amounts of the "|RAZEM:|" line.
+std::vector<double> razem(const QStringList& lines) {
+    std::vector<double> out;
+    for (const QString& l : lines)
+        if (const qsizetype at = l.indexOf(u"|RAZEM:|"_s); at >= 0)
+            for (const QString& cell : l.mid(at + 8).split(u'|', Qt::SkipEmptyParts))
+                if (bool ok = false; cell.trimmed().toDouble(&ok), ok) out.push_back(cell.trimmed().toDouble());
+    return out;
+}
+
+// A totals line reads issue - return = difference.
+void expectTotalsAddUp(const QStringList& lines, const char* name) {
+    const std::vector<double> t = razem(lines);
+    ASSERT_GE(t.size(), 3u) << name;
+    const size_t v = t.size() - 3;  // the three values close the line
+    EXPECT_NEAR(t[v] - t[v + 1], t[v + 2], 0.005) << name;
+}
+
 TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
     const QVariantMap m = month();
     const int invoices = store::scalar(u"SELECT COUNT(*) FROM tarn.dok_fakt WHERE korekta = 'FA' AND data_w >= :od AND data_w <= :do"_s, m).toInt();
@@ -170,12 +188,14 @@ TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
         const QStringList lines = print(source == SummarySource::Invoices ? kSummaryInvoicesKind : kSummaryNotesKind, summaryProducer(s), name);
         // The invoices' net value sold is the register's net total (the demo registers on the issue day).
         if (source == SummarySource::Invoices) EXPECT_NEAR(lastAmount(lines, u"| RAZEM:"_s), lastAmount(vat, u"wrt.netto:"_s), 0.005);
+        else expectTotalsAddUp(lines, qPrintable(name));
     }
     s.source = SummarySource::Notes;
     s.byMass = true;
-    print(kSummaryNotesKind, summaryProducer(s), u"zestawDD_masa.txt"_s);
-    print(kSummedNotesKind, summedProducer(SummedKind::NotesAndReleases, od_, do_), u"zestSum_dd_ww.txt"_s);
-    print(kSummedInvoicesKind, summedProducer(SummedKind::InvoicesAndReleases, od_, do_), u"zestSum_fv_ww.txt"_s);
+    expectTotalsAddUp(print(kSummaryNotesKind, summaryProducer(s), u"zestawDD_masa.txt"_s), "zestawDD_masa");
+    expectTotalsAddUp(print(kSummedNotesKind, summedProducer(SummedKind::NotesAndReleases, od_, do_), u"zestSum_dd_ww.txt"_s), "dd+ww");
+    expectTotalsAddUp(print(kSummedInvoicesKind, summedProducer(SummedKind::InvoicesAndReleases, od_, do_), u"zestSum_fv_ww.txt"_s),
+                      "fv+ww");
 
     // The document totals of a route's day.
     QSqlQuery r = store::exec(u"SELECT numer, data FROM tarn.trasy WHERE data >= :od AND data <= :do ORDER BY data DESC, numer LIMIT 1"_s, m);
@@ -187,7 +207,7 @@ TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
 
     // Margin and profitability.
     print(kMarginKind, marginProducer({od_, do_, {}, {}}), u"zestawM.txt"_s);
-    print(kProfitabilityKind, profitProducer(od_, do_, true), u"rentK.txt"_s);
+    expectTotalsAddUp(print(kProfitabilityKind, profitProducer(od_, do_, true), u"rentK.txt"_s), "rentK");
 
     // Commission: the first driver, the first representative with contractors, the route above.
     const qint64 driver = store::scalar(u"SELECT MIN(kierowca) FROM tarn.trasy WHERE data >= :od AND data <= :do AND kierowca > 0"_s, m).toLongLong();

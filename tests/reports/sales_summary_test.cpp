@@ -120,6 +120,16 @@ TEST_F(SalesSummaryTest, InvoiceValuesAreTheNetsTheInvoicesBill) {
     EXPECT_NEAR(rolls(summedRows(SummedKind::InvoicesAndReleases, QDate(2026, 3, 1), QDate(2026, 3, 31))), 60 + 227.36, 1e-9);
 }
 
+TEST_F(SalesSummaryTest, ALineReadsIssueLessReturnAsPrinted) {
+    // 2 x 0.0625 = 0.125 prints 0.13 and 1 x 0.0625 prints 0.06: the difference reads 0.07, as the
+    // two printed amounts give, not 0.06 rounded from 0.0625 on its own.
+    note(4, u"2026-03-05"_s, 5, {{u"00003"_s, 2, 1, 0.0625, 0.0625}});
+    const QStringList lines = print(kSummaryNotesKind, summaryProducer(march(SummarySource::Notes)));
+    const QStringList row = lines.filter(u"|00003"_s);
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_TRUE(row[0].contains(u"|       0.13  |      0.06  |       0.07  |"_s)) << row[0].toStdString();
+}
+
 TEST_F(SalesSummaryTest, SummedNotesAndReleasesAtGrossPrices) {
     const std::vector<ProductRow> rows = summedRows(SummedKind::NotesAndReleases, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ASSERT_EQ(rows.size(), 2u);
