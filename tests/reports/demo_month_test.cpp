@@ -173,7 +173,8 @@ TEST_F(DemoMonth, EveryReportOfTheMonthAgrees) {
         ExportOptions o;
         o.again = true;
         const ExportResult r = runExport(mode, documentsForExport(mode, od_, do_), out_ + u"/"_s + name, o);
-        std::cout << name.toStdString() << ": " << r.written << " documents\n";
+        std::cout << name.toStdString() << ": " << r.written << " documents, " << r.withoutAccount.size()
+                  << " with a posting on an account not configured\n";
         EXPECT_TRUE(r.unbalanced.isEmpty()) << r.unbalanced.join(u"\n"_s).toStdString();
         EXPECT_TRUE(r.replacedCharacters.isEmpty()) << r.replacedCharacters.join(u"\n"_s).toStdString();
     }
