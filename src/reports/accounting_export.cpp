@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -198,13 +199,15 @@ QString imbalance(const std::vector<Posting>& postings, const NumberLocale& loca
 struct KindLine {
     QString rodzaj;
     QString nazwa;
-    double ilosc = 0;
-    double cena = 0;
+    double amount = 0;  // what the line adds to its kind's amount
 };
+
+// A purchase line adds its two-decimal quantity times its two-decimal price, unrounded.
+double purchaseLineAmount(double ilosc, double cena) { return base::roundText2(ilosc) * base::roundText2(cena); }
 
 struct KindSums {
     QString description;                       // the labels of the kinds present, in label order
-    std::map<QString, double> amount;          // kind -> sum of rounded quantity × rounded price
+    std::map<QString, double> amount;          // kind -> sum of the line amounts
     std::map<QString, QString> names;          // kind -> name list
 };
 
@@ -221,7 +224,7 @@ KindSums kindSums(const std::vector<KindLine>& lines, const std::vector<std::pai
     KindSums s;
     std::map<QString, QStringList> names;
     for (const KindLine& l : lines) {
-        s.amount[l.rodzaj] += base::roundText2(l.ilosc) * base::roundText2(l.cena);
+        s.amount[l.rodzaj] += l.amount;
         names[l.rodzaj] << l.nazwa;
     }
     for (const auto& [kind, label] : labels)
@@ -241,12 +244,15 @@ const std::vector<std::pair<QString, QString>>& purchaseLabels() {
     return l;
 }
 
-// The lines a sales document counts with (a correction: its change per line).
+// The lines a sales document counts with (a correction: its change per line). Each adds its net as
+// the invoice bills it, so the kind amounts and the VAT add up to the document's gross value, which
+// the buyer's posting carries: recomputing from text-rounded prices would leave a line of 464 at
+// 0.485 at 0.48 while the invoice bills it at 0.49, and the document would not balance.
 std::vector<KindLine> salesKindLines(qint64 numer, const QString& korekta, const QString& oryginal, const QDate& dataW,
                                      bool cenysp) {
     std::vector<KindLine> out;
     for (const CountedLine& l : countedLines(numer, korekta, oryginal, dataW, cenysp))
-        out.push_back({l.rodzaj, l.nzwTowar, l.ilosc, l.cenaJ});
+        out.push_back({l.rodzaj, l.nzwTowar, l.net});
     return out;
 }
 
@@ -285,6 +291,10 @@ struct Written {
 void noteImbalance(Context& c, const QString& label, const std::vector<Posting>& postings) {
     const QString d = imbalance(postings, c.options.locale);
     if (!d.isEmpty()) c.result.unbalanced << label + u": "_s + d;
+    // The accounting program refuses a posting without an account: the office has to fill in the
+    // configuration's accounts before the file is of use.
+    if (std::any_of(postings.begin(), postings.end(), [](const Posting& p) { return p.konto.trimmed().isEmpty(); }))
+        c.result.withoutAccount << label;
 }
 
 Written exportSale(Context& c, const ExportDocument& d) {
@@ -387,7 +397,7 @@ Written exportPurchase(Context& c, const ExportDocument& d) {
         QString kind = l.value(0).toString().trimmed();
         // Cost positions come from the cost dictionary, which has no product kind: they are costs.
         if (kind.isEmpty() && costs) kind = u"K"_s;
-        lines.push_back({kind, l.value(1).toString(), l.value(2).toDouble(), l.value(3).toDouble()});
+        lines.push_back({kind, l.value(1).toString(), purchaseLineAmount(l.value(2).toDouble(), l.value(3).toDouble())});
     }
     const KindSums k = kindSums(lines, purchaseLabels());
     Contractor seller = c.contractors.get(nrKontr);
@@ -639,6 +649,13 @@ QString exportSummary(const ExportResult& r) {
         parts << u"Znaki spoza strony kodowej Windows-1250 zapisano jako \"?\":\n"_s + r.replacedCharacters.join(u"\n"_s);
     if (!r.unbalanced.isEmpty())
         parts << u"Dokumenty, których dekretacja się nie bilansuje:\n"_s + r.unbalanced.join(u"\n"_s);
+    if (!r.withoutAccount.isEmpty()) {
+        constexpr int kNamed = 10;
+        QString names = r.withoutAccount.mid(0, kNamed).join(u", "_s);
+        if (r.withoutAccount.size() > kNamed) names += u", ..."_s;
+        parts << u"Dekrety bez numeru konta - uzupełnij konta w konfiguracji programu i w kartotece kontrahentów "
+                 "(dokumentów: %1): "_s.arg(r.withoutAccount.size()) + names;
+    }
     return parts.join(u"\n\n"_s);
 }
 

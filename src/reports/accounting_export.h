@@ -41,6 +41,7 @@ struct ExportResult {
     QStringList markedMeanwhile;       // written, but marked by another workstation before this run marked them
     QStringList unbalanced;            // documents whose Winien and Ma totals differ: "FVS 12/2026: WN 10,00 MA 9,99"
     QStringList replacedCharacters;    // "FVS 12/2026: ñ" - characters written as "?"
+    QStringList withoutAccount;        // documents with a posting on an empty account (an account not configured)
 };
 
 using ExportProgress = std::function<void(int position, int maximum)>;

@@ -3,6 +3,7 @@
 #include "base/run_state.h"
 #include "invoices/invoice.h"
 #include "invoices/invoices.h"
+#include "invoices/money.h"
 #include "store/connection.h"
 #include "store/other_year.h"
 
@@ -38,7 +39,9 @@ std::vector<CountedLine> countedLines(qint64 numer, const QString& korekta, cons
     std::vector<CountedLine> out;
     const std::vector<invoices::InvoiceLine> lines = invoices::loadLines(numer, korekta);
     if (korekta.trimmed() != QLatin1String(invoices::kKindCorrection)) {
-        for (const invoices::InvoiceLine& l : lines) out.push_back({l.nrTowar, l.nzwTowar, l.rodzaj.trimmed(), l.ilosc, l.cenaJ});
+        for (const invoices::InvoiceLine& l : lines)
+            out.push_back({l.nrTowar, l.nzwTowar, l.rodzaj.trimmed(), l.ilosc, l.cenaJ,
+                           invoices::lineFigures({l.cenaJ, l.ilosc, l.vat}, cenysp).net});
         return out;
     }
     const std::optional<std::vector<invoices::InvoiceLine>> original = correctedInvoiceLines(oryginal.trimmed(), dataW);
@@ -47,7 +50,7 @@ std::vector<CountedLine> countedLines(qint64 numer, const QString& korekta, cons
     for (const auto* side : {&*original, &lines})
         for (const invoices::InvoiceLine& l : *side) kindOf.emplace(l.nrTowar, l.rodzaj.trimmed());
     for (const invoices::LineChangeFigures& c : invoices::correctionChanges(*original, lines, cenysp))
-        if (c.ilosc != 0) out.push_back({c.nrTowar, c.nzwTowar, kindOf[c.nrTowar], c.ilosc, c.cenaJ});
+        if (c.ilosc != 0) out.push_back({c.nrTowar, c.nzwTowar, kindOf[c.nrTowar], c.ilosc, c.cenaJ, c.net});
     return out;
 }
 

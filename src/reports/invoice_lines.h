@@ -13,6 +13,7 @@ struct CountedLine {
     QString nrTowar, nzwTowar, rodzaj;
     double ilosc = 0;
     double cenaJ = 0;
+    double net = 0;  // the line's net as the invoice bills it (invoices::lineFigures); a correction: its change
 };
 
 // The lines of the document `numer`/`korekta`; for a correction its changes (lines without a change

@@ -172,12 +172,13 @@ print::Producer profitProducer(const QDate& od, const QDate& to, bool byTurnover
         f.line(rule);
         double t[3] = {};
         for (const ProfitRow& p : rows) {
-            t[0] += base::roundText2(p.issue);
-            t[1] += base::roundText2(p.returned);
-            t[2] += base::roundText2(p.difference());
+            const PrintedPair v = printedPair(p.issue, p.returned);
+            t[0] += v.first;
+            t[1] += v.second;
+            t[2] += v.difference;
             f.line(u"| "_s + padded(QString::number(p.nrKontr), 7) + u"| "_s + padded(p.kkod, 10) + u"| "_s +
-                   padded(p.nazwa.left(30).trimmed(), 32) + u" |"_s + formatNumber(p.issue, 11, 2) + u"  |"_s +
-                   formatNumber(p.returned, 10, 2) + u"  |"_s + formatNumber(p.difference(), 11, 2) + u"  |"_s +
+                   padded(p.nazwa.left(30).trimmed(), 32) + u" |"_s + formatNumber(v.first, 11, 2) + u"  |"_s +
+                   formatNumber(v.second, 10, 2) + u"  |"_s + formatNumber(v.difference, 11, 2) + u"  |"_s +
                    formatNumber(p.returnPercent(), 9, 2) + u"|"_s);
         }
         f.line(rule);

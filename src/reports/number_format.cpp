@@ -38,4 +38,9 @@ double roundSignificant(double value, int significant) {
     return base::Zaokraglij(value / f, 0) * f;
 }
 
+PrintedPair printedPair(double first, double second) {
+    const double a = base::roundText2(first), b = base::roundText2(second);
+    return {a, b, base::roundText2(a - b)};
+}
+
 }  // namespace reports

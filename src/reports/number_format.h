@@ -22,4 +22,12 @@ QString grouped(double value, int width, int decimals, const NumberLocale& local
 // summary rounds before it writes; 0 stays 0.
 double roundSignificant(double value, int significant);
 
+// Two amounts of a printout line and their difference as the line shows them: each amount rounded
+// to two decimals as text and the difference taken of the rounded amounts, so that every line reads
+// first - second = difference and the column totals agree to the grosz.
+struct PrintedPair {
+    double first = 0, second = 0, difference = 0;
+};
+PrintedPair printedPair(double first, double second);
+
 }  // namespace reports

@@ -85,7 +85,9 @@ std::vector<ProductRow> invoiceRows(const QDate& od, const QDate& to, qint64 con
             r.code = l.nrTowar;
             r.name = l.nzwTowar;
             r.issued += l.ilosc;
-            r.issueValue += l.ilosc * l.cenaJ;
+            // The net the invoice bills the line at: a price of four decimals times the quantity
+            // would drift from the invoices' own totals (and from the VAT register) by grosze a line.
+            r.issueValue += l.net;
         }
     }
     std::vector<ProductRow> out;
@@ -110,8 +112,9 @@ void writeQuantityTable(print::TextFile& f, const std::vector<ProductRow>& rows,
     double t[6] = {};
     for (const ProductRow& r : rows) {
         const double k = factorOf(r, byMass);
-        const double v[6] = {r.issued * k, r.returned * k, r.difference() * k, r.issueValue, r.returnValue, r.differenceValue()};
-        for (int i = 0; i < 6; ++i) t[i] += base::roundText2(v[i]);
+        const PrintedPair q = printedPair(r.issued * k, r.returned * k), m = printedPair(r.issueValue, r.returnValue);
+        const double v[6] = {q.first, q.second, q.difference, m.first, m.second, m.difference};
+        for (int i = 0; i < 6; ++i) t[i] += v[i];
         f.line(u"|"_s + padded(r.code, 8) + u"| "_s + padded(r.name.left(36).trimmed(), 36) + u" |"_s + formatNumber(v[0], 9, 2) +
                u" |"_s + formatNumber(v[1], 11, 2) + u" |"_s + formatNumber(v[2], 10, 2) + u" |"_s + formatNumber(v[3], 11, 2) +
                u"  |"_s + formatNumber(v[4], 10, 2) + u"  |"_s + formatNumber(v[5], 11, 2) + u"  |"_s +

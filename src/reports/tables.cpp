@@ -40,8 +40,11 @@ TableList tables() {
          {C("konto", 30), C("strona", 2), N("kwota", 14, 4), C("opist", 30), N("id", 10)},
          {}},
 
-        // The document list of the document totals form; kept between uses.
+        // The document list of the document totals form as older installations kept it in the company
+        // database, where every workstation filled and emptied the same rows; kept for their data.
         {Alias::Tarn, u"dokumenty"_s, {C("rodzaj", 7), N("numer", 10)}, {}},
+        // The document list the form uses: private to the program that fills it, kept between uses.
+        {Alias::Tarntmp, u"dokumenty"_s, {C("rodzaj", 7), N("numer", 10)}, {}},
 
         // Lines of the listed documents (and of the loading list), summed per product.
         {Alias::Tarn, u"pozsumy"_s, {C("nr_w", 8), C("nazwa_w", 50), N("ilosc", 14, 4)}, {}},

@@ -143,12 +143,14 @@ void purchaseRegister(print::TextFile& f, const print::Scheme& sc, const Registe
         if (r.onlyTotals) continue;
         const QString typ = q.value(0).toInt() == 1 ? u"PZ"_s : q.value(1).toInt() == 9 ? u"K-ZAK"_s : u"F-ZAK"_s;
         // The column under the third rate shows the third rate's net; the VAT due adds all four rates.
+        // The second rate's net and VAT stand under their own headings, as the first rate's do; the
+        // wider third-rate column takes the blanks before it.
         const double thirdNet = v1 ? v(10) : v(12);
         const double due = v(7) + v(9) + v(11) + v(13);
         f.line(QString::asprintf("%5d", ++n) + u"  "_s + left(typ, 10) + right(q.value(2).toString().left(11), 11) + u"  "_s +
                dateText(q.value(3)) + u"  "_s + right(q.value(4).toString().trimmed(), 13) + u" "_s + money(v(5), 7) + u"  "_s +
-               money(v(6), 7) + u"  "_s + money(v(7), 7) + u"         "_s + money(v(8), 7) + u"  "_s + money(v(9), 7) +
-               u"  "_s + money(thirdNet, 7) + u"    "_s + money(v(15), 7) + u"     "_s + money(due, 7));
+               money(v(6), 7) + u"  "_s + money(v(7), 7) + u"  "_s + money(v(8), 7) + u"  "_s + money(v(9), 7) +
+               u"         "_s + money(thirdNet, 7) + u"    "_s + money(v(15), 7) + u"     "_s + money(due, 7));
         f.line(QString(12, u' ') + dateText(q.value(16)) + u"  "_s + QString(14, u' ') + q.value(17).toString().trimmed() +
                u" "_s + q.value(18).toString().trimmed());
     }

@@ -3,6 +3,7 @@
 #include "reports/reports_fixture.h"
 
 #include "base/run_state.h"
+#include "invoices/money.h"
 #include "reports/accounting_export.h"
 #include "store/connection.h"
 #include "store/errors.h"
@@ -160,6 +161,16 @@ TEST_F(ExportTest, UnbalancedPostingsAndForeignCharactersAreListed) {
     EXPECT_TRUE(readBytes(path_).contains("Cha\xb3ka ?andu"));
 }
 
+TEST_F(ExportTest, APostingOnAnAccountNotConfiguredIsReported) {
+    ExportResult r = runExport(ExportMode::Sales, {{12, u"FA"_s}, {1, u"KOR"_s}}, path_, {});
+    EXPECT_TRUE(r.withoutAccount.isEmpty());
+    test_support::setKonfig("vatn1", QString());
+    r = runExport(ExportMode::Sales, {{12, u"FA"_s}, {1, u"KOR"_s}}, path_, {});
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.withoutAccount, QStringList{u"FVS 12/2026"_s});
+    EXPECT_TRUE(exportSummary(r).contains(u"Dekrety bez numeru konta"_s)) << exportSummary(r).toStdString();
+}
+
 TEST_F(ExportTest, TheEdgeCasesOfPostings) {
     // An invoice without lines: buyer and VAT only, with an empty description.
     addSalesDocument({{u"numer"_s, 30}, {u"nr_str"_s, u"30/2026"_s}, {u"korekta"_s, u"FA"_s}, {u"data_w"_s, u"2026-03-07"_s},
@@ -197,6 +208,36 @@ TEST_F(ExportTest, TheEdgeCasesOfPostings) {
                                  "strona =WN\r\n\t\tkwota =40,5\r\n\t\tkonto =204K7\r\n",
                                  "strona =MA\r\n\t\tkwota =40,5\r\n\t\tkonto =131\r\n"})
         EXPECT_TRUE(f.contains(expected)) << expected;
+}
+
+TEST_F(ExportTest, AnInvoiceBilledAtARoundedPriceAndItsCorrectionBalance) {
+    // 464 rolls at 0.485 are billed at 0.49 (227.36); the price written with two decimals from its
+    // binary value would read 0.48 (222.72) and leave the document 4.64 short on the Ma side.
+    const std::vector<invoices::MoneyLine> sold{{0.485, 464, u"5"_s}, {4.6851, 109, u"5"_s}};
+    const std::vector<invoices::MoneyLine> corrected{{0.485, 400, u"5"_s}, {4.6851, 109, u"5"_s}};
+    for (const int cenysp : {0, 1}) {
+        test_support::setKonfig("cenysp", cenysp);
+        store::exec(u"DELETE FROM tarn.dok_fakt WHERE numer >= 40"_s);
+        store::exec(u"DELETE FROM tarn.poz_fakt WHERE nr_fa >= 40"_s);
+        auto add = [&](qint64 numer, const QString& korekta, const QString& nrStr, const base::VatTotals& t,
+                       const std::vector<invoices::MoneyLine>& lines) {
+            std::vector<Line> rows;
+            for (const invoices::MoneyLine& l : lines) rows.push_back({u"00002"_s, u"Bułka"_s, u"G"_s, l.vat, l.ilosc, l.cenaJ});
+            addSalesDocument({{u"numer"_s, numer}, {u"nr_str"_s, nrStr}, {u"korekta"_s, korekta}, {u"oryginal"_s, u"40/2026"_s},
+                              {u"data_w"_s, u"2026-03-09"_s}, {u"data_s1"_s, u"2026-03-09"_s}, {u"wartosc"_s, t.wartosc},
+                              {u"nt05"_s, t.nt05}, {u"vat5"_s, t.vat5}},
+                             rows);
+        };
+        add(40, u"FA"_s, u"40/2026"_s, invoices::invoiceTotals(sold, cenysp, 1), sold);
+        add(41, u"KOR"_s, u"41/K/2026"_s, invoices::correctionTotals(sold, corrected, cenysp, 1), corrected);
+        const ExportResult r = runExport(ExportMode::Sales, {{40, u"FA"_s}, {41, u"KOR"_s}}, path_, {});
+        EXPECT_EQ(r.written, 2);
+        EXPECT_TRUE(r.unbalanced.isEmpty()) << cenysp << ": " << r.unbalanced.join(u"; "_s).toStdString();
+        const std::optional<PostingScheme> s = postingScheme(40, u"FA"_s);
+        ASSERT_TRUE(s);
+        EXPECT_NEAR(s->rows[1].ma, cenysp ? 225.04 + 510.67 : 227.36 + 511.21, 1e-9);
+        EXPECT_NEAR(s->winien, s->ma, 1e-9);
+    }
 }
 
 TEST_F(ExportTest, ThePostingPreviewOfAnInvoiceAndOfACorrection) {

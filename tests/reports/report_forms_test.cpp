@@ -214,9 +214,9 @@ TEST_F(ReportFormsTest, TheInvoiceRegisterExportsWhatItHoldsOldestFirstAndMarks)
     ASSERT_NE(preview, nullptr);
     ASSERT_EQ(preview->grid()->rowCount(), 5);
     EXPECT_EQ(preview->grid()->item(0, 0)->text(), u"201K5"_s);
-    EXPECT_EQ(preview->grid()->item(0, 1)->text(), u"141"_s);
+    EXPECT_EQ(preview->grid()->item(0, 1)->text(), u"141,00"_s);
     EXPECT_EQ(preview->grid()->item(4, 0)->text(), u"RAZEM:"_s);
-    EXPECT_EQ(preview->grid()->item(4, 2)->text(), u"141"_s);
+    EXPECT_EQ(preview->grid()->item(4, 2)->text(), u"141,00"_s);
 }
 
 }  // namespace

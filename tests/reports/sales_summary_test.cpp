@@ -103,6 +103,33 @@ TEST_F(SalesSummaryTest, TheCorrectedInvoiceReadsEightEverywhere) {
     EXPECT_DOUBLE_EQ(bread(summedRows(SummedKind::InvoicesAndReleases, QDate(2026, 3, 1), QDate(2026, 3, 31))), 28);
 }
 
+TEST_F(SalesSummaryTest, InvoiceValuesAreTheNetsTheInvoicesBill) {
+    // 464 rolls at 0.4849 are billed at 0.49 (rounded to three decimals, then two): 227.36, not
+    // 464 x 0.4849 = 224.99.
+    addSalesDocument({{u"numer"_s, 40}, {u"nr_str"_s, u"40/2026"_s}, {u"korekta"_s, u"FA"_s}, {u"data_w"_s, u"2026-03-20"_s},
+                      {u"wartosc"_s, 238.73}, {u"nt05"_s, 227.36}, {u"vat5"_s, 11.37}},
+                     {{u"00002"_s, u"Bułka kajzerka"_s, u"G"_s, u"5"_s, 464, 0.4849}});
+    auto rolls = [](const std::vector<ProductRow>& rows) {
+        double v = 0;
+        for (const ProductRow& r : rows)
+            if (r.code == u"00002"_s) v += r.issueValue;
+        return v;
+    };
+    EXPECT_NEAR(rolls(summaryRows(march(SummarySource::Invoices))), 60 + 227.36, 1e-9);
+    // No catalogue price: the summed report keeps the invoices' values.
+    EXPECT_NEAR(rolls(summedRows(SummedKind::InvoicesAndReleases, QDate(2026, 3, 1), QDate(2026, 3, 31))), 60 + 227.36, 1e-9);
+}
+
+TEST_F(SalesSummaryTest, ALineReadsIssueLessReturnAsPrinted) {
+    // 2 x 0.0625 = 0.125 prints 0.13 and 1 x 0.0625 prints 0.06: the difference reads 0.07, as the
+    // two printed amounts give, not 0.06 rounded from 0.0625 on its own.
+    note(4, u"2026-03-05"_s, 5, {{u"00003"_s, 2, 1, 0.0625, 0.0625}});
+    const QStringList lines = print(kSummaryNotesKind, summaryProducer(march(SummarySource::Notes)));
+    const QStringList row = lines.filter(u"|00003"_s);
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_TRUE(row[0].contains(u"|       0.13  |      0.06  |       0.07  |"_s)) << row[0].toStdString();
+}
+
 TEST_F(SalesSummaryTest, SummedNotesAndReleasesAtGrossPrices) {
     const std::vector<ProductRow> rows = summedRows(SummedKind::NotesAndReleases, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ASSERT_EQ(rows.size(), 2u);

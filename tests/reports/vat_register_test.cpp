@@ -125,5 +125,26 @@ TEST_F(VatRegisterTest, PurchaseRegisterShowsTheThirdRateAndMarksCorrections) {
     EXPECT_EQ(print(r).filter(u"ZAK     "_s).size(), 2);
 }
 
+TEST_F(VatRegisterTest, EachAmountOfAPurchaseLineStandsUnderItsHeading) {
+    test_support::insertRow(u"dok_zak"_s, {{u"pozycja_r"_s, 8}, {u"numer"_s, u"FV/8"_s}, {u"nr_kontr"_s, 7}, {u"typ_dok"_s, 0},
+                                           {u"data_w"_s, u"2026-03-06"_s}, {u"data_r"_s, u"2026-03-06"_s}, {u"nt22"_s, 10.0},
+                                           {u"vat22"_s, 2.3}, {u"nt07"_s, 1040.4}, {u"vat07"_s, 83.23}, {u"nt05"_s, 20.0},
+                                           {u"vat05"_s, 1.0}, {u"brutto"_s, 1156.93}});
+    const QStringList lines = print(march(RegisterMode::Purchases));
+    const QStringList heading = lines.filter(u"|brutto |kw.netto|"_s);
+    ASSERT_EQ(heading.size(), 1);
+    const QString row = lines.filter(u"FV/8"_s).value(0);
+    // The text under each cell of the heading from "brutto" to "zakupu".
+    QStringList under;
+    for (qsizetype at = heading[0].indexOf(u"|brutto |"_s) + 1; at > 0 && at < heading[0].size();) {
+        qsizetype end = heading[0].indexOf(u'|', at);
+        if (end < 0) end = heading[0].size();
+        under << row.mid(at, end - at).trimmed();
+        at = end + 1;
+    }
+    EXPECT_EQ(under, (QStringList{u"1156.93"_s, u"10.00"_s, u"2.30"_s, u"1040.40"_s, u"83.23"_s, u"20.00"_s, u"0.00"_s, u"86.53"_s}))
+        << row.toStdString();
+}
+
 }  // namespace
 }  // namespace reports_test

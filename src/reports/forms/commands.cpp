@@ -1,6 +1,7 @@
 #include "reports/forms/commands.h"
 
 #include "reports/forms/commission_form.h"
+#include "reports/forms/document_totals_form.h"
 #include "reports/forms/export_forms.h"
 #include "reports/forms/margin_forms.h"
 #include "reports/forms/summary_forms.h"
@@ -48,6 +49,7 @@ void registerCommands() {
     ui::lendForm(u"sprzedaz_ww"_s, [](QWidget* w) { ui::openModal(new TForm24(SummarySource::Releases, w)); });
     ui::lendForm(u"sprzedaz_dd_ww"_s, [](QWidget* w) { ui::openModal(new TfSumZest(SummedKind::NotesAndReleases, w)); });
     ui::lendForm(u"sprzedaz_fv_ww"_s, [](QWidget* w) { ui::openModal(new TfSumZest(SummedKind::InvoicesAndReleases, w)); });
+    ui::lendForm(u"sumowanie"_s, [](QWidget* w) { ui::openModal(new TForm45(w)); });
     ui::lendForm(u"marza"_s, [](QWidget* w) { ui::openModal(new TfZestawienieMarzy(w)); });
     ui::lendForm(u"rentownosc"_s, [](QWidget* w) { ui::openModal(new TForma140(w)); });
     const std::pair<const char*, CommissionMode> commissions[] = {

@@ -123,7 +123,9 @@ TForma123::TForma123(qint64 numer, const QString& korekta, QWidget* parent)
         if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return item;
     };
-    auto amount = [](double v) { return v == 0 ? QString() : general(v); };
+    // Amounts as money: "2 358,30", not the file's "2358,3".
+    auto money = [](double v) { return grouped(v, 0, 2); };
+    auto amount = [&money](double v) { return v == 0 ? QString() : money(v); };
     if (s) {
         grid_->setRowCount(static_cast<int>(s->rows.size()) + 1);
         int r = 0;
@@ -134,8 +136,8 @@ TForma123::TForma123(qint64 numer, const QString& korekta, QWidget* parent)
             ++r;
         }
         grid_->setItem(r, 0, cell(u"RAZEM:"_s, false));
-        grid_->setItem(r, 1, cell(general(s->winien), true));
-        grid_->setItem(r, 2, cell(general(s->ma), true));
+        grid_->setItem(r, 1, cell(money(s->winien), true));
+        grid_->setItem(r, 2, cell(money(s->ma), true));
         QFont bold = grid_->font();
         bold.setBold(true);
         for (int c = 0; c < 3; ++c) grid_->item(r, c)->setFont(bold);
