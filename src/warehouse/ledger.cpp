@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,14 @@ namespace {
 // a handful of short look-ups per row, and preparing them each time would cost more than the
 // look-ups themselves. A close hook drops them before the company or scratch database goes.
 
+// The open lots: the newest row of each lot of the product, when its balance is above 0.
+const char* kOpenLotsSelect =
+    "SELECT h.partia, h.stanpartii, h.stanprzed, h.ilosc, h.stanpo, h.fifo, h.id, h.indeks, h.tkod, h.nazwa "
+    "FROM (SELECT partia AS p, max(id) AS mid FROM tarn.historia WHERE indeks = :indeks AND partia <> '' "
+    "GROUP BY partia) n "
+    "CROSS JOIN tarn.historia h ON h.indeks = :indeks AND h.partia = n.p AND h.id = n.mid "
+    "WHERE h.stanpartii > 0 ";
+
 enum class Sql {
     MaxId,
     LotNewest,
@@ -37,6 +46,7 @@ enum class Sql {
     DeletePosition,
     RowsOfDocument,
     DeleteDocument,
+    OpenLotsOldestFirst,
 };
 
 const char* sqlText(Sql s) {
@@ -89,6 +99,11 @@ const char* sqlText(Sql s) {
         return "SELECT indeks, ilosc FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ ORDER BY id";
     case Sql::DeleteDocument:
         return "DELETE FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ";
+    case Sql::OpenLotsOldestFirst: {
+        // Read for every raw material a production order consumes: prepared once.
+        static const std::string text = std::string(kOpenLotsSelect) + "ORDER BY h.fifo, h.id";
+        return text.c_str();
+    }
     }
     return "";
 }
@@ -301,14 +316,6 @@ LedgerRow rowFrom(const QSqlQuery& q) {
     return r;
 }
 
-// The open lots: the newest row of each lot of the product, when its balance is above 0.
-const char* kOpenLotsSelect =
-    "SELECT h.partia, h.stanpartii, h.stanprzed, h.ilosc, h.stanpo, h.fifo, h.id, h.indeks, h.tkod, h.nazwa "
-    "FROM (SELECT partia AS p, max(id) AS mid FROM tarn.historia WHERE indeks = :indeks AND partia <> '' "
-    "GROUP BY partia) n "
-    "CROSS JOIN tarn.historia h ON h.indeks = :indeks AND h.partia = n.p AND h.id = n.mid "
-    "WHERE h.stanpartii > 0 ";
-
 }  // namespace
 
 QStringList postingLookupStatements() {
@@ -400,8 +407,10 @@ int WyodrebnijPartie(const QString& indeks) {
 
 std::vector<OpenLot> openLots(const QString& indeks) {
     std::vector<OpenLot> lots;
-    QSqlQuery q = store::exec(QLatin1String(kOpenLotsSelect) + u"ORDER BY h.fifo, h.id"_s,
-                              {{u"indeks"_s, indeks}});
+    QSqlQuery& q = statement(Sql::OpenLotsOldestFirst);
+    bind(q, ":indeks", indeks);
+    execute(q);
+    Done done{q};
     while (q.next()) {
         OpenLot l;
         l.partia = q.value(0).toString();
@@ -449,10 +458,11 @@ std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double
     };
     std::vector<Lot> lots;
     {
-        QSqlQuery q = store::exec(
-            u"SELECT partia, stanpartii, fifo FROM (%1) ORDER BY fifo, id"_s.arg(QLatin1String(kOpenLotsSelect)),
-            {{u"indeks"_s, indeks}});
-        while (q.next()) lots.push_back({q.value(0).toString(), number(q.value(1)), q.value(2).toLongLong()});
+        QSqlQuery& q = statement(Sql::OpenLotsOldestFirst);
+        bind(q, ":indeks", indeks);
+        execute(q);
+        Done done{q};
+        while (q.next()) lots.push_back({q.value(0).toString(), number(q.value(1)), q.value(5).toLongLong()});
     }
     if (lots.empty()) {
         tx.commit();
