@@ -108,8 +108,13 @@ TEST_F(ConfigFormTest, F7DiscardsEverything) {
     f.f8Nazwa()->setFocus();
     QTest::keyClick(f.f8Nazwa(), Qt::Key_Space);
     QTest::keyClick(&f, Qt::Key_4, Qt::AltModifier);
+    // The form is the active window before the mnemonics: focus follows activation, which a
+    // busy machine may not have finished yet.
+    test_support::activate(&f);
     mnemonic(&f, Qt::Key_D);
-    QTest::keyClicks(f.printerField(u"nazwa"_s), u"NOWA"_s);
+    QLineEdit* nazwa = f.printerField(u"nazwa"_s);
+    ASSERT_TRUE(QTest::qWaitFor([nazwa] { return nazwa->hasFocus(); }, 2000));
+    QTest::keyClicks(nazwa, u"NOWA"_s);
     mnemonic(&f, Qt::Key_Z);
     ASSERT_EQ(f.printerGrid()->rowCount(), 4);
     QTest::keyClick(&f, Qt::Key_F7);
