@@ -94,23 +94,26 @@ int pageCounter(int op) {
     return cur;
 }
 
-// The company database of the year is moved between copies: detached, its file copied, and
-// attached again from another directory.
-QString companyFile() { return store::databaseFileIn(store::Alias::Tarn, store::Aliases::path(store::Alias::Tarn)); }
-
+// Attaches the company database of the year from another directory (a copy).
 void attachCompany(const QString& dirPath) {
     store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dirPath);
     store::Db::attach(store::Alias::Tarn, true);
 }
 
-// A copy of the company database as it stands now, in `to` (the database is attached again).
+// A copy of the company database as it stands now, in `to`, page for page (the engine's backup
+// copy keeps every b-tree as it lies): the live database stays attached with its cache warm.
 void snapshotCompany(const QString& to) {
-    const QString from = companyFile();
-    const QString dirPath = store::Aliases::path(store::Alias::Tarn);
-    store::Db::detach(store::Alias::Tarn);
     QFile::remove(to);
-    if (!QFile::copy(from, to)) std::fprintf(stderr, "copy failed: %s\n", qPrintable(to));
-    attachCompany(dirPath);
+    sqlite3* dest = nullptr;
+    if (sqlite3_open(to.toUtf8().constData(), &dest) == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", store::Db::handle(), "tarn");
+        if (b) {
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+    }
+    if (sqlite3_errcode(dest) != SQLITE_OK) std::fprintf(stderr, "copy failed: %s\n", qPrintable(to));
+    sqlite3_close(dest);
 }
 
 struct Timed {

@@ -113,21 +113,22 @@ DayFigures runDay(const QDate& day, quint32 seed, bool details) {
     return f;
 }
 
-// Grows the ledger by `n` rows of history before the day: every stocked product gets its share,
-// on lots long closed (balance 0) and on the product's own rows, with numbers below the day's,
-// so its index pages interleave with the day's as a year of postings leaves them.
+// Grows the ledger by `n` rows of history before the day: the stocked products in turn, each
+// row numbered below the day's, so the index pages interleave as a year of postings leaves them.
+// A raw material's rows come in lots of eight (a delivery and its consumptions, long closed:
+// balance 0), about three hundred lots a year for the busiest; the others carry no lot.
 void growLedger(int n) {
     store::Transaction tx;
-    store::exec(u"WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < :n), "
+    store::exec(u"WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < :n - 1), "
                 "t(r, indeks, tkod, nazwa, rodzaj) AS (SELECT row_number() OVER (ORDER BY indeks) - 1, indeks, tkod, "
                 "nazwa, rodzaj FROM tarn.towary WHERE upper(trim(stany)) = 'TAK'), "
                 "c(m) AS (SELECT count(*) FROM t) "
                 "INSERT INTO tarn.historia (id, typ, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, nrdok, partia, "
                 "stanpartii, data, fifo) "
-                "SELECT k.i - :n - 1, CASE WHEN t.rodzaj = 'S' THEN 'ZA' ELSE 'DD' END, t.indeks, t.tkod, t.nazwa, "
-                "0, 0, 0, 'H' || (k.i / 40), CASE WHEN t.rodzaj = 'S' THEN 'H' || (k.i / 97) ELSE '' END, 0, "
-                "date('2026-01-02', '+' || (k.i * 60 / :n) || ' days'), 0 "
-                "FROM k, c JOIN t ON t.r = (k.i * 7919) % c.m"_s,
+                "SELECT k.i - :n, CASE WHEN t.rodzaj = 'S' THEN 'ZP' ELSE 'DD' END, t.indeks, t.tkod, t.nazwa, "
+                "0, 0, 0, 'H' || (k.i / 40), CASE WHEN t.rodzaj = 'S' THEN 'H' || (k.i / c.m / 8) ELSE '' END, 0, "
+                "date('2026-01-02', '+' || (k.i * 60 / :n) || ' days'), k.i / c.m / 8 + 1 "
+                "FROM k, c JOIN t ON t.r = k.i % c.m"_s,
                 {{u"n"_s, n}});
     tx.commit();
 }
