@@ -2,8 +2,8 @@
 // stands and killed with SIGKILL after a random moment, a thousand times (or DAY_KILL_RUNS),
 // `rogaldb check` after every kill. The kills come in stretches of a hundred, each on a fresh copy
 // of the demo bakery (so a stretch covers some weeks of the year, not years), and the moment of
-// the kill is drawn from the time an undisturbed run of the same days takes, so that nearly
-// every run is cut somewhere inside its work. Prints how many runs were killed, how many ended on
+// the kill is drawn from the time an undisturbed run of the same days takes, measured at the
+// start of each stretch, so that nearly every run is cut somewhere inside its work. Prints how many runs were killed, how many ended on
 // their own, what the checks found (nothing, for the data to be whole), the documents made, and
 // the time. ROGALDB may name a copy of the program, so the tree can be rebuilt meanwhile.
 #include "../tests/day/day_runs.h"
@@ -52,12 +52,6 @@ int main(int argc, char** argv) {
     QTemporaryDir pristine;
     copyTree(root.root(), pristine.path());
 
-    // An undisturbed run of the days each run works, on a copy: the window the kills fall in.
-    const day_runs::Result sample = root.rogaldb(root.dayArgs(2));
-    const int window = std::max(1000, static_cast<int>(sample.ms * 11 / 10));
-    std::printf("an undisturbed run of two days: %lld ms (exit %d); kills fall within 150-%d ms\n",
-                static_cast<long long>(sample.ms), sample.exitCode, window);
-
     QElapsedTimer t;
     t.start();
     day_runs::KillRun all;
@@ -65,6 +59,12 @@ int main(int argc, char** argv) {
     int lastCheck = 0;
     int lastDay = 0;
     for (int done = 0, stretch = 0; done < runs; ++stretch) {
+        // An undisturbed run of the days each run works, on the fresh copy: the window the
+        // kills fall in, measured again for each stretch as the machine's load changes.
+        emptyTree(root.root());
+        copyTree(pristine.path(), root.root());
+        const day_runs::Result sample = root.rogaldb(root.dayArgs(2));
+        const int window = std::max(1000, static_cast<int>(sample.ms * 11 / 10));
         emptyTree(root.root());
         copyTree(pristine.path(), root.root());
         const int n = std::min(kStretch, runs - done);
@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
         lastCheck = check.exitCode;
         lastDay = last.exitCode;
         lastDup = dup;
-        std::printf("  stretch %d: %d killed, %d ended on their own; delivery notes %d, invoices %d, purchases %d, "
-                    "ledger rows %d\n",
-                    stretch + 1, k.kills, k.finished, root.count(QStringLiteral("dok_dowod")),
+        std::printf("  stretch %d (kills within 150-%d ms): %d killed, %d ended on their own; delivery notes %d, "
+                    "invoices %d, purchases %d, ledger rows %d\n",
+                    stretch + 1, window, k.kills, k.finished, root.count(QStringLiteral("dok_dowod")),
                     root.count(QStringLiteral("dok_fakt")), root.count(QStringLiteral("dok_zak")),
                     root.count(QStringLiteral("historia")));
         std::fflush(stdout);
