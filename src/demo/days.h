@@ -29,7 +29,7 @@ struct DayRunOptions {
     quint32 seed = 1;   // the same seed gives the same documents
     // The steps to run by their short names (documentStepIds); empty runs every step. Two
     // workstations working one day each run their own share of the steps.
-    QStringList steps;
+    QStringList steps{};
 };
 
 // What one working day did.

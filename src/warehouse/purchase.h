@@ -55,13 +55,13 @@ struct CorrectionColumns {
 };
 
 struct PurchaseLine {
-    QString indeks, kod, nzwTowar;
+    QString indeks{}, kod{}, nzwTowar{};
     double cena = 0, ilosc = 0, stan = 0;
-    QString grPod, jm;
+    QString grPod{}, jm{};
     double wartosc = 0, podatek = 0, brutto = 0;
-    QString partia, opakowanie;
-    QDate dataw;
-    QString rodzaj;
+    QString partia{}, opakowanie{};
+    QDate dataw{};
+    QString rodzaj{};
     // Bookkeeping of the editor: changed while the editor is open, quantity already posted.
     bool zmiana = true;
     double roznica = 0;
@@ -196,11 +196,11 @@ PurchaseTotals correctionDifferences(const std::vector<CorrectedLine>& correctio
 
 // The correction header as TfZapisZK collects it.
 struct CorrectionHeader {
-    QString numer;
-    QDate dataW, dataR;
+    QString numer{};
+    QDate dataW{}, dataR{};
     bool paid = false;
     qint64 bid = 0;
-    QString bkod;
+    QString bkod{};
 };
 
 // Saves a correction in one transaction: draws the register number, inserts the header

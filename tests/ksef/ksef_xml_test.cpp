@@ -69,8 +69,9 @@ protected:
             EXPECT_NEAR(x.money(QString::fromLatin1(name)), base::Zaokraglij(stored, 2), 1e-9) << name;
         // The deposit of returnable packaging is settled apart; the amount to pay is the value.
         EXPECT_NEAR(x.money(u"SumaObciazen"_s) - x.money(u"SumaOdliczen"_s), t.ntn, 0.005);
-        if (qAbs(t.ntn) >= 0.005)
+        if (qAbs(t.ntn) >= 0.005) {
             EXPECT_NEAR(t.wartosc >= 0 ? x.money(u"DoZaplaty"_s) : -x.money(u"DoRozliczenia"_s), t.wartosc, 0.005);
+        }
         // Every sold line is there (the deposit lines are settled apart); the lines' nets per rate give the header's nets (after minus
         // before for a correction).
         std::vector<InvoiceLine> stored = loadLines(numer, korekta);

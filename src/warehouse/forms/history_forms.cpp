@@ -80,7 +80,9 @@ const HistoryLine* HistoryModel::line(int row) const {
 int HistoryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
-int HistoryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kCaptions.size(); }
+int HistoryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(kCaptions.size());
+}
 
 QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     const HistoryLine* l = line(index.row());

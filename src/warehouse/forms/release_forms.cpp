@@ -373,11 +373,11 @@ void TForm38::print() {
 
 // ---- TForma154 ------------------------------------------------------------------------------
 
-TForma154::TForma154(QWidget* parent, qint64 numer, const QDate& data) : ui::EditorForm(parent, u"Zmiana daty"_s), numer_(numer) {
+TForma154::TForma154(QWidget* parent, qint64 numer, const QDate& dzien) : ui::EditorForm(parent, u"Zmiana daty"_s), numer_(numer) {
     setObjectName(u"TForma154"_s);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(u"Dokument WW nr: "_s + QString::number(numer), this));
-    data_ = makeDateEdit(this, data);
+    data_ = makeDateEdit(this, dzien);
     row->addWidget(data_);
     body()->addLayout(row);
 }

@@ -109,7 +109,7 @@ private:
 class TForma154 : public ui::EditorForm {
     Q_OBJECT
 public:
-    TForma154(QWidget* parent, qint64 numer, const QDate& data);
+    TForma154(QWidget* parent, qint64 numer, const QDate& dzien);
     QDateEdit* dateEdit() const { return data_; }
 
 protected:
