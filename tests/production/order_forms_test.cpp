@@ -6,6 +6,7 @@
 #include "production/forms/order_forms.h"
 #include "production/printouts.h"
 #include "production_fixture.h"
+#include "store/errors.h"
 #include "store/paths.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
@@ -139,6 +140,12 @@ TEST_F(ProductionFormsTest, NewOrderFromAnImportSavedWithF6) {
     printOptions->drukuj();
     EXPECT_EQ(QFileInfo(shown).fileName(), u"zp.txt"_s);
     print::setScreenViewer({});
+
+    // No printer chosen: a refusal that says so, not a silent nothing.
+    shown.clear();
+    printOptions->printers()->setCurrentIndex(-1);
+    EXPECT_THROW(printOptions->drukuj(), store::Refusal);
+    EXPECT_TRUE(shown.isEmpty());
     delete opener;
 }
 

@@ -619,7 +619,11 @@ void TForm61::drukuj() {
     std::optional<print::Scheme> scheme;
     for (const print::Scheme& s : print::readSchemes())
         if (s.nazwa.trimmed() == printers_->currentText()) scheme = s;
-    if (!scheme) return;
+    // Nothing chosen or the entry gone from the configuration: said, not silently skipped.
+    if (!scheme)
+        throw store::Refusal(u"Wybierz drukarkę z listy - brak drukarki: %1 w konfiguracji programu !!!"_s.arg(
+                                 printers_->currentText()),
+                             u"drukarka"_s);
     const Explosion e = explodeOrder(numer_);
     const PrintedOrder o = printedOrder(*h);
     const QDate day = base::workingDate();
