@@ -14,6 +14,7 @@
 #include "store/connection.h"
 #include "store/paths.h"
 #include "store/transaction.h"
+#include "demo_root.h"
 #include "sqlite_shell.h"
 #include "timing.h"
 #include "warehouse/ledger.h"
@@ -54,17 +55,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QTemporaryDir work;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
-
     const QDate day(2026, 3, 2);
-    demo::DemoOptions demo;
-    demo.size = demo::DemoSize::Medium;
-    demo.rok = 2026;
-    demo.dataTras = day;
-    const demo::DemoSummary s = demo::fillDemoBakery(demo);
+    const demo::DemoSummary s = bench::openMediumDemo(dir.path(), day).summary;
     base::run().dataPracy = day;
     base::run().rok = 2026;
 

@@ -9,6 +9,7 @@
 #include "base/run_state.h"
 #include "demo/bakery.h"
 #include "demo/days.h"
+#include "demo_root.h"
 #include "sqlite_shell.h"
 #include "store/transaction.h"
 
@@ -139,17 +140,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QTemporaryDir work;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
-
     const QDate day(2026, 3, 7);  // a Saturday: the chains are invoiced from their notes
-    demo::DemoOptions o;
-    o.size = demo::DemoSize::Medium;
-    o.rok = 2026;
-    o.dataTras = day;
-    const demo::DemoSummary s = demo::fillDemoBakery(o);
+    const bench::DemoRoot demoRoot = bench::openMediumDemo(dir.path(), day);
+    const demo::DemoOptions& o = demoRoot.options;
+    const demo::DemoSummary& s = demoRoot.summary;
     std::printf("demo bakery (medium): %d contractors, %d finished goods, %d raw materials, %d order rows\n",
                 s.kontrahenci, s.wyroby, s.surowce, s.zamowienia);
     // The change of date and what the program sets up before the first document, untimed.

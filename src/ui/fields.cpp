@@ -176,4 +176,12 @@ void setNumber(QLineEdit* edit, double value, int decimals, int minDecimals) {
     edit->setText(t);
 }
 
+QLineEdit* shownField(QWidget* parent, const QString& objectName, const QString& text) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(objectName);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
 }  // namespace ui

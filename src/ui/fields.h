@@ -26,6 +26,9 @@ void installTypeAhead(QAbstractItemView* grid, QLineEdit* search);
 // Installed once for the application.
 void keepEditingKeysInTextFields();
 
+// A field that only shows a value: read-only, skipped by Tab and clicks (no focus).
+QLineEdit* shownField(QWidget* parent, const QString& objectName, const QString& text = {});
+
 // Entering the field (Tab or a click) selects its whole text, so typing replaces it.
 void selectAllOnFocus(QLineEdit* edit);
 

@@ -17,10 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QLineEdit* shown(QWidget* parent, const char* name, int minChars) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* e = ui::shownField(parent, QString::fromLatin1(name));
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * minChars);
     return e;
 }

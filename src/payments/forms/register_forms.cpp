@@ -31,17 +31,7 @@ using namespace payments;
 using payments::forms::dateEdit;
 using payments::forms::money;
 
-namespace {
-
-QLineEdit* shown(QWidget* parent, const QString& name, const QString& text) {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-}  // namespace
+using ui::shownField;
 
 // ---- TForma113 -------------------------------------------------------------------------------
 
@@ -280,13 +270,13 @@ TForma144::TForma144(QWidget* parent, std::optional<payments::HandDocument> exis
     auto* g = new QGridLayout;
     int row = 0;
     g->addWidget(new QLabel(u"Dokument:"_s, this), row, 0);
-    g->addWidget(shown(this, u"dokument"_s, u"INNY"_s), row++, 1);
+    g->addWidget(shownField(this, u"dokument"_s, u"INNY"_s), row++, 1);
 
     auto* k = new QGroupBox(u"Kontrahent:"_s, this);
     auto* kf = new QGridLayout(k);
-    indeks_ = shown(k, u"indeks"_s, doc_.nrkontr ? QString::number(doc_.nrkontr) : QString());
-    kod_ = shown(k, u"kod"_s, doc_.kkod);
-    nazwa_ = shown(k, u"nazwa"_s, doc_.nazwa1);
+    indeks_ = shownField(k, u"indeks"_s, doc_.nrkontr ? QString::number(doc_.nrkontr) : QString());
+    kod_ = shownField(k, u"kod"_s, doc_.kkod);
+    nazwa_ = shownField(k, u"nazwa"_s, doc_.nazwa1);
     kf->addWidget(new QLabel(u"Indeks:"_s, k), 0, 0);
     kf->addWidget(indeks_, 0, 1);
     kf->addWidget(new QLabel(u"Kod:"_s, k), 0, 2);
@@ -381,9 +371,9 @@ TForma116::TForma116(QWidget* parent, const payments::RegisterRow& row)
     typ_ = transactionType(row.tt, row.rodzajK);
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(u"Typ:"_s, this), 0, 0);
-    top->addWidget(shown(this, u"typ"_s, typ_), 0, 1);
+    top->addWidget(shownField(this, u"typ"_s, typ_), 0, 1);
     top->addWidget(new QLabel(u"Numer:"_s, this), 0, 2);
-    top->addWidget(shown(this, u"numer"_s, QString::number(base::proposeNumber(counterOf(typ_)))), 0, 3);
+    top->addWidget(shownField(this, u"numer"_s, QString::number(base::proposeNumber(counterOf(typ_)))), 0, 3);
     dataW_ = dateEdit(this, u"data_w"_s, base::workingDate());
     dataR_ = dateEdit(this, u"data_r"_s, base::workingDate());
     top->addWidget(new QLabel(u"Data wpływu:"_s, this), 1, 0);
@@ -407,22 +397,22 @@ TForma116::TForma116(QWidget* parent, const payments::RegisterRow& row)
     const QString adres = contractorAddress(row.nrkontr);
     auto* kbox = new QGroupBox(u"Kontrahent:"_s, this);
     auto* kf = new QFormLayout(kbox);
-    kf->addRow(u"Indeks:"_s, shown(kbox, u"kindeks"_s, QString::number(row.nrkontr)));
-    kf->addRow(u"Kod:"_s, shown(kbox, u"kkod"_s, row.kkodkontr));
-    kf->addRow(u"Nazwa:"_s, shown(kbox, u"knazwa1"_s, row.nzwkontr));
-    kf->addRow(u"Adres:"_s, shown(kbox, u"adres"_s, adres));
+    kf->addRow(u"Indeks:"_s, shownField(kbox, u"kindeks"_s, QString::number(row.nrkontr)));
+    kf->addRow(u"Kod:"_s, shownField(kbox, u"kkod"_s, row.kkodkontr));
+    kf->addRow(u"Nazwa:"_s, shownField(kbox, u"knazwa1"_s, row.nzwkontr));
+    kf->addRow(u"Adres:"_s, shownField(kbox, u"adres"_s, adres));
     auto* dbox = new QGroupBox(u"Dokument:"_s, this);
     auto* df = new QFormLayout(dbox);
-    df->addRow(u"Typ:"_s, shown(dbox, u"dtyp"_s, row.typdok));
-    df->addRow(u"Numer:"_s, shown(dbox, u"dnumer"_s, row.nrdok));
-    df->addRow(u"Data dokumentu:"_s, shown(dbox, u"ddata"_s, row.datadok.toString(u"dd-MM-yyyy"_s)));
-    df->addRow(u"Termin płatności:"_s, shown(dbox, u"dtermin"_s, row.termdok.toString(u"dd-MM-yyyy"_s)));
-    df->addRow(u"Zadłużenie:"_s, shown(dbox, u"ddlug"_s, money(row.dlugdok)));
-    df->addRow(u"Wartość:"_s, shown(dbox, u"wartosc"_s, money(row.wartdok)));
-    df->addRow(u"Pozostaje:"_s, shown(dbox, u"pozostaje"_s, QString()));
-    df->addRow(u"Wpłata akonto:"_s, shown(dbox, u"wplataAkonto"_s, QString()));
+    df->addRow(u"Typ:"_s, shownField(dbox, u"dtyp"_s, row.typdok));
+    df->addRow(u"Numer:"_s, shownField(dbox, u"dnumer"_s, row.nrdok));
+    df->addRow(u"Data dokumentu:"_s, shownField(dbox, u"ddata"_s, row.datadok.toString(u"dd-MM-yyyy"_s)));
+    df->addRow(u"Termin płatności:"_s, shownField(dbox, u"dtermin"_s, row.termdok.toString(u"dd-MM-yyyy"_s)));
+    df->addRow(u"Zadłużenie:"_s, shownField(dbox, u"ddlug"_s, money(row.dlugdok)));
+    df->addRow(u"Wartość:"_s, shownField(dbox, u"wartosc"_s, money(row.wartdok)));
+    df->addRow(u"Pozostaje:"_s, shownField(dbox, u"pozostaje"_s, QString()));
+    df->addRow(u"Wpłata akonto:"_s, shownField(dbox, u"wplataAkonto"_s, QString()));
     df->addRow(u"Numer rejestru dla dokumentów zakupu:"_s,
-               shown(dbox, u"nrRejestru"_s, row.typdok == u"DZAK"_s ? row.opis : QString()));
+               shownField(dbox, u"nrRejestru"_s, row.typdok == u"DZAK"_s ? row.opis : QString()));
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(kbox);
     boxes->addWidget(dbox);
@@ -535,8 +525,8 @@ TForma142::TForma142(QWidget* parent, double balance, double debt, std::function
     setObjectName(u"TForma142"_s);
     setColumnTable(store::Alias::Tarn, u"dok_trans"_s);
     auto* f = new QFormLayout;
-    f->addRow(u"Stan \"Akonto\":"_s, shown(this, u"stan"_s, money(balance)));
-    f->addRow(u"Zadłużenie:"_s, shown(this, u"dlug"_s, money(debt)));
+    f->addRow(u"Stan \"Akonto\":"_s, shownField(this, u"stan"_s, money(balance)));
+    f->addRow(u"Zadłużenie:"_s, shownField(this, u"dlug"_s, money(debt)));
     f->addRow(u"Ściągnij z \"Akonto\":"_s, numberField(u"akonto"_s, std::max(0.0, debt), 2));
     body()->addLayout(f);
     focusField(u"akonto"_s);

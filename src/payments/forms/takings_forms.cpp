@@ -26,15 +26,7 @@ using namespace Qt::StringLiterals;
 using namespace payments;
 using payments::forms::dateEdit;
 
-namespace {
-QLineEdit* shownField(QWidget* parent, const QString& name, const QString& text) {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-}  // namespace
+using ui::shownField;
 
 // ---- TForma130 -------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "shell/forms/duplicate_warning.h"
 
 #include "shell/forms/series_list.h"
+#include "ui/fields.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,11 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 QLineEdit* shownField(QWidget* parent, const char* name, const QString& text) {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
+    return ui::shownField(parent, QString::fromLatin1(name), text);
 }
 
 QLabel* warningText(QWidget* parent, const char* text) {
