@@ -114,12 +114,12 @@ RouteHeading listRouteNotes(int trasa, const QDate& day) {
     h.driver = QStringList{r.value(3).toString().trimmed(), r.value(4).toString().trimmed(), r.value(5).toString().trimmed()}
                    .join(u' ');
 
-    QString notes = u"SELECT numer FROM tarn.dok_dowod WHERE data = :d"_s;
+    QString notes = u"INSERT INTO tarntmp.dokumenty (rodzaj, numer) SELECT :r, numer FROM tarn.dok_dowod WHERE data = :d"_s;
     if (trasa != 0) notes += u" AND trasa = :t"_s;
+    params.insert(u":r"_s, kListNote);
     store::Transaction t;
     clearDocumentList();
-    QSqlQuery n = store::exec(notes + u" ORDER BY numer"_s, params);
-    while (n.next()) appendToList(kListNote, n.value(0).toLongLong());
+    store::exec(notes + u" ORDER BY numer"_s, params);
     t.commit();
     return h;
 }
