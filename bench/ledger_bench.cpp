@@ -19,7 +19,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -70,6 +69,7 @@ void printPlans() {
 
 using bench::cpuMs;
 using bench::ms;
+using bench::sysMs;
 
 struct Block {
     double wall = 0;    // ms
@@ -79,12 +79,6 @@ struct Block {
     int misses = 0;     // pages the page cache had to read from the file
     int written = 0;    // pages written to the file (each also journaled first)
 };
-
-double sysMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_stime.tv_sec) * 1e3 + static_cast<double>(u.ru_stime.tv_usec) / 1e3;
-}
 
 // The connection's page-cache counter since the last call (the counter is reset).
 int pageCounter(int op) {

@@ -16,4 +16,11 @@ inline double cpuMs() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+// The part of it spent in the kernel (writing and synchronising files, reading pages).
+inline double sysMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) * 1e3 + static_cast<double>(u.ru_stime.tv_usec) / 1e3;
+}
+
 }  // namespace bench
