@@ -5,13 +5,14 @@
 // daily cash report. Each step prints its time, documents and rows written and transactions.
 // The floor, measured in the same run: the sqlite3 shell writing the same rows (every row the
 // day inserted, changed or deleted) in the same number of transactions on a copy of the
-// database taken before the day. Target: the whole day within 3x the floor.
+// database taken before the day. Target: the whole day within 1.5x the floor.
 #include "base/run_state.h"
 #include "demo/bakery.h"
 #include "demo/days.h"
 #include "demo_root.h"
 #include "sqlite_shell.h"
 #include "store/transaction.h"
+#include "warehouse/open_lots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,7 @@ const Step kSteps[] = {
 struct DayFigures {
     double total = 0;  // ms
     qint64 commits = 0, rows = 0, docs = 0;
+    std::vector<double> steps{};  // ms of each step, in kSteps' order
 };
 
 // Runs the day step by step, printing each step's figures.
@@ -101,6 +103,7 @@ DayFigures runDay(const QDate& day, quint32 seed, bool details) {
         const double took = ms(t);
         const qint64 c = store::Transaction::committed() - c0, w = changes() - r0, d = documents() - d0;
         f.total += took;
+        f.steps.push_back(took);
         f.commits += c;
         f.rows += w;
         f.docs += d;
@@ -131,6 +134,9 @@ void growLedger(int n) {
                 "date('2026-01-02', '+' || (k.i * 60 / :n) || ' days'), k.i / c.m / 8 + 1 "
                 "FROM k, c JOIN t ON t.r = k.i % c.m"_s,
                 {{u"n"_s, n}});
+    // A year of postings keeps the open lots listed beside the ledger in step with it; rows
+    // written straight into the ledger are listed as those postings would have left them.
+    warehouse::relistOpenLots();
     tx.commit();
 }
 
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
         floor = std::min(floor, bench::runSqlite(work.path() + u"/kopia.db"_s, work.path(), script) - start);
     }
     std::printf("\nfloor: sqlite3 writing the same %lld rows (inserted, changed, deleted) in %lld transactions: "
-                "%.0f ms (best of three)\nwhole day %.0f ms = %.2f x the floor (target 3)\n",
+                "%.0f ms (best of three)\nwhole day %.0f ms = %.2f x the floor (target 1.5)\n",
                 static_cast<long long>(statements.size()), static_cast<long long>(groups), floor, total, total / floor);
 
     // Posting as the ledger grows: the same day again on the database as it stood before it,
@@ -192,8 +198,12 @@ int main(int argc, char** argv) {
     std::printf("\nthe same day on a ledger grown from %lld to %lld rows:", static_cast<long long>(ledger0),
                 static_cast<long long>(ledger1));
     const DayFigures g = runDay(day, o.seed, false);
-    std::printf("\nwhole day on the grown ledger %.0f ms = %.2f x the day on the young one (posting growth, "
-                "limit 1.5)\n",
+    std::printf("\n%-44s %10s %10s %8s\n", "step", "young ms", "grown ms", "ratio");
+    for (size_t i = 0; i < std::size(kSteps) && i < f.steps.size() && i < g.steps.size(); ++i)
+        std::printf("%-44s %10.0f %10.0f %8.2f\n", kSteps[i].what, f.steps[i], g.steps[i],
+                    g.steps[i] / std::max(f.steps[i], 1.0));
+    std::printf("\nwhole day on the grown ledger %.0f ms = %.2f x the day on the young one (posting growth: "
+                "target 1.2, every step 1.5)\n",
                 g.total, g.total / total);
     return 0;
 }

@@ -69,16 +69,16 @@ void configuration(Bakery& b) {
         set(u"firma6"_s, u"piekarnia@rogal-demo.pl"_s);
         set(u"miasto"_s, u"Września"_s);
         set(u"fatekst"_s, u"Dziękujemy za terminową zapłatę."_s);
-        set(u"kkn"_s, u"201"_s);
-        set(u"kkz"_s, u"202"_s);
-        set(u"swg"_s, u"702-1"_s);
-        set(u"sm"_s, u"731-1"_s);
-        set(u"zm"_s, u"301-1"_s);
-        set(u"so"_s, u"731-2"_s);
-        set(u"zo"_s, u"301-2"_s);
-        set(u"st"_s, u"732-1"_s);
-        set(u"zt"_s, u"330-1"_s);
     }
+    // Every account the accounting export posts to; an existing row keeps the accounts it has.
+    const base::Konfig now = base::hasKonfig() ? base::readKonfig() : base::Konfig{};
+    const std::pair<const char*, const char*> accounts[] = {
+        {"kkn", "201"},      {"kkz", "202"},      {"swg", "702-1"},    {"sm", "731-1"},     {"zm", "301-1"},
+        {"so", "731-2"},     {"zo", "301-2"},     {"st", "732-1"},     {"zt", "330-1"},     {"zu", "402-1"},
+        {"vatn1", "222-1"},  {"vatkn1", "222-2"}, {"vatn2", "221-1"},  {"vatkn2", "221-2"}, {"k_rb", "131-1"},
+        {"k_rk", "101-1"}};
+    for (const auto& [column, account] : accounts)
+        if (now.text(QLatin1String(column)).trimmed().isEmpty()) k.set(QLatin1String(column), QLatin1String(account));
     k.set(u"trasy"_s, 1);
     k.set(u"vvat"_s, 1);
     base::saveKonfig(k);

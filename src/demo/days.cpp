@@ -253,7 +253,12 @@ void makeInvoices(Day& day) {
 // The documents of a working day, in the order an office makes them.
 const std::vector<DocumentStep>& documentSteps() {
     static const std::vector<DocumentStep> steps{
-        {u"zakupy surowców z partiami"_s, [](Day& d) { d.notes << buyRawMaterials(d.date, d.r, rawMaterialNeed(d.orders)); }, u"zakupy"_s},
+        {u"zakupy surowców z partiami, towarów i opakowań"_s,
+         [](Day& d) {
+             d.notes << buyRawMaterials(d.date, d.r, rawMaterialNeed(d.orders));
+             d.notes << buyGoodsAndPackaging(d.date, d.r, d.orders.table);
+         },
+         u"zakupy"_s},
         {u"dowody dostawy z zamówień stałych (kursy 1-6)"_s, generateFromOrders, u"dd_z_zamowien"_s},
         // Production of the day's standing orders, stock updated (the products received).
         {u"zlecenia produkcyjne z zamówień stałych i aktualizacja stanów"_s,
@@ -269,6 +274,26 @@ const std::vector<DocumentStep>& documentSteps() {
         {u"inwentaryzacja surowców na koniec miesiąca"_s, [](Day& d) { d.notes << monthlyStocktaking(d.date, d.r); }, u"inwentaryzacja"_s},
     };
     return steps;
+}
+
+// What a day whose every step ran left for the office.
+QStringList leftForTheOffice(const QDate& date) {
+    const QVariantMap day{{u":d"_s, date.toString(Qt::ISODate)}};
+    const struct {
+        const char* what;
+        const char* sql;
+    } checks[] = {
+        {"niezatwierdzone dowody dostawy", "SELECT COUNT(*) FROM tarn.dok_dowod WHERE data = :d AND COALESCE(zatwierdz, 0) = 0"},
+        {"niezatwierdzone wydania wewnętrzne",
+         "SELECT COUNT(*) FROM tarn.dok_ww WHERE data_w = :d AND upper(trim(COALESCE(zatwierdz, ''))) <> 'TAK'"},
+        {"zlecenia produkcyjne bez aktualizacji stanów",
+         "SELECT COUNT(*) FROM tarn.dok_prd WHERE data = :d AND upper(trim(COALESCE(stany, ''))) <> 'TAK'"},
+    };
+    QStringList left;
+    for (const auto& c : checks)
+        if (const int n = store::scalar(QString::fromUtf8(c.sql), day).toInt(); n > 0)
+            left << u"%1: %2"_s.arg(QString::fromUtf8(c.what)).arg(n);
+    return left;
 }
 
 // The office worker on a new working day answers the route question with OK (the day's plan is
@@ -307,6 +332,14 @@ std::vector<QDate> workingDays(const QDate& first, int count) {
     return out;
 }
 
+std::vector<QDate> workingDaysUntil(const QDate& last, int count) {
+    std::vector<QDate> out;
+    if (!last.isValid()) return out;
+    for (QDate d = last; static_cast<int>(out.size()) < count && d.year() == last.year(); d = d.addDays(-1))
+        if (isWorkingDay(d)) out.insert(out.begin(), d);
+    return out;
+}
+
 DayRunReport runDays(const DayRunOptions& options) {
     DayRunReport report;
     report.requested = std::max(options.days, 0);
@@ -316,6 +349,12 @@ DayRunReport runDays(const DayRunOptions& options) {
 
     // The company's system of work decides the order table of each day.
     base::applyToRunState(base::readKonfig());
+    // The days are worked by the administrator when nobody is logged in (rogaldb): the cash
+    // reports, releases and purchases carry who made them.
+    if (base::run().uzytkownik.trimmed().isEmpty()) {
+        base::run().uzytkownik = QString::fromLatin1(base::kAdminName);
+        base::run().uzytkownikOpis = u"Administrator"_s;
+    }
     // The invoice series the program's start-up puts in place.
     base::SprawdzSeparatorFA(base::CheckHost{});
     // The e-invoices of the days need the seller's data and buyers' NIPs they accept.
@@ -343,6 +382,7 @@ DayRunReport runDays(const DayRunOptions& options) {
             day.done << s.name;
         }
         day.details = context.notes;
+        if (options.steps.isEmpty()) day.left = leftForTheOffice(date);
         report.days.push_back(day);
     }
     return report;

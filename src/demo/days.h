@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace demo {
@@ -22,6 +23,9 @@ bool isWorkingDay(const QDate& d);
 // The first `count` working days from `first` (first itself when it is one) that fall within
 // first's calendar year: the documents of a day belong to that year's database.
 std::vector<QDate> workingDays(const QDate& first, int count);
+// The last `count` working days up to `last` (last itself when it is one), oldest first, none
+// before 1 January of last's year: the days before belong to the previous year's database.
+std::vector<QDate> workingDaysUntil(const QDate& last, int count);
 
 struct DayRunOptions {
     QDate first;        // the first day (the next working day when it is a Sunday)
@@ -41,6 +45,10 @@ struct DayReport {
     int routes = 0;       // routes of the day's plan
     QStringList done;     // document steps that ran
     QStringList details;  // what they made ("z zamówień 372 dowodów", "zatwierdzonych 380", ...)
+    // What the day left for the office when every step ran: notes and internal releases of the
+    // day not approved, production orders whose stock was not updated ("niezatwierdzone dowody
+    // dostawy: 3", ...). Empty for a day done whole.
+    QStringList left{};
 };
 
 struct DayRunReport {
@@ -50,8 +58,11 @@ struct DayRunReport {
     QStringList notAvailable;
     // Fewer days than requested: the year ends first.
     bool yearEnded() const { return static_cast<int>(days.size()) < requested; }
-    // Every requested day ran with every step.
-    bool complete() const { return !yearEnded() && notAvailable.isEmpty(); }
+    // Every requested day ran with every step and left nothing for the office.
+    bool complete() const {
+        return !yearEnded() && notAvailable.isEmpty() &&
+               std::all_of(days.begin(), days.end(), [](const DayReport& d) { return d.left.isEmpty(); });
+    }
 };
 
 // Runs the working days on the company database attached as tarn (filled by fillDemoBakery):

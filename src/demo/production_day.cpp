@@ -1,5 +1,6 @@
 #include "demo/production_day.h"
 
+#include "demo/line_day.h"
 #include "production/imports.h"
 #include "production/orders.h"
 #include "production/stock_update.h"
@@ -38,7 +39,10 @@ QStringList produceFromStandingOrders(const QDate& date, const orders::OrderSet&
         const production::SavedOrder saved = production::saveNewOrder(order, date);
         notes << u"zlecenie produkcyjne %1 (zmiana %2, %3 wyrobów)"_s.arg(saved.numer).arg(zmiana).arg(order.lines.size());
         if (saved.semiNumer) notes << update(saved.semiNumer, date);
-        notes << update(saved.numer, date);
+        // The morning shift is made on the production line and received back from it.
+        bool sent = false;
+        if (zmiana == 1) notes << throughTheLine(saved.numer, date, &sent);
+        if (!sent) notes << update(saved.numer, date);
     }
     return notes;
 }

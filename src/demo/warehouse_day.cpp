@@ -58,6 +58,59 @@ std::vector<Supplier> suppliers() {
 
 QString firstLine(const store::Refusal& r) { return r.message().section(u'\n', 0, 0).trimmed(); }
 
+// Saves the day's purchases of one type, one document per supplier; returns how many were saved
+// and the refusals (that supplier's document is left for the office).
+std::pair<int, int> savePurchases(const QDate& date, gen::Rng& r, int typDok, const std::vector<Supplier>& from,
+                                  std::map<size_t, std::vector<warehouse::PurchaseLine>>& bySupplier,
+                                  QStringList& refused) {
+    int saved = 0, lines = 0;
+    for (auto& [at, positions] : bySupplier) {
+        const Supplier& s = from[at];
+        warehouse::Purchase p;
+        p.header.numer = u"FV %1/%2/%3"_s.arg(r.between(100, 9999)).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.year());
+        p.header.nrKontr = s.numer;
+        p.header.kkod = s.kkod;
+        p.header.nzwKontr = s.nazwa1;
+        p.header.nzwKontr2 = s.nazwa2;
+        p.header.nip = s.nip;
+        p.header.dataW = date;
+        p.header.dataR = date;
+        p.header.ileDni = s.ileDni;
+        p.header.termin = date.addDays(s.ileDni);
+        p.header.sposob = 1;
+        p.header.typDok = typDok;
+        try {
+            for (warehouse::PurchaseLine& l : positions) {
+                warehouse::acceptPosition(l, warehouse::hasLotBox(typDok));
+                p.putLine(l, true);
+            }
+            warehouse::savePurchase(p, base::run().uzytkownikOpis, date);
+            ++saved;
+            lines += static_cast<int>(positions.size());
+        } catch (const store::Refusal& e) {
+            refused << u"%1: %2"_s.arg(s.kkod, firstLine(e));
+        }
+    }
+    return {saved, lines};
+}
+
+// A purchase position of a product at about its last price.
+warehouse::PurchaseLine purchaseLine(const QSqlQuery& q, double ilosc, const QDate& date, gen::Rng& r) {
+    warehouse::PurchaseLine l;
+    l.indeks = q.value(0).toString().trimmed();
+    l.kod = q.value(1).toString().trimmed();
+    l.nzwTowar = q.value(2).toString().trimmed();
+    l.jm = q.value(3).toString().trimmed();
+    l.grPod = q.value(4).toString().trimmed().isEmpty() ? u"5"_s : q.value(4).toString().trimmed();
+    const double base = q.value(5).toDouble() > 0 ? q.value(5).toDouble() : 1;
+    l.cena = std::round(base * r.between(0.97, 1.04) * 100) / 100;
+    l.stan = q.value(6).toDouble();
+    l.ilosc = ilosc;
+    l.dataw = date;
+    l.rodzaj = q.value(7).toString().trimmed();
+    return l;
+}
+
 }  // namespace
 
 std::map<QString, double> rawMaterialNeed(const orders::OrderSet& set) {
@@ -114,37 +167,42 @@ QStringList buyRawMaterials(const QDate& date, gen::Rng& r, const std::map<QStri
         // Each raw material has its own supplier.
         bySupplier[static_cast<size_t>(m.indeks.toLongLong()) % from.size()].push_back(l);
     }
-    int saved = 0, lines = 0;
     QStringList refused;
-    for (auto& [at, positions] : bySupplier) {
-        const Supplier& s = from[at];
-        warehouse::Purchase p;
-        p.header.numer = u"FV %1/%2/%3"_s.arg(r.between(100, 9999)).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.year());
-        p.header.nrKontr = s.numer;
-        p.header.kkod = s.kkod;
-        p.header.nzwKontr = s.nazwa1;
-        p.header.nzwKontr2 = s.nazwa2;
-        p.header.nip = s.nip;
-        p.header.dataW = date;
-        p.header.dataR = date;
-        p.header.ileDni = s.ileDni;
-        p.header.termin = date.addDays(s.ileDni);
-        p.header.sposob = 1;
-        p.header.typDok = warehouse::typdok::Surowiec;
-        try {
-            for (warehouse::PurchaseLine& l : positions) {
-                warehouse::acceptPosition(l, true);
-                p.putLine(l, true);
-            }
-            warehouse::savePurchase(p, base::run().uzytkownikOpis, date);
-            ++saved;
-            lines += static_cast<int>(positions.size());
-        } catch (const store::Refusal& e) {
-            refused << u"%1: %2"_s.arg(s.kkod, firstLine(e));
-        }
-    }
+    const auto [saved, lines] = savePurchases(date, r, warehouse::typdok::Surowiec, from, bySupplier, refused);
     QStringList notes;
     if (saved > 0 || !refused.isEmpty()) notes << u"zakupów surowców %1 (%2 partii)"_s.arg(saved).arg(lines);
+    if (!refused.isEmpty()) notes << u"zakupy odrzucone: %1"_s.arg(refused.join(u"; "_s));
+    return notes;
+}
+
+QStringList buyGoodsAndPackaging(const QDate& date, gen::Rng& r, const QString& orderTable) {
+    const std::vector<Supplier> from = suppliers();
+    if (from.empty()) return {};
+    // What the day's standing orders take of each stocked good and packaging (notes and the own
+    // shops' releases alike), over the six courses.
+    QSqlQuery q = store::exec(
+        u"SELECT t.indeks, t.tkod, t.nazwa, t.jm, t.gr_pod, t.cena_zak, t.stan, t.rodzaj, "
+        "COALESCE((SELECT SUM(COALESCE(z.ilosc, 0) + COALESCE(z.k2, 0) + COALESCE(z.k3, 0) + COALESCE(z.k4, 0) + "
+        "COALESCE(z.k5, 0) + COALESCE(z.k6, 0)) FROM tarn.%1 z WHERE z.nr_towaru = t.indeks), 0) "
+        "FROM tarn.towary t WHERE t.rodzaj IN ('T', 'O') AND upper(trim(t.stany)) = 'TAK' ORDER BY t.rodzaj, t.indeks"_s
+            .arg(orderTable));
+    // One purchase of goods and one of packaging per supplier.
+    std::map<size_t, std::vector<warehouse::PurchaseLine>> goods, packaging;
+    while (q.next()) {
+        const double stan = q.value(6).toDouble(), today = q.value(8).toDouble();
+        // Bought when the stock would not cover today and two days more; then for a week, and
+        // what nobody orders is kept at a few pieces for the shops' invoices.
+        const double daily = std::max(today, 5.0);
+        if (stan >= today + 2 * daily) continue;
+        const double ilosc = std::ceil((today + 6 * daily - std::max(stan, 0.0)) / 10) * 10;
+        warehouse::PurchaseLine l = purchaseLine(q, ilosc, date, r);
+        (l.rodzaj == u"O"_s ? packaging : goods)[static_cast<size_t>(l.indeks.toLongLong()) % from.size()].push_back(l);
+    }
+    QStringList refused;
+    const auto [g, gl] = savePurchases(date, r, warehouse::typdok::Towar, from, goods, refused);
+    const auto [o, ol] = savePurchases(date, r, warehouse::typdok::Opakowanie, from, packaging, refused);
+    QStringList notes;
+    if (g + o > 0) notes << u"zakupów towarów %1 (%2 pozycji), opakowań %3 (%4 pozycji)"_s.arg(g).arg(gl).arg(o).arg(ol);
     if (!refused.isEmpty()) notes << u"zakupy odrzucone: %1"_s.arg(refused.join(u"; "_s));
     return notes;
 }

@@ -3,6 +3,7 @@
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/transaction.h"
+#include "warehouse/ledger.h"
 
 #include <QSqlQuery>
 
@@ -98,6 +99,7 @@ void AktualizujRaportyProdukcyjne(const RowProgress& progress) {
     t.commit();
 }
 
-void AktualizujHistorieStanow() { inOneTransaction({u"UPDATE tarn.historia SET stanpartii = stanpo"_s}); }
+// The ledger's own function: the open lots kept beside it are listed again with the new balances.
+void AktualizujHistorieStanow() { warehouse::alignLotBalancesWithStock(); }
 
 }  // namespace maintenance

@@ -97,7 +97,7 @@ const QStringList& tabeleDokumentowRoku() {
     static const QStringList t{
         u"dok_dowod"_s, u"dok_fakt"_s,  u"dok_prd"_s,
         u"dok_prr"_s,   u"dok_ww"_s,    u"dok_zak"_s,
-        u"dok_raptr"_s, u"dok_trans"_s, u"historia"_s,
+        u"dok_raptr"_s, u"dok_trans"_s, u"historia"_s, u"partie_otw"_s, u"partie_tow"_s,
         u"poz_dowod"_s, u"poz_fakt"_s,  u"poz_prd"_s,
         u"poz_prr"_s,   u"poz_ww"_s,    u"poz_zak"_s,
     };

@@ -94,7 +94,7 @@ void apply(CleaningBox box) {
     case CleaningBox::Trasy: emptyTarn({"trasy"}); break;
     case CleaningBox::KontrahenciWyroby: emptyTarn({"kontrtow"}); break;
     case CleaningBox::StanyMagazynowe:
-        emptyTarn({"historia"});
+        emptyTarn({"historia", "partie_otw", "partie_tow"});
         exec(u"UPDATE tarn.towary SET stan = 0"_s);
         break;
     }

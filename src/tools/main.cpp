@@ -44,7 +44,7 @@ const char* kHelp =
     "  rogaldb [--root KATALOG] export ALIAS TABELA PLIK.dbf\n"
     "      zapisuje tabelę jako plik dBase III w Windows-1250 (notatki w pliku .dbt obok)\n"
     "  rogaldb [--root KATALOG] demo SKROT [--seed N] [--size small|medium|large] [--year RRRR]\n"
-    "                                 [--days N [--resume] [--steps KROK,KROK...]]\n"
+    "                                 [--days N [--until RRRR-MM-DD] [--resume] [--steps KROK,KROK...]]\n"
     "      piekarnia demonstracyjna: rejestruje firmę SKROT (gdy jej nie ma), tworzy jej bazę\n"
     "      roku RRRR (domyślnie bieżący) i wypełnia ją asortymentem, recepturami, kontrahentami,\n"
     "      cenami specjalnymi, trasami i zamówieniami stałymi (small: ok. 30 towarów i 20\n"
@@ -54,7 +54,11 @@ const char* kHelp =
     "      dnia tras demonstracyjnych (w bieżącym roku dziś, w innym 2 stycznia): data pracy,\n"
     "      trasy dnia wklejone z pamięci, zamówienia dnia i dokumenty dnia (dowody dostawy z\n"
     "      zamówień dla każdego kursu, kilka wpisanych ręcznie, zatwierdzenie, zwroty); kod\n"
-    "      wyjścia 1, gdy któregoś dnia lub dokumentu nie dało się wykonać; --resume zaczyna od\n"
+    "      wyjścia 1, gdy któregoś dnia lub dokumentu nie dało się wykonać; --until RRRR-MM-DD\n"
+    "      przechodzi zamiast tego N ostatnich dni roboczych do tej daty włącznie (np. do wczoraj:\n"
+    "      baza z niedawną przeszłością); dni sprzed 1 stycznia należą do bazy poprzedniego roku i\n"
+    "      nie są wykonywane (komunikat podaje ile), data z roku późniejszego niż RRRR jest błędem;\n"
+    "      --resume zaczyna od\n"
     "      ostatniego dnia z dokumentami (przerwany dzień jest wykonywany ponownie) i nie zmienia\n"
     "      wypełnionej bazy; --steps wykonuje tylko wymienione kroki dnia (dwa stanowiska dzielą\n"
     "      się pracą dnia): %STEPS%\n"
@@ -243,10 +247,10 @@ void printSummary(const demo::DemoSummary& s, const QString& dir, qint64 ms) {
 
 int demoCommand(QStringList args) {
     demo::DemoOptions o;
-    QString seed, size, year, days;
+    QString seed, size, year, days, until;
     QString steps;
     if (!takeOption(args, "--seed", &seed) || !takeOption(args, "--size", &size) || !takeOption(args, "--year", &year) ||
-        !takeOption(args, "--days", &days) || !takeOption(args, "--steps", &steps))
+        !takeOption(args, "--days", &days) || !takeOption(args, "--steps", &steps) || !takeOption(args, "--until", &until))
         return usage(u"brak wartości opcji polecenia demo"_s);
     const bool resume = args.removeAll(u"--resume"_s) > 0;
     const QStringList chosenSteps = steps.split(u',', Qt::SkipEmptyParts);
@@ -265,6 +269,15 @@ int demoCommand(QStringList args) {
     int dayCount = 0;
     if (!days.isEmpty()) dayCount = days.toInt(&ok);
     if (!ok || dayCount < 0 || dayCount > 366) return usage(u"liczba dni musi być liczbą od 0 do 366"_s);
+    // The run that ends on a date: the last working days up to it, within the database's year.
+    std::optional<QDate> last;
+    if (!until.isEmpty()) {
+        const QDate d = QDate::fromString(until, Qt::ISODate);
+        if (!d.isValid()) return usage(u"data --until musi mieć postać RRRR-MM-DD"_s);
+        if (d.year() > o.rok) return usage(u"data --until (%1) jest późniejsza niż rok bazy %2"_s.arg(until).arg(o.rok));
+        if (resume) return usage(u"--until nie łączy się z --resume"_s);
+        last = d;
+    }
     const QString skrot = args.at(0).trimmed().toUpper();
     const QString bad = shell::sprawdzSkrot(skrot);
     if (!bad.isEmpty()) {
@@ -298,7 +311,18 @@ int demoCommand(QStringList args) {
     if (dayCount == 0) return 0;
 
     t.restart();
-    const QDate first = resume ? demo::resumeDate(demo::demoRouteDate(o)) : demo::demoRouteDate(o);
+    QDate first = resume ? demo::resumeDate(demo::demoRouteDate(o)) : demo::demoRouteDate(o);
+    if (last) {
+        // Days before 1 January belong to the previous year's database: the run keeps to this year.
+        const std::vector<QDate> back = last->year() == o.rok ? demo::workingDaysUntil(*last, dayCount)
+                                                             : std::vector<QDate>{};
+        if (static_cast<int>(back.size()) < dayCount)
+            out() << "Rok " << o.rok << " ma do " << last->toString(Qt::ISODate) << " tylko " << back.size()
+                  << " dni roboczych - dni sprzed 1 stycznia należą do bazy poprzedniego roku i nie są wykonywane\n";
+        if (back.empty()) return 0;
+        first = back.front();
+        dayCount = static_cast<int>(back.size());
+    }
     const demo::DayRunReport r = demo::runDays({first, dayCount, o.seed, chosenSteps});
     out() << "Dni robocze: " << r.days.size() << " z " << r.requested << " (" << t.elapsed() << " ms):\n";
     for (const demo::DayReport& d : r.days) {
@@ -307,6 +331,10 @@ int demoCommand(QStringList args) {
         if (!d.details.isEmpty()) out() << "; dowody dostawy: " << d.details.join(u", "_s);
         out() << "\n";
     }
+    for (const demo::DayReport& d : r.days)
+        if (!d.left.isEmpty())
+            err() << "rogaldb: dzień " << d.date.toString(Qt::ISODate) << " zostawił pracę dla biura - "
+                  << d.left.join(u", "_s) << "\n";
     out().flush();
     if (r.yearEnded())
         err() << "rogaldb: rok " << o.rok << " kończy się po " << r.days.size() << " dniach roboczych - pozostałych "

@@ -1,5 +1,6 @@
 #include "warehouse/ledger.h"
 
+#include "warehouse/open_lots.h"
 #include "base/helpers.h"
 #include "store/connection.h"
 #include "store/transaction.h"
@@ -46,7 +47,17 @@ enum class Sql {
     DeletePosition,
     RowsOfDocument,
     DeleteDocument,
-    OpenLotsOldestFirst,
+    ProductNewestId,
+    KeptUpTo,
+    KeptOpenLots,
+    KeepStep,
+    KeptSet,
+    KeptInsert,
+    LotKeep,
+    LotKeepInsert,
+    LotForget,
+    ProductLotsForget,
+    ProductLotsList,
 };
 
 const char* sqlText(Sql s) {
@@ -54,7 +65,7 @@ const char* sqlText(Sql s) {
     case Sql::MaxId:
         return "SELECT max(id) FROM tarn.historia";
     case Sql::LotNewest:
-        return "SELECT stanpartii, fifo FROM tarn.historia WHERE indeks = :indeks AND partia = :partia "
+        return "SELECT stanpartii, fifo, id FROM tarn.historia WHERE indeks = :indeks AND partia = :partia "
                "ORDER BY id DESC LIMIT 1";
     case Sql::LotMaxFifo:
         return "SELECT max(fifo) FROM tarn.historia WHERE indeks = :indeks AND partia = :partia";
@@ -62,21 +73,10 @@ const char* sqlText(Sql s) {
         return "SELECT id, typ, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, nrdok, partia, stanpartii, data, fifo "
                "FROM tarn.historia WHERE indeks = :indeks ORDER BY id DESC LIMIT 1";
     case Sql::ProductMaxFifo:
-        // The highest lot number of a product without reading all its rows: every lot (and the
-        // rows without a lot) carries a number that never falls from one of its rows to the
-        // next, so the product's highest number is the highest among the newest rows of its
-        // lots. The lots are visited one index seek each (a skip scan of indeks, partia, id).
-        return "WITH RECURSIVE lots(p) AS ("
-               " SELECT (SELECT min(partia) FROM tarn.historia WHERE indeks = :indeks)"
-               " UNION ALL"
-               " SELECT (SELECT min(partia) FROM tarn.historia WHERE indeks = :indeks AND partia > lots.p)"
-               " FROM lots WHERE lots.p IS NOT NULL)"
-               " SELECT max(f) FROM ("
-               " SELECT (SELECT fifo FROM tarn.historia WHERE indeks = :indeks AND partia = lots.p"
-               " ORDER BY id DESC LIMIT 1) AS f FROM lots WHERE lots.p IS NOT NULL"
-               " UNION ALL"
-               " SELECT (SELECT fifo FROM tarn.historia WHERE indeks = :indeks AND partia IS NULL"
-               " ORDER BY id DESC LIMIT 1))";
+        // The highest lot number of a product, one seek in the index of (indeks, fifo): every lot
+        // (and the rows without a lot) carries a number that never falls from one of its rows to
+        // the next, so the highest of all its rows is the highest of its lots' newest rows.
+        return "SELECT max(fifo) FROM tarn.historia WHERE indeks = :indeks";
     case Sql::Insert:
         return "INSERT INTO tarn.historia (id, typ, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, nrdok, partia, "
                "stanpartii, data, fifo) VALUES (:id, :typ, :indeks, :tkod, :nazwa, :stanprzed, :ilosc, :stanpo, :nrdok, "
@@ -91,17 +91,43 @@ const char* sqlText(Sql s) {
     case Sql::RowsOfPosition:
         // "indeks || ''": the document's rows are found through (nrdok, typ), never through all
         // the rows of the product (an expression keeps the planner off the index of indeks).
-        return "SELECT id, ilosc, stanprzed FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ "
+        return "SELECT id, ilosc, stanprzed, partia FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ "
                "AND indeks || '' = :indeks ORDER BY id";
     case Sql::DeletePosition:
         return "DELETE FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ AND indeks || '' = :indeks";
     case Sql::RowsOfDocument:
-        return "SELECT indeks, ilosc FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ ORDER BY id";
+        return "SELECT indeks, ilosc, partia FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ ORDER BY id";
     case Sql::DeleteDocument:
         return "DELETE FROM tarn.historia WHERE nrdok = :nrdok AND typ = :typ";
-    case Sql::OpenLotsOldestFirst: {
-        // Read for every raw material a production order consumes: prepared once.
-        static const std::string text = std::string(kOpenLotsSelect) + "ORDER BY h.fifo, h.id";
+    case Sql::ProductNewestId:
+        return "SELECT max(id) FROM tarn.historia WHERE indeks = :indeks";
+    case Sql::KeptUpTo:
+        return "SELECT ostatni FROM tarn.partie_tow WHERE indeks = :indeks";
+    case Sql::KeptOpenLots:
+        // The kept open lots with their newest rows, oldest first: one seek per open lot.
+        return "SELECT h.partia, h.stanpartii, h.stanprzed, h.ilosc, h.stanpo, h.fifo, h.id "
+               "FROM tarn.partie_otw o CROSS JOIN tarn.historia h ON h.id = o.id "
+               "WHERE o.indeks = :indeks AND h.stanpartii > 0 ORDER BY h.fifo, h.id";
+    case Sql::KeepStep:
+        // A product in step up to its row before this one stays in step with this one.
+        return "UPDATE tarn.partie_tow SET ostatni = :id WHERE indeks = :indeks AND ostatni = "
+               "COALESCE((SELECT max(id) FROM tarn.historia WHERE indeks = :indeks AND id < :id), 0)";
+    case Sql::KeptSet:
+        return "UPDATE tarn.partie_tow SET ostatni = :ostatni WHERE indeks = :indeks";
+    case Sql::KeptInsert:
+        return "INSERT INTO tarn.partie_tow (indeks, ostatni) VALUES (:indeks, :ostatni)";
+    case Sql::LotKeep:
+        return "UPDATE tarn.partie_otw SET id = :id WHERE indeks = :indeks AND partia = :partia";
+    case Sql::LotKeepInsert:
+        return "INSERT INTO tarn.partie_otw (indeks, partia, id) VALUES (:indeks, :partia, :id)";
+    case Sql::LotForget:
+        return "DELETE FROM tarn.partie_otw WHERE indeks = :indeks AND partia = :partia";
+    case Sql::ProductLotsForget:
+        return "DELETE FROM tarn.partie_otw WHERE indeks = :indeks";
+    case Sql::ProductLotsList: {
+        static const std::string text = std::string("INSERT INTO tarn.partie_otw (indeks, partia, id) SELECT h.indeks, "
+                                                    "h.partia, h.id FROM (") +
+                                        kOpenLotsSelect + ") h";
         return text.c_str();
     }
     }
@@ -201,6 +227,124 @@ qint64 productMaxFifo(const QString& indeks) {
     return (q.next() && !q.value(0).isNull()) ? q.value(0).toLongLong() : 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The open lots kept beside the ledger (partie_otw, partie_tow). A product is in step while the
+// ledger row its list was last brought up to is still its newest; every row written below keeps
+// it so, a removal brings the lots it touched up to date, and a product out of step (its rows
+// written or changed elsewhere: an import, a change of every row) is listed again from the
+// ledger before its lots are read. The caller holds the transaction.
+
+qint64 productNewestId(const QString& indeks) {
+    QSqlQuery& q = statement(Sql::ProductNewestId);
+    bind(q, ":indeks", indeks);
+    execute(q);
+    Done done{q};
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool keptInStep(const QString& indeks) {
+    std::optional<qint64> upTo;
+    {
+        QSqlQuery& q = statement(Sql::KeptUpTo);
+        bind(q, ":indeks", indeks);
+        execute(q);
+        Done done{q};
+        if (q.next()) upTo = q.value(0).toLongLong();
+    }
+    return upTo && *upTo == productNewestId(indeks);
+}
+
+void setKeptUpTo(const QString& indeks, qint64 ostatni) {
+    QSqlQuery& q = statement(Sql::KeptSet);
+    bind(q, ":ostatni", ostatni);
+    bind(q, ":indeks", indeks);
+    execute(q);
+    if (q.numRowsAffected() > 0) return;
+    QSqlQuery& i = statement(Sql::KeptInsert);
+    bind(i, ":indeks", indeks);
+    bind(i, ":ostatni", ostatni);
+    execute(i);
+}
+
+// The lot's entry follows its newest row: listed with it while its balance is above 0.
+void keepLot(const QString& indeks, const QString& partia, std::optional<qint64> newest, double balance) {
+    if (newest && balance > 0) {
+        QSqlQuery& q = statement(Sql::LotKeep);
+        bind(q, ":id", *newest);
+        bind(q, ":indeks", indeks);
+        bind(q, ":partia", partia);
+        execute(q);
+        if (q.numRowsAffected() > 0) return;
+        QSqlQuery& i = statement(Sql::LotKeepInsert);
+        bind(i, ":indeks", indeks);
+        bind(i, ":partia", partia);
+        bind(i, ":id", *newest);
+        execute(i);
+        return;
+    }
+    QSqlQuery& d = statement(Sql::LotForget);
+    bind(d, ":indeks", indeks);
+    bind(d, ":partia", partia);
+    execute(d);
+}
+
+// Lists the product's open lots again from its ledger rows.
+void relistProduct(const QString& indeks) {
+    QSqlQuery& d = statement(Sql::ProductLotsForget);
+    bind(d, ":indeks", indeks);
+    execute(d);
+    QSqlQuery& i = statement(Sql::ProductLotsList);
+    bind(i, ":indeks", indeks);
+    execute(i);
+    setKeptUpTo(indeks, productNewestId(indeks));
+}
+
+// The product's open lots, oldest first, from the kept list.
+template <typename F>
+void readKeptOpenLots(const QString& indeks, F&& each) {
+    if (!keptInStep(indeks)) relistProduct(indeks);
+    QSqlQuery& q = statement(Sql::KeptOpenLots);
+    bind(q, ":indeks", indeks);
+    execute(q);
+    Done done{q};
+    while (q.next()) each(q);
+}
+
+// Rows of a product about to be removed: whether its list was in step, and the lots they touch.
+struct Removal {
+    QString indeks;
+    QStringList lots;
+    bool inStep = false;
+};
+
+Removal removalOf(const QString& indeks) { return {indeks, {}, keptInStep(indeks)}; }
+
+void noteLot(Removal& r, const QString& partia) {
+    if (!partia.trimmed().isEmpty() && !r.lots.contains(partia)) r.lots << partia;
+}
+
+// After the removal: the touched lots follow their newest remaining rows.
+void afterRemoval(const Removal& r) {
+    if (!r.inStep) return;
+    for (const QString& partia : r.lots) {
+        std::optional<qint64> newest;
+        double balance = 0;
+        {
+            QSqlQuery& q = statement(Sql::LotNewest);
+            bind(q, ":indeks", r.indeks);
+            bind(q, ":partia", partia);
+            execute(q);
+            Done done{q};
+            if (q.next()) {
+                balance = number(q.value(0));
+                newest = q.value(2).toLongLong();
+            }
+        }
+        keepLot(r.indeks, partia, newest, balance);
+    }
+    setKeptUpTo(r.indeks, productNewestId(r.indeks));
+}
+
 void insertRow(const LedgerRow& r) {
     // Bound by position (the placeholders are in column order): the insert runs once per row, also
     // a thousand times in one consumption.
@@ -210,6 +354,12 @@ void insertRow(const LedgerRow& r) {
                                r.stanpartii, r.data.toString(Qt::ISODate), r.fifo};
     for (int i = 0; i < 13; ++i) q.bindValue(i, values[i]);
     execute(q);
+    // The kept open lots follow the row, in the same transaction.
+    if (!r.partia.isEmpty()) keepLot(r.indeks, r.partia, r.id, r.stanpartii);
+    QSqlQuery& k = statement(Sql::KeepStep);
+    bind(k, ":id", r.id);
+    bind(k, ":indeks", r.indeks);
+    execute(k);
 }
 
 // Every ledger row carries the working date of its document.
@@ -321,7 +471,9 @@ LedgerRow rowFrom(const QSqlQuery& q) {
 QStringList postingLookupStatements() {
     QStringList out;
     for (Sql s : {Sql::MaxId, Sql::LotNewest, Sql::ProductNewest, Sql::ProductMaxFifo, Sql::Product,
-                  Sql::RowsOfPosition, Sql::DeletePosition, Sql::RowsOfDocument, Sql::DeleteDocument})
+                  Sql::RowsOfPosition, Sql::DeletePosition, Sql::RowsOfDocument, Sql::DeleteDocument,
+                  Sql::ProductNewestId, Sql::KeptUpTo, Sql::KeptOpenLots, Sql::KeepStep, Sql::KeptSet, Sql::LotKeep,
+                  Sql::LotForget, Sql::ProductLotsForget, Sql::ProductLotsList})
         out << QString::fromLatin1(sqlText(s));
     out << openLotsQuery();
     return out;
@@ -393,12 +545,13 @@ Posting postMovement(const Movement& m) {
 
 int WyodrebnijPartie(const QString& indeks) {
     store::Transaction tx;
+    if (!keptInStep(indeks)) relistProduct(indeks);
     store::exec(u"DELETE FROM tarntmp.stanpartii"_s);
     QSqlQuery q = store::exec(
-        u"INSERT INTO tarntmp.stanpartii (id, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, partia, "
-                       "stanpartii) SELECT fifo, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, partia, stanpartii "
-                       "FROM (%1)"_s
-            .arg(QLatin1String(kOpenLotsSelect)),
+        u"INSERT INTO tarntmp.stanpartii (id, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, partia, stanpartii) "
+        "SELECT h.fifo, h.indeks, h.tkod, h.nazwa, h.stanprzed, h.ilosc, h.stanpo, h.partia, h.stanpartii "
+        "FROM tarn.partie_otw o CROSS JOIN tarn.historia h ON h.id = o.id "
+        "WHERE o.indeks = :indeks AND h.stanpartii > 0"_s,
         {{u"indeks"_s, indeks}});
     const int n = q.numRowsAffected();
     tx.commit();
@@ -407,11 +560,7 @@ int WyodrebnijPartie(const QString& indeks) {
 
 std::vector<OpenLot> openLots(const QString& indeks) {
     std::vector<OpenLot> lots;
-    QSqlQuery& q = statement(Sql::OpenLotsOldestFirst);
-    bind(q, ":indeks", indeks);
-    execute(q);
-    Done done{q};
-    while (q.next()) {
+    const auto read = [&](const QSqlQuery& q) {
         OpenLot l;
         l.partia = q.value(0).toString();
         l.stanpartii = number(q.value(1));
@@ -421,8 +570,33 @@ std::vector<OpenLot> openLots(const QString& indeks) {
         l.fifo = q.value(5).toLongLong();
         l.id = q.value(6).toLongLong();
         lots.push_back(l);
+    };
+    if (keptInStep(indeks)) {
+        QSqlQuery& q = statement(Sql::KeptOpenLots);
+        bind(q, ":indeks", indeks);
+        execute(q);
+        Done done{q};
+        while (q.next()) read(q);
+        return lots;
     }
+    // Out of step: listed again under the write lock.
+    store::Transaction tx;
+    readKeptOpenLots(indeks, read);
+    tx.commit();
     return lots;
+}
+
+void relistOpenLots() {
+    store::Transaction tx;
+    store::exec(u"DELETE FROM tarn.partie_otw"_s);
+    store::exec(u"DELETE FROM tarn.partie_tow"_s);
+    store::exec(u"INSERT INTO tarn.partie_otw (indeks, partia, id) SELECT h.indeks, h.partia, h.id FROM "
+                "(SELECT indeks AS i, partia AS p, max(id) AS mid FROM tarn.historia WHERE partia <> '' "
+                "GROUP BY indeks, partia) n CROSS JOIN tarn.historia h ON h.id = n.mid AND h.indeks = n.i "
+                "AND h.partia = n.p WHERE h.stanpartii > 0"_s);
+    store::exec(u"INSERT INTO tarn.partie_tow (indeks, ostatni) SELECT indeks, max(id) FROM tarn.historia "
+                "GROUP BY indeks"_s);
+    tx.commit();
 }
 
 QString openLotsQuery() { return QLatin1String(kOpenLotsSelect) + u"ORDER BY h.id DESC"_s; }
@@ -457,13 +631,9 @@ std::vector<LedgerRow> aktualizacja_stanow_surowca(const QString& indeks, double
         qint64 fifo;
     };
     std::vector<Lot> lots;
-    {
-        QSqlQuery& q = statement(Sql::OpenLotsOldestFirst);
-        bind(q, ":indeks", indeks);
-        execute(q);
-        Done done{q};
-        while (q.next()) lots.push_back({q.value(0).toString(), number(q.value(1)), q.value(5).toLongLong()});
-    }
+    readKeptOpenLots(indeks, [&](const QSqlQuery& q) {
+        lots.push_back({q.value(0).toString(), number(q.value(1)), q.value(5).toLongLong()});
+    });
     if (lots.empty()) {
         tx.commit();
         return rows;
@@ -572,6 +742,7 @@ bool reversePosition(const QString& t, const QString& nrdok, const QString& inde
     store::Transaction tx;
     double posted = 0;
     bool any = false;
+    Removal removal = removalOf(indeks);
     {
         QSqlQuery& q = statement(Sql::RowsOfPosition);
         bind(q, ":nrdok", nrdok);
@@ -581,6 +752,7 @@ bool reversePosition(const QString& t, const QString& nrdok, const QString& inde
         Done done{q};
         while (q.next()) {
             posted += number(q.value(1));
+            noteLot(removal, q.value(3).toString());
             any = true;
         }
     }
@@ -597,6 +769,7 @@ bool reversePosition(const QString& t, const QString& nrdok, const QString& inde
     bind(d, ":typ", t);
     bind(d, ":indeks", indeks);
     execute(d);
+    afterRemoval(removal);
     tx.commit();
     return true;
 }
@@ -606,6 +779,7 @@ std::optional<Posting> repostPosition(const Movement& m) {
     const Product p = readProduct(m.indeks);
     double posted = 0;
     std::optional<double> earlierBefore;
+    Removal removal = removalOf(m.indeks);
     {
         QSqlQuery& q = statement(Sql::RowsOfPosition);
         bind(q, ":nrdok", m.nrdok);
@@ -615,6 +789,7 @@ std::optional<Posting> repostPosition(const Movement& m) {
         Done done{q};
         while (q.next()) {
             posted += number(q.value(1));
+            noteLot(removal, q.value(3).toString());
             if (!earlierBefore) earlierBefore = number(q.value(2));
         }
     }
@@ -625,6 +800,7 @@ std::optional<Posting> repostPosition(const Movement& m) {
         bind(d, ":typ", m.typ);
         bind(d, ":indeks", m.indeks);
         execute(d);
+        afterRemoval(removal);
     }
     Movement again = m;
     if (!again.stanprzed && earlierBefore) again.stanprzed = earlierBefore;
@@ -648,6 +824,7 @@ std::optional<Posting> repostPosition(const Movement& m) {
 bool reverseDocument(const QString& t, const QString& nrdok) {
     store::Transaction tx;
     std::map<QString, double> posted;
+    std::map<QString, Removal> removals;
     QStringList order;
     {
         QSqlQuery& q = statement(Sql::RowsOfDocument);
@@ -659,7 +836,12 @@ bool reverseDocument(const QString& t, const QString& nrdok) {
             const QString i = q.value(0).toString();
             if (!posted.count(i)) order << i;
             posted[i] += number(q.value(1));
+            noteLot(removals[i], q.value(2).toString());
         }
+    }
+    for (auto& [i, r] : removals) {
+        r.indeks = i;
+        r.inStep = keptInStep(i);
     }
     for (const QString& indeks : order)
         if (!isNewestMovement(indeks, t, nrdok)) return false;
@@ -672,6 +854,7 @@ bool reverseDocument(const QString& t, const QString& nrdok) {
     bind(d, ":nrdok", nrdok);
     bind(d, ":typ", t);
     execute(d);
+    for (const auto& [i, r] : removals) afterRemoval(r);
     tx.commit();
     return true;
 }
@@ -679,6 +862,7 @@ bool reverseDocument(const QString& t, const QString& nrdok) {
 void alignLotBalancesWithStock() {
     store::Transaction tx;
     store::exec(u"UPDATE tarn.historia SET stanpartii = stanpo"_s);
+    relistOpenLots();
     tx.commit();
 }
 

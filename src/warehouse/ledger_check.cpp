@@ -100,6 +100,27 @@ void checkLedger(store::CheckReport& r) {
         lastBalance = stanpartii;
     }
     closeProduct();
+
+    // The open lots kept beside the ledger, for each product whose list is in step with it: the
+    // lots whose newest row has a balance above 0, each with that row.
+    QSqlQuery kept = store::exec(
+        u"WITH wkroku AS (SELECT t.indeks FROM tarn.partie_tow t "
+        "WHERE t.ostatni = (SELECT max(h.id) FROM tarn.historia h WHERE h.indeks = t.indeks)), "
+        "otwarte AS (SELECT h.indeks, h.partia, h.id FROM (SELECT indeks AS i, partia AS p, max(id) AS mid "
+        "FROM tarn.historia WHERE partia <> '' GROUP BY indeks, partia) n JOIN tarn.historia h ON h.id = n.mid "
+        "AND h.indeks = n.i AND h.partia = n.p WHERE h.stanpartii > 0), "
+        "lista AS (SELECT indeks, partia, id FROM tarn.partie_otw) "
+        "SELECT 0, indeks, partia FROM (SELECT * FROM otwarte EXCEPT SELECT * FROM lista) "
+        "WHERE indeks IN (SELECT indeks FROM wkroku) "
+        "UNION ALL SELECT 1, indeks, partia FROM (SELECT * FROM lista EXCEPT SELECT * FROM otwarte) "
+        "WHERE indeks IN (SELECT indeks FROM wkroku) ORDER BY 2, 3, 1"_s);
+    while (kept.next()) {
+        const QString indeks = kept.value(1).toString(), partia = kept.value(2).toString();
+        r.add(kept.value(0).toInt() == 0
+                  ? u"Tabela partie_otw: otwartej partii \"%1\" towaru %2 brak na liście otwartych partii"_s.arg(partia, indeks)
+                  : u"Tabela partie_otw: partia \"%1\" towaru %2 na liście otwartych partii nie odpowiada jej ostatniemu "
+                    "ruchowi w historii"_s.arg(partia, indeks));
+    }
 }
 
 }  // namespace warehouse

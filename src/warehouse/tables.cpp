@@ -54,8 +54,19 @@ TableList tables() {
           Q("stanpo"), C("nrdok", 25), C("partia", 20), Q("stanpartii"), D("data"), N("fifo", 10)},
          // The lot index carries the lot number and balance, so that finding a lot's newest row
          // and a product's highest lot number reads the index alone, however long the ledger.
-         {I({"id"}), I({"indeks", "id"}), I({"indeks", "partia", "id", "fifo", "stanpartii"}), I({"nrdok", "typ"})},
+         // (indeks, fifo) answers a product's highest lot number with one seek.
+         {I({"id"}), I({"indeks", "id"}), I({"indeks", "partia", "id", "fifo", "stanpartii"}), I({"nrdok", "typ"}),
+          I({"indeks", "fifo"})},
          {u"historia_indeks_partia_id"_s}},
+
+        // The open lots of each product kept beside the ledger, so that production and the lot
+        // look-ups read a product's few open lots instead of every lot it ever had: one row per lot
+        // whose newest ledger row (`id`) has a balance above 0. Kept in step by every posting, in
+        // its transaction; `partie_tow` says up to which ledger row of the product (`ostatni`, its
+        // newest row then) the list is in step; a product whose newest row is another is listed
+        // again from the ledger before it is read.
+        {Alias::Tarn, u"partie_otw"_s, {C("indeks", 5), C("partia", 20), N("id", 10)}, {I({"indeks", "partia"}, true)}},
+        {Alias::Tarn, u"partie_tow"_s, {C("indeks", 5), N("ostatni", 10)}, {I({"indeks"}, true)}},
 
         // Open lots of one product, copied from each lot's newest ledger row.
         {Alias::Tarntmp, u"stanpartii"_s,

@@ -1,8 +1,9 @@
 // The demo bakery's working days: which days are worked (Sundays skipped, the year's end not
-// crossed), and the run itself on a small bakery: each day becomes the working date with its
-// weekday's order table, gets the route plan pasted from the template, and the document steps
-// the program cannot run yet are reported as not run rather than done; `rogaldb demo --days`
-// says so and ends with status 1.
+// crossed, a run back from a date kept within its year), and the run itself on a small bakery:
+// each day becomes the working date with its weekday's order table, gets the route plan pasted
+// from the template and its documents; a week by `rogaldb demo --days` leaves nothing for the
+// office (every note and release approved, production received, the accounts of the export and
+// the people of the cash reports filled) and checks clean.
 #include "demo/bakery.h"
 #include "demo/days.h"
 #include "maintenance/consistency.h"
@@ -12,6 +13,8 @@
 #include "support/fixture.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -147,21 +150,73 @@ TEST_F(DemoDayRunTest, TheYearsEndCutsTheRunShort) {
     EXPECT_EQ(base::run().dataPracy, d(2026, 12, 31));
 }
 
-TEST(RogaldbDemoDaysTest, RunsTheDaysWithTheirDocumentsAndTheDatabaseChecksClean) {
+// What one SQL query answers on the company database a finished rogaldb left behind.
+QVariant askDatabase(const QString& file, const QString& sql) {
+    QVariant v;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"demo_week"_s);
+        db.setDatabaseName(file);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next()) v = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(u"demo_week"_s);
+    return v;
+}
+
+TEST(RogaldbDemoDaysTest, AWeekLeavesNothingForTheOfficeAndTheDatabaseChecksClean) {
     test_support::TempRoot root(false);
     store::Db::shutdown();  // the program works on the root on its own
     QProcess p;
     p.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root.root(), u"demo"_s, u"DEMO"_s,
                                           u"--size"_s, u"small"_s, u"--year"_s,
-                                          u"2025"_s, u"--days"_s, u"3"_s});
-    ASSERT_TRUE(p.waitForFinished(120000));
+                                          u"2025"_s, u"--days"_s, u"7"_s});
+    ASSERT_TRUE(p.waitForFinished(300000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
-    // 2 January 2025 is a Thursday: Thursday, Friday, Saturday.
-    EXPECT_TRUE(out.contains(u"Dni robocze: 3 z 3"_s)) << out.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString() << out.toStdString();
+    EXPECT_EQ(err, QString()) << err.toStdString();
+    // 2 January 2025 is a Thursday: Thursday to the next Thursday, Sunday skipped.
+    EXPECT_TRUE(out.contains(u"Dni robocze: 7 z 7"_s)) << out.toStdString();
     EXPECT_TRUE(out.contains(u"2025-01-04 Sobota: trasy 8 (wklejone z pamięci), zamówienia zamowienia6;"_s))
         << out.toStdString();
     EXPECT_TRUE(out.contains(u"; dowody dostawy: z zamówień "_s)) << out.toStdString();
+
+    const QString db = root.root() + u"/baza/DEMO/2025/tarn.sqlite"_s;
+    const struct {
+        const char* what;
+        const char* sql;
+        bool some;  // true: above 0 (something was made); false: 0 (nothing left)
+    } facts[] = {
+        {"notes", "SELECT COUNT(*) FROM dok_dowod", true},
+        {"notes not approved", "SELECT COUNT(*) FROM dok_dowod WHERE COALESCE(zatwierdz, 0) = 0", false},
+        {"internal releases", "SELECT COUNT(*) FROM dok_ww", true},
+        {"releases not approved", "SELECT COUNT(*) FROM dok_ww WHERE upper(trim(COALESCE(zatwierdz, ''))) <> 'TAK'", false},
+        {"production orders without stock update",
+         "SELECT COUNT(*) FROM dok_prd WHERE upper(trim(COALESCE(stany, ''))) <> 'TAK'", false},
+        {"orders made on the production line", "SELECT COUNT(*) FROM dok_prd WHERE wyslano = 1", true},
+        {"purchases of goods for resale and packaging", "SELECT COUNT(*) FROM dok_zak WHERE typ_dok IN (4, 5)", true},
+        {"stocked goods and packaging below zero",
+         "SELECT COUNT(*) FROM towary WHERE rodzaj IN ('T', 'O', 'S') AND upper(trim(stany)) = 'TAK' AND stan < 0", false},
+        {"accounts of the accounting export not configured",
+         "SELECT (trim(COALESCE(vatn1, '')) = '') + (trim(COALESCE(vatkn1, '')) = '') + (trim(COALESCE(zu, '')) = '') + "
+         "(trim(COALESCE(zo, '')) = '') + (trim(COALESCE(zm, '')) = '') + (trim(COALESCE(zt, '')) = '') + "
+         "(trim(COALESCE(vatn2, '')) = '') + (trim(COALESCE(k_rb, '')) = '') + (trim(COALESCE(k_rk, '')) = '') "
+         "FROM konfig",
+         false},
+        {"cash and bank reports", "SELECT COUNT(*) FROM dok_raptr", true},
+        {"reports without the person who made them", "SELECT COUNT(*) FROM dok_raptr WHERE trim(COALESCE(osoba_n, '')) = ''",
+         false},
+    };
+    for (const auto& f : facts) {
+        const QVariant v = askDatabase(db, QString::fromUtf8(f.sql));
+        ASSERT_TRUE(v.isValid()) << f.what;
+        if (f.some)
+            EXPECT_GT(v.toInt(), 0) << f.what;
+        else
+            EXPECT_EQ(v.toInt(), 0) << f.what;
+    }
     {
         QProcess check;
         check.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root.root(), u"check"_s,
@@ -177,6 +232,55 @@ TEST(RogaldbDemoDaysTest, RunsTheDaysWithTheirDocumentsAndTheDatabaseChecksClean
         ASSERT_TRUE(q.waitForFinished(120000));
         EXPECT_EQ(q.exitCode(), 2) << bad;
     }
+}
+
+// The last working days up to a date, never before 1 January: the days before belong to the
+// previous year's database.
+TEST(DemoDaysTest, DaysBackFromADateStayInItsYear) {
+    const struct {
+        QDate last;
+        int count;
+        std::vector<QDate> expected;
+    } cases[] = {
+        // Tuesday back over Sunday: Friday, Saturday, Monday, Tuesday.
+        {d(2026, 3, 10), 4, {d(2026, 3, 6), d(2026, 3, 7), d(2026, 3, 9), d(2026, 3, 10)}},
+        // A Sunday is not worked: the run ends on Saturday.
+        {d(2026, 3, 8), 2, {d(2026, 3, 6), d(2026, 3, 7)}},
+        // 3 January 2026 is a Saturday: only 2 and 3 January belong to 2026.
+        {d(2026, 1, 3), 10, {d(2026, 1, 2), d(2026, 1, 3)}},
+        {d(2026, 1, 1), 10, {d(2026, 1, 1)}},
+        {d(2026, 3, 10), 0, {}},
+        {QDate(), 3, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(demo::workingDaysUntil(c.last, c.count), c.expected) << c.last.toString(Qt::ISODate).toStdString();
+}
+
+// --until runs the last days up to a date and keeps to the database's year.
+TEST(RogaldbDemoDaysTest, UntilRunsTheDaysBackFromADateWithinTheYear) {
+    test_support::TempRoot root(false);
+    store::Db::shutdown();
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(ROGALDB_EXE), QStringList{u"--root"_s, root.root(), u"demo"_s} + args);
+        EXPECT_TRUE(p.waitForFinished(300000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    // 3 January 2025 is a Friday: of the three days asked for only 2 and 3 January are in 2025.
+    const auto [rc, out] = run({u"DEMO"_s, u"--size"_s, u"small"_s, u"--year"_s, u"2025"_s, u"--days"_s, u"3"_s,
+                                u"--until"_s, u"2025-01-03"_s});
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"Dni robocze: 2 z 2"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"tylko 2 dni roboczych"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"  2025-01-02 Czwartek"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"  2025-01-03 Piątek"_s)) << out.toStdString();
+    EXPECT_EQ(askDatabase(root.root() + u"/baza/DEMO/2025/tarn.sqlite"_s, u"SELECT MAX(data) FROM dok_dowod"_s).toString(),
+              u"2025-01-03"_s);
+    // A date of a later year than the database's, and a date that is no date, are wrong calls.
+    for (const char* bad : {"2026-01-05", "2025-13-01"})
+        EXPECT_EQ(run({u"OTHER"_s, u"--year"_s, u"2025"_s, u"--days"_s, u"2"_s, u"--until"_s, QString::fromLatin1(bad)}).first,
+                  2)
+            << bad;
 }
 
 }  // namespace
