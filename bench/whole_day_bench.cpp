@@ -11,6 +11,7 @@
 #include "demo/days.h"
 #include "demo_root.h"
 #include "sqlite_shell.h"
+#include "timing.h"
 #include "store/transaction.h"
 #include "warehouse/open_lots.h"
 
@@ -89,30 +90,35 @@ struct DayFigures {
     double total = 0;  // ms
     qint64 commits = 0, rows = 0, docs = 0;
     std::vector<double> steps{};  // ms of each step, in kSteps' order
+    double cpu = 0;                  // processor time of this process, ms
+    std::vector<double> stepsCpu{};
 };
 
 // Runs the day step by step, printing each step's figures.
 DayFigures runDay(const QDate& day, quint32 seed, bool details) {
-    std::printf("\n%-44s %10s %10s %10s %8s\n", "step", "ms", "documents", "rows", "commits");
+    std::printf("\n%-44s %10s %10s %10s %10s %8s\n", "step", "ms", "cpu ms", "documents", "rows", "commits");
     DayFigures f;
     for (const Step& st : kSteps) {
         const qint64 c0 = store::Transaction::committed(), r0 = changes(), d0 = documents();
         QElapsedTimer t;
         t.start();
+        const double p0 = bench::cpuMs();
         const demo::DayRunReport r = demo::runDays({day, 1, seed, {QLatin1String(st.id)}});
-        const double took = ms(t);
+        const double took = ms(t), cpu = bench::cpuMs() - p0;
+        f.cpu += cpu;
+        f.stepsCpu.push_back(cpu);
         const qint64 c = store::Transaction::committed() - c0, w = changes() - r0, d = documents() - d0;
         f.total += took;
         f.steps.push_back(took);
         f.commits += c;
         f.rows += w;
         f.docs += d;
-        std::printf("%-44s %10.0f %10lld %10lld %8lld\n", st.what, took, static_cast<long long>(d),
+        std::printf("%-44s %10.0f %10.0f %10lld %10lld %8lld\n", st.what, took, cpu, static_cast<long long>(d),
                     static_cast<long long>(w), static_cast<long long>(c));
         if (details && !r.days.empty())
             for (const QString& n : r.days.front().details) std::printf("      %s\n", qPrintable(n.left(150)));
     }
-    std::printf("%-44s %10.0f %10lld %10lld %8lld\n", "whole day", f.total, static_cast<long long>(f.docs),
+    std::printf("%-44s %10.0f %10.0f %10lld %10lld %8lld\n", "whole day", f.total, f.cpu, static_cast<long long>(f.docs),
                 static_cast<long long>(f.rows), static_cast<long long>(f.commits));
     return f;
 }
@@ -198,10 +204,16 @@ int main(int argc, char** argv) {
     std::printf("\nthe same day on a ledger grown from %lld to %lld rows:", static_cast<long long>(ledger0),
                 static_cast<long long>(ledger1));
     const DayFigures g = runDay(day, o.seed, false);
-    std::printf("\n%-44s %10s %10s %8s\n", "step", "young ms", "grown ms", "ratio");
+    // The processor time beside the wall time: the machine's other work and the disk's queue add
+    // to the wall time of a step, not to its processor time.
+    std::printf("\n%-44s %10s %10s %8s %10s %10s %8s\n", "step", "young ms", "grown ms", "ratio", "young cpu", "grown cpu",
+                "ratio");
     for (size_t i = 0; i < std::size(kSteps) && i < f.steps.size() && i < g.steps.size(); ++i)
-        std::printf("%-44s %10.0f %10.0f %8.2f\n", kSteps[i].what, f.steps[i], g.steps[i],
-                    g.steps[i] / std::max(f.steps[i], 1.0));
+        std::printf("%-44s %10.0f %10.0f %8.2f %10.0f %10.0f %8.2f\n", kSteps[i].what, f.steps[i], g.steps[i],
+                    g.steps[i] / std::max(f.steps[i], 1.0), f.stepsCpu[i], g.stepsCpu[i],
+                    g.stepsCpu[i] / std::max(f.stepsCpu[i], 1.0));
+    std::printf("%-44s %10.0f %10.0f %8.2f %10.0f %10.0f %8.2f\n", "whole day", f.total, g.total, g.total / total, f.cpu,
+                g.cpu, g.cpu / std::max(f.cpu, 1.0));
     std::printf("\nwhole day on the grown ledger %.0f ms = %.2f x the day on the young one (posting growth: "
                 "target 1.2, every step 1.5)\n",
                 g.total, g.total / total);

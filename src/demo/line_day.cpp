@@ -71,13 +71,7 @@ QStringList throughTheLine(qint64 numer, const QDate& date, bool* sent) {
     pos_link::sendBatches(line, transfer, [](const QString&) {});
     *sent = true;
     // The line makes every batch of the order, dosing what it was asked.
-    const QString day = pos_link::lineDate(transfer.order().data);
-    pos_link::rexec(line, u"UPDATE zlecenia1 SET status = 1 WHERE zlecenieID = :n AND datazlecenia = :d"_s,
-                    {{u":n"_s, numer}, {u":d"_s, day}});
-    pos_link::rexec(line,
-                    u"UPDATE zuzycie1 SET status = 1, iloscwykonana = ilosczadana WHERE zlecenieID = :n "
-                    "AND data_zlecenia = :d"_s,
-                    {{u":n"_s, numer}, {u":d"_s, day}});
+    pos_link::makeEveryBatch(line, transfer.order());
     const pos_link::ReceiptResult r = pos_link::receiveFromLine(line, numer, date);
     QString s = u"ZP %1: na linii produkcyjnej %2 szarż, "_s.arg(numer).arg(transfer.batches().size());
     s += r.posted ? u"odebrane ze zużyciem %1 surowców"_s.arg(r.consumed.size())

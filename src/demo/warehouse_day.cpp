@@ -30,7 +30,10 @@ std::vector<RawMaterial> rawMaterials(const QDate& date) {
     std::vector<RawMaterial> out;
     QSqlQuery q = store::exec(
         u"SELECT t.indeks, t.tkod, t.nazwa, t.jm, t.gr_pod, t.cena_zak, t.stan, "
-        "(SELECT -SUM(h.ilosc) FROM tarn.historia h WHERE h.indeks = t.indeks AND h.ilosc < 0 AND h.data >= :od) "
+        // The week's movements are the newest of the raw material: read from its newest rows back
+        // (a week is far fewer than 300 of them), never from every row the year left.
+        "(SELECT -SUM(h.ilosc) FROM (SELECT ilosc, data FROM tarn.historia WHERE indeks = t.indeks "
+        "ORDER BY id DESC LIMIT 300) h WHERE h.ilosc < 0 AND h.data >= :od) "
         "FROM tarn.towary t WHERE t.rodzaj = 'S' AND t.stany = 'TAK' ORDER BY t.indeks"_s,
         {{u":od"_s, date.addDays(-7).toString(Qt::ISODate)}});
     while (q.next())

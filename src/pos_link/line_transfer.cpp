@@ -176,6 +176,13 @@ void sendBatches(const QSqlDatabase& line, const Transfer& t, const std::functio
 
 // ---- the line's report ------------------------------------------------------------------------------
 
+void makeEveryBatch(const QSqlDatabase& line, const production::OrderHeader& order) {
+    const QVariantMap key{{u":z"_s, order.numer}, {u":d"_s, lineDate(order.data)}};
+    rexec(line, u"UPDATE zlecenia1 SET status = 1 WHERE zlecenieID = :z AND datazlecenia = :d"_s, key);
+    rexec(line, u"UPDATE zuzycie1 SET status = 1, iloscwykonana = ilosczadana WHERE zlecenieID = :z AND data_zlecenia = :d"_s,
+          key);
+}
+
 LineReport readLineReport(const QSqlDatabase& line, const production::OrderHeader& order) {
     const QVariantMap key{{u":z"_s, order.numer}, {u":d"_s, lineDate(order.data)}};
     LineReport r;

@@ -117,6 +117,9 @@ struct LineReport {
 };
 // The order's rows on the line (those of its date only). Throws store::DbError.
 LineReport readLineReport(const QSqlDatabase& line, const production::OrderHeader& order);
+// A line that makes every batch of the order as it was asked (the demo bakery's line): each batch
+// done, each ingredient dosed to the quantity set.
+void makeEveryBatch(const QSqlDatabase& line, const production::OrderHeader& order);
 // "Usuń": the batch's zuzycie1 rows and its zlecenia1 row, in one remote transaction.
 void deleteLineBatch(const QSqlDatabase& line, const production::OrderHeader& order, qint64 receptaID, qint64 szarzaID);
 

@@ -68,7 +68,9 @@ const char* sqlText(Sql s) {
         return "SELECT stanpartii, fifo, id FROM tarn.historia WHERE indeks = :indeks AND partia = :partia "
                "ORDER BY id DESC LIMIT 1";
     case Sql::LotMaxFifo:
-        return "SELECT max(fifo) FROM tarn.historia WHERE indeks = :indeks AND partia = :partia";
+        // "fifo + 0": read through the lot's own index (indeks, partia), never by walking every
+        // row of the product in the index of its lot numbers.
+        return "SELECT max(fifo + 0) FROM tarn.historia WHERE indeks = :indeks AND partia = :partia";
     case Sql::ProductNewest:
         return "SELECT id, typ, indeks, tkod, nazwa, stanprzed, ilosc, stanpo, nrdok, partia, stanpartii, data, fifo "
                "FROM tarn.historia WHERE indeks = :indeks ORDER BY id DESC LIMIT 1";
@@ -125,9 +127,9 @@ const char* sqlText(Sql s) {
     case Sql::ProductLotsForget:
         return "DELETE FROM tarn.partie_otw WHERE indeks = :indeks";
     case Sql::ProductLotsList: {
-        static const std::string text = std::string("INSERT INTO tarn.partie_otw (indeks, partia, id) SELECT h.indeks, "
-                                                    "h.partia, h.id FROM (") +
-                                        kOpenLotsSelect + ") h";
+        static const std::string text = std::string("INSERT INTO tarn.partie_otw (indeks, partia, id) SELECT o.indeks, "
+                                                    "o.partia, o.id FROM (") +
+                                        kOpenLotsSelect + ") o";
         return text.c_str();
     }
     }
@@ -382,6 +384,7 @@ LedgerRow writeRow(const LedgerEntry& e) {
     double previous = 0;
     if (!r.partia.isEmpty()) {
         qint64 lotFifo = 0;
+        bool known = false;
         {
             QSqlQuery& q = statement(Sql::LotNewest);
             bind(q, ":indeks", r.indeks);
@@ -389,11 +392,12 @@ LedgerRow writeRow(const LedgerEntry& e) {
             execute(q);
             Done done{q};
             if (q.next()) {
+                known = true;
                 previous = number(q.value(0));
                 lotFifo = q.value(1).toLongLong();
             }
         }
-        if (lotFifo <= 0) {
+        if (known && lotFifo <= 0) {
             // Rows of older data without a number on the newest row: the lot's highest number.
             QSqlQuery& q = statement(Sql::LotMaxFifo);
             bind(q, ":indeks", r.indeks);
@@ -470,7 +474,7 @@ LedgerRow rowFrom(const QSqlQuery& q) {
 
 QStringList postingLookupStatements() {
     QStringList out;
-    for (Sql s : {Sql::MaxId, Sql::LotNewest, Sql::ProductNewest, Sql::ProductMaxFifo, Sql::Product,
+    for (Sql s : {Sql::MaxId, Sql::LotNewest, Sql::LotMaxFifo, Sql::ProductNewest, Sql::ProductMaxFifo, Sql::Product,
                   Sql::RowsOfPosition, Sql::DeletePosition, Sql::RowsOfDocument, Sql::DeleteDocument,
                   Sql::ProductNewestId, Sql::KeptUpTo, Sql::KeptOpenLots, Sql::KeepStep, Sql::KeptSet, Sql::LotKeep,
                   Sql::LotForget, Sql::ProductLotsForget, Sql::ProductLotsList})

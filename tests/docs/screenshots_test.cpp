@@ -11,9 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
@@ -53,8 +55,10 @@ TEST(ReadmeScreenshots, MainWindows) {
     test_support::TempRoot root(false);
     store::Db::shutdown();  // the demo is laid down by rogaldb on the root, as start.sh does
     QProcess demo;
-    demo.start(QStringLiteral(ROGALDB_EXE),
-               {u"--root"_s, root.root(), u"demo"_s, u"DEMO"_s, u"--size"_s, u"small"_s, u"--days"_s, u"1"_s});
+    // The bakery's last two working days up to yesterday, as start.sh lays down its ten.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    demo.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root.root(), u"demo"_s, u"DEMO"_s, u"--size"_s, u"small"_s,
+                                             u"--days"_s, u"2"_s, u"--until"_s, yesterday.toString(Qt::ISODate)});
     ASSERT_TRUE(demo.waitForFinished(120000));
     ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().constData();
 
@@ -64,6 +68,10 @@ TEST(ReadmeScreenshots, MainWindows) {
     login.pokaz();
     QTest::keyClick(login.nazwa(), Qt::Key_F8);
     ASSERT_TRUE(w.isVisible());
+    // The office looks at the bakery's last working day.
+    const QDate last = QDate::fromString(
+        store::scalar(u"SELECT MAX(data) FROM tarn.dok_dowod"_s).toString().left(10), Qt::ISODate);
+    if (last.isValid()) base::run().dataPracy = last;
     w.resize(1366, 768);
     save(&w, u"okno_glowne"_s);
 
@@ -72,7 +80,7 @@ TEST(ReadmeScreenshots, MainWindows) {
         const char* file;
     } windows[] = {
         {"&Dokumenty|Dzienny dowód dostawy|Lista zatwierdzonych dokumentów", "dowody_dostawy"},
-        {"&Zestawienia|Historia stanów magazynowych", "historia_stanow"},
+        {"&Zestawienia|&Historia stanów magazynowych", "historia_stanow"},
     };
     for (const auto& shot : windows) {
         QAction* a = w.action(QString::fromUtf8(shot.menu));
