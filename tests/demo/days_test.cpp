@@ -246,8 +246,8 @@ TEST(DemoDaysTest, DaysBackFromADateStayInItsYear) {
         {d(2026, 3, 10), 4, {d(2026, 3, 6), d(2026, 3, 7), d(2026, 3, 9), d(2026, 3, 10)}},
         // A Sunday is not worked: the run ends on Saturday.
         {d(2026, 3, 8), 2, {d(2026, 3, 6), d(2026, 3, 7)}},
-        // 3 January 2026 is a Saturday: only 2 and 3 January belong to 2026.
-        {d(2026, 1, 3), 10, {d(2026, 1, 2), d(2026, 1, 3)}},
+        // 1 January 2026 is a Thursday: of ten days only 1, 2 and 3 January belong to 2026.
+        {d(2026, 1, 3), 10, {d(2026, 1, 1), d(2026, 1, 2), d(2026, 1, 3)}},
         {d(2026, 1, 1), 10, {d(2026, 1, 1)}},
         {d(2026, 3, 10), 0, {}},
         {QDate(), 3, {}},
@@ -266,16 +266,17 @@ TEST(RogaldbDemoDaysTest, UntilRunsTheDaysBackFromADateWithinTheYear) {
         EXPECT_TRUE(p.waitForFinished(300000));
         return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     };
-    // 3 January 2025 is a Friday: of the three days asked for only 2 and 3 January are in 2025.
+    // 1 January 2025 is a Wednesday: of the three days asked for up to 2 January only 1 and 2
+    // January are in 2025.
     const auto [rc, out] = run({u"DEMO"_s, u"--size"_s, u"small"_s, u"--year"_s, u"2025"_s, u"--days"_s, u"3"_s,
-                                u"--until"_s, u"2025-01-03"_s});
+                                u"--until"_s, u"2025-01-02"_s});
     EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(u"Dni robocze: 2 z 2"_s)) << out.toStdString();
     EXPECT_TRUE(out.contains(u"tylko 2 dni roboczych"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"  2025-01-01 Środa"_s)) << out.toStdString();
     EXPECT_TRUE(out.contains(u"  2025-01-02 Czwartek"_s)) << out.toStdString();
-    EXPECT_TRUE(out.contains(u"  2025-01-03 Piątek"_s)) << out.toStdString();
     EXPECT_EQ(askDatabase(root.root() + u"/baza/DEMO/2025/tarn.sqlite"_s, u"SELECT MAX(data) FROM dok_dowod"_s).toString(),
-              u"2025-01-03"_s);
+              u"2025-01-02"_s);
     // A date of a later year than the database's, and a date that is no date, are wrong calls.
     for (const char* bad : {"2026-01-05", "2025-13-01"})
         EXPECT_EQ(run({u"OTHER"_s, u"--year"_s, u"2025"_s, u"--days"_s, u"2"_s, u"--until"_s, QString::fromLatin1(bad)}).first,

@@ -63,7 +63,8 @@ TEST_F(TableCleaningTest, EachBoxEmptiesExactlyItsTables) {
         {CleaningBox::Konfiguracja, q("tarn.konfig")},
         {CleaningBox::Tymczasowe, scratch},
         {CleaningBox::KontrahenciWyroby, q("tarn.kontrtow")},
-        {CleaningBox::StanyMagazynowe, q("tarn.historia")},
+        // The open lots kept beside the ledger go with it.
+        {CleaningBox::StanyMagazynowe, q("tarn.historia tarn.partie_otw tarn.partie_tow")},
     };
     ASSERT_EQ(scratch.size(), 15);
     for (const auto& [box, expected] : cases) {

@@ -120,13 +120,14 @@ void closedLots(const QString& indeks, int from, int n) {
     tx.commit();
 }
 
-// A production order's consumption, a purchase into a new lot, and the lot list of the product.
+// The lot list of the product, a purchase into a new lot and a production order using it up: the
+// same rows on any day.
 long long aDaysLookUps(const QString& indeks, int day) {
     Steps s;
     store::Transaction tx;
     (void)openLots(indeks);
     receive(indeks, u"N%1"_s.arg(day), 20, u"N%1"_s.arg(day));
-    aktualizacja_stanow_surowca(indeks, 5, u"D%1"_s.arg(day), kDay);
+    aktualizacja_stanow_surowca(indeks, 20, u"D%1"_s.arg(day), kDay);
     tx.commit();
     return s.count;
 }
