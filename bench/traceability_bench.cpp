@@ -12,6 +12,8 @@
 #include "timing.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QSqlQuery>
@@ -25,13 +27,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The best of three runs: wall time, and the processor time of that run (the machine is shared).
+double g_cpu = 0;
 double timeIt(const std::function<void()>& f) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
+        const double cpu = bench::cpuMs();
         t.start();
         f();
-        best = std::min(best, bench::ms(t));
+        if (bench::ms(t) < best) {
+            best = bench::ms(t);
+            g_cpu = bench::cpuMs() - cpu;
+        }
     }
     return best;
 }
@@ -41,13 +49,25 @@ double timeIt(const std::function<void()>& f) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // ROGAL_BENCH_ROOT keeps the demo week between runs (laid down there the first time).
     QTemporaryDir dir;
+    const QString kept = qEnvironmentVariable("ROGAL_BENCH_ROOT");
+    const QString root = kept.isEmpty() ? dir.path() : kept;
     const QDate first(2026, 3, 9);
     QElapsedTimer g;
     g.start();
-    bench::openMediumDemo(dir.path(), first);
-    const demo::DayRunReport week = demo::runDays({first, 6, 2});
-    std::printf("demo week laid down in %.0f ms (%zu days)\n", bench::ms(g), week.days.size());
+    if (!kept.isEmpty() && QFileInfo::exists(kept + u"/tydzien.gotowy"_s)) {
+        store::Paths::setRoot(root);
+        store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
+        store::Db::open(true);
+        store::Db::attach(store::Alias::Tarn, true);
+        std::printf("demo week of %s opened\n", qPrintable(kept));
+    } else {
+        bench::openMediumDemo(root, first);
+        const demo::DayRunReport week = demo::runDays({first, 6, 2});
+        std::printf("demo week laid down in %.0f ms (%zu days)\n", bench::ms(g), week.days.size());
+        if (!kept.isEmpty()) QFile(kept + u"/tydzien.gotowy"_s).open(QIODevice::WriteOnly);
+    }
 
     // The flour lot taken by the most orders: the widest recall of the week.
     QSqlQuery q = store::exec(
@@ -63,7 +83,7 @@ int main(int argc, char** argv) {
 
     bool pass = true;
     auto report = [&](const QString& what, double ms, double limit) {
-        std::printf("%-70s %8.1f ms (limit %.0f)\n", qPrintable(what), ms, limit);
+        std::printf("%-66s %8.1f ms (processor %.1f ms; limit %.0f)\n", qPrintable(what), ms, g_cpu, limit);
         pass = pass && ms < limit;
     };
     reports::LotTrace t;
@@ -78,7 +98,16 @@ int main(int argc, char** argv) {
     report(u"forward trace of lot %1/%2 (%3 orders) with its report form"_s.arg(indeks, partia).arg(orders), forward, 1000);
     std::printf("  %zu customers, %zu documents' lines, %zu products made, %d pages\n", t.customers.size(), t.deliveries.size(),
                 t.made.size(), pages);
-    report(u"forward trace alone"_s, timeIt([&] { t = reports::traceLot(indeks, partia); }), 1000);
+    report(u"  of which the trace"_s, timeIt([&] { t = reports::traceLot(indeks, partia); }), 1000);
+    QString html;
+    report(u"  of which the report form's text"_s, timeIt([&] { html = reports::lotTraceHtml(t); }), 1000);
+    report(u"  of which its layout on pages"_s, timeIt([&] {
+               QTextDocument doc;
+               doc.setPageSize(QPageSize(QPageSize::A4).sizePoints().transposed());
+               doc.setHtml(html);
+               pages = doc.pageCount();
+           }),
+           1000);
 
     // Back from the customer with the most documents of that lot, on the first day.
     if (!t.deliveries.empty()) {

@@ -83,10 +83,15 @@ public:
 
     // How much of an ingredient an order needs by its exploded recipes (the stock update's sum).
     double need(qint64 numer, const QString& ingredient) {
-        double sum = 0;
-        for (const production::Requirement& r : production::requirementPerIngredient(explosion(numer)))
-            if (r.indeks_s.trimmed() == ingredient) sum += r.produkcja;
-        return sum;
+        auto it = needs_.find(numer);
+        if (it == needs_.end()) {
+            std::map<QString, double> m;
+            for (const production::Requirement& r : production::requirementPerIngredient(explosion(numer)))
+                m[r.indeks_s.trimmed()] += r.produkcja;
+            it = needs_.emplace(numer, std::move(m)).first;
+        }
+        const auto n = it->second.find(ingredient);
+        return n == it->second.end() ? 0.0 : n->second;
     }
 
     // The ingredients of one product of an order.
@@ -130,6 +135,7 @@ private:
     std::map<QString, ProductInfo> products_;
     std::map<qint64, std::optional<Order>> orders_;
     std::map<qint64, production::Explosion> explosions_;
+    std::map<qint64, std::map<QString, double>> needs_;
 };
 
 // The ZP rows of an ingredient in an order, summed per lot (taken: positive).
@@ -544,31 +550,59 @@ QString lotTraceHtml(const LotTrace& t) {
                         number(u.ilosc), u.przez});
     h += u"<h3>Zlecenia produkcyjne</h3>"_s +
          table({u"Zlecenie"_s, u"Data"_s, u"Zmiana"_s, u"Pobrano"_s, u"Ilość"_s, u"Przez półprodukt"_s}, rows);
+    // What was made from the lot, per product: the days and orders summed (the text printout
+    // keeps every order).
+    struct Made {
+        QString nazwa;
+        double ilosc = 0;
+        QDate od, do_;
+        int zlecenia = 0;
+        int trwalosc = 1;
+        bool przez = false;
+    };
+    std::map<QString, Made> made;
+    for (const MadeProduct& m : t.made) {
+        Made& x = made[m.indeks];
+        x.nazwa = m.nazwa;
+        x.ilosc += m.ilosc;
+        if (!x.od.isValid() || m.data < x.od) x.od = m.data;
+        if (!x.do_.isValid() || m.data > x.do_) x.do_ = m.data;
+        ++x.zlecenia;
+        x.trwalosc = m.trwalosc;
+        x.przez = x.przez || !m.przez.isEmpty();
+    }
     rows.clear();
-    for (const MadeProduct& m : t.made)
-        rows.push_back({QString::number(m.zlecenie), dateText(m.data), m.indeks + u" "_s + m.nazwa, number(m.ilosc),
-                        QString::number(m.trwalosc), m.przez});
+    for (const auto& [indeks, m] : made)
+        rows.push_back({indeks + u" "_s + m.nazwa, number(m.ilosc), dateText(m.od), dateText(m.do_), QString::number(m.zlecenia),
+                        QString::number(m.trwalosc), m.przez ? u"tak"_s : QString()});
     h += u"<h3>Wykonane wyroby i półprodukty</h3>"_s +
-         table({u"Zlecenie"_s, u"Data"_s, u"Wyrób"_s, u"Ilość"_s, u"Przydatność (dni)"_s, u"Przez półprodukt"_s}, rows);
-    // The detail: one row per document, its products of the lot in one cell.
-    rows.clear();
+         table({u"Wyrób"_s, u"Ilość"_s, u"Od dnia"_s, u"Do dnia"_s, u"Zleceń"_s, u"Przydatność (dni)"_s, u"Przez półprodukt"_s}, rows);
+    // The detail: one line per document, in fixed columns (a table of thousands of rows would
+    // take the preview seconds to lay out).
+    QString detail;
     for (size_t i = 0; i < t.deliveries.size();) {
         const Delivery& d = t.deliveries[i];
-        QStringList products, orders;
+        double ilosc = 0;
+        int products = 0;
+        QStringList orders;
         size_t j = i;
         for (; j < t.deliveries.size() && t.deliveries[j].rodzaj == d.rodzaj && t.deliveries[j].dokument == d.dokument &&
                t.deliveries[j].kontrahent == d.kontrahent && t.deliveries[j].data == d.data;
              ++j) {
-            products << t.deliveries[j].indeks + u" "_s + t.deliveries[j].nazwa + u": "_s + number(t.deliveries[j].ilosc);
+            ilosc += t.deliveries[j].ilosc;
+            ++products;
             for (qint64 o : t.deliveries[j].zlecenia)
                 if (!orders.contains(QString::number(o))) orders << QString::number(o);
         }
-        rows.push_back({d.rodzaj + u" "_s + d.dokument, dateText(d.data), QString::number(d.kontrahent) + u" "_s + d.odbiorca,
-                        products.join(u"; "_s), orders.join(u", "_s)});
+        detail += cell(d.rodzaj + u" "_s + d.dokument, 16) + u" "_s + dateText(d.data) + u" "_s +
+                  cell(QString::number(d.kontrahent) + u" "_s + d.odbiorca, 40) + u" "_s + cell(QString::number(products), 5, true) +
+                  u" "_s + cell(number(ilosc), 10, true) + u"  ZP "_s + orders.join(u","_s) + u"\n"_s;
         i = j;
     }
-    h += u"<h3>Odbiorcy - dokumenty</h3>"_s +
-         table({u"Dokument"_s, u"Data"_s, u"Odbiorca"_s, u"Wyroby i ilości"_s, u"Zlecenia"_s}, rows);
+    h += u"<h3>Odbiorcy - dokumenty</h3><pre>"_s +
+         esc(cell(u"Dokument"_s, 16) + u" "_s + cell(u"Data"_s, 10) + u" "_s + cell(u"Odbiorca"_s, 40) + u" "_s +
+             cell(u"Wyr."_s, 5, true) + u" "_s + cell(u"Ilość"_s, 10, true) + u"  Zlecenia\n"_s) +
+         (detail.isEmpty() ? u"brak\n"_s : esc(detail)) + u"</pre>"_s;
     return h + u"<p><i>"_s + esc(traceRule()) + u"</i></p>"_s;
 }
 
