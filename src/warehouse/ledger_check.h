@@ -22,12 +22,15 @@ void checkLedger(store::CheckReport& r);
 struct ControlStart {
     qint64 id = 0;
     QDate data{};
+    bool opening = false;  // the row is a stock-taking's (the stock opened when control was switched on)
 };
 std::map<QString, ControlStart> stockControlStarts();
 
 // Whether a document was posted while the product was under stock control, so that its lines of
-// the product must have rows: the document's own rows end at `lastRowId` (0: it has none, then
-// its date `day` decides). A product without such a row at all counts as controlled throughout.
+// the product must have rows: the document's own rows end at `lastRowId`. A document without rows
+// of its own was posted before a product's stock was opened by a stock-taking (after it, the
+// product would have rows there); otherwise its date `day` decides. A product without such a row
+// at all counts as controlled throughout.
 bool postedUnderControl(const std::map<QString, ControlStart>& starts, const QString& indeks, qint64 lastRowId,
                         const QDate& day);
 
