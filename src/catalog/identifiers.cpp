@@ -62,10 +62,16 @@ QString duplicateCodeQuestion(const QString& record) { return u"Taki kod już is
 QVariant recordWithCode(const CodeColumn& c, const QString& code, const QVariant& ownKey) {
     const QString wanted = code.trimmed();
     if (wanted.isEmpty()) return {};
-    // Compared here rather than by the engine, whose UPPER() leaves Polish letters alone.
-    QSqlQuery q = store::exec(u"SELECT %2, %3 FROM %1 WHERE %2 <> :own AND %3 IS NOT NULL ORDER BY %2"_s.arg(
-                                  QLatin1String(c.table), QLatin1String(c.key), QLatin1String(c.code)),
-                              {{u":own"_s, ownKey}});
+    // Compared here rather than by the engine, whose UPPER() leaves Polish letters alone. A record
+    // not saved yet has no key of its own (an empty text binds NULL, and "<> NULL" would match no
+    // row at all): then every record is a candidate.
+    const bool hasOwn = !ownKey.isNull() && !ownKey.toString().trimmed().isEmpty();
+    QVariantMap params;
+    if (hasOwn) params.insert(u":own"_s, ownKey);
+    QSqlQuery q = store::exec(u"SELECT %2, %3 FROM %1 WHERE %4%3 IS NOT NULL ORDER BY %2"_s.arg(
+                                  QLatin1String(c.table), QLatin1String(c.key), QLatin1String(c.code),
+                                  hasOwn ? QLatin1String(c.key) + u" <> :own AND "_s : QString()),
+                              params);
     while (q.next())
         if (q.value(1).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return q.value(0);
     return {};

@@ -2,6 +2,7 @@
 
 #include "delivery/notes.h"
 #include "store/connection.h"
+#include "warehouse/ledger_check.h"
 
 #include <QSqlQuery>
 #include <map>
@@ -50,16 +51,20 @@ void checkConsistency(store::CheckReport& report) {
     // approved; for a note with rows, per product, the rows equal its lines (count and quantity)
     // for every product that has rows or is under stock control.
     std::map<QString, std::map<QString, std::pair<int, qint64>>> ledger;  // nrdok -> indeks -> (rows, -ilosc)
+    std::map<QString, qint64> lastRow;  // nrdok -> its newest row
     {
-        QSqlQuery q = store::exec(u"SELECT nrdok, indeks, ilosc FROM tarn.historia WHERE typ = :typ ORDER BY id"_s,
+        QSqlQuery q = store::exec(u"SELECT nrdok, indeks, ilosc, id FROM tarn.historia WHERE typ = :typ ORDER BY id"_s,
                                   {{u":typ"_s, ledgerType()}});
         while (q.next()) {
+            lastRow[q.value(0).toString()] = q.value(3).toLongLong();
             auto& e = ledger[q.value(0).toString()][q.value(1).toString()];
             ++e.first;
             e.second -= units(q.value(2).toDouble());
         }
     }
     if (ledger.empty()) return;
+    // A product switched under stock control after a note was approved has no rows in it.
+    const std::map<QString, warehouse::ControlStart> starts = warehouse::stockControlStarts();
     std::map<QString, bool> approved;  // nrdok -> zatwierdz
     {
         QSqlQuery q = store::exec(u"SELECT numer, zatwierdz FROM tarn.dok_dowod"_s);
@@ -75,7 +80,8 @@ void checkConsistency(store::CheckReport& report) {
             if (l == ledger.end()) continue;
             const QString indeks = q.value(1).toString();
             const bool controlled = q.value(3).toString().trimmed().compare("TAK"_L1, Qt::CaseInsensitive) == 0;
-            if (!controlled && !l->second.count(indeks)) continue;
+            if ((!controlled || !warehouse::postedUnderControl(starts, indeks, lastRow[nrdok], {})) && !l->second.count(indeks))
+                continue;
             auto& e = stockLines[nrdok][indeks];
             ++e.first;
             e.second += units(q.value(2).toDouble());

@@ -328,6 +328,10 @@ void deleteSpecyfikacjaLine(qint64 numer, qint64 rowKey) {
 VatTotals closeSpecyfikacja(qint64 numer) {
     const NoteSettings settings = NoteSettings::read();
     store::Transaction tx;
+    // A note on an invoice keeps the totals the invoice was made from: viewing its lines and
+    // closing the window changes nothing.
+    const NoteHeader h = requireHeader(numer);
+    if (h.wystawiony || !h.nrFa.trimmed().isEmpty()) return h.totals;
     const VatTotals t = retotal(numer, settings);
     tx.commit();
     return t;

@@ -10,8 +10,10 @@
 #include "store/other_year.h"
 #include "store/transaction.h"
 #include "warehouse/ledger.h"
+#include "warehouse/ledger_check.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -726,12 +728,18 @@ void checkConsistency(store::CheckReport& report) {
         }
     }
     std::map<std::pair<QString, QString>, std::map<QString, double>> ledger;  // (typ, nrdok) -> product -> sum
+    std::map<std::pair<QString, QString>, qint64> lastRow;                     // (typ, nrdok) -> its newest row
     {
-        QSqlQuery q = store::exec(u"SELECT typ, nrdok, indeks, SUM(ilosc) FROM tarn.historia WHERE typ IN ('FA', 'FK') "
+        QSqlQuery q = store::exec(u"SELECT typ, nrdok, indeks, SUM(ilosc), MAX(id) FROM tarn.historia WHERE typ IN ('FA', 'FK') "
                                   "GROUP BY typ, nrdok, indeks"_s);
-        while (q.next())
-            ledger[{q.value(0).toString().trimmed(), q.value(1).toString()}][q.value(2).toString()] = q.value(3).toDouble();
+        while (q.next()) {
+            const std::pair<QString, QString> key{q.value(0).toString().trimmed(), q.value(1).toString()};
+            ledger[key][q.value(2).toString()] = q.value(3).toDouble();
+            lastRow[key] = std::max(lastRow[key], q.value(4).toLongLong());
+        }
     }
+    // A product switched under stock control after an invoice was saved has no rows in it.
+    const std::map<QString, warehouse::ControlStart> starts = warehouse::stockControlStarts();
     std::map<QString, bool> controlled;
     {
         QSqlQuery q = store::exec(u"SELECT indeks, stany FROM tarn.towary"_s);
@@ -759,8 +767,16 @@ void checkConsistency(store::CheckReport& report) {
                            .arg(h.nrStr)
                            .arg(st.wartosc, 0, 'f', 2)
                            .arg(t.wartosc, 0, 'f', 2));
-        const std::map<QString, double> expected =
-            expectedMovement(inv.lines, correction ? &original->lines : nullptr, controlled);
+        std::map<QString, double> expected = expectedMovement(inv.lines, correction ? &original->lines : nullptr, controlled);
+        for (auto e = expected.begin(); e != expected.end();) {
+            const auto posted = ledger.find({typ, nrdok});
+            const bool hasRows = posted != ledger.end() && posted->second.count(e->first);
+            const auto last = lastRow.find({typ, nrdok});
+            if (!hasRows && !warehouse::postedUnderControl(starts, e->first, last == lastRow.end() ? 0 : last->second, h.dataW))
+                e = expected.erase(e);
+            else
+                ++e;
+        }
         static const std::map<QString, double> kNone;
         const auto l = ledger.find({typ, nrdok});
         const std::map<QString, double>& actual = l != ledger.end() ? l->second : kNone;

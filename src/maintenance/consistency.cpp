@@ -86,4 +86,13 @@ store::CheckReport checkConsistency() {
     return r;
 }
 
+QString checkReportHtml(const store::CheckReport& r) {
+    QString h = u"<h2>Sprawdzenie spójności danych</h2><p>Znalezione niezgodności: <b>%1</b></p>"_s.arg(r.violations.size());
+    if (r.clean()) return h + u"<p>Nie znaleziono niezgodności - dane są spójne !!!</p>"_s;
+    h += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr><th>Lp.</th><th>Niezgodność</th></tr>"_s;
+    for (qsizetype i = 0; i < r.violations.size(); ++i)
+        h += u"<tr><td>%1</td><td>%2</td></tr>"_s.arg(i + 1).arg(r.violations[i].toHtmlEscaped());
+    return h + u"</table>"_s;
+}
+
 }  // namespace maintenance

@@ -16,6 +16,9 @@ namespace maintenance {
 // Runs every rule on the attached databases. progress(step, steps) after each rule.
 store::CheckReport checkConsistency();
 
+// The findings as a report form: the company, the count and one numbered line per finding.
+QString checkReportHtml(const store::CheckReport& r);
+
 // The individual rules (also used by the tests).
 void checkIntegrity(store::CheckReport& r);
 void checkDocumentLines(store::CheckReport& r);

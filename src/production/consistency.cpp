@@ -5,8 +5,10 @@
 #include "production/orders.h"
 #include "store/connection.h"
 #include "warehouse/ledger.h"
+#include "warehouse/ledger_check.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -31,10 +33,12 @@ void checkProductionOrders(store::CheckReport& r) {
             r.add(u"Tabela historia: zapisy ZP zlecenia produkcyjnego %1, które nie ma zaktualizowanych stanów"_s.arg(
                 q.value(0).toString()));
     }
-    QSqlQuery orders = store::exec(u"SELECT numer, wyslano FROM tarn.dok_prd WHERE stany = 'TAK' ORDER BY numer"_s);
+    // A product switched under stock control after an order was posted has no rows in it.
+    const std::map<QString, warehouse::ControlStart> starts = warehouse::stockControlStarts();
+    QSqlQuery orders = store::exec(u"SELECT numer, wyslano, data FROM tarn.dok_prd WHERE stany = 'TAK' ORDER BY numer"_s);
     QSqlQuery rows = store::prepare(
-        u"SELECT indeks, SUM(CASE WHEN ilosc < 0 THEN ilosc ELSE 0 END), SUM(CASE WHEN ilosc > 0 THEN ilosc ELSE 0 END) "
-        "FROM tarn.historia WHERE typ = 'ZP' AND nrdok = :nrdok GROUP BY indeks"_s);
+        u"SELECT indeks, SUM(CASE WHEN ilosc < 0 THEN ilosc ELSE 0 END), SUM(CASE WHEN ilosc > 0 THEN ilosc ELSE 0 END), "
+        "MAX(id) FROM tarn.historia WHERE typ = 'ZP' AND nrdok = :nrdok GROUP BY indeks"_s);
     QSqlQuery decimals = store::prepare(u"SELECT zaokragl FROM tarn.towary WHERE indeks = :indeks ORDER BY id_w"_s);
     while (orders.next()) {
         const qint64 numer = orders.value(0).toLongLong();
@@ -42,17 +46,22 @@ void checkProductionOrders(store::CheckReport& r) {
         // figures: only what it received is compared.
         const bool fromLine = orders.value(1).toInt() == 1;
         const QString nrdok = QString::number(numer);
+        const QDate day = QDate::fromString(orders.value(2).toString().left(10), Qt::ISODate);
         std::map<QString, std::pair<double, double>> posted;  // indeks -> (out, in)
+        qint64 lastRow = 0;
         store::run(rows, {{u"nrdok"_s, nrdok}});
-        while (rows.next())
+        while (rows.next()) {
             posted[rows.value(0).toString()] = {rows.value(1).toDouble(), rows.value(2).toDouble()};
+            lastRow = std::max(lastRow, rows.value(3).toLongLong());
+        }
         rows.finish();
+        const auto controlled = [&](const QString& indeks) { return warehouse::postedUnderControl(starts, indeks, lastRow, day); };
 
         const std::vector<OrderLine> lines = orderLines(numer);
         const Explosion e = explode(lines);
         std::map<QString, double> expectedOut, expectedIn;
         for (const Requirement& q : requirementPerIngredient(e)) {
-            if (!q.controlled()) continue;
+            if (!q.controlled() || !controlled(q.indeks_s)) continue;
             double need = q.produkcja;
             if (!(q.polprodukt || q.rodzaj_s == QLatin1String("P"))) {
                 // Raw materials are taken to the product's own decimals; one without a lot is not posted.
@@ -65,7 +74,7 @@ void checkProductionOrders(store::CheckReport& r) {
             expectedOut[q.indeks_s] += need;
         }
         for (const ExplodedProduct& p : e.products)
-            if ((p.rodzaj == QLatin1String("G") || p.rodzaj == QLatin1String("P")) && isTak(p.tstany))
+            if ((p.rodzaj == QLatin1String("G") || p.rodzaj == QLatin1String("P")) && isTak(p.tstany) && controlled(p.indeks))
                 for (const OrderLine& l : lines)
                     if (l.indeks == p.indeks && l.ilosc > 0) expectedIn[p.indeks] += l.ilosc;
 

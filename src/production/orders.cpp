@@ -140,6 +140,8 @@ void deleteLine(qint64 numer, qint64 rowKey) {
 
 // ---- the new order ------------------------------------------------------------------------------
 
+// Only finished goods and semi-products (and products the table does not know) are gathered:
+// goods for resale, packaging and raw materials are not produced.
 std::vector<EntryLine> gatherLines(const std::vector<DemandRow>& demand, const QString& schema) {
     std::map<QString, double> sums;
     for (const DemandRow& d : demand)
@@ -148,16 +150,22 @@ std::vector<EntryLine> gatherLines(const std::vector<DemandRow>& demand, const Q
     if (sums.empty()) return out;
     // The schema is "tarn" or the fixed alias of an attached company, never user text.
     QSqlQuery product =
-        store::prepare(u"SELECT tkod, nazwa FROM %1.towary WHERE indeks = :indeks ORDER BY id_w"_s.arg(schema));
+        store::prepare(u"SELECT tkod, nazwa, rodzaj FROM %1.towary WHERE indeks = :indeks ORDER BY id_w"_s.arg(schema));
     for (const auto& [indeks, ilosc] : sums) {
         EntryLine l{indeks, {}, {}, base::roundText(ilosc, 4)};
         store::run(product, {{u"indeks"_s, indeks}});
+        bool made = true;
         if (product.next()) {
             l.tkod = product.value(0).toString();
             l.nazwa = product.value(1).toString();
+            // Goods for resale, packaging and raw materials ordered by the shops are bought, not
+            // baked: they stay out of the production order (they would only sit in it without a
+            // recipe, under an empty dough).
+            const QString rodzaj = product.value(2).toString().trimmed().toUpper();
+            made = rodzaj.isEmpty() || rodzaj == u"G"_s || rodzaj == u"P"_s;
         }
         product.finish();
-        out.push_back(l);
+        if (made) out.push_back(l);
     }
     return out;
 }

@@ -96,19 +96,21 @@ struct Group {
     bool sumuj = false;
     double sum = 0;
 };
+// With doughApart false an ingredient of both dough and other lines (salt in the dough and on
+// top) is one group: the issue from the store gives it out once, as the stock update takes it.
 template <class Pred>
-std::vector<Group> groups(const Explosion& e, Pred keep) {
+std::vector<Group> groups(const Explosion& e, Pred keep, bool doughApart = true) {
     using Key = std::tuple<QString, QString, QString, QString, int, bool>;
     std::map<Key, Group> m;
     for (const ExplodedRow& r : e.rows) {
         if (!keep(r)) continue;
-        Group& g = m[Key{r.indeks_s, r.skod, r.nazwa_s, r.jm_s, r.zaokragl, r.sumuj}];
+        Group& g = m[Key{r.indeks_s, r.skod, r.nazwa_s, r.jm_s, r.zaokragl, doughApart && r.sumuj}];
         g.indeks_s = r.indeks_s;
         g.skod = r.skod;
         g.nazwa_s = r.nazwa_s;
         g.jm_s = r.jm_s;
         g.zaokragl = r.zaokragl;
-        g.sumuj = r.sumuj;
+        g.sumuj = doughApart && r.sumuj;
         g.sum += rowNeed(e, r);
     }
     std::vector<Group> out;
@@ -136,15 +138,20 @@ std::vector<QString> doughsOf(const Explosion& e, int fabryka) {
 }
 
 // The two sections, each dough of a section under its heading, by the dough's name.
-void perDough(print::TextFile& f, const Explosion& e, const std::function<void(int section, const QString& ciasto)>& body) {
+const QString kBezCiasta = u"BEZ CIASTA (wyroby bez receptury lub bez ciasta w recepturze)"_s;
+
+void perDough(print::TextFile& f, const Explosion& e, const std::function<void(int section, const QString& ciasto)>& body,
+              const std::function<void(int section)>& after = {}) {
     for (int s : {0, 1}) {
         sectionTitle(f, s);
         const auto doughs = doughsOf(e, s);
         if (doughs.empty()) f.line(u"BRAK ZLECEŃ !!!"_s);
         for (const QString& c : doughs) {
-            f.line(u"|ROZLICZENIE DLA CIASTA:  |"_s + c);
+            // Products whose recipe has no dough (or that have no recipe) under a heading that says so.
+            f.line(u"|ROZLICZENIE DLA CIASTA:  |"_s + (c.trimmed().isEmpty() ? kBezCiasta : c));
             body(s, c);
         }
+        if (after) after(s);
         f.line();
     }
 }
@@ -166,7 +173,7 @@ void writeOrder(print::TextFile& f, OrderPrintout which, const Explosion& e, con
         orderHeader(f, sc, o, day, u"WYDANIE Z MAGAZYNU"_s, {}, true);
         for (int s : {0, 1}) {
             sectionTitle(f, s);
-            const auto gs = groups(e, [&](const ExplodedRow& r) { return e.productOf(r).fabryka == s; });
+            const auto gs = groups(e, [&](const ExplodedRow& r) { return e.productOf(r).fabryka == s; }, false);
             if (gs.empty()) f.line(u"BRAK WYDAŃ !!!"_s);
             else groupTable(f, kIssueHeading, gs);
             f.line();
@@ -193,13 +200,31 @@ void writeOrder(print::TextFile& f, OrderPrintout which, const Explosion& e, con
         break;
     case OrderPrintout::RozliczenieCiasto:
         orderHeader(f, sc, o, day, u"ROZLICZENIE SUROWCA"_s, u"/wydruk wg wytwarzanego ciasta/"_s, true);
-        perDough(f, e, [&](int s, const QString& c) {
-            const auto gs = groups(e, [&](const ExplodedRow& r) {
-                const ExplodedProduct& p = e.productOf(r);
-                return p.fabryka == s && p.ciasto == c && r.sumuj && r.printed();
+        perDough(
+            f, e,
+            [&](int s, const QString& c) {
+                const auto gs = groups(e, [&](const ExplodedRow& r) {
+                    const ExplodedProduct& p = e.productOf(r);
+                    return p.fabryka == s && p.ciasto == c && r.sumuj && r.printed();
+                });
+                groupTable(f, kLineHeading, gs);
+            },
+            [&](int s) {
+                // Fillings, toppings and the other lines outside the dough, so that the doughs and
+                // these together come to the issue from the store.
+                const auto extra = groups(e, [&](const ExplodedRow& r) {
+                    return e.productOf(r).fabryka == s && !r.sumuj && r.printed();
+                });
+                if (!extra.empty()) {
+                    f.line(u"|POZA CIASTEM (nadzienia, posypki, dodatki):"_s);
+                    groupTable(f, kLineHeading, extra);
+                }
+                int unprinted = 0;
+                for (const ExplodedRow& r : e.rows) unprinted += e.productOf(r).fabryka == s && !r.printed() ? 1 : 0;
+                if (unprinted > 0)
+                    f.line(u"Uwaga: linie receptur bez znacznika druku (%1) są w wydaniu z magazynu, ale nie w tym rozliczeniu."_s
+                               .arg(unprinted));
             });
-            groupTable(f, kLineHeading, gs);
-        });
         break;
     case OrderPrintout::ZlecenieCiasto:
         // Its title carries no number: the "regarding" line names the order.
@@ -253,7 +278,7 @@ std::vector<const ExplodedProduct*> sectionProducts(const Explosion& e, int fabr
 std::vector<IssueRow> issueRows(const Explosion& e) {
     std::vector<IssueRow> out;
     for (int s : {0, 1})
-        for (const Group& g : groups(e, [&](const ExplodedRow& r) { return e.productOf(r).fabryka == s; }))
+        for (const Group& g : groups(e, [&](const ExplodedRow& r) { return e.productOf(r).fabryka == s; }, false))
             out.push_back({s, g.indeks_s, g.skod, g.nazwa_s, g.jm_s, g.zaokragl, g.sumuj,
                            recipes::roundQuantity(g.sum, g.zaokragl)});
     return out;

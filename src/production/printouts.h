@@ -54,7 +54,7 @@ void writeOrderPrintout(OrderPrintout which, const Explosion& e, const PrintedOr
                         const print::Scheme& scheme, const QString& path);
 
 // One row of the issue (printout 2 and TfqrWydanie): an ingredient of one section, its dough
-// rows or its other rows summed.
+// rows and its other rows summed together (given out once; sumuj is then false).
 struct IssueRow {
     int fabryka = 0;
     QString indeks_s, skod, nazwa_s, jm_s;

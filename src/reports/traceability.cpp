@@ -21,13 +21,10 @@ constexpr int kDepth = 4;
 QString dateParam(const QDate& d) { return d.toString(Qt::ISODate); }
 QDate dateOf(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
 
-QString productName(const QString& indeks) {
-    return store::scalar(u"SELECT nazwa FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}}).toString().trimmed();
-}
-
-QString productKind(const QString& indeks) {
-    return store::scalar(u"SELECT rodzaj FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}}).toString().trimmed();
-}
+struct ProductInfo {
+    QString nazwa, rodzaj;
+    int trwalosc = 1;
+};
 
 struct Order {
     qint64 numer = 0;
@@ -35,31 +32,111 @@ struct Order {
     int zmiana = 0;
 };
 
-// The header of a production order that was posted (stany "TAK").
-std::optional<Order> postedOrder(qint64 numer) {
-    QSqlQuery q = store::exec(u"SELECT numer, data, zmiana FROM tarn.dok_prd WHERE numer = :n AND stany = 'TAK'"_s,
-                              {{u":n"_s, numer}});
-    if (!q.next()) return std::nullopt;
-    return Order{q.value(0).toLongLong(), dateOf(q.value(1)), q.value(2).toInt()};
-}
+bool earlier(const Order& a, const Order& b) { return a.data < b.data || (a.data == b.data && a.numer < b.numer); }
 
-// The order made before `later` runs: an earlier day, or the same day with a smaller number.
-bool before(const Order& earlier, const Order& later) {
-    return earlier.data < later.data || (earlier.data == later.data && earlier.numer < later.numer);
-}
-
-// An order's products that use the ingredient, with the quantities made, from its exploded recipes.
-std::vector<std::pair<QString, double>> productsUsing(qint64 order, const QString& ingredient) {
-    const production::Explosion e = production::explodeOrder(order);
-    std::vector<std::pair<QString, double>> out;
-    std::set<int> seen;
-    for (const production::ExplodedRow& r : e.rows) {
-        if (r.indeks_s.trimmed() != ingredient || !seen.insert(r.product).second) continue;
-        const production::ExplodedProduct& p = e.productOf(r);
-        out.emplace_back(p.indeks.trimmed(), p.produkcja);
+// What one trace reads more than once, read once: products, orders and their explosions.
+class Reader {
+public:
+    const ProductInfo& product(const QString& indeks) {
+        auto it = products_.find(indeks);
+        if (it != products_.end()) return it->second;
+        ProductInfo p;
+        QSqlQuery q = store::exec(u"SELECT nazwa, rodzaj, trwalosc FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}});
+        if (q.next()) {
+            p.nazwa = q.value(0).toString().trimmed();
+            p.rodzaj = q.value(1).toString().trimmed();
+            p.trwalosc = std::max(1, q.value(2).toInt());
+        }
+        return products_.emplace(indeks, p).first->second;
     }
-    return out;
-}
+    QString name(const QString& indeks) { return product(indeks).nazwa; }
+    bool semiProduct(const QString& indeks) { return product(indeks).rodzaj == u"P"_s; }
+    int life(const QString& indeks) { return product(indeks).trwalosc; }
+
+    std::optional<Order> order(qint64 numer) {
+        auto it = orders_.find(numer);
+        if (it != orders_.end()) return it->second;
+        std::optional<Order> o;
+        QSqlQuery q = store::exec(u"SELECT numer, data, zmiana FROM tarn.dok_prd WHERE numer = :n"_s, {{u":n"_s, numer}});
+        if (q.next()) o = Order{q.value(0).toLongLong(), dateOf(q.value(1)), q.value(2).toInt()};
+        return orders_.emplace(numer, o).first->second;
+    }
+
+    const production::Explosion& explosion(qint64 numer) {
+        auto it = explosions_.find(numer);
+        if (it == explosions_.end()) it = explosions_.emplace(numer, production::explodeOrder(numer)).first;
+        return it->second;
+    }
+
+    // An order's products that use the ingredient, with the quantities made, from its exploded recipes.
+    std::vector<std::pair<QString, double>> productsUsing(qint64 numer, const QString& ingredient) {
+        const production::Explosion& e = explosion(numer);
+        std::vector<std::pair<QString, double>> out;
+        std::set<int> seen;
+        for (const production::ExplodedRow& r : e.rows) {
+            if (r.indeks_s.trimmed() != ingredient || !seen.insert(r.product).second) continue;
+            const production::ExplodedProduct& p = e.productOf(r);
+            out.emplace_back(p.indeks.trimmed(), p.produkcja);
+        }
+        return out;
+    }
+
+    // How much of an ingredient an order needs by its exploded recipes (the stock update's sum).
+    double need(qint64 numer, const QString& ingredient) {
+        auto it = needs_.find(numer);
+        if (it == needs_.end()) {
+            std::map<QString, double> m;
+            for (const production::Requirement& r : production::requirementPerIngredient(explosion(numer)))
+                m[r.indeks_s.trimmed()] += r.produkcja;
+            it = needs_.emplace(numer, std::move(m)).first;
+        }
+        const auto n = it->second.find(ingredient);
+        return n == it->second.end() ? 0.0 : n->second;
+    }
+
+    // The ingredients of one product of an order.
+    std::set<QString> ingredientsOf(qint64 numer, const QString& product) {
+        const production::Explosion& e = explosion(numer);
+        std::set<QString> out;
+        for (const production::ExplodedRow& r : e.rows)
+            if (e.productOf(r).indeks.trimmed() == product) out.insert(r.indeks_s.trimmed());
+        return out;
+    }
+
+    // The orders whose own lines make the product, dated in [from, to]: stock-controlled or not,
+    // whether their stock update ran or not.
+    std::vector<Order> ordersMaking(const QString& indeks, const QDate& from, const QDate& to) {
+        std::vector<Order> out;
+        QSqlQuery q = store::exec(
+            u"SELECT d.numer FROM tarn.dok_prd d JOIN tarn.poz_prd p ON p.nr_dok = d.numer WHERE p.indeks = :i "
+            "AND d.data >= :od AND d.data <= :do GROUP BY d.numer HAVING SUM(p.ilosc) > 0"_s,
+            {{u":i"_s, indeks}, {u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}});
+        while (q.next())
+            if (const std::optional<Order> o = order(q.value(0).toLongLong())) out.push_back(*o);
+        std::sort(out.begin(), out.end(), earlier);
+        return out;
+    }
+
+    // The orders dated in [from, to] whose products' recipes take the semi-product.
+    std::vector<Order> ordersUsing(const QString& semi, const QDate& from, const QDate& to) {
+        std::vector<Order> out;
+        QSqlQuery q = store::exec(
+            u"SELECT DISTINCT d.numer FROM tarn.dok_prd d JOIN tarn.poz_prd p ON p.nr_dok = d.numer "
+            "JOIN tarn.towary t ON t.indeks = p.indeks JOIN tarn.poz_rec r ON r.nr_rec = t.nr_rec "
+            "WHERE r.nr_sur = :s AND p.ilosc > 0 AND d.data >= :od AND d.data <= :do"_s,
+            {{u":s"_s, semi}, {u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}});
+        while (q.next())
+            if (const std::optional<Order> o = order(q.value(0).toLongLong())) out.push_back(*o);
+        std::sort(out.begin(), out.end(), earlier);
+        return out;
+    }
+
+private:
+    std::map<QString, ProductInfo> products_;
+    std::map<qint64, std::optional<Order>> orders_;
+    std::map<qint64, production::Explosion> explosions_;
+    std::map<qint64, std::map<QString, double>> needs_;
+};
 
 // The ZP rows of an ingredient in an order, summed per lot (taken: positive).
 std::vector<std::pair<QString, double>> lotsTaken(qint64 order, const QString& ingredient) {
@@ -72,41 +149,15 @@ std::vector<std::pair<QString, double>> lotsTaken(qint64 order, const QString& i
     return out;
 }
 
-// The posted orders that consumed a product (ZP rows below 0), with the quantity.
-std::vector<std::pair<Order, double>> ordersConsuming(const QString& indeks) {
-    std::vector<std::pair<Order, double>> out;
-    QSqlQuery q = store::exec(
-        u"SELECT nrdok, -SUM(ilosc) FROM tarn.historia WHERE typ = 'ZP' AND indeks = :i AND ilosc < 0 GROUP BY nrdok"_s,
-        {{u":i"_s, indeks}});
-    while (q.next())
-        if (const std::optional<Order> o = postedOrder(q.value(0).toString().toLongLong())) out.emplace_back(*o, q.value(1).toDouble());
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return before(a.first, b.first); });
-    return out;
-}
-
-// The posted orders that made a product (ZP rows above 0).
-std::vector<Order> ordersMaking(const QString& indeks) {
-    std::vector<Order> out;
-    QSqlQuery q = store::exec(
-        u"SELECT DISTINCT nrdok FROM tarn.historia WHERE typ = 'ZP' AND indeks = :i AND ilosc > 0"_s, {{u":i"_s, indeks}});
-    while (q.next())
-        if (const std::optional<Order> o = postedOrder(q.value(0).toString().toLongLong())) out.push_back(*o);
-    std::sort(out.begin(), out.end(), before);
-    return out;
-}
-
-bool withinShelfLife(const QDate& made, int days, const QDate& day) { return day >= made && day <= made.addDays(days); }
-
-// Deliveries of a product dated in [from, to]: delivery notes, invoices typed by hand, releases.
-std::vector<Delivery> deliveriesOf(const QString& indeks, const QDate& from, const QDate& to,
-                                   std::optional<qint64> customer = std::nullopt) {
+// Deliveries dated in [from, to], one per document and product: delivery notes, invoices typed by
+// hand, releases; of one customer, when given.
+std::vector<Delivery> deliveriesBetween(const QDate& from, const QDate& to, std::optional<qint64> customer = std::nullopt) {
     std::vector<Delivery> out;
-    const QVariantMap p{{u":i"_s, indeks}, {u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}};
+    QVariantMap p{{u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}};
+    if (customer) p.insert(u":k"_s, *customer);
     const auto who = [&customer](const QString& column) { return customer ? u" AND "_s + column + u" = :k"_s : QString(); };
-    QVariantMap pk = p;
-    if (customer) pk.insert(u":k"_s, *customer);
     auto read = [&](const QString& rodzaj, const QString& sql) {
-        QSqlQuery q = store::exec(sql, pk);
+        QSqlQuery q = store::exec(sql, p);
         while (q.next()) {
             Delivery d;
             d.rodzaj = rodzaj;
@@ -114,44 +165,52 @@ std::vector<Delivery> deliveriesOf(const QString& indeks, const QDate& from, con
             d.data = dateOf(q.value(1));
             d.kontrahent = q.value(2).toLongLong();
             d.odbiorca = q.value(3).toString().trimmed();
-            d.indeks = indeks;
-            d.nazwa = q.value(4).toString().trimmed();
-            d.ilosc = q.value(5).toDouble();
+            d.indeks = q.value(4).toString().trimmed();
+            d.nazwa = q.value(5).toString().trimmed();
+            d.ilosc = q.value(6).toDouble();
             out.push_back(d);
         }
     };
-    read(u"DD"_s, u"SELECT d.numer, d.data, d.nr_kontr, d.nzw_kontr, MAX(p.nzw_wyrobu), SUM(p.ilosc) FROM tarn.dok_dowod d "
-                  "JOIN tarn.poz_dowod p ON p.nr_dowodu = d.numer WHERE p.nr_wyrobu = :i AND d.data >= :od AND d.data <= :do"_s +
-                      who(u"d.nr_kontr"_s) + u" GROUP BY d.numer, d.data, d.nr_kontr, d.nzw_kontr"_s);
-    read(u"FV"_s, u"SELECT f.nr_str, f.data_w, f.nr_kontr, f.nzw_kontr, MAX(p.nzw_towar), SUM(p.ilosc) FROM tarn.dok_fakt f "
-                  "JOIN tarn.poz_fakt p ON p.nr_fa = f.numer AND p.korekta = f.korekta WHERE f.korekta = 'FA' "
-                  "AND COALESCE(f.jestdok, 0) = 0 AND p.nr_towar = :i AND f.data_w >= :od AND f.data_w <= :do"_s +
-                      who(u"f.nr_kontr"_s) + u" GROUP BY f.numer, f.nr_str, f.data_w, f.nr_kontr, f.nzw_kontr"_s);
-    read(u"WW"_s, u"SELECT w.numer, w.data_w, w.kod_k, w.nazwa_k, MAX(p.nazwa_w), SUM(p.ilosc_w) FROM tarn.dok_ww w "
-                  "JOIN tarn.poz_ww p ON p.numer_d = w.numer WHERE p.indeks_w = :i AND w.data_w >= :od AND w.data_w <= :do"_s +
-                      who(u"w.kod_k"_s) + u" GROUP BY w.numer, w.data_w, w.kod_k, w.nazwa_k"_s);
+    read(u"DD"_s, u"SELECT d.numer, d.data, d.nr_kontr, d.nzw_kontr, p.nr_wyrobu, MAX(p.nzw_wyrobu), SUM(p.ilosc) "
+                  "FROM tarn.dok_dowod d JOIN tarn.poz_dowod p ON p.nr_dowodu = d.numer WHERE d.data >= :od AND d.data <= :do"_s +
+                      who(u"d.nr_kontr"_s) + u" GROUP BY d.numer, d.data, d.nr_kontr, d.nzw_kontr, p.nr_wyrobu"_s);
+    read(u"FV"_s, u"SELECT f.nr_str, f.data_w, f.nr_kontr, f.nzw_kontr, p.nr_towar, MAX(p.nzw_towar), SUM(p.ilosc) "
+                  "FROM tarn.dok_fakt f JOIN tarn.poz_fakt p ON p.nr_fa = f.numer AND p.korekta = f.korekta "
+                  "WHERE f.korekta = 'FA' AND COALESCE(f.jestdok, 0) = 0 AND f.data_w >= :od AND f.data_w <= :do"_s +
+                      who(u"f.nr_kontr"_s) + u" GROUP BY f.numer, f.nr_str, f.data_w, f.nr_kontr, f.nzw_kontr, p.nr_towar"_s);
+    read(u"WW"_s, u"SELECT w.numer, w.data_w, w.kod_k, w.nazwa_k, p.indeks_w, MAX(p.nazwa_w), SUM(p.ilosc_w) "
+                  "FROM tarn.dok_ww w JOIN tarn.poz_ww p ON p.numer_d = w.numer WHERE w.data_w >= :od AND w.data_w <= :do"_s +
+                      who(u"w.kod_k"_s) + u" GROUP BY w.numer, w.data_w, w.kod_k, w.nazwa_k, p.indeks_w"_s);
     return out;
 }
 
-QString via(qint64 order, const QString& indeks) { return u"ZP %1: %2 %3"_s.arg(order).arg(indeks, productName(indeks)); }
+bool deliveryBefore(const Delivery& a, const Delivery& b) {
+    if (a.data != b.data) return a.data < b.data;
+    if (a.kontrahent != b.kontrahent) return a.kontrahent < b.kontrahent;
+    if (a.rodzaj != b.rodzaj) return a.rodzaj < b.rodzaj;
+    if (a.dokument != b.dokument) return a.dokument < b.dokument;
+    return a.indeks < b.indeks;
+}
+
+QString via(Reader& rd, qint64 order, const QString& indeks) { return u"ZP %1: %2 %3"_s.arg(order).arg(indeks, rd.name(indeks)); }
 
 // Forward from what an order made with an ingredient: the products, and a semi-product on into
-// the orders after it within its shelf life.
-void followProducts(LotTrace& t, const Order& order, const QString& ingredient, const QString& przez, int depth,
+// the orders that used it (the same day, or later within its shelf life).
+void followProducts(Reader& rd, LotTrace& t, const Order& order, const QString& ingredient, const QString& przez, int depth,
                     std::set<std::pair<qint64, QString>>& done) {
     if (depth > kDepth || !done.insert({order.numer, ingredient}).second) return;
-    for (const auto& [indeks, ilosc] : productsUsing(order.numer, ingredient)) {
-        const int life = shelfLife(indeks);
+    for (const auto& [indeks, ilosc] : rd.productsUsing(order.numer, ingredient)) {
+        const int life = rd.life(indeks);
         // A product made both straight from the lot and through a semi-product is listed once.
         const bool listed = std::any_of(t.made.begin(), t.made.end(), [&](const MadeProduct& m) {
             return m.zlecenie == order.numer && m.indeks == indeks;
         });
-        if (!listed) t.made.push_back({order.numer, order.data, indeks, productName(indeks), ilosc, life, przez});
-        if (productKind(indeks) != u"P"_s) continue;
-        for (const auto& [later, used] : ordersConsuming(indeks)) {
-            if (!before(order, later) || !withinShelfLife(order.data, life, later.data)) continue;
-            t.uses.push_back({later.numer, later.data, later.zmiana, indeks, productName(indeks), used, via(order.numer, indeks)});
-            followProducts(t, later, indeks, via(order.numer, indeks), depth + 1, done);
+        if (!listed) t.made.push_back({order.numer, order.data, indeks, rd.name(indeks), ilosc, life, przez});
+        if (!rd.semiProduct(indeks)) continue;
+        for (const Order& later : rd.ordersUsing(indeks, order.data, order.data.addDays(life))) {
+            const QString how = via(rd, order.numer, indeks);
+            t.uses.push_back({later.numer, later.data, later.zmiana, indeks, rd.name(indeks), rd.need(later.numer, indeks), how});
+            followProducts(rd, t, later, indeks, how, depth + 1, done);
         }
     }
 }
@@ -209,13 +268,25 @@ const QStringList kDeliveryHeaders{u"Dok."_s, u"Numer"_s, u"Data"_s, u"Odbiorca"
 QString traceRule() {
     return u"Dostawa należy do produkcji dnia, gdy dokument wyrobu (dowód dostawy, faktura VAT wpisana ręcznie, "
            "wydanie wewnętrzne) ma datę od dnia produkcji do dnia produkcji powiększonego o okres przydatności wyrobu "
-           "w dniach (0 liczy się jako 1). Półprodukt przechodzi do zleceń wykonanych po nim w okresie jego przydatności. "
-           "Wyroby zlecenia wg obecnych receptur."_s;
+           "w dniach (0 liczy się jako 1). Półprodukt przechodzi do zleceń tego samego dnia, które go zużywają, "
+           "i do zleceń dni następnych w okresie jego przydatności. Wyroby zlecenia wg jego pozycji i obecnych receptur, "
+           "także wyroby i półprodukty bez kontroli stanów."_s;
 }
 
 int shelfLife(const QString& indeks) {
     const int d = store::scalar(u"SELECT trwalosc FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}}).toInt();
     return d < 1 ? 1 : d;
+}
+
+QString movementLabel(const QString& typ) {
+    static const std::map<QString, QString> labels{
+        {u"ZA"_s, u"ZA - zakup"_s},          {u"ZK"_s, u"ZK - korekta zakupu"_s},
+        {u"PR"_s, u"PR - protokół rozbieżności"_s}, {u"BO"_s, u"INW - inwentaryzacja"_s},
+        {u"ZP"_s, u"ZP - zlecenie produkcyjne"_s},  {u"FA"_s, u"FA - faktura VAT"_s},
+        {u"FK"_s, u"FK - korekta faktury"_s}, {u"DD"_s, u"DD - dowód dostawy"_s},
+        {u"WW"_s, u"WW - wydanie wewnętrzne"_s}};
+    const auto it = labels.find(typ.trimmed());
+    return it == labels.end() ? typ.trimmed() : it->second;
 }
 
 QStringList lotsOf(const QString& indeks) {
@@ -227,10 +298,11 @@ QStringList lotsOf(const QString& indeks) {
 }
 
 LotTrace traceLot(const QString& indeksIn, const QString& partiaIn) {
+    Reader rd;
     LotTrace t;
     t.indeks = indeksIn.trimmed();
     t.partia = partiaIn.trimmed();
-    t.nazwa = productName(t.indeks);
+    t.nazwa = rd.name(t.indeks);
     const QVariantMap lot{{u":i"_s, t.indeks}, {u":p"_s, t.partia}};
     {
         QSqlQuery q = store::exec(
@@ -252,6 +324,16 @@ LotTrace traceLot(const QString& indeksIn, const QString& partiaIn) {
             t.purchases.push_back(p);
         }
     }
+    {
+        // Everything else the lot went through but production: protocols, stock-takings, sales.
+        QSqlQuery q = store::exec(
+            u"SELECT typ, nrdok, data, ilosc, stanpartii FROM tarn.historia WHERE indeks = :i AND partia = :p "
+            "AND typ <> 'ZP' AND NOT (typ = 'ZA' AND ilosc > 0) ORDER BY id"_s,
+            lot);
+        while (q.next())
+            t.movements.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), dateOf(q.value(2)),
+                                   q.value(3).toDouble(), q.value(4).toDouble()});
+    }
     std::vector<Order> direct;
     {
         QSqlQuery q = store::exec(
@@ -259,68 +341,81 @@ LotTrace traceLot(const QString& indeksIn, const QString& partiaIn) {
             "GROUP BY nrdok"_s,
             lot);
         while (q.next())
-            if (const std::optional<Order> o = postedOrder(q.value(0).toString().toLongLong())) {
+            if (const std::optional<Order> o = rd.order(q.value(0).toString().toLongLong())) {
                 t.uses.push_back({o->numer, o->data, o->zmiana, t.indeks, t.nazwa, q.value(1).toDouble(), {}});
                 direct.push_back(*o);
             }
     }
-    std::sort(direct.begin(), direct.end(), before);
+    std::sort(direct.begin(), direct.end(), earlier);
     std::set<std::pair<qint64, QString>> done;
-    for (const Order& o : direct) followProducts(t, o, t.indeks, {}, 0, done);
+    for (const Order& o : direct) followProducts(rd, t, o, t.indeks, {}, 0, done);
     std::stable_sort(t.uses.begin(), t.uses.end(),
                      [](const LotUse& a, const LotUse& b) { return a.data < b.data || (a.data == b.data && a.zlecenie < b.zlecenie); });
 
-    // The customers: each finished good's documents within the shelf life of each day it was made.
-    std::map<QString, std::vector<std::pair<QDate, qint64>>> days;  // finished good -> (day, order)
-    for (const MadeProduct& m : t.made)
-        if (productKind(m.indeks) != u"P"_s) days[m.indeks].emplace_back(m.data, m.zlecenie);
-    for (auto& [indeks, made] : days) {
-        std::sort(made.begin(), made.end());
-        const int life = shelfLife(indeks);
-        std::map<std::pair<QString, QString>, Delivery> byDocument;
-        for (const auto& [day, order] : made)
-            for (Delivery d : deliveriesOf(indeks, day, day.addDays(life))) {
-                Delivery& into = byDocument.try_emplace({d.rodzaj, d.dokument}, d).first->second;
-                if (!into.zlecenia.contains(order)) into.zlecenia << order;
-            }
-        for (auto& [key, d] : byDocument) t.deliveries.push_back(d);
+    // The customers: each product's documents within the shelf life of each day it was made,
+    // read in one pass over the documents of the whole span.
+    std::map<QString, std::vector<std::pair<QDate, qint64>>> days;  // product -> (day, order)
+    QDate from, to;
+    for (const MadeProduct& m : t.made) {
+        days[m.indeks].emplace_back(m.data, m.zlecenie);
+        const QDate last = m.data.addDays(rd.life(m.indeks));
+        if (!from.isValid() || m.data < from) from = m.data;
+        if (!to.isValid() || last > to) to = last;
     }
-    std::sort(t.deliveries.begin(), t.deliveries.end(), [](const Delivery& a, const Delivery& b) {
-        if (a.data != b.data) return a.data < b.data;
-        if (a.kontrahent != b.kontrahent) return a.kontrahent < b.kontrahent;
-        if (a.rodzaj != b.rodzaj) return a.rodzaj < b.rodzaj;
-        return a.indeks < b.indeks;
-    });
+    if (from.isValid()) {
+        for (auto& [indeks, made] : days) std::sort(made.begin(), made.end());
+        for (Delivery d : deliveriesBetween(from, to)) {
+            const auto it = days.find(d.indeks);
+            if (it == days.end()) continue;
+            const int life = rd.life(d.indeks);
+            for (const auto& [day, order] : it->second)
+                if (d.data >= day && d.data <= day.addDays(life) && !d.zlecenia.contains(order)) d.zlecenia << order;
+            if (!d.zlecenia.isEmpty()) t.deliveries.push_back(d);
+        }
+    }
+    std::sort(t.deliveries.begin(), t.deliveries.end(), deliveryBefore);
+
+    std::map<qint64, CustomerSummary> customers;
+    for (const Delivery& d : t.deliveries) {
+        CustomerSummary& c = customers[d.kontrahent];
+        c.kontrahent = d.kontrahent;
+        if (c.odbiorca.isEmpty()) c.odbiorca = d.odbiorca;
+        const QString doc = d.rodzaj + u" "_s + d.dokument;
+        if (!c.dokumenty.contains(doc)) c.dokumenty << doc;
+        c.ilosc += d.ilosc;
+        if (!c.od.isValid() || d.data < c.od) c.od = d.data;
+        if (!c.do_.isValid() || d.data > c.do_) c.do_ = d.data;
+    }
+    for (auto& [k, c] : customers) t.customers.push_back(c);
     return t;
 }
 
 namespace {
 
 // Backward from a product an order made: the lots of its raw materials, and a semi-product back
-// to the orders before it that made it within its shelf life.
-void followLots(CustomerTrace& t, const Delivery& d, const Order& order, const QString& product, const QString& przez,
-                int depth) {
+// to the orders that made it (the same day, or earlier within its shelf life).
+void followLots(Reader& rd, CustomerTrace& t, const Delivery& d, const Order& order, const QString& product,
+                const QString& przez, int depth) {
     if (depth > kDepth) return;
-    const production::Explosion e = production::explodeOrder(order.numer);
-    std::set<QString> ingredients;
-    for (const production::ExplodedRow& r : e.rows)
-        if (e.productOf(r).indeks.trimmed() == product) ingredients.insert(r.indeks_s.trimmed());
-    for (const QString& ing : ingredients) {
-        if (productKind(ing) == u"P"_s) {
-            const int life = shelfLife(ing);
-            for (const Order& maker : ordersMaking(ing))
-                if (before(maker, order) && withinShelfLife(maker.data, life, order.data))
-                    followLots(t, d, maker, ing, via(maker.numer, ing), depth + 1);
+    for (const QString& ing : rd.ingredientsOf(order.numer, product)) {
+        if (rd.semiProduct(ing)) {
+            for (const Order& maker : rd.ordersMaking(ing, order.data.addDays(-rd.life(ing)), order.data))
+                followLots(rd, t, d, maker, ing, via(rd, maker.numer, ing), depth + 1);
             continue;
         }
         for (const auto& [partia, ilosc] : lotsTaken(order.numer, ing)) {
+            const bool known = std::any_of(t.lots.begin(), t.lots.end(), [&](const ReceivedLot& r) {
+                return r.delivery.rodzaj == d.rodzaj && r.delivery.dokument == d.dokument && r.delivery.indeks == d.indeks &&
+                       r.zlecenie == order.numer && r.surowiec == ing && r.partia == partia;
+            });
+            if (known) continue;  // the same semi-product order reached through two orders
             ReceivedLot r;
             r.delivery = d;
             r.delivery.zlecenia = {order.numer};
             r.zlecenie = order.numer;
             r.dataZlecenia = order.data;
             r.surowiec = ing;
-            r.nazwaSurowca = productName(ing);
+            r.nazwaSurowca = rd.name(ing);
             r.partia = partia;
             r.ilosc = ilosc;
             r.przez = przez;
@@ -332,30 +427,18 @@ void followLots(CustomerTrace& t, const Delivery& d, const Order& order, const Q
 }  // namespace
 
 CustomerTrace traceCustomer(qint64 kontrahent, const QDate& day) {
+    Reader rd;
     CustomerTrace t;
     t.kontrahent = kontrahent;
     t.data = day;
     t.odbiorca = store::scalar(u"SELECT nazwa1 FROM tarn.kontrah WHERE numer = :k"_s, {{u":k"_s, kontrahent}}).toString().trimmed();
-    // What the customer received that day, product by product.
-    QStringList products;
-    {
-        QSqlQuery q = store::exec(
-            u"SELECT p.nr_wyrobu FROM tarn.dok_dowod d JOIN tarn.poz_dowod p ON p.nr_dowodu = d.numer "
-            "WHERE d.nr_kontr = :k AND d.data = :d UNION SELECT p.nr_towar FROM tarn.dok_fakt f JOIN tarn.poz_fakt p "
-            "ON p.nr_fa = f.numer AND p.korekta = f.korekta WHERE f.korekta = 'FA' AND COALESCE(f.jestdok, 0) = 0 "
-            "AND f.nr_kontr = :k AND f.data_w = :d UNION SELECT p.indeks_w FROM tarn.dok_ww w JOIN tarn.poz_ww p "
-            "ON p.numer_d = w.numer WHERE w.kod_k = :k AND w.data_w = :d"_s,
-            {{u":k"_s, kontrahent}, {u":d"_s, dateParam(day)}});
-        while (q.next()) products << q.value(0).toString().trimmed();
-    }
-    products.sort();
-    for (const QString& indeks : products) {
-        const int life = shelfLife(indeks);
-        for (const Delivery& d : deliveriesOf(indeks, day, day, kontrahent)) {
-            t.received.push_back(d);
-            for (const Order& o : ordersMaking(indeks))
-                if (withinShelfLife(o.data, life, day)) followLots(t, d, o, indeks, {}, 0);
-        }
+    std::vector<Delivery> received = deliveriesBetween(day, day, kontrahent);
+    std::stable_sort(received.begin(), received.end(), [](const Delivery& a, const Delivery& b) {
+        return a.indeks != b.indeks ? a.indeks < b.indeks : deliveryBefore(a, b);
+    });
+    for (const Delivery& d : received) {
+        t.received.push_back(d);
+        for (const Order& o : rd.ordersMaking(d.indeks, day.addDays(-rd.life(d.indeks)), day)) followLots(rd, t, d, o, d.indeks, {}, 0);
     }
     if (t.odbiorca.isEmpty() && !t.received.empty()) t.odbiorca = t.received.front().odbiorca;
     return t;
@@ -374,6 +457,25 @@ print::Producer lotTraceProducer(const LotTrace& t) {
                    dateText(p.data) + u", ilość "_s + number(p.ilosc));
         if (t.purchases.empty()) f.line(u"  brak zakupu tej partii"_s);
         f.line();
+        f.line(u"Inne ruchy partii (protokoły, inwentaryzacje, sprzedaż surowca):"_s);
+        for (const LotMovement& m : t.movements)
+            f.line(u"  "_s + movementLabel(m.typ) + u" nr "_s + m.nrdok + u", "_s + dateText(m.data) + u", ilość "_s +
+                   number(m.ilosc) + u", stan partii po "_s + number(m.stanpartii));
+        if (t.movements.empty()) f.line(u"  brak"_s);
+        f.line();
+        f.line(u"Podsumowanie wg odbiorców:"_s);
+        const QString sumRule(124, u'-');
+        f.line(sc.waski() + sumRule);
+        f.line(u"|Odbiorca                            |Dok.|Od dnia   |Do dnia   |     Ilość|Dokumenty                                     |"_s);
+        f.line(sumRule);
+        for (const CustomerSummary& c : t.customers)
+            f.line(u"|"_s + cell(QString::number(c.kontrahent) + u" "_s + c.odbiorca, 36) + u"|"_s +
+                   cell(QString::number(c.dokumenty.size()), 4, true) + u"|"_s + cell(dateText(c.od), 10) + u"|"_s +
+                   cell(dateText(c.do_), 10) + u"|"_s + cell(number(c.ilosc), 10, true) + u"|"_s +
+                   cell(c.dokumenty.join(u", "_s), 46) + u"|"_s);
+        if (t.customers.empty()) f.line(u"|brak"_s + QString(118, u' ') + u"|"_s);
+        f.line(sumRule);
+        f.line(sc.normal());
         f.line(u"Zlecenia produkcyjne, które pobrały partię:"_s);
         for (const LotUse& u : t.uses)
             f.line(u"  ZP "_s + QString::number(u.zlecenie) + u", "_s + dateText(u.data) + u", zmiana "_s +
@@ -428,22 +530,79 @@ QString lotTraceHtml(const LotTrace& t) {
     QString h = u"<h2>Śledzenie partii surowca</h2><p><b>Surowiec:</b> %1 %2 &nbsp; <b>Partia:</b> %3</p>"_s.arg(
         esc(t.indeks), esc(t.nazwa), esc(t.partia));
     std::vector<QStringList> rows;
+    for (const CustomerSummary& c : t.customers)
+        rows.push_back({QString::number(c.kontrahent) + u" "_s + c.odbiorca, QString::number(c.dokumenty.size()),
+                        c.dokumenty.join(u", "_s), number(c.ilosc), dateText(c.od), dateText(c.do_)});
+    h += u"<h3>Odbiorcy - podsumowanie</h3>"_s +
+         table({u"Odbiorca"_s, u"Dok."_s, u"Dokumenty"_s, u"Ilość"_s, u"Od dnia"_s, u"Do dnia"_s}, rows);
+    rows.clear();
     for (const LotPurchase& p : t.purchases)
         rows.push_back({QString::number(p.pozycjaR), p.numer, p.dostawca, dateText(p.data), number(p.ilosc)});
     h += u"<h3>Zakup partii</h3>"_s + table({u"Rejestr"_s, u"Dokument"_s, u"Dostawca"_s, u"Data"_s, u"Ilość"_s}, rows);
+    rows.clear();
+    for (const LotMovement& m : t.movements)
+        rows.push_back({movementLabel(m.typ), m.nrdok, dateText(m.data), number(m.ilosc), number(m.stanpartii)});
+    h += u"<h3>Inne ruchy partii</h3>"_s +
+         table({u"Ruch"_s, u"Numer"_s, u"Data"_s, u"Ilość"_s, u"Stan partii po"_s}, rows);
     rows.clear();
     for (const LotUse& u : t.uses)
         rows.push_back({QString::number(u.zlecenie), dateText(u.data), QString::number(u.zmiana), u.indeks + u" "_s + u.nazwa,
                         number(u.ilosc), u.przez});
     h += u"<h3>Zlecenia produkcyjne</h3>"_s +
          table({u"Zlecenie"_s, u"Data"_s, u"Zmiana"_s, u"Pobrano"_s, u"Ilość"_s, u"Przez półprodukt"_s}, rows);
+    // What was made from the lot, per product: the days and orders summed (the text printout
+    // keeps every order).
+    struct Made {
+        QString nazwa;
+        double ilosc = 0;
+        QDate od, do_;
+        int zlecenia = 0;
+        int trwalosc = 1;
+        bool przez = false;
+    };
+    std::map<QString, Made> made;
+    for (const MadeProduct& m : t.made) {
+        Made& x = made[m.indeks];
+        x.nazwa = m.nazwa;
+        x.ilosc += m.ilosc;
+        if (!x.od.isValid() || m.data < x.od) x.od = m.data;
+        if (!x.do_.isValid() || m.data > x.do_) x.do_ = m.data;
+        ++x.zlecenia;
+        x.trwalosc = m.trwalosc;
+        x.przez = x.przez || !m.przez.isEmpty();
+    }
     rows.clear();
-    for (const MadeProduct& m : t.made)
-        rows.push_back({QString::number(m.zlecenie), dateText(m.data), m.indeks + u" "_s + m.nazwa, number(m.ilosc),
-                        QString::number(m.trwalosc), m.przez});
+    for (const auto& [indeks, m] : made)
+        rows.push_back({indeks + u" "_s + m.nazwa, number(m.ilosc), dateText(m.od), dateText(m.do_), QString::number(m.zlecenia),
+                        QString::number(m.trwalosc), m.przez ? u"tak"_s : QString()});
     h += u"<h3>Wykonane wyroby i półprodukty</h3>"_s +
-         table({u"Zlecenie"_s, u"Data"_s, u"Wyrób"_s, u"Ilość"_s, u"Przydatność (dni)"_s, u"Przez półprodukt"_s}, rows);
-    h += u"<h3>Odbiorcy</h3>"_s + table(kDeliveryHeaders, deliveryRows(t.deliveries));
+         table({u"Wyrób"_s, u"Ilość"_s, u"Od dnia"_s, u"Do dnia"_s, u"Zleceń"_s, u"Przydatność (dni)"_s, u"Przez półprodukt"_s}, rows);
+    // The detail: one line per document, in fixed columns (a table of thousands of rows would
+    // take the preview seconds to lay out).
+    QString detail;
+    for (size_t i = 0; i < t.deliveries.size();) {
+        const Delivery& d = t.deliveries[i];
+        double ilosc = 0;
+        int products = 0;
+        QStringList orders;
+        size_t j = i;
+        for (; j < t.deliveries.size() && t.deliveries[j].rodzaj == d.rodzaj && t.deliveries[j].dokument == d.dokument &&
+               t.deliveries[j].kontrahent == d.kontrahent && t.deliveries[j].data == d.data;
+             ++j) {
+            ilosc += t.deliveries[j].ilosc;
+            ++products;
+            for (qint64 o : t.deliveries[j].zlecenia)
+                if (!orders.contains(QString::number(o))) orders << QString::number(o);
+        }
+        detail += cell(d.rodzaj + u" "_s + d.dokument, 16) + u" "_s + dateText(d.data) + u" "_s +
+                  cell(QString::number(d.kontrahent) + u" "_s + d.odbiorca, 40) + u" "_s + cell(QString::number(products), 5, true) +
+                  u" "_s + cell(number(ilosc), 10, true) + u"  ZP "_s + orders.join(u","_s) + u"\n"_s;
+        i = j;
+    }
+    h += u"<h3>Odbiorcy - dokumenty</h3><pre>"_s +
+         esc(cell(u"Dokument"_s, 16) + u" "_s + cell(u"Data"_s, 10) + u" "_s + cell(u"Odbiorca"_s, 40) + u" "_s +
+             cell(u"Wyr."_s, 5, true) + u" "_s + cell(u"Ilość"_s, 10, true) + u"  Zlecenia\n"_s) +
+         (detail.isEmpty() ? u"brak\n"_s : esc(detail)) + u"</pre>"_s;
     return h + u"<p><i>"_s + esc(traceRule()) + u"</i></p>"_s;
 }
 

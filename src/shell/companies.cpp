@@ -63,10 +63,11 @@ bool WgrajNowaFirme(const QString& skrot, int rok, const Progress& progress) {
             throw store::DbError(u"Nie można skopiować pliku %1 do %2"_s
                                      .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(yearDir)));
     }
-    // Without the installation's blank database the program's own catalogue makes one, so a
-    // year directory never exists without its database.
+    // Without the installation's blank database, or with one older than this program (left by
+    // an earlier installation), the program's own catalogue makes it, so a year directory never
+    // exists without its database, nor with a stale one.
     const QString db = store::databaseFileIn(store::Alias::Tarn, tmp.path());
-    if (!QFile::exists(db)) store::createBlankDatabase(store::Alias::Tarn, db);
+    if (!QFile::exists(db) || !store::isCurrentSchema(db)) store::createBlankDatabase(store::Alias::Tarn, db);
     if (!d.rename(tmp.path(), yearDir)) {
         if (d.exists(yearDir)) return false;  // another workstation created the year meanwhile
         throw store::DbError(u"Nie można utworzyć katalogu %1"_s.arg(QDir::toNativeSeparators(yearDir)));

@@ -133,6 +133,22 @@ void createBlankDatabase(Alias a, const QString& file) {
     }
 }
 
+int schemaVersionOfFile(const QString& file) {
+    if (!QFileInfo::exists(file)) return 0;
+    sqlite3* db = nullptr;
+    int version = 0;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+bool isCurrentSchema(const QString& file) { return schemaVersionOfFile(file) >= kSchemaVersion; }
+
 bool tableExists(Alias a, const QString& table) {
     return scalar(u"SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE"_s
                       .arg(aliasName(a)),

@@ -51,6 +51,11 @@ QString createIndexSql(const Table& t, const Index& ix, const QString& schema = 
 // Writes a blank database of the alias (every table and index of the catalogue) to file,
 // atomically: a temporary file is filled and renamed into place.
 void createBlankDatabase(Alias a, const QString& file);
+// The schema version of a database file that is not attached (0 when it cannot be read).
+int schemaVersionOfFile(const QString& file);
+// Whether a blank database file is of this program's schema: a copy left by an earlier
+// installation is older, and a new company made from it would start without what came since.
+bool isCurrentSchema(const QString& file);
 // Adds missing tables, columns and indexes to the attached database of the alias and keeps
 // the schema version; does nothing (and writes nothing) on an up-to-date database. A table of an
 // older database without the row key is rebuilt around it in the same transaction: every row is

@@ -2,12 +2,15 @@
 
 #include "store/aliases.h"
 #include "store/connection.h"
+#include "store/errors.h"
 #include "store/paths.h"
 #include "store/scratch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -54,10 +57,44 @@ void OdtworzKatalogTmp() {
     const QString target = Paths::bazatmp();
     QDir().mkpath(target);
     const QDir src(Paths::installTemp());
-    for (const QString& name : src.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString to = target + QLatin1Char('/') + name;
-        QFile::remove(to);
-        QFile::copy(src.filePath(name), to);
+    const QStringList names = src.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // All or nothing: every file is first copied beside the directory's own; only when all of
+    // them are there do they take the old ones' places (the old ones kept until the last is in).
+    const QString staging = target + u"/.odnowa"_s;
+    QDir(staging).removeRecursively();
+    QString failed;
+    if (!QDir().mkpath(staging)) failed = staging;
+    for (const QString& name : names) {
+        if (!failed.isEmpty()) break;
+        if (!QFile::copy(src.filePath(name), staging + QLatin1Char('/') + name)) failed = src.filePath(name);
+    }
+    std::vector<std::pair<QString, QString>> replaced;  // (file, its old copy)
+    std::vector<QString> added;
+    for (const QString& name : names) {
+        if (!failed.isEmpty()) break;
+        const QString to = target + QLatin1Char('/') + name, old = staging + QLatin1Char('/') + name + u".stary"_s;
+        if (QFile::exists(to)) {
+            if (!QFile::rename(to, old)) {
+                failed = to;
+                break;
+            }
+            replaced.emplace_back(to, old);
+        }
+        if (!QFile::rename(staging + QLatin1Char('/') + name, to)) {
+            failed = to;
+            break;
+        }
+        added.push_back(to);
+    }
+    if (!failed.isEmpty()) {
+        for (const QString& f : added) QFile::remove(f);
+        for (const auto& [to, old] : replaced) QFile::rename(old, to);
+    }
+    QDir(staging).removeRecursively();
+    if (!failed.isEmpty()) {
+        if (wasAttached) Db::attach(Alias::Tarntmp, true);
+        throw DbError(u"Nie można odtworzyć katalogu tymczasowego (plik %1) - katalog pozostał bez zmian !!!"_s.arg(
+            QDir::toNativeSeparators(failed)));
     }
     // This program's own scratch database is made anew from the renewed copy.
     renewPrivateScratch();

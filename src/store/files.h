@@ -16,8 +16,9 @@ AliasPaths SprawdzSciezke();
 // Creates each missing directory of the tree; when the scratch directory had to be created
 // it is refilled from the installation's pristine scratch tables. Returns the database drive.
 QString SprawdzKatalogTarn();
-// Copies every file of install/temp into the scratch directory, overwriting; the scratch
-// database is detached meanwhile and attached again when it was open. Missing files are skipped.
+// Copies every file of install/temp into the scratch directory, overwriting, all or nothing: a
+// file that cannot be copied or put in place leaves the directory as it was and raises DbError.
+// The scratch database is detached meanwhile and attached again when it was open.
 void OdtworzKatalogTmp();
 // End of work: every *.txt of the text directory and every file of bin whose name begins with "_QSQL".
 void UsunPlikiTymczasowe();

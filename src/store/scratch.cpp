@@ -17,10 +17,22 @@ using namespace Qt::StringLiterals;
 namespace store {
 namespace {
 
+// A lock whose file went away with its directory (the scratch directory removed or renewed
+// under a running program) is abandoned: unlocking it would only fail to remove the file and
+// warn that it "could not remove our own lock file".
+void abandonIfGone(std::unique_ptr<QLockFile>& lock, const QString& file) {
+    if (lock && !QFileInfo::exists(file + u".lock"_s)) (void)lock.release();
+}
+
 struct Slot {
     QString dir;   // the alias directory the slot belongs to
     QString file;  // the private database
     std::unique_ptr<QLockFile> lock;
+    Slot() = default;
+    Slot(QString d, QString f, std::unique_ptr<QLockFile> l) : dir(std::move(d)), file(std::move(f)), lock(std::move(l)) {}
+    Slot(Slot&&) = default;
+    Slot& operator=(Slot&&) = default;
+    ~Slot() { abandonIfGone(lock, file); }  // at exit too
 };
 Slot g_slot;
 
@@ -88,7 +100,8 @@ void releasePrivateScratch() {
     if (!g_slot.lock) return;
     QFile::remove(g_slot.file);
     QFile::remove(g_slot.file + u"-journal"_s);
-    g_slot.lock->unlock();
+    abandonIfGone(g_slot.lock, g_slot.file);
+    if (g_slot.lock) g_slot.lock->unlock();
     g_slot = Slot{};
 }
 

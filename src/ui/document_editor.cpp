@@ -1,6 +1,7 @@
 #include "ui/document_editor.h"
 
 #include "base/helpers.h"
+#include "ui/grid_formats.h"
 #include "ui/list_form.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
@@ -75,7 +76,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return look_ ? look_(static_cast<size_t>(pos), role) : QVariant();
     if (v.isNull()) return QString();
     if (c.decimals >= 0) return base::formatFixed(v.toDouble(), c.decimals);
-    return v.toString();
+    return shownText(v);
 }
 
 QVariant LinesModel::headerData(int section, Qt::Orientation o, int role) const {

@@ -2,7 +2,6 @@
 
 #include "store/errors.h"
 #include "ui/messages.h"
-#include "ui/messages.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -16,11 +15,54 @@ using namespace Qt::StringLiterals;
 
 namespace ui {
 
+namespace {
+
+constexpr char kSettingHint[] = "rogalSettingHint";
+
+std::function<void(const QString&)>& statusLine() {
+    static std::function<void(const QString&)> show;
+    return show;
+}
+
+// Shows a disabled button's hint when it is clicked (a disabled button gets no click, but the
+// mouse press reaches this filter).
+class HintOnPress : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress)
+            if (auto* b = qobject_cast<QAbstractButton*>(o); b && !b->isEnabled()) showOnStatusLine(settingHint(b));
+        return false;
+    }
+};
+
+}  // namespace
+
+void setStatusLine(std::function<void(const QString&)> show) { statusLine() = std::move(show); }
+
+void showOnStatusLine(const QString& text) {
+    if (statusLine() && !text.isEmpty()) statusLine()(text);
+}
+
+QString settingHintText(const QString& setting) { return u"Nieaktywne - włącz w Konfiguracji: "_s + setting; }
+
+void needsSetting(QAbstractButton* button, bool on, const QString& setting) {
+    button->setEnabled(on);
+    const QString hint = on ? QString() : settingHintText(setting);
+    button->setProperty(kSettingHint, hint);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    if (!button->findChild<HintOnPress*>()) button->installEventFilter(new HintOnPress(button));
+}
+
+QString settingHint(const QAbstractButton* button) { return button ? button->property(kSettingHint).toString() : QString(); }
+
 void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key) {
     auto* sc = new QShortcut(key, window);
     sc->setContext(Qt::WindowShortcut);
     QObject::connect(sc, &QShortcut::activated, button, [button] {
         if (button->isEnabled() && button->isVisible()) button->click();
+        else if (button->isVisible()) showOnStatusLine(settingHint(button));
     });
 }
 

@@ -4,6 +4,7 @@
 // and the general error box for a failed operation.
 #include <QDialog>
 #include <QKeySequence>
+#include <QString>
 #include <functional>
 
 class QAbstractButton;
@@ -16,6 +17,24 @@ namespace ui {
 // Binds a key to a button of a window: the key clicks the button only while the button is
 // enabled and visible, so a right that hides a button also disables its key.
 void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key);
+
+// The status line of the program: the main window registers how a hint is shown on it (tests
+// register their own); showOnStatusLine writes a hint there, or nowhere when none is registered.
+void setStatusLine(std::function<void(const QString&)> show);
+void showOnStatusLine(const QString& text);
+
+// An action that a setting switches on: the button is enabled only while `on`; while it is off,
+// its tooltip names the setting that enables it, and its key (which does nothing then) and a
+// click on it show that text on the status line, so a greyed-out button never leaves the user
+// guessing.
+void needsSetting(QAbstractButton* button, bool on, const QString& setting);
+// The setting that switches stock control on, as a greyed-out action names it.
+inline const QString kStockControlSetting =
+    QStringLiteral("\"Kontrola stanów magazynowych\" = TAK (menu Rogal, Konfiguracja programu)");
+// The hint shown for a button that needsSetting switched off ("" for any other button).
+QString settingHint(const QAbstractButton* button);
+// The wording of the hint for a setting: "Nieaktywne - włącz w Konfiguracji: <setting>".
+QString settingHintText(const QString& setting);
 
 // Runs an action of a form; a refused document operation shows its text (ui::showRefusal), any
 // other DbError the general error box. Returns false on either.

@@ -9,6 +9,17 @@
 using namespace Qt::StringLiterals;
 
 namespace ui {
+
+QString shownText(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QDate) return value.toDate().toString(u"dd-MM-yyyy"_s);
+    const QString s = value.toString();
+    if (s.size() == 10 && s[4] == u'-' && s[7] == u'-') {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid()) return d.toString(u"dd-MM-yyyy"_s);
+    }
+    return s;
+}
+
 namespace {
 
 class DateDelegate : public QStyledItemDelegate {

@@ -77,6 +77,9 @@ inline constexpr char kSalesmen[] = "wybor/handlowcy";
 inline constexpr char kDuplicateInvoiceNumber[] = "fv/duplikat_numeru";
 // The lots of a raw material with their stock (warehouse). args "indeks".
 inline constexpr char kRawMaterialLots[] = "partie_surowca";
+// The opening of the stock when stock control is switched on (warehouse): asks, then writes the
+// opening stock-takings.
+inline constexpr char kStockOpening[] = "otwarcie_stanow";
 // The cost calculation of a finished good (costing). args "indeks".
 inline constexpr char kCostCalculation[] = "kalkulacja_kosztow";
 // The point-of-sale link of a product (point-of-sale link). args "indeks".

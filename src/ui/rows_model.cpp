@@ -1,6 +1,7 @@
 #include "ui/rows_model.h"
 
 #include "base/helpers.h"
+#include "ui/grid_formats.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -122,7 +123,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return look_ ? look_(loadedRow(index.row()), role) : QVariant();
     if (v.isNull()) return QString();
     if (columns_[c].decimals >= 0) return base::formatFixed(v.toDouble(), columns_[c].decimals);
-    return v.toString();
+    return shownText(v);
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation o, int role) const {

@@ -5,6 +5,7 @@
 #include "base/run_state.h"
 #include "store/connection.h"
 #include "store/errors.h"
+#include "warehouse/ledger.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -41,7 +42,7 @@ HistoryLine lineOf(const QSqlQuery& q) {
 QString cardColumns(const HistoryLine& l) {
     const double przychod = l.ilosc > 0 ? l.ilosc : 0.0;
     const double rozchod = l.ilosc > 0 ? 0.0 : l.ilosc;
-    return u"|"_s + field(l.partia, 28) + u"|"_s + field(u"  "_s + l.typ, 8) + u"|"_s + field(dateText(l.data), 10) +
+    return u"|"_s + field(l.partia, 28) + u"|"_s + field(u"  "_s + shownType(l.typ), 8) + u"|"_s + field(dateText(l.data), 10) +
            u"|"_s + num(l.stanprzed, 10) + u"|"_s + num(przychod, 12) + u"|"_s + num(rozchod, 12) + u"|"_s +
            num(l.stanpo, 9) + u"|"_s;
 }
@@ -55,14 +56,18 @@ void legend(print::TextFile& f, const print::Scheme& sc) {
     f.line(sc.normal() + u"LEGENDA:"_s);
     f.line();
     f.line(u"ZA - ZAKUP   ZK - ZAKUP-KOREKTA   ZP - ZLECENIE PRODUKCYJNE    PR - PROTOKÓL ROZBIEZNOSCI"_s);
-    f.line(u"DD - DOWÓD DOSTAWY    FA - FAKTURA VAT SPRZEDAŻ    WW - WYDANIE WEWNĘTRZNE"_s);
+    f.line(u"DD - DOWÓD DOSTAWY    FA - FAKTURA VAT SPRZEDAŻ    WW - WYDANIE WEWNĘTRZNE    INW - INWENTARYZACJA"_s);
 }
 
 }  // namespace
 
+QString shownType(const QString& typ) { return typ.trimmed() == u"BO"_s ? u"INW"_s : typ; }
+QString storedType(const QString& shown) { return shown.trimmed() == u"INW"_s ? u"BO"_s : shown; }
+QStringList historyTypeLabels() { return movementTypeLabels() << kStocktakingLabel; }
+
 QString typeOfLabel(const QString& label) {
     if (label.isEmpty() || label == u"WSZYSTKIE"_s) return {};
-    return label.left(2);
+    return storedType(label.section(u" - "_s, 0, 0).trimmed());
 }
 
 void checkHistoryFilter(const HistoryFilter& f, const QDate& od, const QDate& doDaty) {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <vector>
@@ -26,6 +27,15 @@ struct HistoryFilter {
     bool okres = false;
     QDate od{}, do_{};  // inclusive, with okres
 };
+
+// A stock-taking's rows are stored as "BO" but shown as "INW" (a BO reads as an opening balance),
+// in the list, on the printouts and in the filter, whose types end with kStocktakingLabel; every
+// other type is shown as stored. storedType turns a shown type back.
+QString shownType(const QString& typ);
+QString storedType(const QString& shown);
+inline const QString kStocktakingLabel = QStringLiteral("INW - INWENTARYZACJA");
+// The type labels of the filter: the ledger's own, then the stock-taking.
+QStringList historyTypeLabels();
 
 // The two letters of a type label of the filter ("FK - FAKTURA ..." -> "FK"; "WSZYSTKIE" -> "").
 QString typeOfLabel(const QString& label);

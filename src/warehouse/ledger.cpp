@@ -528,6 +528,18 @@ LedgerRow ZapiszDoHistorii(const LedgerEntry& entry) {
     return r;
 }
 
+namespace {
+
+// Whether the rows being reversed changed the stock when they were posted. Every type but ZA
+// writes its row only together with the stock change, so its rows say so whatever the product's
+// stock control is today; a ZA row is written for every kind and changed the stock by the kind
+// alone.
+bool postedWithStock(const QString& t, double ilosc, const QString& rodzaj) {
+    return t != typ::ZA || stockFollows(t, ilosc, rodzaj, u"TAK"_s);
+}
+
+}  // namespace
+
 bool stockFollows(const QString& t, double ilosc, const QString& rodzaj, const QString& stany) {
     const QString kind = rodzaj.trimmed().toUpper();
     if (t == typ::ZA) return kind != QLatin1String("G");
@@ -766,7 +778,7 @@ bool reversePosition(const QString& t, const QString& nrdok, const QString& inde
     }
     if (!isNewestMovement(indeks, t, nrdok)) return false;
     // A product removed from the catalogue has no stock left to correct; its rows still go.
-    if (const std::optional<Product> p = findProduct(indeks); p && stockFollows(t, posted, p->rodzaj, p->stany))
+    if (const std::optional<Product> p = findProduct(indeks); p && postedWithStock(t, posted, p->rodzaj))
         writeStock(indeks, p->stan - posted, p->zwrot, std::nullopt);
     QSqlQuery& d = statement(Sql::DeletePosition);
     bind(d, ":nrdok", nrdok);
@@ -851,7 +863,7 @@ bool reverseDocument(const QString& t, const QString& nrdok) {
         if (!isNewestMovement(indeks, t, nrdok)) return false;
     for (const QString& indeks : order) {
         const double sum = posted[indeks];
-        if (const std::optional<Product> p = findProduct(indeks); p && stockFollows(t, sum, p->rodzaj, p->stany))
+        if (const std::optional<Product> p = findProduct(indeks); p && postedWithStock(t, sum, p->rodzaj))
             writeStock(indeks, p->stan - sum, p->zwrot, std::nullopt);
     }
     QSqlQuery& d = statement(Sql::DeleteDocument);

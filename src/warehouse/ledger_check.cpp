@@ -23,6 +23,27 @@ struct Lot {
 
 }  // namespace
 
+std::map<QString, ControlStart> stockControlStarts() {
+    std::map<QString, ControlStart> out;
+    QSqlQuery q = store::exec(u"SELECT h.indeks, h.id, h.data, h.typ FROM tarn.historia h JOIN (SELECT indeks, MIN(id) AS pierwszy "
+                              "FROM tarn.historia WHERE typ <> 'ZA' AND typ <> 'PR' GROUP BY indeks) f "
+                              "ON f.indeks = h.indeks AND f.pierwszy = h.id"_s);
+    while (q.next())
+        out[q.value(0).toString().trimmed()] =
+            ControlStart{q.value(1).toLongLong(), QDate::fromString(q.value(2).toString().left(10), Qt::ISODate),
+                         q.value(3).toString().trimmed() == u"BO"_s};
+    return out;
+}
+
+bool postedUnderControl(const std::map<QString, ControlStart>& starts, const QString& indeks, qint64 lastRowId,
+                        const QDate& day) {
+    const auto it = starts.find(indeks.trimmed());
+    if (it == starts.end()) return true;
+    if (lastRowId > 0) return it->second.id <= lastRowId;
+    if (it->second.opening) return false;
+    return !day.isValid() || !it->second.data.isValid() || it->second.data <= day;
+}
+
 void checkLedger(store::CheckReport& r) {
     {
         QSqlQuery q = store::exec(u"SELECT id, COUNT(*) FROM tarn.historia GROUP BY id HAVING COUNT(*) > 1 ORDER BY id"_s);

@@ -203,6 +203,21 @@ PositionMoney positionMoney(double cena, double ilosc, const QString& grPod) {
     return m;
 }
 
+QDate defaultExpiry(const QString& indeks, const QDate& receipt) {
+    const int days = store::scalar(u"SELECT trwalosc FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks.trimmed()}}).toInt();
+    return days > 0 && receipt.isValid() ? receipt.addDays(days) : QDate();
+}
+
+QString lotMergeQuestion(const PurchaseLine& line, const QString& postedPartia) {
+    const QString lot = line.partia.trimmed();
+    if (lot.isEmpty() || (lot == postedPartia.trimmed() && line.roznica != 0)) return {};
+    const double balance = stanPartii(line.indeks.trimmed(), lot);
+    if (balance <= 0) return {};
+    return u"Partia %1 jest już w magazynie (stan partii: %2 %3).\n\nCzy dopisać przyjmowaną ilość do tej partii ?\n"
+           "(Anuluj - wróć i wpisz inny numer partii)"_s
+        .arg(lot, base::formatGeneral(balance), line.jm.trimmed());
+}
+
 void acceptPosition(PurchaseLine& line, bool lotBox) {
     if (line.ilosc == 0) throw store::Refusal(u"Wprowadź ilość !!!"_s, u"ilosc"_s);
     if (line.cena == 0) throw store::Refusal(u"Wprowadź cenę zakupu !!!"_s, u"cena"_s);

@@ -72,6 +72,17 @@ struct PurchaseLine {
 // its money; throws store::Refusal with the message and the field.
 void acceptPosition(PurchaseLine& line, bool lotBox);
 
+// The expiry a new position starts with: the receipt date plus the product's shelf life
+// (`trwalosc`, days), or no date when the product has none (never the receipt date itself: a
+// raw material would be expired on arrival).
+QDate defaultExpiry(const QString& indeks, const QDate& receipt);
+
+// A lot number typed on a position that is already in stock under the product: the question to
+// ask before the receipt is added to that lot (empty when there is nothing to ask: no lot, a new
+// lot, a lot used up, or the lot the posted position already carries).
+QString lotMergeQuestion(const PurchaseLine& line, const QString& postedPartia);
+inline const QString kTitlePartiaIstnieje = QStringLiteral("UWAGA - PARTIA JUŻ W MAGAZYNIE !!!");
+
 inline const QString kMsgPozycjaIstnieje = QStringLiteral("Na dokumencie zakupu - istnieje już ta pozycja !!!");
 
 // Totals of a header, by the columns of dok_zak.

@@ -5,10 +5,12 @@
 #include "store/errors.h"
 #include "store/transaction.h"
 #include "warehouse/ledger.h"
+#include "warehouse/ledger_check.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,8 @@ QString kindOfWarehouse(const QString& magazyn) {
         if (w.name == magazyn.trimmed()) return w.rodzaj;
     return {};
 }
+
+double StocktakingLine::roznica() const { return roundQuantity(pstanpo - pstanprzed); }
 
 std::vector<size_t> Stocktaking::byCode() const {
     std::vector<size_t> order(lines.size());
@@ -115,7 +119,7 @@ void changeStocktakingCount(Stocktaking& doc, size_t position, double count) {
 qint64 saveStocktaking(Stocktaking& doc) {
     if (doc.lines.empty()) throw store::Refusal(u"Dokument nie zawiera pozycji !!!"_s);
     store::Transaction tx;
-    const qint64 id = store::scalar(u"SELECT COALESCE(MAX(id), -1) + 1 FROM tarn.dok_inw"_s).toLongLong();
+    const qint64 id = store::scalar(u"SELECT COALESCE(MAX(id), 0) + 1 FROM tarn.dok_inw"_s).toLongLong();
     const std::vector<size_t> order = doc.byCode();
     for (size_t i : order) {
         const StocktakingLine& l = doc.lines[i];
@@ -153,6 +157,37 @@ qint64 saveStocktaking(Stocktaking& doc) {
     doc.id = id;
     doc.wartosc = total;
     return id;
+}
+
+QString openStockQuestion() {
+    return u"Kontrola stanów magazynowych została włączona.\n\nCzy otworzyć stany magazynowe ? Dla każdego magazynu "
+           "zostanie zapisana inwentaryzacja otwarcia: towary objęte kontrolą stanów, które nie mają jeszcze historii "
+           "stanów, ze stanem faktycznym równym obecnemu.\nDokumenty wcześniejsze pozostaną bez zapisów w historii, "
+           "a kolejne będą już zmieniać stany."_s;
+}
+
+std::vector<qint64> openStock(const QDate& data, const QString& przez) {
+    std::vector<qint64> ids;
+    store::Transaction tx;
+    const std::map<QString, ControlStart> starts = stockControlStarts();
+    for (const Warehouse& w : warehouses()) {
+        Stocktaking doc;
+        doc.data = data;
+        doc.magazyn = w.name;
+        doc.przez = przez;
+        QSqlQuery q = store::exec(kProductSelect + u"WHERE rodzaj = :r AND UPPER(TRIM(stany)) = 'TAK' ORDER BY tkod"_s,
+                                  {{u"r"_s, w.rodzaj}});
+        while (q.next()) {
+            StocktakingLine l = productLine(q);
+            if (starts.count(l.indeks)) continue;  // already followed by its documents
+            l.ilosc_f = l.pstanprzed = l.pstanpo = l.ilosc_s;
+            l.wartosc = roundQuantity(l.ilosc_s * l.cena);
+            doc.lines.push_back(l);
+        }
+        if (!doc.lines.empty()) ids.push_back(saveStocktaking(doc));
+    }
+    tx.commit();
+    return ids;
 }
 
 std::optional<Stocktaking> loadStocktaking(qint64 id) {
@@ -195,30 +230,38 @@ QString stocktakingRegisterSql(const QString& magazyn) {
 
 print::Producer stocktakingProducer(const Stocktaking& doc) {
     return [doc](const print::PrintJob& job) {
-        const QString rule(u"+"_s + QString(103, u'=') + u"+"_s);
+        const QString header =
+            u"| Indeks |   Kod    |     Nazwa asortymentu               | Partia       | Stan księg. | Stan fakt.  |"
+            "   Różnica   |     Cena     |     Wartość    |"_s;
+        const QString rule(u"+"_s + QString(header.size() - 2, u'=') + u"+"_s);
+        const int valueColumn = int(header.size()) - 18;
+        const QString date = doc.data.toString(u"dd-MM-yyyy"_s);
         print::TextFile f(job.path);
-        f.line(job.scheme.waski().left(1) + doc.data.toString(u"dd-MM-yyyy"_s));
+        f.line(job.scheme.waski().left(1) + date);
+        f.line(doc.id > 0 ? u"INWENTARYZACJA nr %1 z dnia %2"_s.arg(doc.id).arg(date)
+                          : u"INWENTARYZACJA z dnia %1 - dokument nie zapisany"_s.arg(date));
         f.line(QString(53, u'='));
         f.line();
         f.line(u"MAGAZYN: "_s + doc.magazyn);
         f.line();
         f.line(rule);
-        f.line(u"| Indeks |   Kod    |     Nazwa asortymentu               |     Stan    |     Cena     |     Wartość    |"_s);
+        f.line(header);
         f.line(rule);
         double sum = 0;
+        const auto qty = [](double v) { return QString::asprintf("%10.4f", v).rightJustified(11); };
         for (size_t i : doc.byCode()) {
             const StocktakingLine& l = doc.lines[i];
             const double value = l.ilosc_f * l.cena;
             sum += roundQuantity(value);
             f.line(u"| "_s + l.indeks.leftJustified(7, u' ', true) + u"| "_s + l.tkod.leftJustified(9, u' ', true) +
-                   u"| "_s + l.nazwa.left(35).leftJustified(36) + u"| "_s +
-                   QString::asprintf("%10.4f", l.ilosc_f).rightJustified(11) + u" | "_s +
+                   u"| "_s + l.nazwa.left(35).leftJustified(36) + u"| "_s + l.partia.left(12).leftJustified(13) + u"| "_s +
+                   qty(l.pstanprzed) + u" | "_s + qty(l.ilosc_f) + u" | "_s + qty(l.roznica()) + u" | "_s +
                    QString::asprintf("%9.2f", l.cena).rightJustified(12) + u" | "_s +
                    QString::asprintf("%12.2f", value).rightJustified(15) + u"|"_s);
         }
         f.line(rule);
-        f.line(QString(87, u' ') + u"| "_s + QString::asprintf("%.2f", roundQuantity(sum)).rightJustified(15) + u"|"_s);
-        f.line(QString(87, u' ') + u"+================+"_s);
+        f.line(QString(valueColumn, u' ') + u"| "_s + QString::asprintf("%.2f", roundQuantity(sum)).rightJustified(15) + u"|"_s);
+        f.line(QString(valueColumn, u' ') + u"+================+"_s);
         f.line(u"Koniec zestawienia !"_s);
         f.close();
     };

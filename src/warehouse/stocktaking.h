@@ -44,6 +44,8 @@ struct StocktakingLine {
     double pstanprzed = 0;  // the book quantity the count replaces
     double pstanpo = 0;     // the counted quantity
     QString partia{};
+    // The count against the book quantity it replaces (what saving posts).
+    double roznica() const;
 };
 
 struct Stocktaking {
@@ -78,18 +80,29 @@ size_t addStocktakingLine(Stocktaking& doc, StocktakingLine product, const QStri
 // Sets the count of a position.
 void changeStocktakingCount(Stocktaking& doc, size_t position, double count);
 
-// Saves the stock-taking in one transaction and returns its id (the highest id + 1, 0 for the
-// first document, drawn inside). Every position is stored; each "TAK" position in list order
+// Saves the stock-taking in one transaction and returns its id (the highest id + 1, drawn
+// inside; the first document is 1: a number 0 reads as no document at all). Every position is stored; each "TAK" position in list order
 // posts BO (ilosc = pstanpo − pstanprzed, stanprzed = the stock read now) and changes the stock
 // by that difference. A document without positions is refused.
 qint64 saveStocktaking(Stocktaking& doc);
+
+// Opening the stock when stock control is switched on. Every product under control ("TAK")
+// that has no ledger row only stock control writes (its stock never followed a document) is
+// counted at its stock as it stands, one stock-taking per warehouse, saved as any stock-taking
+// (a BO row of 0 each): the documents before it read as posted without control, those after it
+// are checked against the stock. Returns the numbers of the stock-takings (none: nothing to open).
+std::vector<qint64> openStock(const QDate& data, const QString& przez);
+inline const QString kTitleOtwarcieStanow = QStringLiteral("OTWARCIE STANÓW MAGAZYNOWYCH");
+QString openStockQuestion();
 
 std::optional<Stocktaking> loadStocktaking(qint64 id);
 // The register TForma138: id, data, magazyn, wartosc, przez by id descending; an empty
 // magazyn lists all.
 QString stocktakingRegisterSql(const QString& magazyn);
 
-// The printout dok_inw.txt of a stock-taking's positions, ordered by code.
+// The printout dok_inw.txt of a stock-taking's positions, ordered by code: the title with the
+// number (or that the document is not saved yet), and per position its lot, book quantity, count
+// and difference beside the documented price and value.
 print::Producer stocktakingProducer(const Stocktaking& doc);
 
 }  // namespace warehouse

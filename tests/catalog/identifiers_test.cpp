@@ -2,6 +2,9 @@
 // letters or a wrong number of digits and asked about with a wrong check digit; separators and
 // the PL prefix are allowed.
 #include "catalog/identifiers.h"
+#include "store/connection.h"
+#include "support/fixture.h"
+#include "support/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,25 @@ TEST(Identifiers, QuestionsNameTheNumberAndOnlyAWrongCheckDigitAsks) {
     for (const char* typed : {"", "5260250274", "abc-123"}) EXPECT_TRUE(nipDoubts(QString::fromUtf8(typed), u"nip"_s).empty());
     for (const char* typed : {"", "61109010140000071219812874", "abc"})
         EXPECT_TRUE(accountDoubts(QString::fromUtf8(typed), u"konto"_s).empty());
+}
+
+}  // namespace
+
+
+namespace {
+
+using CodeLookUp = test_support::StoreTest;
+
+// A record not saved yet has no key: its code is compared with every record's (an empty key
+// bound as NULL once made "key <> :own" match nothing, so a new product's duplicate code passed).
+TEST_F(CodeLookUp, ANewRecordWithoutAKeyFindsTheRecordThatHasItsCode) {
+    test_support::insertRow(QStringLiteral("towary"), {{QStringLiteral("indeks"), QStringLiteral("00007")},
+                                                      {QStringLiteral("tkod"), QStringLiteral("Chleb")}});
+    const catalog::CodeColumn towary{"tarn.towary", "indeks", "tkod"};
+    EXPECT_EQ(catalog::recordWithCode(towary, QStringLiteral("CHLEB"), QString()).toString(), QStringLiteral("00007"));
+    EXPECT_EQ(catalog::recordWithCode(towary, QStringLiteral("chleb"), QVariant()).toString(), QStringLiteral("00007"));
+    EXPECT_FALSE(catalog::recordWithCode(towary, QStringLiteral("chleb"), QStringLiteral("00007")).isValid());  // itself
+    EXPECT_EQ(catalog::recordWithCode(towary, QStringLiteral("chleb"), QStringLiteral("00008")).toString(), QStringLiteral("00007"));
 }
 
 }  // namespace

@@ -108,8 +108,17 @@ TEST_F(NotesTest, SpecyfikacjaLinesAreAddressedByRowKeyOnANoteHoldingOneProductT
     ASSERT_EQ(before.size(), 2u);
     ASSERT_EQ(before[0].nrWyrobu, before[1].nrWyrobu);
 
-    // Closing the specyfikacja gives the generated note the totals of the entry rule.
+    // Closing the specyfikacja of a note already on an invoice leaves its totals as invoiced.
     EXPECT_NEAR(loadHeader(n)->totals.nt22, 8.08, 1e-9);
+    const double vatAsGenerated = loadHeader(n)->totals.vat22;
+    // (the invoiced totals marked so that a re-total would show)
+    store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 1, nr_fa = '5/2026', vat22 = 9.99 WHERE numer = :n"_s, {{u":n"_s, n}});
+    EXPECT_DOUBLE_EQ(closeSpecyfikacja(n).vat22, 9.99);
+    EXPECT_DOUBLE_EQ(loadHeader(n)->totals.vat22, 9.99);
+    store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = NULL, vat22 = :v WHERE numer = :n"_s,
+                {{u":n"_s, n}, {u":v"_s, vatAsGenerated}});
+
+    // Closing the specyfikacja gives the generated note the totals of the entry rule.
     EXPECT_NEAR(closeSpecyfikacja(n).vat22, 1.78, 1e-9);  // text rounding of 1.7776
 
     // The second line changes; the first stays as it was.

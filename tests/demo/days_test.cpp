@@ -11,6 +11,9 @@
 #include "base/run_state.h"
 #include "store/connection.h"
 #include "support/fixture.h"
+#include "support/rows.h"
+#include "base/config.h"
+#include "warehouse/stocktaking.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -114,6 +117,31 @@ TEST_F(DemoDayRunTest, EachDayIsTheWorkingDateWithItsRoutesAndOrderTable) {
     // stock of their resale goods allows).
     EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.dok_ww"_s).toInt(), 0);
     EXPECT_EQ(maintenance::checkConsistency().violations, QStringList{});
+}
+
+// Stock control switched on over days of documents saved without it: the check reads the
+// finished goods' notes and orders as if their postings were lost, until the stock is opened with
+// a stock-taking; then it is clean, and the opening stands in the history as stock-takings.
+TEST_F(DemoDayRunTest, SwitchingStockControlOnOpensTheStockAndTheCheckStaysClean) {
+    demo::runDays({d(2026, 3, 9), 2, 3});
+    ASSERT_EQ(maintenance::checkConsistency().violations, QStringList{});
+    ASSERT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.towary WHERE stany <> 'TAK'"_s).toInt(), 0);
+
+    test_support::setKonfig("stany", u"TAK"_s);  // what the configuration's save does, with OK
+    base::setStockControlOfAllProducts(u"TAK"_s);
+    EXPECT_FALSE(maintenance::checkConsistency().clean());
+
+    const std::vector<qint64> opened = warehouse::openStock(d(2026, 3, 10), u"ANNA"_s);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.front(), 1);  // a real number, not 0
+    const store::CheckReport after = maintenance::checkConsistency();
+    EXPECT_TRUE(after.clean()) << after.violations.join(u"\n"_s).toStdString();
+    // Every product is now followed: a second opening finds nothing to open.
+    EXPECT_TRUE(warehouse::openStock(d(2026, 3, 10), u"ANNA"_s).empty());
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.towary t WHERE t.rodzaj IN ('G', 'S', 'P', 'O', 'T') AND NOT EXISTS (SELECT 1 FROM tarn.historia h "
+                            "WHERE h.indeks = t.indeks AND h.typ <> 'ZA' AND h.typ <> 'PR')"_s)
+                  .toInt(),
+              0);
 }
 
 TEST_F(DemoDayRunTest, RawMaterialsAreBoughtWithLotsAndCountedAtTheMonthsEnd) {

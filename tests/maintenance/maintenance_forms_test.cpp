@@ -17,6 +17,7 @@
 #include "support/fixture.h"
 #include "support/rows.h"
 #include "support/widgets.h"
+#include "ui/report_preview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 using namespace maintenance;
@@ -174,6 +176,14 @@ TEST_F(MaintenanceFormsTest, AnAdministratorFunctionAsksFirstAndTheCheckListsIts
     admin.przycisk(u"Sprawdzenie spójności danych"_s)->click();
     EXPECT_TRUE(admin.wynikSprawdzenia()->toPlainText().contains(u"999"_s))
         << qPrintable(admin.wynikSprawdzenia()->toPlainText());
+    // The findings also open in a window of their own that can be enlarged, printed and saved.
+    auto* list = admin.findChild<ui::ReportPreview*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->document()->toPlainText().contains(u"należy do nieistniejącego dowodu dostawy nr 999"_s));
+    EXPECT_GT(list->maximumWidth(), list->minimumWidth());
+    EXPECT_NE(list->keyButton(QKeySequence(Qt::Key_F2)), nullptr);
+    EXPECT_NE(list->keyButton(QKeySequence(Qt::Key_F3)), nullptr);
+    delete list;
 }
 
 TEST_F(MaintenanceFormsTest, IndexRebuildingAndProgramHistory) {

@@ -9,6 +9,7 @@
 #include "store/errors.h"
 #include "store/paths.h"
 #include "support/widgets.h"
+#include "ui/form.h"
 #include "ui/lent_forms.h"
 
 #include <QApplication>
@@ -84,6 +85,25 @@ TEST_F(ProductionFormsTest, RegisterUpdatesStockOnceAndRefusesChangesAfterwards)
     }
     EXPECT_EQ(zpRows(zp).size(), 3);
     EXPECT_TRUE(loadOrder(zp));
+}
+
+// Without stock control the update is there but greyed out, and says which setting enables it:
+// on its tooltip, and on the status line when it is clicked.
+TEST_F(ProductionFormsTest, WithoutStockControlTheUpdateSaysWhichSettingEnablesIt) {
+    test_support::setKonfig("stany", u"NIE"_s);
+    QStringList status;
+    ui::setStatusLine([&status](const QString& t) { status << t; });
+    order(100);
+    TForm30 f(nullptr);
+    f.show();
+    test_support::activate(&f);
+    EXPECT_TRUE(f.stockButton()->isVisible());
+    EXPECT_FALSE(f.stockButton()->isEnabled());
+    EXPECT_TRUE(f.stockButton()->toolTip().contains(u"Kontrola stanów magazynowych"_s)) << f.stockButton()->toolTip().toStdString();
+    QTest::mouseClick(f.stockButton(), Qt::LeftButton);
+    test_support::shot(&f, u"TForm30_bez_kontroli_stanow"_s);
+    ui::setStatusLine({});
+    EXPECT_EQ(status, QStringList{ui::settingHintText(ui::kStockControlSetting)});
 }
 
 TEST_F(ProductionFormsTest, ShortagesOpenTheShortageList) {

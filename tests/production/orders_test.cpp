@@ -117,6 +117,22 @@ TEST_F(ImportsTest, AnotherCompanysDatabaseIsReadThroughItsAliasAndNeverWritten)
     EXPECT_FALSE(store::OtherCompany(store::Paths::companyYearDir(u"BRAK"_s, 2026)).exists());
 }
 
+// A chocolate bar, milk or cola ordered by a shop is bought, not baked: the import leaves goods
+// for resale, packaging and raw materials out of the production order.
+TEST_F(ImportsTest, GoodsThatAreNotProducedStayOutOfTheOrder) {
+    addProduct({.indeks = u"00001"_s});
+    addProduct({.indeks = u"00002"_s, .rodzaj = u"P"_s});
+    addProduct({.indeks = u"00003"_s, .rodzaj = u"T"_s});
+    addProduct({.indeks = u"00004"_s, .rodzaj = u"O"_s});
+    addProduct({.indeks = u"00005"_s, .rodzaj = u"S"_s});
+    NewOrder o;
+    o.data = kDay;
+    o.addImport({{u"00001"_s, 4}, {u"00002"_s, 6}, {u"00003"_s, 10}, {u"00004"_s, 2}, {u"00005"_s, 1}}, false);
+    QStringList got;
+    for (const EntryLine& l : o.lines) got << l.indeks;
+    EXPECT_EQ(got, (QStringList{u"00001"_s, u"00002"_s}));
+}
+
 TEST_F(ImportsTest, ImportsGatheredIntoProductsKeptOrReplaced) {
     addProduct({.indeks = u"00001"_s});
     addProduct({.indeks = u"00002"_s});

@@ -6,6 +6,7 @@
 #include "production/printouts.h"
 #include "production_fixture.h"
 #include "support/printout.h"
+#include "support/rows.h"
 
 #include <QTemporaryDir>
 
@@ -69,6 +70,18 @@ protected:
     QTemporaryDir dir_;
     qint64 numer_ = 0;
 };
+
+// A product without a recipe (a cake bought in and put on the order by hand) stands under a
+// heading that says why it has no dough, never under an empty one.
+TEST_F(ProductionPrintoutTest, AProductWithoutARecipeIsNotListedUnderAnEmptyDough) {
+    addProduct({.indeks = u"00004"_s, .nazwa = u"Tort bez receptury"_s});
+    test_support::insertRow(u"poz_prd"_s, {{u"nr_dok"_s, numer_}, {u"indeks"_s, u"00004"_s}, {u"ilosc"_s, 3}});
+    for (OrderPrintout which : {OrderPrintout::ZlecenieCiasto, OrderPrintout::RozliczenieCiasto}) {
+        const QStringList lines = printed(which);
+        EXPECT_FALSE(lines.contains(u"|ROZLICZENIE DLA CIASTA:  |"_s)) << lines.join(u"\n"_s).toStdString();
+        EXPECT_TRUE(lines.contains(u"|ROZLICZENIE DLA CIASTA:  |BEZ CIASTA (wyroby bez receptury lub bez ciasta w recepturze)"_s));
+    }
+}
 
 TEST_F(ProductionPrintoutTest, OrderPrintout) {
     test_support::compareLines(printed(OrderPrintout::Zlecenie), test_support::expectedLines(u"production/zp.txt"_s));

@@ -1,6 +1,8 @@
 // Lot traceability on a small bakery: two lots of flour bought, a sourdough made from the first
-// and used in the bread of the same day, rolls made on two days, three customers; traced forward
-// from each lot and back from a customer's day, against tables worked out by hand.
+// and used in the bread of the same day, rolls made on two days, three customers; and a chain
+// without stock control: a curd-cheese lot taken into a cheese mass (a semi-product) used by the
+// cheese buns of the same day and of the day after, none of which writes output rows. Traced
+// forward from each lot and back from each customer's day, against tables worked out by hand.
 #include "production/production_fixture.h"
 
 #include "production/orders.h"
@@ -20,6 +22,7 @@
 #include <QTextDocument>
 #include "support/printout.h"
 #include "warehouse/purchase.h"
+#include "warehouse/stocktaking.h"
 
 using namespace Qt::StringLiterals;
 using namespace production_test;
@@ -31,6 +34,11 @@ const QString kZakwas = u"20010"_s;  // sourdough: 50 of flour per 100
 const QString kChleb = u"20001"_s;   // bread: 20 of flour and 10 of sourdough per 100
 const QString kBulka = u"20002"_s;   // roll: 30 of flour per 100
 const QDate kDay2 = kDay.addDays(1);
+const QString kTwarog = u"30002"_s;  // curd cheese, lots T1 (10) and T2 (10)
+const QString kMasa = u"20011"_s;    // "Masa serowa", no stock control: 80 of curd cheese per 100, 2 days
+const QString kSerowa = u"20003"_s;  // cheese bun, no stock control: 5 of cheese mass per 100, 1 day
+const QDate kDay3 = kDay.addDays(2);
+const QDate kDay4 = kDay.addDays(3);
 
 class TraceabilityTest : public ProductionTest {
 protected:
@@ -70,9 +78,35 @@ protected:
         invoice(8, kDay, 501, true, {{kChleb, 40}});  // made from the notes: not counted again
         release(5, kDay, 503, {{kChleb, 30}});
         release(6, kDay.addDays(2), 503, {{kChleb, 5}});  // past the bread's day of shelf life
+
+        // Lot B counted at 68 where the book says 70: a stock-taking movement of the lot.
+        warehouse::Stocktaking inw = warehouse::startStocktaking(warehouse::kSurowce, kDay2);
+        warehouse::addStocktakingLine(inw, *warehouse::stocktakingProduct(kMaka), u"B"_s, 70, 68);
+        warehouse::saveStocktaking(inw);
+
+        // The cheese chain, no output rows: day 3 the mass (4, 8 of T1) and 200 buns (5); day 4
+        // the mass (6, 2 of T1 and 2 of T2) and 100 buns (7), which may also take day 3's mass.
+        addProduct({.indeks = kTwarog, .rodzaj = u"S"_s, .zaokragl = 2, .jm = u"kg"_s});
+        addProduct({.indeks = kMasa, .rodzaj = u"P"_s, .stany = u"NIE"_s, .nr_rec = 13, .jm = u"kg"_s});
+        addProduct({.indeks = kSerowa, .stany = u"NIE"_s, .nr_rec = 14});
+        store::exec(u"UPDATE tarn.towary SET trwalosc = 2 WHERE indeks = :i"_s, {{u":i"_s, kMasa}});
+        addRecipe(13, 100);
+        addRecipe(14, 100);
+        addLine({.nr_rec = 13, .nr_sur = kTwarog, .ilosc = 80});
+        addLine({.nr_rec = 14, .nr_sur = kMasa, .ilosc = 5, .polprodukt = true});
+        buy(u"FV 3/03"_s, u"T1"_s, 10, kTwarog);
+        buy(u"FV 4/03"_s, u"T2"_s, 10, kTwarog);
+        for (const auto& [day, buns] : {std::pair{kDay3, 200.0}, std::pair{kDay4, 100.0}}) {
+            const production::SavedOrder o = order(day, {{kSerowa, buns}});
+            production::updateStock(o.semiNumer, day);
+            production::updateStock(o.numer, day);
+        }
+        note(102, kDay3, 501, {{kSerowa, 150}});
+        note(103, kDay4, 502, {{kSerowa, 60}});
+        release(9, kDay4.addDays(1), 503, {{kSerowa, 10}});  // day 4's buns only
     }
 
-    static void buy(const QString& numer, const QString& partia, double ilosc) {
+    static void buy(const QString& numer, const QString& partia, double ilosc, const QString& indeks = kMaka) {
         warehouse::Purchase p;
         p.header.numer = numer;
         p.header.nrKontr = 500;
@@ -82,8 +116,8 @@ protected:
         p.header.termin = p.header.dataW;
         p.header.typDok = warehouse::typdok::Surowiec;
         warehouse::PurchaseLine l;
-        l.indeks = kMaka;
-        l.nzwTowar = u"Mąka"_s;
+        l.indeks = indeks;
+        l.nzwTowar = u"Towar "_s + indeks;
         l.ilosc = ilosc;
         l.cena = 2;
         l.grPod = u"5"_s;
@@ -131,6 +165,8 @@ protected:
         QStringList out;
         for (const auto& p : t.purchases)
             out << u"ZA %1 %2 %3 %4 %5"_s.arg(p.pozycjaR).arg(p.numer, p.dostawca, p.data.toString(Qt::ISODate)).arg(p.ilosc);
+        for (const auto& m : t.movements)
+            out << u"%1 %2 %3 %4 %5"_s.arg(m.typ, m.nrdok, m.data.toString(Qt::ISODate)).arg(m.ilosc).arg(m.stanpartii);
         for (const auto& u : t.uses)
             out << u"ZP %1 %2 %3 %4 %5 [%6]"_s.arg(u.zlecenie).arg(u.data.toString(Qt::ISODate)).arg(u.zmiana).arg(u.indeks).arg(u.ilosc).arg(u.przez);
         for (const auto& m : t.made)
@@ -167,6 +203,7 @@ TEST_F(TraceabilityTest, ForwardFromEachLot) {
               }));
     EXPECT_EQ(rows(reports::traceLot(kMaka, u"B"_s)), (QStringList{
                                                            u"ZA 18 FV 2/03 Młyn Zbożowy 2026-03-13 100"_s,
+                                                           u"BO 1 2026-03-16 -2 68"_s,
                                                            u"ZP 3 2026-03-17 1 30001 30 []"_s,
                                                            u"made 3 2026-03-17 20002 100 []"_s,
                                                            u"FV 7/2026 2026-03-17 502 20002 20 (3)"_s,
@@ -190,6 +227,63 @@ TEST_F(TraceabilityTest, BackFromACustomersDay) {
                                      u"DD 101 20001 <- ZP 2: 30001 A 50 []"_s, u"DD 101 20002 <- ZP 2: 30001 A 50 []"_s}));
     // Nothing received: nothing traced.
     EXPECT_TRUE(reports::traceCustomer(503, kDay2).lots.empty());
+}
+
+// The cheese chain writes no output rows: the orders' own lines carry the trace, through the
+// mass made on the same day and on the day before.
+TEST_F(TraceabilityTest, ThroughASemiProductWithoutStockControlBothWays) {
+    EXPECT_EQ(rows(reports::traceLot(kTwarog, u"T1"_s)),
+              (QStringList{
+                  u"ZA 19 FV 3/03 Młyn Zbożowy 2026-03-13 10"_s,
+                  u"ZP 4 2026-03-18 1 30002 8 []"_s,
+                  u"ZP 5 2026-03-18 1 20011 10 [ZP 4: 20011 Towar 20011]"_s,
+                  u"ZP 6 2026-03-19 1 30002 2 []"_s,
+                  u"ZP 7 2026-03-19 1 20011 5 [ZP 4: 20011 Towar 20011]"_s,
+                  u"ZP 7 2026-03-19 1 20011 5 [ZP 6: 20011 Towar 20011]"_s,
+                  u"made 4 2026-03-18 20011 10 []"_s,
+                  u"made 5 2026-03-18 20003 200 [ZP 4: 20011 Towar 20011]"_s,
+                  u"made 7 2026-03-19 20003 100 [ZP 4: 20011 Towar 20011]"_s,
+                  u"made 6 2026-03-19 20011 5 []"_s,
+                  u"DD 102 2026-03-18 501 20003 150 (5)"_s,
+                  u"DD 103 2026-03-19 502 20003 60 (5,7)"_s,
+                  u"WW 9 2026-03-20 503 20003 10 (7)"_s,
+              }));
+    const reports::LotTrace t2 = reports::traceLot(kTwarog, u"T2"_s);
+    EXPECT_EQ(rows(t2), (QStringList{
+                            u"ZA 20 FV 4/03 Młyn Zbożowy 2026-03-13 10"_s,
+                            u"ZP 6 2026-03-19 1 30002 2 []"_s,
+                            u"ZP 7 2026-03-19 1 20011 5 [ZP 6: 20011 Towar 20011]"_s,
+                            u"made 6 2026-03-19 20011 5 []"_s,
+                            u"made 7 2026-03-19 20003 100 [ZP 6: 20011 Towar 20011]"_s,
+                            u"DD 103 2026-03-19 502 20003 60 (7)"_s,
+                            u"WW 9 2026-03-20 503 20003 10 (7)"_s,
+                        }));
+    // The summary per customer leads the report.
+    QStringList summary;
+    for (const reports::CustomerSummary& c : t2.customers)
+        summary << u"%1 %2 %3 %4 %5"_s.arg(c.kontrahent).arg(c.dokumenty.join(u","_s)).arg(c.ilosc).arg(
+                       c.od.toString(Qt::ISODate), c.do_.toString(Qt::ISODate));
+    EXPECT_EQ(summary, (QStringList{u"502 DD 103 60 2026-03-19 2026-03-19"_s, u"503 WW 9 10 2026-03-20 2026-03-20"_s}));
+    const QString html = reports::lotTraceHtml(t2);
+    EXPECT_LT(html.indexOf(u"Odbiorcy - podsumowanie"_s), html.indexOf(u"Zakup partii"_s));
+
+    const auto lots = [](qint64 k, const QDate& day) {
+        QStringList out;
+        for (const auto& r : reports::traceCustomer(k, day).lots)
+            out << u"%1 %2 %3 <- ZP %4: %5 %6 %7 [%8]"_s.arg(r.delivery.rodzaj, r.delivery.dokument, r.delivery.indeks)
+                       .arg(r.zlecenie)
+                       .arg(r.surowiec, r.partia)
+                       .arg(r.ilosc)
+                       .arg(r.przez);
+        return out;
+    };
+    EXPECT_EQ(lots(501, kDay3), QStringList{u"DD 102 20003 <- ZP 4: 30002 T1 8 [ZP 4: 20011 Towar 20011]"_s});
+    EXPECT_EQ(lots(502, kDay4), (QStringList{u"DD 103 20003 <- ZP 4: 30002 T1 8 [ZP 4: 20011 Towar 20011]"_s,
+                                             u"DD 103 20003 <- ZP 6: 30002 T1 2 [ZP 6: 20011 Towar 20011]"_s,
+                                             u"DD 103 20003 <- ZP 6: 30002 T2 2 [ZP 6: 20011 Towar 20011]"_s}));
+    EXPECT_EQ(lots(503, kDay4.addDays(1)), (QStringList{u"WW 9 20003 <- ZP 4: 30002 T1 8 [ZP 4: 20011 Towar 20011]"_s,
+                                                        u"WW 9 20003 <- ZP 6: 30002 T1 2 [ZP 6: 20011 Towar 20011]"_s,
+                                                        u"WW 9 20003 <- ZP 6: 30002 T2 2 [ZP 6: 20011 Towar 20011]"_s}));
 }
 
 TEST_F(TraceabilityTest, PrintoutNamesTheLotItsCustomersAndTheRule) {

@@ -5,10 +5,13 @@
 #include "base/run_state.h"
 #include "store/aliases.h"
 #include "store/connection.h"
+#include "store/catalogue.h"
 #include "store/paths.h"
 #include "support/fixture.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -173,6 +176,26 @@ TEST(CompanyDatabase, MissingInstallationSourceStillGivesAWholeDatabase) {
     ASSERT_TRUE(shell::WgrajNowaFirme(u"BEZZRODLA"_s, 2026));
     const QString dir = store::Paths::companyYearDir(u"BEZZRODLA"_s, 2026);
     EXPECT_TRUE(QFile::exists(store::databaseFileIn(store::Alias::Tarn, dir)));
+}
+
+// After an update the installation source may still hold the blank database of the version
+// before: a new company gets this program's own schema, not the stale copy.
+TEST(CompanyDatabase, AStaleBlankDatabaseOfTheInstallationSourceIsNotCopied) {
+    test_support::TempRoot root(false);
+    const QString blank = store::databaseFileIn(store::Alias::Tarn, store::Paths::install());
+    QFile::remove(blank);
+    store::createBlankDatabase(store::Alias::Tarn, blank);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"stara_instalacja"_s);
+        d.setDatabaseName(blank);
+        ASSERT_TRUE(d.open());
+        QSqlQuery(d).exec(u"PRAGMA user_version=1"_s);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(u"stara_instalacja"_s);
+    ASSERT_FALSE(store::isCurrentSchema(blank));
+    ASSERT_TRUE(shell::WgrajNowaFirme(u"NOWA"_s, 2026));
+    EXPECT_TRUE(store::isCurrentSchema(store::databaseFileIn(store::Alias::Tarn, store::Paths::companyYearDir(u"NOWA"_s, 2026))));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The directory tree, the aliases and closing the company database.
 #include "store/aliases.h"
 #include "store/connection.h"
+#include "store/errors.h"
 #include "store/files.h"
 #include "store/paths.h"
 #include "support/fixture.h"
@@ -49,6 +50,33 @@ TEST_F(TreeTest, RenewingScratchTablesWhileOpenReplacesTheDatabase) {
     OdtworzKatalogTmp();
     EXPECT_TRUE(Db::isAttached(Alias::Tarntmp));
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM tarntmp.sqlite_master WHERE name = 'brudnopis'"_s).toInt(), 0);
+}
+
+// A file of the installation's scratch tables that cannot be copied (here a link to nothing)
+// leaves the scratch directory exactly as it was, and says so.
+TEST_F(TreeTest, RenewingTheScratchDirectoryIsAllOrNothing) {
+    touch(Paths::installTemp() + u"/a.dat"_s);
+    QFile::remove(Paths::bazatmp() + u"/a.dat"_s);
+    {
+        QDir().mkpath(Paths::bazatmp());
+        QFile f(Paths::bazatmp() + u"/a.dat"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stary");
+    }
+    ASSERT_TRUE(QFile::link(Paths::installTemp() + u"/nie_ma.dat"_s, Paths::installTemp() + u"/zepsuty.dat"_s));
+    EXPECT_THROW(OdtworzKatalogTmp(), DbError);
+    QFile f(Paths::bazatmp() + u"/a.dat"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("stary"));
+    EXPECT_FALSE(QFile::exists(Paths::bazatmp() + u"/zepsuty.dat"_s));
+    EXPECT_FALSE(QDir(Paths::bazatmp() + u"/.odnowa"_s).exists());
+    EXPECT_TRUE(Db::isAttached(Alias::Tarntmp));
+    // Repaired, it goes through.
+    QFile::remove(Paths::installTemp() + u"/zepsuty.dat"_s);
+    OdtworzKatalogTmp();
+    QFile g(Paths::bazatmp() + u"/a.dat"_s);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), QByteArray("x"));
 }
 
 TEST_F(TreeTest, CleanUpDeletesTextFilesAndOnlyFilesBeginningWithQsql) {

@@ -6,6 +6,7 @@
 #include "support/child.h"
 #include "support/fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -108,6 +109,25 @@ TEST_F(ScratchTest, PrivateDatabaseIsRenewedWithTheScratchDirectoryAndReleasedAt
     Db::shutdown();
     EXPECT_FALSE(QFileInfo::exists(mine));
     EXPECT_FALSE(QFileInfo::exists(mine + u".lock"_s));
+}
+
+QStringList g_warnings;
+
+// The scratch directory removed under a running program takes the lock file with it: the
+// program lets the lock go without "Could not remove our own lock file" on the way out.
+TEST_F(ScratchTest, ALockWhoseFileWentAwayIsLetGoWithoutAWarning) {
+    const QString mine = privateScratchFile();
+    ASSERT_TRUE(QFileInfo::exists(mine + u".lock"_s));
+    ASSERT_TRUE(QDir(QFileInfo(mine).absolutePath()).removeRecursively());
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        g_warnings << m;
+    });
+    Db::shutdown();  // closing the program lets its scratch database go
+    qInstallMessageHandler(before);
+    EXPECT_EQ(g_warnings, QStringList{});
+    test_support::openRootInChild(root_.root());
+    EXPECT_NE(privateScratchFile(), QString());
 }
 
 }  // namespace

@@ -69,6 +69,21 @@ int saveAndHang(const QStringList& args, const std::function<void()>& save) {
     return 0;
 });
 
+// A workstation that saves a stock-taking of one product once the other one is ready too.
+[[maybe_unused]] test_support::ChildMode stocktakingSaver("inw-saver", [](const QStringList& args) {
+    test_support::openRootInChild(args.value(0));
+    base::run().dataPracy = kDay;
+    Stocktaking doc = startStocktaking(u"Wyroby gotowe"_s, kDay);
+    const QString mine = args.value(1);
+    std::erase_if(doc.lines, [&](const StocktakingLine& l) { return l.indeks != mine; });
+    changeStocktakingCount(doc, 0, 1);
+    say("READY");
+    while (!QFileInfo::exists(args.value(0) + u"/go"_s)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::printf("SAVED %lld\n", static_cast<long long>(saveStocktaking(doc)));
+    std::fflush(stdout);
+    return 0;
+});
+
 class CountProcessesTest : public CountTest {
 protected:
     void killInside(const char* mode) {
@@ -132,6 +147,36 @@ TEST_F(CountProcessesTest, TwoWorkstationsSavingProtocolsAtOnceGetTheirOwnNumber
     EXPECT_EQ(test_support::counter("protokol"), 7);
     EXPECT_DOUBLE_EQ(stan(kChleb), 16);
     EXPECT_DOUBLE_EQ(stan(kBulka), 31);
+    expectClean();
+}
+
+// Two workstations saving stock-takings at the same moment draw the numbers 1 and 2, never the
+// same one, and each count reaches the stock.
+TEST_F(CountProcessesTest, TwoWorkstationsSavingStocktakingsAtOnceGetTheirOwnNumbers) {
+    store::Db::shutdown();
+    QProcess a, b;
+    test_support::startChild(a, u"inw-saver"_s, {root_.root(), kChleb});
+    test_support::startChild(b, u"inw-saver"_s, {root_.root(), kBulka});
+    for (QProcess* p : {&a, &b}) {
+        QByteArray out;
+        while (!out.contains("READY") && p->waitForReadyRead(60000)) out += p->readAllStandardOutput();
+        ASSERT_TRUE(out.contains("READY"));
+    }
+    QFile go(root_.root() + u"/go"_s);
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    QStringList saved;
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0);
+        saved << QString::fromUtf8(p->readAllStandardOutput()).section(u"SAVED "_s, 1).trimmed();
+    }
+    saved.sort();
+    EXPECT_EQ(saved, QStringList({u"1"_s, u"2"_s}));
+    test_support::openRootInChild(root_.root());
+    EXPECT_EQ(test_support::count(u"dok_inw"_s), 2);
+    EXPECT_DOUBLE_EQ(stan(kChleb), 1);
+    EXPECT_DOUBLE_EQ(stan(kBulka), 1);
     expectClean();
 }
 

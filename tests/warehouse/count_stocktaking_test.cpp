@@ -3,6 +3,7 @@
 #include "count_fixture.h"
 
 #include "support/printout.h"
+#include "warehouse/history_report.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,11 @@ TEST_F(StocktakingTest, LotsAFiveBSevenCountedAFour) {
     EXPECT_DOUBLE_EQ(l.pstanpo, 4);
     EXPECT_DOUBLE_EQ(l.ilosc_f, 4);
 
-    EXPECT_EQ(saveStocktaking(doc), 0);  // the first document of an empty table
+    EXPECT_EQ(saveStocktaking(doc), 1);  // the first document of an empty table: 1, not 0
     EXPECT_DOUBLE_EQ(stan(kDrozdze), 11);
     const auto bo = rowsOf(typ::BO);
     ASSERT_EQ(bo.size(), 1u);
-    EXPECT_EQ(bo[0].nrdok, u"0"_s);
+    EXPECT_EQ(bo[0].nrdok, u"1"_s);
     EXPECT_EQ(bo[0].partia, u"A"_s);
     EXPECT_DOUBLE_EQ(bo[0].stanprzed, 12);
     EXPECT_DOUBLE_EQ(bo[0].ilosc, -1);
@@ -42,7 +43,7 @@ TEST_F(StocktakingTest, LotsAFiveBSevenCountedAFour) {
     EXPECT_DOUBLE_EQ(stanPartii(kDrozdze, u"A"_s), 4);
     EXPECT_DOUBLE_EQ(stanPartii(kDrozdze, u"B"_s), 7);
 
-    const std::optional<Stocktaking> saved = loadStocktaking(0);
+    const std::optional<Stocktaking> saved = loadStocktaking(1);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->magazyn, kSurowce);
     EXPECT_EQ(saved->przez, u"ANNA"_s);
@@ -59,10 +60,10 @@ TEST_F(StocktakingTest, FinishedGoodsSavedUnchangedPostZeroRowsForControlledGood
         EXPECT_DOUBLE_EQ(l.ilosc_f, l.ilosc_s);
         EXPECT_DOUBLE_EQ(l.pstanprzed, l.ilosc_s);
     }
-    EXPECT_EQ(saveStocktaking(doc), 0);
+    EXPECT_EQ(saveStocktaking(doc), 1);
     Stocktaking second = startStocktaking(u"Wyroby gotowe"_s, kDay);
     changeStocktakingCount(second, *second.find(kTort, {}), 1);
-    EXPECT_EQ(saveStocktaking(second), 1);
+    EXPECT_EQ(saveStocktaking(second), 2);
 
     const auto bo = rowsOf(typ::BO);
     ASSERT_EQ(bo.size(), 4u);  // chleb and bulka twice; the cake has no stock control
@@ -73,7 +74,7 @@ TEST_F(StocktakingTest, FinishedGoodsSavedUnchangedPostZeroRowsForControlledGood
     EXPECT_DOUBLE_EQ(stan(kChleb), 15);
     EXPECT_DOUBLE_EQ(stan(kBulka), 30);
     EXPECT_DOUBLE_EQ(stan(kTort), 3);
-    EXPECT_EQ(test_support::count(u"poz_inw"_s, u"id_inw = 1"_s), 3);
+    EXPECT_EQ(test_support::count(u"poz_inw"_s, u"id_inw = 2"_s), 3);
     expectClean();
 }
 
@@ -130,6 +131,33 @@ TEST_F(StocktakingTest, CheckFindsBoRowsThatDisagreeWithTheirPositions) {
     checkCountDocuments(r);
     ASSERT_EQ(r.violations.size(), 1) << r.violations.join(u"\n"_s).toStdString();
     EXPECT_TRUE(r.violations[0].contains(u"poz_inw"_s));
+}
+
+// One lot counted: the position, the document, the history and the printout all set the count
+// beside the lot's own book stock (5 of lot A), never the product's whole stock (12).
+TEST_F(StocktakingTest, OneLotIsComparedWithTheLotsOwnBookStock) {
+    Stocktaking doc = startStocktaking(kSurowce, kDay);
+    const size_t i = addLot(doc, kDrozdze, u"A"_s, 4.5);
+    EXPECT_DOUBLE_EQ(doc.lines[i].pstanprzed, 5);
+    EXPECT_DOUBLE_EQ(doc.lines[i].roznica(), -0.5);
+    const QString path = print::pathOfKind(kStocktakingKind);
+    stocktakingProducer(doc)({print::Scheme{}, kStocktakingKind, 1, 1, path});
+    EXPECT_TRUE(test_support::printedLines(path).join(u"\n"_s).contains(u"dokument nie zapisany"_s));
+
+    EXPECT_EQ(saveStocktaking(doc), 1);
+    stocktakingProducer(doc)({print::Scheme{}, kStocktakingKind, 1, 1, path});
+    const QStringList lines = test_support::printedLines(path);
+    EXPECT_EQ(lines.value(1), u"INWENTARYZACJA nr 1 z dnia 02-03-2026"_s);
+    const QString all = lines.join(u"\n"_s);
+    EXPECT_TRUE(all.contains(u"| Partia       | Stan księg. | Stan fakt.  |   Różnica   |"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"| A            |      5.0000 |      4.5000 |     -0.5000 |"_s)) << all.toStdString();
+
+    // The history shows a stock-taking, and its filter has the type.
+    EXPECT_EQ(shownType(typ::BO), u"INW"_s);
+    EXPECT_EQ(historyTypeLabels().last(), u"INW - INWENTARYZACJA"_s);
+    EXPECT_EQ(typeOfLabel(u"INW - INWENTARYZACJA"_s), typ::BO);
+    EXPECT_EQ(typeOfLabel(u"FK - FAKTURA VAT SPRZEDAŻ - KOREKTA"_s), typ::FK);
+    expectClean();
 }
 
 TEST_F(StocktakingTest, PrintoutLineByLine) {

@@ -169,7 +169,7 @@ TEST_F(HistoryTest, ListPrintoutSumsReceiptsAndIssues) {
         print(warehouse::kHistoryListKind, warehouse::historyListProducer({.tkod = u"K00004"_s}));
     ASSERT_GE(lines.size(), 12);
     EXPECT_EQ(lines[6].size(), 152);
-    EXPECT_EQ(lines[6], u"| 00004|K00004  |Towar 00004                           |                            |  BO    |12-03-2026|     52.00|        0.00|       -1.00|    51.00|"_s);
+    EXPECT_EQ(lines[6], u"| 00004|K00004  |Towar 00004                           |                            |  INW   |12-03-2026|     52.00|        0.00|       -1.00|    51.00|"_s);
     EXPECT_EQ(lines[10], QString(103, u' ') + u"Podsumowanie:       52.00        -1.00"_s);
 }
 

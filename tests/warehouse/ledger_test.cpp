@@ -225,3 +225,23 @@ TEST_F(PostingTest, AdministratorFunctionSetsLotBalancesToStockAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document posted while its product had stock control is reversed by what its rows did, even
+// when the control was switched off since: the stock the posting took is given back.
+TEST_F(PostingTest, ReversingUndoesTheStockThePostingChangedWhateverTheControlIsToday) {
+    addProduct(u"00030"_s, u"G"_s, u"TAK"_s, 50);
+    addProduct(u"00040"_s, u"S"_s, u"TAK"_s, 0);
+    postMovement({.typ = typ::DD, .indeks = u"00030"_s, .nrdok = u"12"_s, .ilosc = -20, .data = kDay});
+    postMovement({.typ = typ::ZA, .indeks = u"00040"_s, .nrdok = u"3"_s, .partia = u"L"_s, .ilosc = 7, .data = kDay});
+    ASSERT_DOUBLE_EQ(stan(u"00030"_s), 30);
+    store::exec(u"UPDATE tarn.towary SET stany = 'NIE'"_s);
+    ASSERT_TRUE(reverseDocument(typ::DD, u"12"_s));
+    EXPECT_DOUBLE_EQ(stan(u"00030"_s), 50);
+    ASSERT_TRUE(reversePosition(typ::ZA, u"3"_s, u"00040"_s));
+    EXPECT_DOUBLE_EQ(stan(u"00040"_s), 0);
+    EXPECT_EQ(ledgerRows(), 0);
+}
+
+}  // namespace

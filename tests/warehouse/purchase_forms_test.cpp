@@ -272,3 +272,102 @@ TEST_F(PurchaseFormsTest, WindowsFitTheScreenAndCommandsAreLent) {
 
 }  // namespace
 }  // namespace purchase_test
+
+namespace purchase_test {
+namespace {
+
+// A lot at receipt: the expiry starts at the receipt date plus the raw material's shelf life (or
+// empty), is typed digit by digit, shows on the status line after an edit, and a lot number that
+// is already in stock asks before the receipt joins that lot.
+class LotAtReceiptTest : public PurchaseFormsTest {
+protected:
+    TForm25* openWithHeader(test_support::MessageBoxes&) {
+        store::exec(u"UPDATE tarn.towary SET cena_zak = 2"_s);  // the positions start with a price
+        auto* f = new TForm25(nullptr);
+        ui::lendForm(QString::fromLatin1(ui::lent::kProducts), ui::FormOpener([](const ui::FormRequest&) { return nullptr; }));
+        f->takeSupplier(rowOf(u"kontrah"_s, u"numer = 501"_s));
+        f->numerEdit()->setText(u"FV 2/26"_s);
+        f->f6();
+        return f;
+    }
+};
+
+TEST_F(LotAtReceiptTest, ALotNumberAlreadyInStockAsksBeforeTheReceiptJoinsIt) {
+    // Lot L1 of 00100 is in stock from an earlier purchase.
+    Purchase first = purchase(typdok::Surowiec, {line(u"00100"_s, 10, 2, u"5"_s, u"L1"_s)});
+    savePurchase(first, u"anna"_s, kReg);
+    test_support::MessageBoxes boxes(false);  // the question answered with Cancel
+    std::unique_ptr<TForm25> f(openWithHeader(boxes));
+    ASSERT_TRUE(f->headerAccepted());
+    answerPosition(u"5"_s, u"L1"_s, u"dobry"_s);
+    f->addFrom(rowOf(u"towary"_s, u"indeks = '00100'"_s));
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.shown.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(boxes.shown[0].contains(kTitlePartiaIstnieje));
+    EXPECT_TRUE(boxes.shown[0].contains(u"Partia L1 jest już w magazynie (stan partii: 10 kg)"_s)) << boxes.shown[0].toStdString();
+    EXPECT_EQ(f->grid()->rowCount(), 0);  // refused: the position is not added
+
+    boxes.answer = true;  // OK: the receipt joins lot L1
+    f->addFrom(rowOf(u"towary"_s, u"indeks = '00100'"_s));
+    ASSERT_EQ(f->grid()->rowCount(), 1);
+    // A new lot number asks nothing.
+    boxes.shown.clear();
+    answerPosition(u"4"_s, u"L2"_s, u"dobry"_s);
+    f->addFrom(rowOf(u"towary"_s, u"indeks = '00200'"_s));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u"\n"_s).toStdString();
+    EXPECT_EQ(f->grid()->rowCount(), 2);
+}
+
+TEST_F(LotAtReceiptTest, ExpiryDefaultsToTheShelfLifeIsTypedAndShowsAfterAnEdit) {
+    store::exec(u"UPDATE tarn.towary SET trwalosc = 90 WHERE indeks = '00100'"_s);
+    EXPECT_EQ(defaultExpiry(u"00100"_s, kReg), kReg.addDays(90));
+    EXPECT_FALSE(defaultExpiry(u"00200"_s, kReg).isValid());  // no shelf life: no expiry, not the receipt day
+
+    test_support::MessageBoxes boxes(true);
+    std::unique_ptr<TForm25> f(openWithHeader(boxes));
+    QString shownExpiry;
+    TForm25::positionHook() = [&](TForm26* e) {
+        auto* dataw = e->findChild<QLineEdit*>(u"dataw"_s);
+        shownExpiry = dataw->text();
+        e->field(u"ilosc"_s)->setText(u"10"_s);
+        e->field(u"partia"_s)->setText(u"M1"_s);
+        e->field(u"opakowanie"_s)->setText(u"dobry"_s);
+        e->zapisz();
+    };
+    f->addFrom(rowOf(u"towary"_s, u"indeks = '00100'"_s));
+    EXPECT_EQ(shownExpiry, kReg.addDays(90).toString(u"dd-MM-yyyy"_s));
+    f->addFrom(rowOf(u"towary"_s, u"indeks = '00200'"_s));
+    EXPECT_EQ(shownExpiry, u"--"_s);  // empty
+    ASSERT_EQ(f->purchase().lines.size(), 2u);
+    EXPECT_FALSE(f->purchase().lines[1].dataw.isValid());
+
+    // The date typed digit by digit, then the status line shows the new expiry of the edited row.
+    f->grid()->setCurrentCell(0, 0);
+    TForm25::positionHook() = [&](TForm26* e) {
+        auto* dataw = e->findChild<QLineEdit*>(u"dataw"_s);
+        dataw->setFocus();
+        dataw->selectAll();
+        QTest::keyClicks(dataw, u"31122026"_s);
+        e->zapisz();
+    };
+    f->changeCurrent();
+    EXPECT_EQ(f->purchase().lines[0].dataw, QDate(2026, 12, 31));
+    const QList<QLabel*> status = f->findChildren<QLabel*>();
+    bool shown = false;
+    for (QLabel* l : status) shown = shown || l->text().contains(u"Data ważności: 31-12-2026"_s);
+    EXPECT_TRUE(shown);
+    f->resize(1100, 600);
+    test_support::shot(f.get(), u"TForm25_data_waznosci"_s);
+
+    // A date that does not exist is refused in the field.
+    boxes.shown.clear();
+    TForm25::positionHook() = [&](TForm26* e) {
+        e->findChild<QLineEdit*>(u"dataw"_s)->setText(u"31-02-2026"_s);
+        e->zapisz();
+    };
+    f->changeCurrent();
+    EXPECT_TRUE(boxes.shown.join(u"\n"_s).contains(u"Podaj poprawną datę ważności"_s));
+    EXPECT_EQ(f->purchase().lines[0].dataw, QDate(2026, 12, 31));
+}
+
+}  // namespace
+}  // namespace purchase_test

@@ -3,6 +3,7 @@
 #include "base/forms/config_form.h"
 
 #include "store/catalogue.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -306,7 +307,7 @@ QWidget* TForm21::invoicesPage() {
         {"dowody", u"Drukuj numery dowodów dostaw na FaVat"_s},
         {"wysuwfa", u"Wysuw strony po wydruku Faktury (wydruki tekstowe)"_s},
         {"czydekret", u"Drukuj dekretację na kopii FaVat"_s},
-        {"update", u"Update pozycji FaVat podczas wydruku"_s},
+        {"update", u"Aktualizuj wartości pozycji faktury VAT podczas wydruku"_s},
         {"rlicznikaf", u"Reset licznika faktur co 1m-c"_s},
     };
     for (const auto& [col, caption] : boxes) top->addWidget(check(col, caption, page));
@@ -571,9 +572,15 @@ void TForm21::collect() {
 
 bool TForm21::save() {
     collect();
+    const auto on = [](const QString& stany) { return stany.trimmed().compare(u"TAK"_s, Qt::CaseInsensitive) == 0; };
+    const bool wasOn = on(edit_.rememberedStany);
     base::ZapiszKonfiguracje(edit_, [this](const QString& title, const QString& question) {
         return ui::question(this, question, title);
     });
+    // Stock control switched on: the warehouse offers to open the stock, so that the documents
+    // saved without control and those to come stay consistent.
+    if (!wasOn && on(edit_.konfig.stany()) && ui::isLent(QString::fromLatin1(ui::lent::kStockOpening)))
+        ui::openLent(QString::fromLatin1(ui::lent::kStockOpening), this);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "maintenance/consistency.h"
 #include "maintenance/forms/form_parts.h"
 #include "ui/messages.h"
+#include "ui/report_preview.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -196,4 +198,9 @@ void TForma114::runCheck() {
     wynik_->setPlainText(report.clean() ? u"Nie znaleziono niezgodności - dane są spójne !!!"_s
                                         : u"Znalezione niezgodności: %1\n"_s.arg(report.violations.size()) +
                                               report.violations.join(QLatin1Char('\n')));
+    if (report.clean()) return;
+    // The whole list in a window of its own that can be enlarged, printed and saved.
+    auto* doc = new QTextDocument;
+    doc->setHtml(checkReportHtml(report));
+    ui::openModal(new ui::ReportPreview(this, u"Niezgodności danych"_s, doc, QPageLayout::Landscape));
 }

@@ -10,6 +10,7 @@
 #include "production/imports.h"
 #include "production/printouts.h"
 #include "store/errors.h"
+#include "ui/form.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/period_dialog.h"
@@ -447,7 +448,7 @@ TForm30::TForm30(QWidget* parent) : ui::ListForm(parent, u"Lista wystawionych do
     offerActions(true, true, true);
     addBarButton(u"F2 - Drukuj"_s, u"drukuj"_s, [this] { print(); }, QKeySequence(Qt::Key_F2));
     stock_ = addBarButton(u"Aktualizacja stanów"_s, u"aktualizacja"_s, [this] { updateStockOfCurrent(); });
-    stock_->setVisible(isTak(base::readKonfig().stany()));
+    ui::needsSetting(stock_, isTak(base::readKonfig().stany()), ui::kStockControlSetting);
     // The transfer of the current order to the production line (the point-of-sale link lends it).
     komunikator_ = addBarButton(u"Komunikator"_s, u"komunikator"_s, [this] {
         if (!hasRows()) return;
@@ -635,7 +636,7 @@ void TForm61::drukuj() {
             for (int s : {0, 1}) {
                 const QString html = info.which == OrderPrintout::Zlecenie ? zlecenieReportHtml(e, o, s, day)
                                                                            : wydanieReportHtml(e, o, s, day);
-                ui::showReport(this, info.which == OrderPrintout::Zlecenie ? u"TfqrZlecenie"_s : u"TfqrWydanie"_s, html);
+                ui::showReport(this, info.which == OrderPrintout::Zlecenie ? u"Zlecenie na produkcję"_s : u"Wydanie z magazynu"_s, html);
             }
             continue;
         }

@@ -95,7 +95,7 @@ TForm31::TForm31(QWidget* parent) : ui::Form(parent, u"Rozliczenie produkcji"_s)
     QHBoxLayout* row = periodRow(this, u" OKRES ROZLICZENIOWY: "_s, u"OD:"_s, u"DO:"_s, od_, do_);
     row->insertWidget(row->count() - 1, new QLabel(u" ...NA PODSTAWIE DOKUMENTÓW: zlecenie na produkcję"_s, this));
     body()->addLayout(row);
-    products_ = table(this, {u"INDEKS"_s, u"NAZWA"_s, u"WAGA"_s, u"WSKAZNIK"_s, u"PRODUKCJA"_s, u"NR_REC"_s});
+    products_ = table(this, {u"Indeks"_s, u"Nazwa"_s, u"Waga"_s, u"Wskaźnik receptury"_s, u"Produkcja"_s, u"Nr receptury"_s});
     body()->addWidget(products_);
     auto* scope = new QHBoxLayout;
     scope->addWidget(new QLabel(u" ZAKRES: "_s, this));

@@ -14,7 +14,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {u"&Rogal|Użytkownicy systemu"_s, u"uzytkownicy"_s, u"uzyt"_s, {}},
         {u"&Rogal|Firmy"_s, u"firmy"_s, {}, {}},
         {u"&Rogal|Administrator systemu"_s, u"administrator"_s, {}, {}, true},
-        {u"&Rogal|KoniecPracy"_s, u"koniec"_s, {}, ctrl(Qt::Key_X)},
+        {u"&Rogal|Koniec pracy"_s, u"koniec"_s, {}, ctrl(Qt::Key_X)},
 
         {u"&Słowniki|Kontrahenci|Lista kontrahentów"_s, u"kontrahenci"_s, u"kont"_s, {}},
         {u"&Słowniki|Kontrahenci|Kontrahenci -> Wyroby"_s, u"kontrtow"_s, u"kont"_s, {}},

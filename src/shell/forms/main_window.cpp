@@ -116,12 +116,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         status_[i] = new QLabel(this);
         statusBar()->addWidget(status_[i], i == 3 ? 2 : 1);
     }
+    // A form's hint (why a button is greyed out) is shown here for a while.
+    ui::setStatusLine([this](const QString& text) { statusBar()->showMessage(text, 15000); });
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, &TForm1::odswiez);
 }
 
-TForm1::~TForm1() { store::UsunPlikiTymczasowe(); }
+TForm1::~TForm1() {
+    ui::setStatusLine({});
+    store::UsunPlikiTymczasowe();
+}
 
 void TForm1::runCommand(const QString& command) {
     ui::guarded(this, [&] { ui::openLent(command, this); });

@@ -94,7 +94,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-    case 0: return l->typ;
+    case 0: return shownType(l->typ);
     case 1: return l->nrdok;
     case 2: return l->indeks;
     case 3: return l->tkod;
@@ -217,7 +217,7 @@ TForm74::TForm74(QWidget* parent, std::function<void(const HistoryFilter&)> onAp
     typ_ = new QComboBox(this);
     typ_->setObjectName(u"typ"_s);
     typ_->addItem(u"WSZYSTKIE"_s);
-    typ_->addItems(movementTypeLabels());
+    typ_->addItems(historyTypeLabels());
     g->addWidget(typ_, 0, 1, 1, 2);
 
     g->addWidget(new QLabel(u"Kod:"_s, this), 1, 0);
@@ -304,7 +304,7 @@ TForm75::TForm75(QWidget* parent) : ui::ListForm(parent, u"Wybierz towar lub sur
     setObjectName(u"TForm75"_s);
     offerActions(false, false, false);
     setQuery(u"SELECT indeks, tkod, nazwa FROM tarn.historia GROUP BY indeks, tkod, nazwa ORDER BY tkod, indeks"_s, {},
-             {{u"indeks"_s, u"Indeks"_s, 60}, {u"tkod"_s, u"Kod"_s, 90}, {u"nazwa"_s, u"NAzwa towaru / surowca"_s, 320}});
+             {{u"indeks"_s, u"Indeks"_s, 60}, {u"tkod"_s, u"Kod"_s, 90}, {u"nazwa"_s, u"Nazwa towaru / surowca"_s, 320}});
     if (QPushButton* b = chooseButton()) b->setText(u"&Wybierz"_s);
     if (QPushButton* b = backButton()) b->setText(u"&Powrót"_s);
     resize(560, 520);

@@ -7,6 +7,7 @@
 #include "print/forms/print_dialog.h"
 #include "store/connection.h"
 #include "store/errors.h"
+#include "ui/fields.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/period_dialog.h"
@@ -71,6 +72,30 @@ QDateEdit* dateEdit(const QString& name, const QDate& d) {
     return e;
 }
 
+// The expiry field: typed as DD-MM-RRRR digit by digit (the separators stay in place), or left
+// empty when the raw material has no expiry.
+QLineEdit* expiryEdit(const QString& name, const QDate& d) {
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setInputMask(u"99-99-9999"_s);
+    e->setText(d.isValid() ? d.toString(u"dd-MM-yyyy"_s) : QString());
+    ui::selectAllOnFocus(e);
+    return e;
+}
+
+// The date typed into an expiry field; a null date for an empty field; a refusal for a date that
+// does not exist.
+QDate expiryOf(const QLineEdit* e) {
+    QString digits = e->text();
+    digits.remove(u'-').remove(u' ');
+    if (digits.isEmpty()) return {};
+    const QDate d = QDate::fromString(e->text(), u"dd-MM-yyyy"_s);
+    if (!d.isValid()) throw store::Refusal(u"Podaj poprawną datę ważności (DD-MM-RRRR) lub zostaw pole puste !!!"_s, e->objectName());
+    return d;
+}
+
+QString expiryText(const QDate& d) { return d.isValid() ? d.toString(u"dd-MM-yyyy"_s) : u"brak"_s; }
+
 QTableWidget* table(const QStringList& headers) {
     auto* t = new QTableWidget(0, int(headers.size()));
     t->setHorizontalHeaderLabels(headers);
@@ -123,7 +148,7 @@ TForm26::TForm26(QWidget* parent, const PurchaseLine& line, bool lotBox, bool po
     partia_ = lineEdit(u"partia"_s, line.partia);
     partia_->setMaxLength(20);
     opakowanie_ = lineEdit(u"opakowanie"_s, line.opakowanie);
-    dataw_ = dateEdit(u"dataw"_s, line.dataw);
+    dataw_ = expiryEdit(u"dataw"_s, line.dataw);
     lotForm->addRow(u"Numer partii:"_s, partia_);
     lotForm->addRow(u"Stan opakowania:"_s, opakowanie_);
     lotForm->addRow(u"Data ważności:"_s, dataw_);
@@ -144,12 +169,21 @@ void TForm26::zapisz() {
     l.grPod = vat_->text().trimmed().toUpper();
     l.partia = lotBox_ ? partia_->text().trimmed() : QString();
     l.opakowanie = lotBox_ ? opakowanie_->text().trimmed() : QString();
-    l.dataw = dataw_->date();
     try {
+        l.dataw = lotBox_ ? expiryOf(dataw_) : line_.dataw;
         acceptPosition(l, lotBox_);
     } catch (const store::Refusal& r) {
         ui::showRefusal(this, r);
         return;
+    }
+    // A lot number already in stock: the receipt joins that lot only when the user says so.
+    if (lotBox_) {
+        const QString merge = lotMergeQuestion(l, line_.partia);
+        if (!merge.isEmpty() && !ui::question(this, merge, kTitlePartiaIstnieje)) {
+            partia_->setFocus();
+            partia_->selectAll();
+            return;
+        }
     }
     line_ = l;
     accepted_ = true;
@@ -260,12 +294,7 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
         for (int c = 0; c < 10; ++c) grid_->setColumnWidth(c, widths[c]);
     }
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { ui::guarded(this, [this] { changeCurrent(); }); });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row < 0 || row >= int(p_.lines.size())) return lot_->clear();
-        const PurchaseLine& l = p_.lines[row];
-        lot_->setText(u"Numer partii: %1    Data ważności: %2    Stan opakowania: %3"_s.arg(
-            l.partia, l.dataw.toString(u"dd-MM-yyyy"_s), l.opakowanie));
-    });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { showLot(); });
     body()->addWidget(grid_, 1);
     lot_ = new QLabel;
     body()->addWidget(lot_);
@@ -380,7 +409,15 @@ void TForm25::showLines() {
         setRow(grid_, r, {l.indeks, l.kod, l.nzwTowar, base::formatGeneral(l.ilosc), l.jm, base::formatFixed(l.cena, 4),
                           l.grPod, money(l.wartosc), money(l.podatek), money(l.brutto)});
     }
+    showLot();  // an edited position's lot and expiry, not the ones it had before
     showTotals();
+}
+
+void TForm25::showLot() {
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= int(p_.lines.size())) return lot_->clear();
+    const PurchaseLine& l = p_.lines[row];
+    lot_->setText(u"Numer partii: %1    Data ważności: %2    Stan opakowania: %3"_s.arg(l.partia, expiryText(l.dataw), l.opakowanie));
 }
 
 void TForm25::showTotals() {
@@ -479,7 +516,7 @@ void TForm25::addFrom(const QSqlRecord& r) {
     l.grPod = r.value(u"gr_pod"_s).toString().trimmed();
     l.cena = r.value(u"cena_zak"_s).toDouble();
     l.stan = r.value(u"stan"_s).toDouble();
-    l.dataw = base::workingDate();
+    l.dataw = defaultExpiry(l.indeks, p_.header.dataR.isValid() ? p_.header.dataR : base::workingDate());
     editLine(l, true);
 }
 

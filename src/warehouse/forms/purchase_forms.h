@@ -30,7 +30,7 @@ private:
     bool lotBox_;
     bool accepted_ = false;
     QLineEdit *nazwa_, *ilosc_, *cena_, *vat_, *partia_, *opakowanie_;
-    QDateEdit* dataw_;
+    QLineEdit* dataw_;  // DD-MM-RRRR typed digit by digit; may stay empty (no expiry)
 };
 
 // "Dokument zakupu:": the header accepted by the first F6, then positions or the summary grid.
@@ -58,6 +58,7 @@ public:
     static std::function<void(TForm26*)>& positionHook();
 
 private:
+    void showLot();
     void acceptHeader();
     void save();
     void readHeader();

@@ -8,6 +8,7 @@
 #include "orders/forms/order_screen.h"
 #include "orders/standing_orders.h"
 #include "store/connection.h"
+#include "ui/form.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
@@ -303,7 +304,7 @@ TForm38::TForm38(QWidget* parent) : ui::ListForm(parent, u"Lista wystawionych do
     addKeyButton(u"F2 - Drukuj"_s, QKeySequence(Qt::Key_F2), [this] { print(); });
     approve_ = addKeyButton(u"F6 - Zatwierdź"_s, QKeySequence(Qt::Key_F6), [this] { approveCurrent(); });
     addKeyButton(u"F10 - Specyfikacja"_s, QKeySequence(Qt::Key_F10), [this] { openSpecyfikacja(); });
-    approve_->setEnabled(base::readKonfig().text(u"stany"_s).trimmed().toUpper() == "TAK"_L1);
+    ui::needsSetting(approve_, base::readKonfig().text(u"stany"_s).trimmed().toUpper() == "TAK"_L1, ui::kStockControlSetting);
     // A double click opens the specyfikacja here, not the date change of F5.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
     connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded(this, [this] { openSpecyfikacja(); }); });

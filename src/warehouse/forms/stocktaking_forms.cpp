@@ -154,8 +154,11 @@ TForma136::TForma136(QWidget* parent, Stocktaking doc)
         {u"Indeks"_s, 60, -1, [](const StocktakingLine& l) { return QVariant(l.indeks); }},
         {u"Kod"_s, 80, -1, [](const StocktakingLine& l) { return QVariant(l.tkod); }},
         {u"Nazwa asortymentu"_s, 300, -1, [](const StocktakingLine& l) { return QVariant(l.nazwa); }},
-        {u"Stan [S]"_s, 100, 4, [](const StocktakingLine& l) { return QVariant(l.ilosc_s); }},
+        // The book quantity the count replaces: a lot's own balance beside the lot's count, never
+        // the whole product's stock.
+        {u"Stan [S]"_s, 100, 4, [](const StocktakingLine& l) { return QVariant(l.pstanprzed); }},
         {u"Stan [F]"_s, 100, 4, [](const StocktakingLine& l) { return QVariant(l.ilosc_f); }},
+        {u"Różnica"_s, 90, 4, [](const StocktakingLine& l) { return QVariant(l.roznica()); }},
         {u"Jm"_s, 40, -1, [](const StocktakingLine& l) { return QVariant(l.jm); }},
         {u"Cena"_s, 80, 2, [](const StocktakingLine& l) { return QVariant(l.cena); }},
         {u"Wartość"_s, 100, 2, [](const StocktakingLine& l) { return QVariant(l.wartosc); }},
