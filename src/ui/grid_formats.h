@@ -3,6 +3,8 @@
 // (stored "yyyy-MM-dd") shown as "dd-mm-yyyy", a logical (0/1) shown as "TAK"/"NIE", a price with
 // the decimals it carries (two at least, four at most). The values
 // the list hands on (records, filters) stay as stored.
+#include <functional>
+
 class QAbstractItemView;
 
 namespace ui {
@@ -11,5 +13,7 @@ void showDateColumn(QAbstractItemView* grid, int column);
 void showYesNoColumn(QAbstractItemView* grid, int column);
 // A price: at least two decimals, up to four (1.50, 1.005, 0.4275).
 void showPriceColumn(QAbstractItemView* grid, int column);
+// A price shown as `shown` turns the stored value (the price a line is billed at, say).
+void showPriceColumn(QAbstractItemView* grid, int column, std::function<double(double stored)> shown);
 
 }  // namespace ui
