@@ -313,13 +313,13 @@ void NoteWriter::write(qint64 numer, const QString& heading) {
         printed.push_back({&l, code, nazwa, price, billed, shown});
     }
     int n = 0;
-    for (const Printed& p : printed) {
-        const NoteLine& l = *p.line;
+    for (const Printed& pr : printed) {
+        const NoteLine& l = *pr.line;
         const QString quantities = s_.zwrotydd ? right(quantity(l.ilosc, s_.zeradd), 9) + u" "_s +
                                                      right(quantity(l.zwrot, s_.zeradd), 9) + u" "_s +
                                                      right(quantity(l.suma, s_.zeradd), 9)
                                                : right(quantity(l.ilosc, s_.zeradd), 9);
-        row(++n, l, p.code, p.nazwa, quantities, p.price, p.printedNet, grossOf(l, p.printedNet));
+        row(++n, l, pr.code, pr.nazwa, quantities, pr.price, pr.printedNet, grossOf(l, pr.printedNet));
         if (s_.przerwa && n < static_cast<int>(printed.size())) f_.line();
     }
     if (!s_.zwrotydd) {
@@ -327,17 +327,17 @@ void NoteWriter::write(qint64 numer, const QString& heading) {
         // returned quantity and the value it takes off (delivered value less billed value).
         bool any = false;
         int r = 0;
-        for (const Printed& p : printed) {
-            const NoteLine& l = *p.line;
-            if (std::fabs(l.zwrot) < 0.00005 && std::fabs(p.printedNet - p.billedNet) < 0.005) continue;
+        for (const Printed& pr : printed) {
+            const NoteLine& l = *pr.line;
+            if (std::fabs(l.zwrot) < 0.00005 && std::fabs(pr.printedNet - pr.billedNet) < 0.005) continue;
             if (!any) {
                 f_.line(dashes(sc.fullWidth()));
                 f_.line(u"ZWROTY:"_s);
                 any = true;
             }
-            const double off = roundText2(p.billedNet - p.printedNet);
-            const double offGross = roundText2(grossOf(l, p.billedNet) - grossOf(l, p.printedNet));
-            row(++r, l, p.code, p.nazwa, right(quantity(-l.zwrot, s_.zeradd), 9), p.price, off, offGross);
+            const double off = roundText2(pr.billedNet - pr.printedNet);
+            const double offGross = roundText2(grossOf(l, pr.billedNet) - grossOf(l, pr.printedNet));
+            row(++r, l, pr.code, pr.nazwa, right(quantity(-l.zwrot, s_.zeradd), 9), pr.price, off, offGross);
         }
     }
     // The totals are the note's own: what it bills and what an invoice takes from it.

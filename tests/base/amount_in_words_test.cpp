@@ -176,7 +176,7 @@ TEST(KwotaSlownieTest, ReportFormsSpellWithPolishLetters) {
         {21000.01, "dwadzieścia jeden tysięcy złotych jeden grosz"},
         {5000000.99, "pięć milionów złotych dziewięćdziesiąt dziewięć groszy"},
         {0.125, "zero złotych dwanaście groszy"},
-        {999.995, "dziewięćset dziewięćdziesiąt dziewięć złotych dziewięćdziesiąt dziewięć groszy"},
+        {999.995, "jeden tysiąc złotych zero groszy"},  // 99.5 grosza go to the even 100: one złoty more
     };
     for (const Case& c : cases)
         EXPECT_EQ(base::KwotaSlowniePoPolsku(c.kwota), QString::fromUtf8(c.slownie)) << std::fixed << c.kwota;

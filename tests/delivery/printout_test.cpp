@@ -146,7 +146,7 @@ TEST_F(NotePrintoutTest, ReturnsPrintedByDeliveredQuantitiesStillAddUpToTheStore
     EXPECT_TRUE(all.contains(u"   14.06 ,- złotych."_s)) << all.toStdString();
     EXPECT_TRUE(all.contains(u"Slownie: czternascie zlotych szesc groszy"_s)) << all.toStdString();
     // The seller's name whole, over two rows of its box; the street as stored.
-    EXPECT_TRUE(all.contains(u"|Piekarnia-Cukiernia „ROGAL” Sp. z    |"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"|Piekarnia-Cukiernia „ROGAL” Sp. z   |"_s)) << all.toStdString();
     EXPECT_TRUE(all.contains(u"|o.o. w Poznaniu                     |"_s)) << all.toStdString();
     EXPECT_TRUE(all.contains(u"|  |os. Kasprowicza 3"_s)) << all.toStdString();
     EXPECT_FALSE(all.contains(u"ul. os."_s));

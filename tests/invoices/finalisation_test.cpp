@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QPrinter>
 #include <memory>
 
 using namespace invoice_print_test;
@@ -236,11 +238,22 @@ TEST_F(FinalisationTest, F3ShowsTheInvoiceAsAReportForPdfAndEMail) {
     EXPECT_TRUE(text.contains(u"ul. Piotrkowska 100"_s));
     EXPECT_FALSE(text.contains(u"ul. ul."_s));
     // No heading of the line table is broken inside a word on the page: the document laid out as
-    // QTextDocument::print lays it out on A4 (2 cm margins), every line break of a heading cell
-    // falls between words.
-    std::unique_ptr<QTextDocument> doc(preview->document()->clone());
-    doc->setDocumentMargin(2 / 2.54 * 96);
-    doc->setTextWidth(210 / 25.4 * 96);
+    // QTextDocument::print lays it out (its own page when it has one, else a copy laid out anew
+    // on the printer's A4 page), every line break of a heading cell falls between words.
+    QTextDocument* onScreen = preview->document();
+    std::unique_ptr<QTextDocument> copy;
+    QPrinter printer(QPrinter::HighResolution);
+    QTextDocument* doc = onScreen;
+    if (!onScreen->pageSize().isValid() || onScreen->pageSize().isNull()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        copy.reset(onScreen->clone());
+        copy->documentLayout()->setPaintDevice(&printer);
+        copy->setDocumentMargin(2 / 2.54 * printer.logicalDpiY());
+        copy->setPageSize(QSizeF(printer.width(), printer.height()));
+        doc = copy.get();
+    }
     int headings = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         QTextTable* table = QTextCursor(b).currentTable();

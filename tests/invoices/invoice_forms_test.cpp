@@ -320,8 +320,8 @@ TEST_F(InvoiceFormsTest, TheCollectiveChoiceShowsTheNotesItTakesBeforeTheInvoice
     EXPECT_EQ(form->headerField("data_s1")->text(), u"01-03-2026"_s);
     EXPECT_EQ(form->headerField("data_s2")->text(), u"02-03-2026"_s);
     const QString taken = form->takenNotesLabel()->text();
-    EXPECT_TRUE(taken.contains(u"%1 z 01-03-2026"_s.arg(yesterday))) << taken.toStdString();
-    EXPECT_TRUE(taken.contains(u"Spoza listy dowodów: %1 z 01-03-2026"_s.arg(yesterday))) << taken.toStdString();
+    EXPECT_TRUE(taken.contains(u"nr %1 z 01-03-2026"_s.arg(yesterday))) << taken.toStdString();
+    EXPECT_TRUE(taken.contains(u"Spoza listy dowodów: nr %1 z 01-03-2026"_s.arg(yesterday))) << taken.toStdString();
     expectFits(form, "TForm15_zbiorcza");
     test_support::activate(form);
     QTest::keyClick(form, Qt::Key_F6);

@@ -83,7 +83,7 @@ TEST_F(InvoicesTest, InvoiceFromTwoNotesMatchesHandFigures) {
 TEST_F(InvoicesTest, ACollectiveInvoiceStatesTheSpanOfTheNotesItTakes) {
     const qint64 yesterday = approvedNote(kBuyer, {{u"20001"_s, 2, 0}});
     const qint64 today = approvedNote(kBuyer, {{u"20001"_s, 3, 0}});
-    const qint64 shop = approvedNote(kChainShop, {{u"20001"_s, 4, 0}});
+    const qint64 shop = approvedNote(kChainShop, {{u"20001"_s, 4, 0}});  // a shop the buyer pays for
     store::exec(u"UPDATE tarn.dok_dowod SET data = :d WHERE numer = :n"_s,
                 {{u":d"_s, kDzien.addDays(-1).toString(Qt::ISODate)}, {u":n"_s, yesterday}});
     const InvoiceSettings settings = InvoiceSettings::read();
@@ -97,6 +97,7 @@ TEST_F(InvoicesTest, ACollectiveInvoiceStatesTheSpanOfTheNotesItTakes) {
     EXPECT_TRUE(preview[0].offList);
     EXPECT_FALSE(preview[1].offList);
     EXPECT_TRUE(preview[2].offList);
+    EXPECT_EQ(preview[2].numer, shop);
     EXPECT_EQ(preview[2].nrKontr, kChainShop);
     EXPECT_TRUE(collectiveRule(settings, kDzien, kDzien).contains(kDzien.addDays(-1).toString(u"dd-MM-yyyy"_s)));
 

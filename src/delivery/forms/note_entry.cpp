@@ -119,7 +119,7 @@ TForm11::TForm11(QWidget* parent, std::optional<FromOrder> fromOrder)
                                 return QVariant(delivery::forms::priceText(delivery::billedPrice(l.cenaN, cenysp)));
                             },
                             Qt::AlignRight},
-                           {u"CENA PRZED ZAOKR."_s, 120, -1,
+                           {u"CENA PRZED ZAOKR."_s, 135, -1,
                             [cenysp](const NoteLine& l) {
                                 return QVariant(delivery::forms::unroundedPriceText(l.cenaN, delivery::billedPrice(l.cenaN, cenysp)));
                             },

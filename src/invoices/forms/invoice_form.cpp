@@ -60,7 +60,7 @@ std::vector<ui::LineColumn<InvoiceLine>> lineColumns(const invoices::InvoiceEntr
         {u"CENA NETTO"_s, 95, -1,
          [e](const InvoiceLine& l) { return QVariant(priceText(invoices::billedPrice(l.cenaJ, e->settings().cenysp))); },
          Qt::AlignRight},
-        {u"CENA PRZED ZAOKR."_s, 115, -1,
+        {u"CENA PRZED ZAOKR."_s, 135, -1,
          [e](const InvoiceLine& l) {
              return QVariant(delivery::forms::unroundedPriceText(l.cenaJ, invoices::billedPrice(l.cenaJ, e->settings().cenysp)));
          },
@@ -88,7 +88,7 @@ std::vector<ui::LineColumn<InvoiceLine>> lineColumns(const invoices::InvoiceEntr
 QString takenNotesText(const std::vector<invoices::TakenNote>& notes) {
     if (notes.empty()) return {};
     const auto one = [](const invoices::TakenNote& n) {
-        return u"%1 z %2"_s.arg(n.numer).arg(dateText(n.data));
+        return u"nr %1 z %2"_s.arg(n.numer).arg(dateText(n.data));
     };
     QStringList all, off;
     QDate first, last;

@@ -50,6 +50,7 @@ TForma129::TForma129(QWidget* parent, qint64 currentNote, std::optional<QDate> f
     for (int i = 0; i < model->columnCount(); ++i) grid_->setColumnWidth(i, model->columns()[size_t(i)].width);
     grid_->setFocusPolicy(Qt::NoFocus);
     grid_->setMinimumHeight(160);
+    grid_->setMinimumWidth(520);
     body()->addWidget(grid_);
 
     run_ = addKeyButton(u"F6 - Wystaw"_s, QKeySequence(Qt::Key_F6), [this] { run(); });

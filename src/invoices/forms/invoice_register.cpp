@@ -414,7 +414,13 @@ TForm60::TForm60(QWidget* parent, qint64 numer, const QString& korekta)
                       {u"Partia"_s, 80, -1, [line](size_t i) { return QVariant(line(i).partia); }}});
     grid_->setModel(model);
     ui::setUpRecordGrid(grid_);
-    for (int i = 0; i < model->columnCount(); ++i) grid_->setColumnWidth(i, model->columns()[size_t(i)].width);
+    int width = 0;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        grid_->setColumnWidth(i, model->columns()[size_t(i)].width);
+        width += model->columns()[size_t(i)].width;
+    }
+    // Every column in sight, the values included.
+    grid_->setMinimumWidth(width + 24);
     body()->addWidget(grid_);
     addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     grid_->setFocus();
