@@ -101,7 +101,7 @@ TForm11::TForm11(QWidget* parent, std::optional<FromOrder> fromOrder)
                        {
                            {byCode ? u"Kod"_s : u"Indeks"_s, 80, -1,
                             [byCode](const NoteLine& l) { return QVariant(byCode ? l.tskrot : l.nrWyrobu); }},
-                           {u"NAZWA WYROBU"_s, 280, -1, [](const NoteLine& l) { return QVariant(l.nzwWyrobu); }},
+                           {u"NAZWA WYROBU"_s, 250, -1, [](const NoteLine& l) { return QVariant(l.nzwWyrobu); }},
                            {u"WYDANO"_s, 85, -1,
                             [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.ilosc)); },
                             Qt::AlignRight},
