@@ -10,28 +10,52 @@ using namespace Qt::StringLiterals;
 namespace base {
 namespace {
 
-// Units and teens 0..19 (0 is empty); "piętnascie" is the one word with a Polish letter.
-const std::array<const char*, 20> kJednosci{
-    "",          "jeden",      "dwa",         "trzy",       "cztery",      "piec",         "szesc",
-    "siedem",    "osiem",      "dziewiec",    "dziesiec",   "jedenascie",  "dwanascie",    "trzynascie",
-    "czternascie", "piętnascie", "szesnascie", "siedemnascie", "osiemnascie", "dziewietnascie"};
-const std::array<const char*, 10> kDziesiatki{"",           "dziesiec",      "dwadziescia",   "trzydziesci",
-                                              "czterdziesci", "piecdziesiat", "szescdziesiat", "siedemdziesiat",
-                                              "osiemdziesiat", "dziewiecdziesiat"};
-const std::array<const char*, 10> kSetki{"",        "sto",      "dwiescie",  "trzysta",   "czterysta",
-                                         "piecset", "szescset", "siedemset", "osiemset", "dziewiecset"};
-
-// The three forms of a counted word: for one, for 2-4 (not 12-14), for the rest.
+// The words of one spelling: the printouts' own (no Polish letters but "piętnascie") or the
+// Polish spelling of report forms.
 struct Formy {
     const char* jeden;
     const char* kilka;
     const char* wiele;
 };
-const Formy kTysiac{"tysiac", "tysiace", "tysiecy"};
-const Formy kMilion{"milion", "miliony", "milionow"};
-const Formy kMiliard{"miliard", "miliardy", "miliardow"};
-const Formy kZloty{"zloty", "zlote", "zlotych"};
-const Formy kGrosz{"grosz", "grosze", "groszy"};
+struct Slowa {
+    std::array<const char*, 20> jednosci;  // 0..19 (0 is empty)
+    std::array<const char*, 10> dziesiatki;
+    std::array<const char*, 10> setki;
+    Formy tysiac, milion, miliard, zloty, grosz;
+    const char* zeroZlotych;
+    const char* zeroGroszy;
+};
+
+// "piętnascie" is the one word of the printouts' spelling with a Polish letter.
+const Slowa kBezPolskich{
+    {"",          "jeden",      "dwa",         "trzy",       "cztery",      "piec",         "szesc",
+     "siedem",    "osiem",      "dziewiec",    "dziesiec",   "jedenascie",  "dwanascie",    "trzynascie",
+     "czternascie", "piętnascie", "szesnascie", "siedemnascie", "osiemnascie", "dziewietnascie"},
+    {"", "dziesiec", "dwadziescia", "trzydziesci", "czterdziesci", "piecdziesiat", "szescdziesiat", "siedemdziesiat",
+     "osiemdziesiat", "dziewiecdziesiat"},
+    {"", "sto", "dwiescie", "trzysta", "czterysta", "piecset", "szescset", "siedemset", "osiemset", "dziewiecset"},
+    {"tysiac", "tysiace", "tysiecy"},
+    {"milion", "miliony", "milionow"},
+    {"miliard", "miliardy", "miliardow"},
+    {"zloty", "zlote", "zlotych"},
+    {"grosz", "grosze", "groszy"},
+    "zero zlotych ",
+    "zero groszy"};
+
+const Slowa kPolskie{
+    {"",           "jeden",       "dwa",          "trzy",        "cztery",      "pięć",         "sześć",
+     "siedem",     "osiem",       "dziewięć",     "dziesięć",    "jedenaście",  "dwanaście",    "trzynaście",
+     "czternaście", "piętnaście", "szesnaście",   "siedemnaście", "osiemnaście", "dziewiętnaście"},
+    {"", "dziesięć", "dwadzieścia", "trzydzieści", "czterdzieści", "pięćdziesiąt", "sześćdziesiąt", "siedemdziesiąt",
+     "osiemdziesiąt", "dziewięćdziesiąt"},
+    {"", "sto", "dwieście", "trzysta", "czterysta", "pięćset", "sześćset", "siedemset", "osiemset", "dziewięćset"},
+    {"tysiąc", "tysiące", "tysięcy"},
+    {"milion", "miliony", "milionów"},
+    {"miliard", "miliardy", "miliardów"},
+    {"złoty", "złote", "złotych"},
+    {"grosz", "grosze", "groszy"},
+    "zero złotych ",
+    "zero groszy"};
 
 // The form for a count n > 0: the "one" form only for exactly 1; the "many" form for 10-19 in
 // the last two digits; otherwise the last digit decides (2-4 few, everything else many).
@@ -49,36 +73,36 @@ void word(QString& out, const char* w) {
 }
 
 // W3: 0..999, every word followed by one blank; empty for 0.
-QString trzyCyfry(int n) {
+QString trzyCyfry(const Slowa& w, int n) {
     QString out;
     const int h = n / 100;
     const int t = n / 10 % 10;
     const int u = n % 10;
     const int r = n % 100;
-    if (h > 0) word(out, kSetki[static_cast<size_t>(h)]);
-    if (t >= 2) word(out, kDziesiatki[static_cast<size_t>(t)]);
+    if (h > 0) word(out, w.setki[static_cast<size_t>(h)]);
+    if (t >= 2) word(out, w.dziesiatki[static_cast<size_t>(t)]);
     if (r >= 1 && r <= 19)
-        word(out, kJednosci[static_cast<size_t>(r)]);
+        word(out, w.jednosci[static_cast<size_t>(r)]);
     else if (r >= 20 && u > 0)
-        word(out, kJednosci[static_cast<size_t>(u)]);
+        word(out, w.jednosci[static_cast<size_t>(u)]);
     return out;
 }
 
 // A whole number below a trillion: each group of three digits with its word (one thousand is
 // "jeden tysiac", with the word for one); empty for 0.
-QString calosc(qint64 c) {
+QString calosc(const Slowa& w, qint64 c) {
     QString out;
     const struct {
         qint64 dzielnik;
         const Formy* formy;
-    } grupy[] = {{1000000000, &kMiliard}, {1000000, &kMilion}, {1000, &kTysiac}};
+    } grupy[] = {{1000000000, &w.miliard}, {1000000, &w.milion}, {1000, &w.tysiac}};
     for (const auto& g : grupy) {
         const qint64 k = c / g.dzielnik % 1000;
         if (k == 0) continue;
-        out += trzyCyfry(static_cast<int>(k));
+        out += trzyCyfry(w, static_cast<int>(k));
         word(out, forma(k, *g.formy));
     }
-    out += trzyCyfry(static_cast<int>(c % 1000));
+    out += trzyCyfry(w, static_cast<int>(c % 1000));
     return out;
 }
 
@@ -91,9 +115,7 @@ double polowyDoParzystej(double v) {
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1;
 }
 
-}  // namespace
-
-QString KwotaSlownie(double kwota) {
+QString slownie(const Slowa& w, double kwota) {
     if (std::isnan(kwota) || std::fabs(kwota) > kNajwiekszaKwotaSlownie)
         throw store::DbError(u"Kwoty %1 nie można zapisać słownie !!!"_s.arg(kwota, 0, 'f', 2));
     const double x = std::fabs(kwota);
@@ -106,18 +128,24 @@ QString KwotaSlownie(double kwota) {
     }
     QString out;
     if (c > 0) {
-        out += calosc(c);
-        word(out, forma(c, kZloty));
+        out += calosc(w, c);
+        word(out, forma(c, w.zloty));
     } else {
-        out += u"zero zlotych "_s;
+        out += QString::fromUtf8(w.zeroZlotych);
     }
     if (g > 0) {
-        out += trzyCyfry(static_cast<int>(g));
-        out += QString::fromUtf8(forma(g, kGrosz));
+        out += trzyCyfry(w, static_cast<int>(g));
+        out += QString::fromUtf8(forma(g, w.grosz));
     } else {
-        out += u"zero groszy"_s;
+        out += QString::fromUtf8(w.zeroGroszy);
     }
     return out;
 }
+
+}  // namespace
+
+QString KwotaSlownie(double kwota) { return slownie(kBezPolskich, kwota); }
+
+QString KwotaSlowniePoPolsku(double kwota) { return slownie(kPolskie, kwota); }
 
 }  // namespace base

@@ -24,4 +24,8 @@ inline constexpr double kNajwiekszaKwotaSlownie = 999999999999.99;
 // An amount that is not a number or above kNajwiekszaKwotaSlownie throws store::DbError.
 QString KwotaSlownie(double kwota);
 
+// The same words spelled with Polish letters ("sto szesnaście złotych dwadzieścia sześć groszy"),
+// for report forms and PDF files; the text printouts keep KwotaSlownie.
+QString KwotaSlowniePoPolsku(double kwota);
+
 }  // namespace base

@@ -4,6 +4,7 @@
 #include "delivery/notes.h"
 #include "documents/stock_release.h"
 #include "orders/routes.h"
+#include "base/helpers.h"
 #include "base/numbering.h"
 #include "base/run_state.h"
 #include "base/config.h"
@@ -11,6 +12,7 @@
 #include "store/transaction.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +73,26 @@ void saveInfo(qint64 numer, const QString& info) {
 
 // ---- approval -------------------------------------------------------------------------------
 
+namespace {
+QString quantityText(double v) {
+    QString t = QString::number(v, 'f', 4);
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    return t;
+}
+}  // namespace
+
+QString stockShortMessage(bool trasy, const std::vector<documents::Shortage>& shortages) {
+    QString out = msg(trasy ? kMsgStanZTrasami : kMsgStanBezTras);
+    if (shortages.empty()) return out;
+    out += u"\n\nBrakuje na stanie:"_s;
+    for (const documents::Shortage& s : shortages)
+        out += u"\n%1 %2 - potrzeba %3, na stanie %4, brakuje %5"_s.arg(s.tkod.trimmed().isEmpty() ? s.indeks : s.tkod.trimmed(),
+                                                                         s.nazwa.trimmed(), quantityText(s.need),
+                                                                         quantityText(s.stan), quantityText(s.missing()));
+    return out;
+}
+
 QStringList paymentMethodNames() { return {u"GOTÓWKA"_s, u"PRZELEW"_s, u"POBRANIE"_s}; }
 
 QString saleKindName(const QString& status) {
@@ -105,8 +127,12 @@ ApprovalResult approveNote(const ApprovalInput& in) {
     if (!h) return refusal(ApprovalOutcome::Missing, msg(kMsgBrakDowodu));
     if (h->wystawiony) return refusal(ApprovalOutcome::Invoiced, msg(kMsgZafakturowany));
     if (h->zatwierdz) return refusal(ApprovalOutcome::AlreadyApproved, msg(kMsgJuzZatwierdzony));
-    if (settings.trasy && !orders::loadRoute(in.workingDate, in.trasa))
+    if (settings.trasy && !orders::loadRoute(in.workingDate, in.trasa)) {
+        // A day whose routes were never pasted is told as such, with the way to paste them.
+        if (orders::routeCount(in.workingDate) == 0)
+            return refusal(ApprovalOutcome::NoRoute, routeRefusal(in.workingDate, in.trasa));
         return refusal(ApprovalOutcome::NoRoute, msg(kMsgBrakTrasy));
+    }
 
     const std::vector<NoteLine> lines = rows::lines(in.numer);
     const std::vector<documents::ReleaseLine> release = rows::releaseLines(lines);
@@ -126,9 +152,9 @@ ApprovalResult approveNote(const ApprovalInput& in) {
         r.lot = lot;
         return r;
     }
-    if (std::vector<QString> shortOf = documents::productsShort(release, products); !shortOf.empty()) {
-        ApprovalResult r = refusal(ApprovalOutcome::StockShort, msg(settings.trasy ? kMsgStanZTrasami : kMsgStanBezTras));
-        r.shortProducts = std::move(shortOf);
+    if (const std::vector<documents::Shortage> shortOf = documents::shortages(release, products); !shortOf.empty()) {
+        ApprovalResult r = refusal(ApprovalOutcome::StockShort, stockShortMessage(settings.trasy, shortOf));
+        for (const documents::Shortage& s : shortOf) r.shortProducts.push_back(s.indeks);
         return r;
     }
 
@@ -138,6 +164,13 @@ ApprovalResult approveNote(const ApprovalInput& in) {
     r.sygnatura = sygnatura.number;
     r.sygnaturaChanged = sygnatura.changed;
     const bool plDd = paymentTermsOf(h->nrKontr).plDd;
+    const double wplacono = plDd ? 0.0 : h->totals.wartosc;
+    if (std::fabs(h->wplacono) >= 0.005 && std::fabs(h->wplacono - wplacono) >= 0.005)
+        r.paymentReplaced = msg(kMsgWplataZastapiona)
+                                .arg(in.numer)
+                                .arg(base::formatFixed(h->wplacono, 2), base::formatFixed(wplacono, 2),
+                                     plDd ? u"kontrahent płaci z dowodów: do zapłaty zostaje cała wartość dowodu"_s
+                                          : u"kontrahent rozlicza się fakturami: dowód liczy się jako zapłacony"_s);
     store::exec(u"UPDATE tarn.dok_dowod SET trasa = :trasa, data_trasy = :data_trasy, zatwierdz = 1, "
                 "sygnatura = :sygnatura, termin = :termin, sposob = :sposob, pl_dd = :pl_dd, status = :status, "
                 "wplacono = :wplacono WHERE numer = :numer"_s,
@@ -148,7 +181,7 @@ ApprovalResult approveNote(const ApprovalInput& in) {
                  {u":sposob"_s, in.sposob},
                  {u":pl_dd"_s, plDd ? 1 : 0},
                  {u":status"_s, statusOf(in.status)},
-                 {u":wplacono"_s, plDd ? 0.0 : h->totals.wartosc},
+                 {u":wplacono"_s, wplacono},
                  {u":numer"_s, in.numer}});
     tx.commit();
     return r;
@@ -185,6 +218,7 @@ ApproveAllResult approveAll(const std::vector<qint64>& notes, const QDate& worki
             break;
         }
         out.approved.push_back(numer);
+        if (!r.paymentReplaced.isEmpty()) out.paymentsReplaced.push_back(r.paymentReplaced);
         if (progress) progress(++done, static_cast<int>(notes.size()));
     }
     return out;

@@ -10,6 +10,7 @@
 // counter inside the same transaction. The form shows a proposed signature; the result says which
 // number was used.
 #include "delivery/note.h"
+#include "documents/stock_release.h"
 #include "warehouse/lot_agreement.h"
 
 #include <QDate>
@@ -47,14 +48,19 @@ inline constexpr char kMsgBrakTrasy[] =
 inline constexpr char kMsgPozycjaSurowca[] =
     "Na tym dokumencie istnieje pozycja określona jako >>Surowiec / Materiał<<.\n"
     "Proszę podać numer partii z której nastąpić ma rozchód !!!";
-// The stock refusal with routes in use and without them (the two texts differ in one letter).
+// The stock refusal, with routes in use and without them (one text: "zostać" in both). The
+// refusal goes on with the products short and by how much (stockShortMessage).
 inline constexpr char kMsgStanZTrasami[] =
     "Niestety, stan jednej lub więcej pozycji nie wystarcza na pokrycie tego dowodu dostawy !!! - Dokument nie "
-    "może zosta zatwierdzony !!!";
+    "może zostać zatwierdzony !!!";
 inline constexpr char kMsgStanBezTras[] =
     "Niestety, stan jednej lub więcej pozycji nie wystarcza na pokrycie tego dowodu dostawy !!! - Dokument nie "
     "może zostać zatwierdzony !!!";
 inline constexpr char kMsgJuzZatwierdzony[] = "Ten dowód dostawy został już zatwierdzony !!!";
+
+// The stock refusal followed by one line per product short: code, name, what the note needs,
+// the stock and what is missing.
+QString stockShortMessage(bool trasy, const std::vector<documents::Shortage>& shortages);
 
 // Payment methods (`sposob`) in index order: "GOTÓWKA", "PRZELEW", "POBRANIE".
 QStringList paymentMethodNames();
@@ -106,7 +112,16 @@ struct ApprovalResult {
     // LotNeeded: the line (its row key in `id_w`) and product for the lot agreement.
     std::optional<warehouse::LotAgreementRequest> lot{};
     std::vector<QString> shortProducts{}; // StockShort: the products whose stock is short
+    // Approved over a paid amount typed on the note before (F5 "Wpłacono"): the approval sets
+    // `wplacono` by its rule, and this says what it replaced (empty when nothing was replaced).
+    QString paymentReplaced{};
 };
+
+// What the approval says when it sets `wplacono` over an amount typed before: the note, the
+// amount typed, the amount set and why, and where a payment collected by the driver is entered.
+inline constexpr char kMsgWplataZastapiona[] =
+    "Dowód dostawy nr %1 miał wpisane \"Wpłacono\" %2 zł - zatwierdzenie ustawiło %3 zł (%4) !!!\n\n"
+    "Wpłatę pobraną przez kierowcę wprowadź w menu \"Płatności\" -> \"Rejestr dokumentów nierozliczonych\".";
 
 // The approval of one note in one transaction (see above). Nothing is written unless the result
 // is Approved. A database error throws store::DbError and leaves everything as it was.
@@ -120,6 +135,7 @@ void setLineLot(qint64 numer, qint64 rowKey, const QString& partia);
 
 struct ApproveAllResult {
     std::vector<qint64> approved;       // in list order, each committed on its own
+    std::vector<QString> paymentsReplaced;  // ApprovalResult::paymentReplaced of the approved notes
     std::optional<qint64> stoppedAt{};  // the first note that could not be approved
     ApprovalResult stop{};              // why (outcome and message; the lot for LotNeeded)
 };

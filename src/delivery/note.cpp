@@ -88,12 +88,13 @@ double contractorLinePrice(qint64 nrKontr, const QString& indeks, double basePri
 
 // ---- totals ---------------------------------------------------------------------------------
 
+double billedPrice(double cenaN, bool cenysp) { return cenysp ? cenaN : Zaokraglij(cenaN, 2); }
+
+double billedNet(const NoteLine& l, bool cenysp) { return roundText2(billedPrice(l.cenaN, cenysp) * l.suma); }
+
 VatTotals entryTotals(const std::vector<NoteLine>& lines, bool cenysp, int vvat) {
     base::VatTotalsBuilder b;
-    for (const NoteLine& l : lines) {
-        const double price = cenysp ? l.cenaN : Zaokraglij(l.cenaN, 2);
-        b.addNet(l.vat, roundText2(price * l.suma));
-    }
+    for (const NoteLine& l : lines) b.addNet(l.vat, billedNet(l, cenysp));
     return b.finish(base::BucketVatRule::TextRounding, vvat);
 }
 

@@ -134,6 +134,12 @@ void computeLineValues(NoteLine& line, LineRule rule);
 // when there is one; otherwise the base price. Never both.
 double contractorLinePrice(qint64 nrKontr, const QString& indeks, double basePrice, double rabat);
 
+// The unit price a line is billed at, which every grid and printout shows: cena_n as stored under
+// `cenysp`, else Zaokraglij(cena_n, 2) (a special price of 3.828 is billed, and shown, as 3.83).
+double billedPrice(double cenaN, bool cenysp);
+// The net a line adds to the note's totals: text2(billed price × suma).
+double billedNet(const NoteLine& line, bool cenysp);
+
 // ---- totals ---------------------------------------------------------------------------------
 
 // The totals of a note typed, of a specyfikacja closed and of "Napraw": per line the net is

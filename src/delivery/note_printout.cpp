@@ -4,6 +4,7 @@
 #include "delivery/note_rows.h"
 #include "delivery/notes.h"
 #include "delivery/packaging.h"
+#include "print/party_boxes.h"
 #include "base/vat.h"
 #include "base/amount_in_words.h"
 #include "base/helpers.h"
@@ -145,17 +146,15 @@ void NoteWriter::boxes(const Buyer& b) {
         seller = static_cast<const Party&>(other);
     }
     f_.line(u"+-S P R Z E D A W C A----------------+  +-N A B Y W C A----------------------+"_s);
-    const auto row = [this](const QString& left, const QString& buyer) {
-        f_.line(u"|"_s + field(left, 36) + u"|  |"_s + buyer + u"|"_s);
-    };
-    row(seller.nazwa1, field(b.nazwa1, 36));
-    row(seller.nazwa2, field(b.nazwa2, 36));
-    row(seller.nazwa3, field(b.nazwa3, 36));
+    // A name longer than its box goes on in the next row rather than being cut; a street that
+    // names its own kind ("os. ...", "Rynek") gets no "ul. " in front.
+    std::vector<print::BoxRow> rows{{seller.nazwa1, b.nazwa1, {}}, {seller.nazwa2, b.nazwa2, {}}, {seller.nazwa3, b.nazwa3, {}}};
     if (!s_.skrotdd) {
-        row(seller.kodMiasto, field(b.kodMiasto, 36));
-        row(seller.ulica, u"ul. "_s + field(b.ulica, 32));
-        row(seller.nip, u"NIP: "_s + field(b.nip, 31));
+        rows.push_back({seller.kodMiasto, b.kodMiasto, {}});
+        rows.push_back({seller.ulica, b.ulica, print::streetHasKind(b.ulica) ? QString() : u"ul. "_s});
+        rows.push_back({seller.nip, b.nip, u"NIP: "_s});
     }
+    for (const QString& r : print::boxRows(rows)) f_.line(r);
     f_.line(u"+------------------------------------+  +------------------------------------+"_s);
 }
 
@@ -274,8 +273,30 @@ void NoteWriter::write(qint64 numer, const QString& heading) {
     f_.line(dashes(sc.fullWidth()));
 
     const std::vector<NoteLine> lines = printedLines(numer, o_);
-    base::VatTotalsBuilder totals;
-    int n = 0;
+    const bool prices = b.czyCeny;
+    // One printed row: the quantity columns given, the price and the two values.
+    const auto row = [&](int lp, const NoteLine& l, const QString& code, const QString& nazwa, const QString& quantities,
+                         double price, double net, double gross) {
+        QString line = u" "_s + formatNumber(lp, 2, 0) + u" "_s + field(code, 8) + u" "_s;
+        if (!s_.zwrotydd) line += field(l.sww, 14) + u" "_s;
+        line += field(nazwa, name) + u" "_s + field(l.jm, 4) + u" "_s + quantities;
+        line += u" "_s + right(prices ? formatNumber(price, 8, s_.cenysp ? 3 : 2) : formatNumber(0, 8, 2), 10) + u"  "_s +
+                right(formatNumber(prices ? net : 0.0, 8, 2), 11) + u" "_s + formatNumber(prices ? gross : 0.0, 8, 2) +
+                u"    [.......|......]"_s;
+        f_.line(line);
+    };
+    const auto grossOf = [](const NoteLine& l, double net) {
+        const int rate = base::vatRate(l.vat);
+        return roundText2(net + (rate >= 1 ? roundText2(net * rate / 100) : 0.0));
+    };
+    // The billed figures of a line: its net is what the note's totals take (the billed price times
+    // the billed quantity).
+    struct Printed {
+        const NoteLine* line;
+        QString code, nazwa;
+        double price, billedNet, printedNet;
+    };
+    std::vector<Printed> printed;
     for (const NoteLine& l : lines) {
         QString code = s_.szukaj == u'K' ? l.tskrot : l.nrWyrobu;
         QString nazwa = l.nzwWyrobu;
@@ -284,30 +305,43 @@ void NoteWriter::write(qint64 numer, const QString& heading) {
             if (!own.kod.trimmed().isEmpty()) code = own.kod;
             if (!own.nazwa.trimmed().isEmpty()) nazwa = own.nazwa;
         }
-        const double qty = s_.zwrotydd ? l.suma : l.ilosc;
-        const double price = s_.cenysp ? l.cenaN : base::Zaokraglij(l.cenaN, 2);
-        const double net = roundText2(price * qty);
-        const int rate = base::vatRate(l.vat);
-        const double vat = rate >= 1 ? roundText2(net * rate / 100) : 0.0;
-        const double gross = roundText2(net + vat);
-        totals.addNet(l.vat, net);
-
-        QString line = u" "_s + formatNumber(++n, 2, 0) + u" "_s + field(code, 8) + u" "_s;
-        if (!s_.zwrotydd) line += field(l.sww, 14) + u" "_s;
-        line += field(nazwa, name) + u" "_s + field(l.jm, 4) + u" "_s;
-        if (s_.zwrotydd)
-            line += right(quantity(l.ilosc, s_.zeradd), 9) + u" "_s + right(quantity(l.zwrot, s_.zeradd), 9) + u" "_s +
-                    right(quantity(l.suma, s_.zeradd), 9);
-        else
-            line += right(quantity(l.ilosc, s_.zeradd), 9);
-        const bool prices = b.czyCeny;
-        line += u" "_s + right(prices ? formatNumber(price, 8, s_.cenysp ? 3 : 2) : formatNumber(0, 8, 2), 10) + u"  "_s +
-                right(formatNumber(prices ? net : 0.0, 8, 2), 11) + u" "_s + formatNumber(prices ? gross : 0.0, 8, 2) +
-                u"    [.......|......]"_s;
-        f_.line(line);
-        if (s_.przerwa && n < static_cast<int>(lines.size())) f_.line();
+        const double price = billedPrice(l.cenaN, s_.cenysp);
+        const double billed = billedNet(l, s_.cenysp);
+        // Without the returns columns the delivered quantity is printed and valued; the returns
+        // follow below, so that the lines still add up to what the note bills.
+        const double shown = s_.zwrotydd ? billed : roundText2(price * l.ilosc);
+        printed.push_back({&l, code, nazwa, price, billed, shown});
     }
-    const base::VatTotals t = totals.finish(base::BucketVatRule::TextRounding, s_.vvat);
+    int n = 0;
+    for (const Printed& pr : printed) {
+        const NoteLine& l = *pr.line;
+        const QString quantities = s_.zwrotydd ? right(quantity(l.ilosc, s_.zeradd), 9) + u" "_s +
+                                                     right(quantity(l.zwrot, s_.zeradd), 9) + u" "_s +
+                                                     right(quantity(l.suma, s_.zeradd), 9)
+                                               : right(quantity(l.ilosc, s_.zeradd), 9);
+        row(++n, l, pr.code, pr.nazwa, quantities, pr.price, pr.printedNet, grossOf(l, pr.printedNet));
+        if (s_.przerwa && n < static_cast<int>(printed.size())) f_.line();
+    }
+    if (!s_.zwrotydd) {
+        // The returns of a note printed by delivered quantities: each returned line with the
+        // returned quantity and the value it takes off (delivered value less billed value).
+        bool any = false;
+        int r = 0;
+        for (const Printed& pr : printed) {
+            const NoteLine& l = *pr.line;
+            if (std::fabs(l.zwrot) < 0.00005 && std::fabs(pr.printedNet - pr.billedNet) < 0.005) continue;
+            if (!any) {
+                f_.line(dashes(sc.fullWidth()));
+                f_.line(u"ZWROTY:"_s);
+                any = true;
+            }
+            const double off = roundText2(pr.billedNet - pr.printedNet);
+            const double offGross = roundText2(grossOf(l, pr.billedNet) - grossOf(l, pr.printedNet));
+            row(++r, l, pr.code, pr.nazwa, right(quantity(-l.zwrot, s_.zeradd), 9), pr.price, off, offGross);
+        }
+    }
+    // The totals are the note's own: what it bills and what an invoice takes from it.
+    const base::VatTotals t = h.totals;
 
     f_.line(dashes(sc.fullWidth()));
     f_.line(right(u"Razem netto:       "_s + formatNumber(b.czyCeny ? t.netto : 0.0, 8, 2) + u",-"_s, p + 26));

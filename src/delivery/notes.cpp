@@ -6,11 +6,14 @@
 #include "delivery/note_rows.h"
 #include "documents/stock_release.h"
 #include "base/numbering.h"
+#include "base/run_state.h"
+#include "orders/routes.h"
 #include "store/connection.h"
 #include "store/transaction.h"
 #include "warehouse/ledger.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -58,8 +61,8 @@ void repostRelease(qint64 numer, const QDate& data, const std::vector<NoteLine>&
         throw store::Refusal(u"%1\nPozycja surowca dodana do zatwierdzonego dowodu nie ma numeru partii - cofnij zatwierdzenie "
                       "dokumentu (Zmiana DD) i zatwierdź go ponownie !!!"_s
                           .arg(msg(kMsgPozycjaSurowca).section(u'\n', 0, 0)));
-    if (!documents::productsShort(release, products).empty())
-        throw store::Refusal(msg(settings.trasy ? kMsgStanZTrasami : kMsgStanBezTras));
+    if (const std::vector<documents::Shortage> shortOf = documents::shortages(release, products); !shortOf.empty())
+        throw store::Refusal(stockShortMessage(settings.trasy, shortOf));
     documents::postRelease(ledgerType(), ledgerNumber(numer), data, release);
 }
 
@@ -97,10 +100,20 @@ QString ledgerNumber(qint64 numer) { return QString::number(numer); }
 
 // ---- saving a new note ----------------------------------------------------------------------
 
+QString routeRefusal(const QDate& day, int trasa) {
+    if (orders::loadRoute(day, trasa)) return {};
+    const QString date = day.toString(u"dd-MM-yyyy"_s);
+    if (orders::routeCount(day) == 0) return msg(kMsgBrakTrasDnia).arg(date);
+    return msg(kMsgNieznanaTrasa).arg(trasa).arg(date);
+}
+
 qint64 saveNewNote(Note& note, const SaveOptions& options) {
     const NoteSettings settings = NoteSettings::read();
     if (note.header.nrKontr == 0) throw store::Refusal(msg(kMsgWybierzKontrahenta));
     if (settings.trasy && note.header.trasa <= 0) throw store::Refusal(msg(kMsgWprowadzTrase), u"trasa"_s);
+    if (settings.trasy)
+        if (const QString r = routeRefusal(options.data, note.header.trasa); !r.isEmpty())
+            throw store::Refusal(r, u"trasa"_s);
     Note saved = note;
     NoteHeader& h = saved.header;
     if (!settings.trasy) h.trasa = 0;
@@ -228,6 +241,14 @@ void changeHeader(qint64 numer, const HeaderChange& c) {
     if (h.wystawiony) throw store::Refusal(msg(kMsgNaDokumencieEdytuj));
     if (h.zatwierdz && settings.approvedLocked) throw store::Refusal(msg(kMsgZatwierdzonegoNie));
     if (!h.zatwierdz && c.zatwierdz) throw store::Refusal(msg(kMsgZatwierdzPrzezMenu));
+    if (!h.zatwierdz && std::fabs(c.wplacono - h.wplacono) >= 0.005)
+        throw store::Refusal(msg(kMsgWplataPrzedZatwierdzeniem), u"wplacono"_s);
+    // A route typed anew must be on the plan of its day: the route's date once approved, else
+    // the working date the approval will take.
+    if (settings.trasy && c.trasa != h.trasa) {
+        const QDate day = h.dataTrasy.isValid() ? h.dataTrasy : base::run().dataPracy;
+        if (const QString r = routeRefusal(day, c.trasa); !r.isEmpty()) throw store::Refusal(r, u"trasa"_s);
+    }
     if (h.zatwierdz && !c.zatwierdz) reverseOrRefuse(numer, rows::lines(numer));
     store::exec(u"UPDATE tarn.dok_dowod SET data = :data, trasa = :trasa, wplacono = :wplacono, zatwierdz = :zatwierdz, "
                 "status = :status WHERE numer = :numer"_s,

@@ -27,6 +27,18 @@ QString ledgerNumber(qint64 numer);
 // ---- saving a new note (F6 of TForm11) ------------------------------------------------------
 
 inline constexpr char kMsgWprowadzTrase[] = "Wprowadź numer trasy !!!";
+// The day has no route plan at all: nothing was pasted into it (%1: the date).
+inline constexpr char kMsgBrakTrasDnia[] =
+    "Na dzień %1 nie wklejono jeszcze tras - katalog tras tego dnia jest pusty !!!\n\n"
+    "Wklej trasy: menu \"Słowniki\" -> \"Trasy\", przycisk \"Wklej trasy\" (wkleja trasy zapamiętane "
+    "przyciskiem \"Kopiuj trasy\").";
+// The day has routes, but not this one (%1: the route, %2: the date).
+inline constexpr char kMsgNieznanaTrasa[] =
+    "Brak trasy numer %1 w katalogu tras na dzień %2 !!!\n\nWybierz trasę z listy (przycisk \"...\") !!!";
+
+// Why a route typed for a day cannot be taken: the day has no routes yet (kMsgBrakTrasDnia) or
+// not this one (kMsgNieznanaTrasa); empty when the route is on the day's plan.
+QString routeRefusal(const QDate& day, int trasa);
 inline constexpr char kMsgZapisywanie[] = "Z A P I S Y W A N I E  D O W O D U....";
 
 struct SaveOptions {
@@ -39,7 +51,8 @@ struct SaveOptions {
 // Saves the note being entered in one transaction: the totals, the number drawn from `dowod`,
 // the header (data, not approved, not invoiced, wplacono 0, route 0 when routes are not in use),
 // every line with its row key, and in from-order mode the order marks. store::Refusal before anything is
-// written: no contractor; routes in use and route 0 (kMsgWprowadzTrase, field "trasa"). On
+// written: no contractor; routes in use and route 0 (kMsgWprowadzTrase, field "trasa"), or a route
+// not on the working date's plan (routeRefusal, field "trasa"). On
 // success the note's header gets its number and totals, its lines their row keys; returns the
 // number. A failure leaves the counter and the tables as they were.
 qint64 saveNewNote(Note& note, const SaveOptions& options);
@@ -122,6 +135,13 @@ inline constexpr char kMsgZatwierdzPrzezMenu[] =
     "Dowód dostawy zatwierdza się przyciskiem \"F6 - Zatwierdź\" - zaznaczenie \"Dokument zatwierdzony\" nie "
     "zostało zapisane !!!";
 
+// "Wpłacono:" of a note not yet approved: the approval sets it by its own rule, so it is not typed
+// here; a payment the driver collected is entered where payments are entered.
+inline constexpr char kMsgWplataPrzedZatwierdzeniem[] =
+    "Dowód nie jest jeszcze zatwierdzony - kwotę \"Wpłacono\" ustawi zatwierdzenie (kontrahent płacący z dowodów: "
+    "0,00; pozostali: wartość dowodu) !!!\n\nWpłatę pobraną przez kierowcę wprowadź po zatwierdzeniu w menu "
+    "\"Płatności\" -> \"Rejestr dokumentów nierozliczonych\".";
+
 // What F5 shows; refused with kMsgNaDokumencieEdytuj for a note on an invoice.
 HeaderChange headerChangeOf(qint64 numer);
 // F6 of TForm68: writes data, trasa, wplacono, zatwierdz and status in one transaction. Unchecking
@@ -129,7 +149,8 @@ HeaderChange headerChangeOf(qint64 numer);
 // kMsgOdmowaHistorii when it cannot). store::Refusal: on an invoice (kMsgNaDokumencieEdytuj); approved
 // while approved notes are locked (kMsgZatwierdzonegoNie); checking the box of a note not
 // approved (kMsgZatwierdzPrzezMenu: approval runs through the approval form, which releases the
-// stock and gives the signature).
+// stock and gives the signature); a changed paid amount on a note not approved
+// (kMsgWplataPrzedZatwierdzeniem, field "wplacono").
 void changeHeader(qint64 numer, const HeaderChange& change);
 
 // ---- specyfikacja of a saved note (TForm42, TForm14) ----------------------------------------

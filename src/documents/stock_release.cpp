@@ -61,8 +61,7 @@ std::optional<size_t> firstLineWithoutLot(const std::vector<ReleaseLine>& lines,
     return std::nullopt;
 }
 
-std::vector<QString> productsShort(const std::vector<ReleaseLine>& lines,
-                                   const std::map<QString, ReleaseProduct>& products) {
+std::vector<Shortage> shortages(const std::vector<ReleaseLine>& lines, const std::map<QString, ReleaseProduct>& products) {
     std::vector<QString> order;
     std::map<QString, double> need;
     for (const ReleaseLine& l : lines) {
@@ -71,10 +70,20 @@ std::vector<QString> productsShort(const std::vector<ReleaseLine>& lines,
         if (!need.count(l.indeks)) order.push_back(l.indeks);
         need[l.indeks] += l.ilosc;
     }
+    std::vector<Shortage> out;
+    for (const QString& indeks : order) {
+        const ReleaseProduct& p = products.at(indeks);
+        const double wanted = warehouse::roundQuantity(need[indeks]);
+        const double stan = warehouse::roundQuantity(p.stan);
+        if (stan < wanted) out.push_back({indeks, p.tkod, p.nazwa, wanted, stan});
+    }
+    return out;
+}
+
+std::vector<QString> productsShort(const std::vector<ReleaseLine>& lines,
+                                   const std::map<QString, ReleaseProduct>& products) {
     std::vector<QString> out;
-    for (const QString& indeks : order)
-        if (warehouse::roundQuantity(products.at(indeks).stan) < warehouse::roundQuantity(need[indeks]))
-            out.push_back(indeks);
+    for (const Shortage& s : shortages(lines, products)) out.push_back(s.indeks);
     return out;
 }
 

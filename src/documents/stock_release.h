@@ -42,6 +42,15 @@ std::optional<size_t> firstLineWithoutLot(const std::vector<ReleaseLine>& lines,
 std::vector<QString> productsShort(const std::vector<ReleaseLine>& lines,
                                    const std::map<QString, ReleaseProduct>& products);
 
+// The same products with what is missing: the quantity the lines need, the stock, and the
+// difference.
+struct Shortage {
+    QString indeks{}, tkod{}, nazwa{};
+    double need = 0, stan = 0;
+    double missing() const { return need - stan; }
+};
+std::vector<Shortage> shortages(const std::vector<ReleaseLine>& lines, const std::map<QString, ReleaseProduct>& products);
+
 // Releases the lines: for each stock-controlled line, in order, one ledger row (typ, nrdok, dated
 // `data`, the line's lot, -ilosc) with the product's stock lowered by ilosc and its returns counter
 // raised by zwrot. Returns the number of rows written.

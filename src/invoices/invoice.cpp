@@ -13,6 +13,7 @@
 #include "warehouse/ledger.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -297,6 +298,70 @@ void InvoiceEntry::setPeriod(const SalePeriod& p) {
 
 // ---- filling ----------------------------------------------------------------------------------
 
+namespace {
+
+// The notes of a collective invoice for the buyer, in one place for the fill and for the window
+// that shows them before: approved, contractor or payer the buyer, and with `ddokres` dated from
+// the day before "OD:" through "DO:". `available` says which notes are free to take.
+QString collectiveWhere(QVariantMap& params, qint64 buyer, bool ddokres, const QDate& od, const QDate& doDnia) {
+    QString where = u"d.zatwierdz = 1 AND (d.nr_kontr = :k OR d.platnik = :k)"_s;
+    params.insert(u":k"_s, buyer);
+    if (ddokres) {
+        where += u" AND d.data >= :od AND d.data <= :do"_s;
+        params.insert(u":od"_s, od.addDays(-1).toString(Qt::ISODate));
+        params.insert(u":do"_s, doDnia.toString(Qt::ISODate));
+    }
+    return where;
+}
+
+const QString kFreeNote = u"(d.wystawiony IS NULL OR d.wystawiony = 0)"_s;
+
+bool listedHas(const std::vector<qint64>& listed, qint64 numer) {
+    return listed.empty() || std::find(listed.begin(), listed.end(), numer) != listed.end();
+}
+
+QDate storedDate(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
+
+}  // namespace
+
+std::vector<TakenNote> collectiveNotes(const InvoiceSettings& settings, qint64 currentNote, const QDate& from,
+                                       const QDate& to, const std::vector<qint64>& listed) {
+    if (!from.isValid() || !to.isValid()) throw store::Refusal(msg(kMsgBrakZakresuDat));
+    const std::optional<delivery::NoteHeader> note = delivery::loadHeader(currentNote);
+    if (!note) throw store::Refusal(msg(delivery::kMsgBrakDowodu));
+    const qint64 buyer = note->platnik > 0 ? note->platnik : note->nrKontr;
+    QVariantMap params;
+    const QString where = collectiveWhere(params, buyer, settings.ddokres, from, to) + u" AND "_s + kFreeNote;
+    QSqlQuery q = store::exec(u"SELECT d.numer, d.wplacono, d.data, d.wartosc, d.nr_kontr, d.kkod FROM tarn.dok_dowod d WHERE "_s +
+                                  where + u" ORDER BY d.numer"_s,
+                              params);
+    std::vector<TakenNote> out;
+    while (q.next()) {
+        TakenNote n;
+        n.numer = q.value(0).toLongLong();
+        n.wplaconoBefore = q.value(1).toDouble();
+        n.data = storedDate(q.value(2));
+        n.wartosc = q.value(3).toDouble();
+        n.nrKontr = q.value(4).toLongLong();
+        n.kkod = q.value(5).toString();
+        n.offList = !listedHas(listed, n.numer);
+        out.push_back(n);
+    }
+    return out;
+}
+
+QString collectiveRule(const InvoiceSettings& settings, const QDate& from, const QDate& to) {
+    const QString who = u"Faktura zbiorcza obejmie wszystkie zatwierdzone, niezafakturowane dowody dostawy płatnika "
+                        "zaznaczonego dowodu (jego własne i sklepów, za które płaci)"_s;
+    const QString when = settings.ddokres && from.isValid() && to.isValid()
+                             ? u" z datą wystawienia od %1 (dzień przed \"Data wystaw.\" filtra) do %2"_s.arg(
+                                   from.addDays(-1).toString(u"dd-MM-yyyy"_s), to.toString(u"dd-MM-yyyy"_s))
+                             : u" z każdą datą wystawienia"_s;
+    return who + when +
+           u". Wiążą tylko płatnik i filtr dat - pozostałe filtry listy (kod kontrahenta, numer, trasa, sygnatura, "
+           "kod wyrobu, faktura, typ) nie zawężają faktury."_s;
+}
+
 PriceApplication InvoiceEntry::fillFromNotes() {
     if (isCorrection()) return {};
     const InvoiceHeader& h = invoice_.header;
@@ -307,24 +372,19 @@ PriceApplication InvoiceEntry::fillFromNotes() {
     if (!isNew())
         for (const TakenNote& n : claimedNotes(h.numer, h.korekta)) own[n.numer] = n.wplaconoBefore;
     // Free notes, or the notes this stored invoice claimed already.
-    QString available = u"(d.wystawiony IS NULL OR d.wystawiony = 0)"_s;
+    QString available = kFreeNote;
     if (!own.empty()) {
         available = u"("_s + available + u" OR (d.wystawiony = 1 AND d.nr_fa = :own))"_s;
         params.insert(u":own"_s, h.nrStr);
     }
     if (source_.collective || mode_ != EntryMode::FromNotes) {
-        where = u"d.zatwierdz = 1 AND "_s + available + u" AND (d.nr_kontr = :k OR d.platnik = :k)"_s;
-        params.insert(u":k"_s, h.nrKontr);
-        if (settings_.ddokres) {
-            where += u" AND d.data >= :od AND d.data <= :do"_s;
-            params.insert(u":od"_s, h.dataS1.addDays(-1).toString(Qt::ISODate));
-            params.insert(u":do"_s, h.dataS2.toString(Qt::ISODate));
-        }
+        where = collectiveWhere(params, h.nrKontr, settings_.ddokres, h.dataS1, h.dataS2) + u" AND "_s + available;
     } else {
         where = u"d.numer = :n AND "_s + available;
         params.insert(u":n"_s, source_.currentNote);
     }
-    QSqlQuery q = store::exec(u"SELECT d.numer, d.wplacono, p.nr_wyrobu, p.nzw_wyrobu, p.ilosc, p.zwrot, p.tskrot, p.cena_n "
+    QSqlQuery q = store::exec(u"SELECT d.numer, d.wplacono, p.nr_wyrobu, p.nzw_wyrobu, p.ilosc, p.zwrot, p.tskrot, p.cena_n, "
+                              "d.data, d.wartosc, d.nr_kontr, d.kkod "
                               "FROM tarn.dok_dowod d JOIN tarn.poz_dowod p ON p.nr_dowodu = d.numer WHERE "_s +
                                   where + u" ORDER BY d.numer, p.id_w"_s,
                               params);
@@ -347,8 +407,19 @@ PriceApplication InvoiceEntry::fillFromNotes() {
         t.ilosc = settings_.zwrotyfa ? ilosc - t.zwrot : ilosc;
         t.tskrot = q.value(6).toString();
         t.cenaJ = settings_.cenydd ? q.value(7).toDouble() : 0.0;
-        if (seen.insert(t.nrDowodu).second)
-            takenNotes_.push_back({t.nrDowodu, paid, u"R-%1/%2"_s.arg(provisional).arg(year), mine != own.end()});
+        if (seen.insert(t.nrDowodu).second) {
+            TakenNote n;
+            n.numer = t.nrDowodu;
+            n.wplaconoBefore = paid;
+            n.provisionalMark = u"R-%1/%2"_s.arg(provisional).arg(year);
+            n.ownAlready = mine != own.end();
+            n.data = storedDate(q.value(8));
+            n.wartosc = q.value(9).toDouble();
+            n.nrKontr = q.value(10).toLongLong();
+            n.kkod = q.value(11).toString();
+            n.offList = !listedHas(listed_, n.numer);
+            takenNotes_.push_back(n);
+        }
         takenLines_.push_back(t);
     }
 
@@ -400,6 +471,26 @@ PriceApplication InvoiceEntry::fillFromNotes() {
         lines.push_back(l);
     }
     invoice_.lines = std::move(lines);
+    // The sale period is the span of the notes taken; lines typed by hand keep the period typed.
+    if (!takenNotes_.empty()) {
+        QDate first = takenNotes_.front().data, last = first;
+        for (const TakenNote& n : takenNotes_) {
+            if (!n.data.isValid()) continue;
+            if (!first.isValid() || n.data < first) first = n.data;
+            if (!last.isValid() || n.data > last) last = n.data;
+        }
+        const bool typedLines = std::any_of(invoice_.lines.begin(), invoice_.lines.end(),
+                                            [](const InvoiceLine& l) { return !l.fromNotes(); });
+        InvoiceHeader& hh = invoice_.header;
+        if (typedLines && hh.dataS1.isValid() && hh.dataS2.isValid()) {
+            first = std::min(first, hh.dataS1);
+            last = std::max(last, hh.dataS2);
+        }
+        if (first.isValid() && last.isValid()) {
+            hh.dataS1 = first;
+            hh.dataS2 = last;
+        }
+    }
     double paid = 0;
     for (const TakenNote& n : takenNotes_) paid += h.plDd ? n.wplaconoBefore : 0.0;
     invoice_.header.wplataDd = base::Zaokraglij(paid, 2);

@@ -167,7 +167,23 @@ struct TakenNote {
     double wplaconoBefore = 0;
     QString provisionalMark{};
     bool ownAlready = false;  // claimed by this stored invoice already (filled again while changing it)
+    QDate data{};             // the note's issue date
+    double wartosc = 0;       // the note's gross value
+    qint64 nrKontr = 0;       // the note's contractor (the buyer, or a shop the buyer pays for)
+    QString kkod{};
+    bool offList = false;     // taken although the note list the invoice was started from did not show it
 };
+
+// The notes a collective invoice started from the note list takes, read as its fill reads them:
+// approved, not invoiced, whose contractor or payer is the buyer (the payer of `currentNote`, else
+// its contractor), and with `ddokres` dated from the day before `from` through `to`. The list's
+// other filters (contractor code, route, number, signature, product code, invoice, type) do not
+// bind. `listed`: the notes the list shows; the others come back marked offList. By number.
+// store::Refusal: no date range (kMsgBrakZakresuDat), the note gone.
+std::vector<TakenNote> collectiveNotes(const InvoiceSettings& settings, qint64 currentNote, const QDate& from,
+                                       const QDate& to, const std::vector<qint64>& listed);
+// What the collective choice binds, in a sentence for the window that offers it.
+QString collectiveRule(const InvoiceSettings& settings, const QDate& from, const QDate& to);
 
 // ---- messages ---------------------------------------------------------------------------------
 
@@ -314,9 +330,15 @@ public:
     // quantity, zmiany false, typd "DD", cena_kat = cena_sp. The price option follows (with
     // cenydd the note prices stay for Special and Discount). wplata_dd and wplacono = the sum
     // of wplacono over the distinct notes. Returns the price application for the form (TForm20).
+    // The sale period becomes the span of the notes taken (their first and last issue date), so the
+    // invoice states when what it bills was sold; lines entered by hand keep the period typed for
+    // them inside it.
     PriceApplication fillFromNotes();
     const std::vector<TakenNoteLine>& takenLines() const { return takenLines_; }  // TForm59
     const std::vector<TakenNote>& takenNotes() const { return takenNotes_; }
+    // The notes the note list showed when the invoice was started from it: a taken note it did
+    // not show is marked offList.
+    void setListedNotes(std::vector<qint64> listed) { listed_ = std::move(listed); }
     // Whether the notes were filled in this entry: a stored invoice then gives up the notes it
     // claimed that the new fill no longer takes.
     bool notesFilled() const { return notesFilled_; }
@@ -398,6 +420,7 @@ private:
     NoteSource source_;
     std::vector<TakenNoteLine> takenLines_;
     std::vector<TakenNote> takenNotes_;
+    std::vector<qint64> listed_;
     bool notesFilled_ = false;
     std::vector<InvoiceLine> removed_;
 };

@@ -1,5 +1,7 @@
 #include "invoices/invoice_printout.h"
 
+#include "print/party_boxes.h"
+
 #include "base/amount_in_words.h"
 #include "base/config.h"
 #include "base/helpers.h"
@@ -146,15 +148,16 @@ void InvoiceWriter::heading() {
 void InvoiceWriter::boxes() {
     const PrintedBuyer& b = inv_.buyer;
     f_.line(u"+-S P R Z E D A W C A----------------+  +-N A B Y W C A----------------------+"_s);
-    const auto row = [this](int i, const QString& middle, const QString& buyer) {
-        f_.line(u"|"_s + field(s_.firma.value(i), 36) + middle + buyer + u"|"_s);
-    };
-    row(0, u"|  |"_s, field(b.nazwa1, 36));
-    row(1, u"|  |"_s, field(b.nazwa2, 36));
-    row(2, u"|  |"_s, field(b.nazwa3, 36));
-    row(3, u"|  |"_s, field(b.kod.trimmed() + u" "_s + b.miasto.trimmed(), 36));
-    row(4, u"|  |ul. "_s, field(b.ulica, 32));
-    row(5, u"|  |NIP: "_s, field(b.nip, 31));
+    // A name longer than its box goes on in the next row rather than being cut; a street that
+    // names its own kind ("os. ...", "Rynek") gets no "ul. " in front.
+    const std::vector<print::BoxRow> rows{
+        {s_.firma.value(0), b.nazwa1, {}},
+        {s_.firma.value(1), b.nazwa2, {}},
+        {s_.firma.value(2), b.nazwa3, {}},
+        {s_.firma.value(3), b.kod.trimmed() + u" "_s + b.miasto.trimmed(), {}},
+        {s_.firma.value(4), b.ulica, print::streetHasKind(b.ulica) ? QString() : u"ul. "_s},
+        {s_.firma.value(5), b.nip, u"NIP: "_s}};
+    for (const QString& r : print::boxRows(rows)) f_.line(r);
     f_.line(u"+------------------------------------+  +------------------------------------+"_s);
 }
 
@@ -532,9 +535,11 @@ QString esc(const QString& s) { return s.trimmed().toHtmlEscaped(); }
 QString num(double v, int decimals = 2) { return base::formatGrouped(v, 0, decimals); }
 
 QString linesHtml(const LineTable& t, const Settings& s, qint64 buyer) {
+    // Every heading word whole: a heading of two words takes two rows, none is broken inside a word.
     QString h = u"<table class='lines' width='100%' cellspacing='0' cellpadding='3'>"
-                "<tr><th>Lp</th><th>Kod</th><th>PKWiU</th><th width='30%'>Nazwa towaru / usługi</th><th>Jm</th><th>Ilość</th>"
-                "<th>Cena netto</th><th>Wartość netto</th><th>VAT %</th><th>Kwota VAT</th><th>Wartość brutto</th></tr>"_s;
+                "<tr><th nowrap>Lp</th><th nowrap>Kod</th><th nowrap>PKWiU</th><th width='30%'>Nazwa towaru / usługi</th>"
+                "<th nowrap>Jm</th><th nowrap>Ilość</th><th nowrap>Cena<br>netto</th><th nowrap>Wartość<br>netto</th>"
+                "<th nowrap>VAT<br>%</th><th nowrap>Kwota<br>VAT</th><th nowrap>Wartość<br>brutto</th></tr>"_s;
     int n = 0;
     for (const FiguredLine& r : t.rows) {
         const Naming nm = namingOf(*r.line, s, buyer);
@@ -549,8 +554,8 @@ QString linesHtml(const LineTable& t, const Settings& s, qint64 buyer) {
 }
 
 QString vatHtml(const std::vector<VatRow>& rows, bool differences, double net, double vat, double gross) {
-    QString h = u"<table class='vat' cellspacing='0' cellpadding='3'><tr><th>Kwota netto</th><th>Stawka VAT</th>"
-                "<th>Kwota podatku VAT</th><th>Kwota brutto</th></tr>"_s;
+    QString h = u"<table class='vat' cellspacing='0' cellpadding='3'><tr><th nowrap>Kwota netto</th><th nowrap>Stawka VAT</th>"
+                "<th nowrap>Kwota podatku VAT</th><th nowrap>Kwota brutto</th></tr>"_s;
     for (const VatRow& r : rows) {
         if (differences ? std::fabs(r.net) < 0.005 : r.net < 0.005) continue;
         h += u"<tr><td align='right'>%1</td><td align='center'>%2</td><td align='right'>%3</td><td align='right'>%4</td></tr>"_s
@@ -563,7 +568,7 @@ QString vatHtml(const std::vector<VatRow>& rows, bool differences, double net, d
 
 QString wordsHtml(double amount) {
     const double a = base::Zaokraglij(amount, 2);
-    return u"Słownie: "_s + (a < 0 ? u"MINUS: "_s + base::KwotaSlownie(-a) : base::KwotaSlownie(a));
+    return u"Słownie: "_s + (a < 0 ? u"MINUS: "_s + base::KwotaSlowniePoPolsku(-a) : base::KwotaSlowniePoPolsku(a));
 }
 
 }  // namespace
@@ -609,7 +614,7 @@ QString invoiceReportHtml(qint64 numer, const QString& korekta, const InvoicePri
         if (!f.trimmed().isEmpty()) seller << esc(f);
     for (const QString& f : {b.nazwa1, b.nazwa2, b.nazwa3, b.kod.trimmed() + u" "_s + b.miasto.trimmed()})
         if (!f.trimmed().isEmpty()) buyer << esc(f);
-    if (!b.ulica.trimmed().isEmpty()) buyer << u"ul. "_s + esc(b.ulica);
+    if (!b.ulica.trimmed().isEmpty()) buyer << esc(print::streetLine(b.ulica));
     if (!b.nip.trimmed().isEmpty()) buyer << u"NIP: "_s + esc(b.nip);
     html += u"<table width='100%' cellpadding='4'><tr><td width='50%' valign='top'><b>Sprzedawca</b><br>%1</td>"
             "<td width='50%' valign='top'><b>Nabywca</b><br>%2</td></tr></table>"_s.arg(seller.join(u"<br>"_s),
@@ -663,8 +668,8 @@ QString invoiceReportHtml(qint64 numer, const QString& korekta, const InvoicePri
             }
             deposit = base::Zaokraglij(deposit, 2);
             html += u"<p><b>Rozliczenie opakowań zwrotnych:</b></p><table class='vat' cellspacing='0' cellpadding='3'>"
-                    "<tr><th>Nazwa opakowania</th><th>Wydano</th><th>Zwrócono</th><th>Razem</th><th>Cena</th>"
-                    "<th>Wartość</th></tr>"_s +
+                    "<tr><th nowrap>Nazwa opakowania</th><th nowrap>Wydano</th><th nowrap>Zwrócono</th><th nowrap>Razem</th>"
+                    "<th nowrap>Cena</th><th nowrap>Wartość</th></tr>"_s +
                     rows + u"</table><p>Razem kaucja: %1 zł<br><b>Ogółem do zapłaty: %2 zł</b><br>%3</p>"_s.arg(
                                num(deposit), num(base::Zaokraglij(gross + deposit, 2)),
                                wordsHtml(base::Zaokraglij(gross + deposit, 2)));

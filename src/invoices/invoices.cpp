@@ -342,7 +342,12 @@ std::vector<TakenNote> claimedNotes(qint64 numer, const QString& korekta) {
     QSqlQuery q = store::exec(u"SELECT nr_dowodu, wplacono FROM tarn.dok_fakt_dd WHERE nr_fa = :n AND korekta = :k ORDER BY id_w"_s,
                               {{u":n"_s, numer}, {u":k"_s, korekta}});
     std::vector<TakenNote> out;
-    while (q.next()) out.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), {}});
+    while (q.next()) {
+        TakenNote n;
+        n.numer = q.value(0).toLongLong();
+        n.wplaconoBefore = q.value(1).toDouble();
+        out.push_back(n);
+    }
     return out;
 }
 

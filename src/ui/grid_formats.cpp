@@ -46,13 +46,18 @@ public:
 
 class PriceDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    PriceDelegate(QObject* parent, std::function<double(double)> shown = {})
+        : QStyledItemDelegate(parent), shown_(std::move(shown)) {}
     QString displayText(const QVariant& value, const QLocale&) const override {
         if (value.toString().trimmed().isEmpty()) return {};
-        QString t = base::formatFixed(value.toDouble(), 4);
+        const double v = shown_ ? shown_(value.toDouble()) : value.toDouble();
+        QString t = base::formatFixed(v, 4);
         while (t.endsWith(QLatin1Char('0')) && t.size() - t.indexOf(QLatin1Char('.')) > 3) t.chop(1);
         return t;
     }
+
+private:
+    std::function<double(double)> shown_;
 };
 
 }  // namespace
@@ -67,6 +72,10 @@ void showYesNoColumn(QAbstractItemView* grid, int column) {
 
 void showPriceColumn(QAbstractItemView* grid, int column) {
     grid->setItemDelegateForColumn(column, new PriceDelegate(grid));
+}
+
+void showPriceColumn(QAbstractItemView* grid, int column, std::function<double(double)> shown) {
+    grid->setItemDelegateForColumn(column, new PriceDelegate(grid, std::move(shown)));
 }
 
 }  // namespace ui

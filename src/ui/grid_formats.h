@@ -5,6 +5,7 @@
 // the list hands on (records, filters) stay as stored.
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QAbstractItemView;
 
@@ -18,5 +19,7 @@ QString shownText(const QVariant& value);
 void showYesNoColumn(QAbstractItemView* grid, int column);
 // A price: at least two decimals, up to four (1.50, 1.005, 0.4275).
 void showPriceColumn(QAbstractItemView* grid, int column);
+// A price shown as `shown` turns the stored value (the price a line is billed at, say).
+void showPriceColumn(QAbstractItemView* grid, int column, std::function<double(double stored)> shown);
 
 }  // namespace ui

@@ -164,4 +164,32 @@ TEST(KwotaSlownieTest, NegativeIsSpelledByItsAbsoluteValueAndNonsenseIsRefused) 
     EXPECT_THROW(KwotaSlownie(1e13), store::DbError);
 }
 
+// The Polish spelling of report forms and PDF files: the same words and forms with their Polish
+// letters, and the same grosze (halves to the even number).
+TEST(KwotaSlownieTest, ReportFormsSpellWithPolishLetters) {
+    const Case cases[] = {
+        {116.26, "sto szesnaście złotych dwadzieścia sześć groszy"},
+        {1234.56, "jeden tysiąc dwieście trzydzieści cztery złote pięćdziesiąt sześć groszy"},
+        {15, "piętnaście złotych zero groszy"},
+        {0.05, "zero złotych pięć groszy"},
+        {1, "jeden złoty zero groszy"},
+        {21000.01, "dwadzieścia jeden tysięcy złotych jeden grosz"},
+        {5000000.99, "pięć milionów złotych dziewięćdziesiąt dziewięć groszy"},
+        {0.125, "zero złotych dwanaście groszy"},
+        {999.995, "jeden tysiąc złotych zero groszy"},  // 99.5 grosza go to the even 100: one złoty more
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(base::KwotaSlowniePoPolsku(c.kwota), QString::fromUtf8(c.slownie)) << std::fixed << c.kwota;
+    // The same words as the printouts' spelling, letter for letter once the Polish letters are
+    // taken off.
+    for (double v : {0.0, 2.0, 12.34, 4567.89, 1000000.0, 22222.22}) {
+        QString plain = base::KwotaSlowniePoPolsku(v);
+        const QString from = u"ąćęłńóśźż"_s, to = u"acelnoszz"_s;
+        for (int i = 0; i < from.size(); ++i) plain.replace(from.at(i), to.at(i));
+        QString printed = KwotaSlownie(v);
+        printed.replace(u"piętnascie"_s, u"pietnascie"_s);
+        EXPECT_EQ(plain, printed) << v;
+    }
+}
+
 }  // namespace

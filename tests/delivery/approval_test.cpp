@@ -6,6 +6,7 @@
 #include "delivery/notes.h"
 #include "delivery_fixture.h"
 #include "orders/standing_orders.h"
+#include "base/helpers.h"
 #include "base/run_state.h"
 #include "store/connection.h"
 #include "warehouse/ledger.h"
@@ -123,7 +124,10 @@ TEST_F(ApprovalTest, StockIsCheckedSummedPerProductAndNothingIsWrittenWhenShort)
     ASSERT_EQ(loadNote(n)->lines.size(), 2u);
     const ApprovalResult r = approve(n);
     EXPECT_EQ(r.outcome, ApprovalOutcome::StockShort);
-    EXPECT_EQ(r.message, QString::fromUtf8(kMsgStanZTrasami));
+    // The refusal names the product short and by how much, and "zostać" is spelled whole.
+    EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(kMsgStanZTrasami))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(u"może zostać zatwierdzony"_s));
+    EXPECT_TRUE(r.message.contains(u"potrzeba 6, na stanie 5, brakuje 1"_s)) << r.message.toStdString();
     EXPECT_EQ(r.shortProducts, std::vector<QString>{u"20002"_s});
     EXPECT_EQ(ddRows(n), 0);
     EXPECT_DOUBLE_EQ(stan(u"20002"_s), 5);
@@ -139,18 +143,72 @@ TEST_F(ApprovalTest, StockIsCheckedSummedPerProductAndNothingIsWrittenWhenShort)
 
 TEST_F(ApprovalTest, TheRouteMustExistOnTheWorkingDate) {
     setKonfig("trasy", 1);
-    const qint64 n = saveNote(10001, {{u"20003"_s, 1, 0}}, 3);
-    const ApprovalResult r = approve(n);
+    const auto refusalOf = [](int trasa) {
+        try {
+            saveNote(10001, {{u"20003"_s, 1, 0}}, trasa);
+        } catch (const store::Refusal& r) {
+            EXPECT_EQ(r.field, u"trasa"_s);
+            return r.message();
+        }
+        return QString();
+    };
+    // Where the route is typed: a day whose routes were never pasted says so and how to paste
+    // them; on a day with routes an unknown route is refused. Nothing is saved.
+    EXPECT_EQ(refusalOf(3), QString::fromUtf8(kMsgBrakTrasDnia).arg(u"02-03-2026"_s));
+    EXPECT_TRUE(refusalOf(3).contains(u"Wklej trasy"_s));
+    addRoute(5);
+    EXPECT_EQ(refusalOf(999), QString::fromUtf8(kMsgNieznanaTrasa).arg(999).arg(u"02-03-2026"_s));
+    EXPECT_EQ(count(u"tarn.dok_dowod"_s), 0);
+    const qint64 n = saveNote(10001, {{u"20003"_s, 1, 0}}, 5);
+
+    // At approval: on a working date without routes the cause is named; on a date with routes
+    // but not this one the documented message stands.
+    ApprovalResult r = approveNote({n, 0, 5, kDzien, 0, u"F"_s, kDzien.addDays(1)});
+    EXPECT_EQ(r.outcome, ApprovalOutcome::NoRoute);
+    EXPECT_EQ(r.message, QString::fromUtf8(kMsgBrakTrasDnia).arg(u"03-03-2026"_s));
+    addRoute(6, kDzien.addDays(2));
+    r = approveNote({n, 0, 5, kDzien, 0, u"F"_s, kDzien.addDays(2)});
     EXPECT_EQ(r.outcome, ApprovalOutcome::NoRoute);
     EXPECT_EQ(r.message, QString::fromUtf8(kMsgBrakTrasy));
-    addRoute(5);
+
     ApprovalInput in = inputFrom(proposeApproval(n, kDzien));
     in.trasa = 5;  // "Określ numer trasy:"
     ASSERT_EQ(approveNote(in).outcome, ApprovalOutcome::Approved);
     EXPECT_EQ(loadHeader(n)->trasa, 5);
     EXPECT_EQ(loadHeader(n)->dataTrasy, kDzien);
-    EXPECT_EQ(saveNote(10001, {{u"20003"_s, 1, 0}}, 3), n + 1);
-    EXPECT_EQ(approveNote({n + 1, 0, 3, kDzien, 0, u"F"_s, kDzien.addDays(-1)}).outcome, ApprovalOutcome::NoRoute);
+}
+
+// The paid amount typed on a note before approval is set by the approval's rule (the note's
+// value, or 0 for a contractor paying per note); the approval says what it replaced.
+TEST_F(ApprovalTest, TheApprovalSaysWhichTypedPaymentItReplaced) {
+    struct Case {
+        qint64 kontrahent;
+        double typed;
+        double after;
+        bool told;
+    };
+    // 10 bread at 2.00 with 5 %: 21.00.
+    const Case cases[] = {{10001, 100, 21.00, true}, {10002, 100, 0, true}, {10001, 0, 21.00, false},
+                          {10001, 21.00, 21.00, false}, {10002, 0, 0, false}};
+    for (const Case& c : cases) {
+        const qint64 n = saveNote(c.kontrahent, {{u"20001"_s, 10, 0}});
+        store::exec(u"UPDATE tarn.dok_dowod SET wplacono = :w WHERE numer = :n"_s, {{u":w"_s, c.typed}, {u":n"_s, n}});
+        const ApprovalResult r = approve(n);
+        ASSERT_EQ(r.outcome, ApprovalOutcome::Approved) << r.message.toStdString();
+        EXPECT_DOUBLE_EQ(loadHeader(n)->wplacono, c.after) << c.kontrahent << " " << c.typed;
+        EXPECT_EQ(!r.paymentReplaced.isEmpty(), c.told) << c.kontrahent << " " << c.typed;
+        if (c.told) {
+            EXPECT_TRUE(r.paymentReplaced.contains(base::formatFixed(c.typed, 2) + u" zł"_s)) << r.paymentReplaced.toStdString();
+            EXPECT_TRUE(r.paymentReplaced.contains(base::formatFixed(c.after, 2) + u" zł"_s)) << r.paymentReplaced.toStdString();
+            EXPECT_TRUE(r.paymentReplaced.contains(u"Rejestr dokumentów nierozliczonych"_s));
+        }
+    }
+    // Approving all listed notes tells the same.
+    const qint64 a = saveNote(10001, {{u"20001"_s, 1, 0}});
+    store::exec(u"UPDATE tarn.dok_dowod SET wplacono = 5 WHERE numer = :n"_s, {{u":n"_s, a}});
+    const ApproveAllResult all = approveAll({a}, kDzien);
+    ASSERT_EQ(all.paymentsReplaced.size(), 1u);
+    EXPECT_TRUE(all.paymentsReplaced[0].contains(u"Dowód dostawy nr %1"_s.arg(a)));
 }
 
 TEST_F(ApprovalTest, ARawMaterialLineAsksForItsLotThenApprovesFromThatLot) {
@@ -188,7 +246,8 @@ TEST_F(ApprovalTest, ApproveAllKeepsTheApprovalsBeforeTheFirstRefusal) {
     ASSERT_TRUE(r.stoppedAt);
     EXPECT_EQ(*r.stoppedAt, c);
     EXPECT_EQ(r.stop.outcome, ApprovalOutcome::StockShort);
-    EXPECT_EQ(r.stop.message, QString::fromUtf8(kMsgStanBezTras));
+    EXPECT_TRUE(r.stop.message.startsWith(QString::fromUtf8(kMsgStanBezTras))) << r.stop.message.toStdString();
+    EXPECT_TRUE(r.stop.message.contains(u"potrzeba 4, na stanie 3, brakuje 1"_s)) << r.stop.message.toStdString();
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(loadHeader(a)->zatwierdz);
     EXPECT_TRUE(loadHeader(b)->zatwierdz);

@@ -118,7 +118,8 @@ qint64 DeliveryTest::saveNote(qint64 kontrahent, const std::vector<Typed>& lines
     e.setContractor(*delivery::contractorForNote(kontrahent));
     e.note().header.trasa = trasa;
     for (const Typed& t : lines) e.addLine(*delivery::productForNote(t.indeks), {t.ilosc, t.zwrot, true});
-    return delivery::saveNewNote(e.note(), {kDzien, std::nullopt});
+    // Saved on the working date, as the note form saves it (its routes are that day's).
+    return delivery::saveNewNote(e.note(), {base::run().dataPracy, std::nullopt});
 }
 
 store::CheckReport DeliveryTest::check() {

@@ -159,6 +159,7 @@ TEST_F(NoteEntryTest, RoutesInUseRequireARouteAndNothingIsWrittenWithoutOne) {
     EXPECT_EQ(counter("dowod"), 1);
     EXPECT_EQ(e.note().header.numer, 0);
     e.note().header.trasa = 4;
+    addRoute(4);
     EXPECT_EQ(saveNewNote(e.note(), {kDzien, std::nullopt}), 1);
     EXPECT_EQ(loadHeader(1)->trasa, 4);
 }

@@ -657,15 +657,71 @@ TEST_F(NoteFormsTest, TheHeaderChangeWritesTheHeaderButApprovesOnlyThroughTheApp
     hdr->zatwierdzBox()->setChecked(false);
     hdr->typField()->setCurrentIndex(1);
     hdr->trasaField()->setText(u"3"_s);
-    hdr->wplaconoField()->setText(u"1,5"_s);
+    // Before approval "Wpłacono:" is the approval's to set: closed, saying why and where a
+    // collected payment is entered.
+    EXPECT_TRUE(hdr->wplaconoField()->isReadOnly());
+    const QLabel* why = hdr->findChild<QLabel*>(u"wplaconoInfo"_s);
+    ASSERT_TRUE(why && why->isVisible());
+    EXPECT_TRUE(why->text().contains(u"Rejestr dokumentów nierozliczonych"_s));
     QTest::keyClick(hdr, Qt::Key_F6);
     ASSERT_TRUE(gone(hdr));
     const delivery::NoteHeader h = *delivery::loadHeader(n);
     EXPECT_EQ(h.status, u"P"_s);
     EXPECT_EQ(h.trasa, 3);
-    EXPECT_DOUBLE_EQ(h.wplacono, 1.5);
+    EXPECT_DOUBLE_EQ(h.wplacono, 0);
     EXPECT_FALSE(h.zatwierdz);
     EXPECT_EQ(list->current(u"status"_s).toString(), u"P"_s);
+}
+
+// F5 on a line of the note being typed starts "Ilość wydana" at the line's quantity: changing only
+// the return keeps the 25 delivered (it used to store 0 and a negative note).
+TEST_F(NoteFormsTest, ChangingOnlyTheReturnOfALineKeepsItsDeliveredQuantity) {
+    auto* note = new TForm11(main_);
+    note->show();
+    note->entry().setContractor(*delivery::contractorForNote(10001));
+    note->entry().addLine(*delivery::productForNote(u"20003"_s), {25, 0, false});
+    QPointer<TForm12> line = new TForm12(note, note->entry(), 0);
+    line->show();
+    QApplication::setActiveWindow(line);
+    EXPECT_EQ(line->dotychczasLabel()->text(), u"25"_s);
+    EXPECT_EQ(line->iloscField()->text(), u"25"_s);
+    line->zwrotField()->setText(u"3"_s);
+    QTest::keyClick(line, Qt::Key_F6);
+    ASSERT_TRUE(gone(line));
+    const delivery::NoteLine& l = note->entry().note().lines.at(0);
+    EXPECT_DOUBLE_EQ(l.ilosc, 25);
+    EXPECT_DOUBLE_EQ(l.zwrot, 3);
+    EXPECT_DOUBLE_EQ(l.suma, 22);
+    note->close();
+}
+
+// The grid of a note being typed shows the price a line is billed at, with the price as set
+// beside it when the two differ: a special price of 3.8275 is set as 3.828 and billed (and shown)
+// as 3.83; a price of 1.005 typed by F8 is billed at 1.01 (Zaokraglij nudges the binary value
+// just below the half), which plain two-decimal formatting would show as 1.00.
+TEST_F(NoteFormsTest, TheNoteGridShowsTheBilledUnitPrice) {
+    addSpecialPrice(10001, u"20003"_s, 3.8275);
+    auto* note = new TForm11(main_);
+    note->show();
+    note->entry().setContractor(*delivery::contractorForNote(10001));
+    note->entry().addLine(*delivery::productForNote(u"20003"_s), {26, 0, true});
+    const size_t second = note->entry().addLine(*delivery::productForNote(u"20001"_s), {3, 0, false});
+    note->entry().changePrice(second, 1.005);
+    note->linesChanged();
+    const QAbstractItemModel* m = note->linesGrid()->model();
+    const auto cell = [m](int row, const QString& caption) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == caption) return m->data(m->index(row, c)).toString();
+        return u"?"_s;
+    };
+    // Lines by product code: CHL (20001) before ROG (20003).
+    EXPECT_EQ(cell(1, u"CENA NETTO"_s), u"3.83"_s);
+    EXPECT_EQ(cell(1, u"CENA PRZED ZAOKR."_s), u"3.828"_s);
+    EXPECT_EQ(cell(1, u"WRT. NET."_s), u"99.58"_s);  // 26 × 3.83
+    EXPECT_EQ(cell(0, u"CENA NETTO"_s), u"1.01"_s);
+    EXPECT_EQ(cell(0, u"CENA PRZED ZAOKR."_s), u"1.005"_s);
+    EXPECT_EQ(cell(0, u"WRT. NET."_s), u"3.03"_s);
+    note->close();
 }
 
 TEST_F(NoteFormsTest, CopyingADayReportsWhenNothingMatchesAndCopiesOtherwise) {

@@ -2,6 +2,7 @@
 // the specyfikacja's lines addressed by their row key, and the totals rewritten on closing the
 // specyfikacja and by "Napraw".
 #include "delivery/generation.h"
+#include "delivery/approval.h"
 #include "delivery/notes.h"
 #include "delivery_fixture.h"
 #include "orders/standing_orders.h"
@@ -84,15 +85,32 @@ TEST_F(NotesTest, HeaderChangeWritesItsFiveColumns) {
     EXPECT_EQ(c.status, u"F"_s);
     c.data = QDate(2026, 3, 5);
     c.trasa = 12;
-    c.wplacono = 1.5;
     c.status = u"Paragon"_s;
+    // Before approval the paid amount is not typed: the approval sets it.
+    c.wplacono = 1.5;
+    try {
+        changeHeader(n, c);
+        ADD_FAILURE() << "a paid amount typed before approval was taken";
+    } catch (const store::Refusal& r) {
+        EXPECT_EQ(r.message(), QString::fromUtf8(kMsgWplataPrzedZatwierdzeniem));
+        EXPECT_EQ(r.field, u"wplacono"_s);
+    }
+    EXPECT_DOUBLE_EQ(loadHeader(n)->wplacono, 0);
+    c.wplacono = 0;
     changeHeader(n, c);
-    const NoteHeader h = *loadHeader(n);
+    NoteHeader h = *loadHeader(n);
     EXPECT_EQ(h.data, QDate(2026, 3, 5));
     EXPECT_EQ(h.trasa, 12);
-    EXPECT_DOUBLE_EQ(h.wplacono, 1.5);
     EXPECT_EQ(h.status, u"P"_s);
     EXPECT_FALSE(h.zatwierdz);
+    // An approved note takes a typed amount.
+    ASSERT_EQ(approveNote(inputFrom(proposeApproval(n, kDzien))).outcome, ApprovalOutcome::Approved);
+    c = headerChangeOf(n);
+    c.wplacono = 1.5;
+    changeHeader(n, c);
+    h = *loadHeader(n);
+    EXPECT_DOUBLE_EQ(h.wplacono, 1.5);
+    EXPECT_TRUE(h.zatwierdz);
 }
 
 TEST_F(NotesTest, SpecyfikacjaLinesAreAddressedByRowKeyOnANoteHoldingOneProductTwice) {

@@ -26,6 +26,8 @@ protected:
         store::exec(u"DELETE FROM tarn.konfigprn"_s);
         base::insertDefaultPrinterSchemes();
         setKonfig("trasy", 1);
+        addRoute(3);
+        addRoute(4);
         setKonfig("okopia", 1);
         setKonfig("skrotdd", 0);
         setKonfig("zwrotydd", 0);
@@ -108,6 +110,46 @@ TEST_F(NotePrintoutTest, ASeriesWithReturnsOwnCodesHiddenPricesAndANegativeTotal
     const qint64 c = saveNote(10001, {{u"20003"_s, 1, 3}}, 3);  // more returned than delivered
     expect(print(scheme(u"LASEROWA - HP"_s), kSeriesKind, seriesProducer({a, b, c}, {u"Jan Kowalski"_s, false, true})),
            "dd_28_laser.txt");
+}
+
+// A note printed by delivered quantities (no returns columns) with returns entered before
+// printing: the returns follow the lines, and the lines add up to the total the note stores, which
+// the printout ends with. A seller's name longer than its box goes on in the next row, and a
+// street that names its own kind gets no "ul. " in front.
+TEST_F(NotePrintoutTest, ReturnsPrintedByDeliveredQuantitiesStillAddUpToTheStoredTotal) {
+    setKonfig("okopia", 0);
+    store::exec(u"UPDATE tarn.konfig SET firma1 = 'Piekarnia-Cukiernia „ROGAL” Sp. z o.o. w Poznaniu'"_s);
+    store::exec(u"UPDATE tarn.kontrah SET ulica = 'os. Kasprowicza 3' WHERE numer = 10001"_s);
+    // Bread roll at the special price 0.4111, set as 0.411 and billed at 0.41: 25 delivered, 5
+    // returned; the sweet bun at 1.005, billed at 1.01 (Zaokraglij, not the text rounding's 1.00):
+    // 7 delivered, 2 returned. Billed: 20 × 0.41 = 8.20 (5 %) and 5 × 1.01 = 5.05 (8 %).
+    const qint64 n = saveNote(10001, {{u"20002"_s, 25, 5}, {u"20003"_s, 7, 2}}, 3);
+    const NoteHeader h = *loadHeader(n);
+    ASSERT_NEAR(h.totals.netto, 13.25, 1e-9);
+    ASSERT_NEAR(h.totals.wartosc, 14.06, 1e-9);  // VAT 0.41 + 0.40
+
+    const QStringList lines = print(scheme(u"EKRAN"_s), kNoteKind, noteProducer(n, {u"Jan Kowalski"_s, false, false}));
+    const QString all = lines.join(u"\n"_s);
+    double sum = 0;
+    QStringList nets;
+    for (const QString& l : lines) {
+        if (!l.endsWith(u"[.......|......]"_s)) continue;
+        const QStringList t = l.split(u' ', Qt::SkipEmptyParts);
+        nets << t.at(t.size() - 3);
+        sum += t.at(t.size() - 3).toDouble();
+    }
+    // Delivered 25 × 0.41 and 7 × 1.01, then the returns taking 2.05 and 2.02 off.
+    EXPECT_EQ(nets, (QStringList{u"10.25"_s, u"7.07"_s, u"-2.05"_s, u"-2.02"_s})) << all.toStdString();
+    EXPECT_NEAR(sum, h.totals.netto, 0.001);
+    EXPECT_TRUE(all.contains(u"ZWROTY:"_s));
+    EXPECT_TRUE(all.contains(u"Razem netto:          13.25,-"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"   14.06 ,- złotych."_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"Slownie: czternascie zlotych szesc groszy"_s)) << all.toStdString();
+    // The seller's name whole, over two rows of its box; the street as stored.
+    EXPECT_TRUE(all.contains(u"|Piekarnia-Cukiernia „ROGAL” Sp. z   |"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"|o.o. w Poznaniu                     |"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"|  |os. Kasprowicza 3"_s)) << all.toStdString();
+    EXPECT_FALSE(all.contains(u"ul. os."_s));
 }
 
 TEST_F(NotePrintoutTest, AShortSeriesOnTheScreenKeepsOriginalAndCopyOfEachNote) {

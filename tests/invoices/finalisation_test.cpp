@@ -18,6 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextTable>
+#include <QTextLayout>
+#include <QTextCursor>
+#include <QTextBlock>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +29,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QPrinter>
+#include <memory>
 
 using namespace invoice_print_test;
 using namespace Qt::StringLiterals;
@@ -212,6 +219,8 @@ TEST_F(FinalisationTest, TheNegativeLinesSetAsideBySavingAreSettledWhenInvoicesA
 TEST_F(FinalisationTest, F3ShowsTheInvoiceAsAReportForPdfAndEMail) {
     addInvoice7();
     setKonfig("podglad", 1);
+    // A street stored with its kind is printed once ("ul. ul." before).
+    store::exec(u"UPDATE tarn.kontrah SET ulica = 'ul. Piotrkowska 100' WHERE ulica = 'Piotrkowska 100'"_s);
     QPointer<TfFinalVAT> fin = open(7, u"FA"_s, false);
     ASSERT_TRUE(fin);
     QTest::keyClick(fin, Qt::Key_F3);
@@ -224,7 +233,45 @@ TEST_F(FinalisationTest, F3ShowsTheInvoiceAsAReportForPdfAndEMail) {
     EXPECT_TRUE(text.contains(u"Sklep Spożywczy \"Pod Lipą\""_s));  // the buyer as invoiced
     EXPECT_FALSE(text.contains(u"Delikatesy Lipa"_s));
     EXPECT_TRUE(text.contains(u"706,24"_s));
-    EXPECT_TRUE(text.contains(u"szescset szesc zlotych dwadziescia cztery grosze"_s));
+    // The report form spells the amount with Polish letters; the text printouts keep theirs.
+    EXPECT_TRUE(text.contains(u"sześćset sześć złotych dwadzieścia cztery grosze"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"ul. Piotrkowska 100"_s));
+    EXPECT_FALSE(text.contains(u"ul. ul."_s));
+    // No heading of the line table is broken inside a word on the page: the document laid out as
+    // QTextDocument::print lays it out (its own page when it has one, else a copy laid out anew
+    // on the printer's A4 page), every line break of a heading cell falls between words.
+    QTextDocument* onScreen = preview->document();
+    std::unique_ptr<QTextDocument> copy;
+    QPrinter printer(QPrinter::HighResolution);
+    QTextDocument* doc = onScreen;
+    if (!onScreen->pageSize().isValid() || onScreen->pageSize().isNull()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        copy.reset(onScreen->clone());
+        copy->documentLayout()->setPaintDevice(&printer);
+        copy->setDocumentMargin(2 / 2.54 * printer.logicalDpiY());
+        copy->setPageSize(QSizeF(printer.width(), printer.height()));
+        doc = copy.get();
+    }
+    int headings = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextTable* table = QTextCursor(b).currentTable();
+        if (!table || table->cellAt(b.position()).row() != 0) continue;
+        if (table->cellAt(0, 0).firstCursorPosition().block().text() != u"Lp"_s) continue;
+        const QString t = b.text();
+        QTextLayout* layout = b.layout();
+        ++headings;
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            ASSERT_GT(end, 0);
+            const QChar before = t.at(end - 1), after = end < t.size() ? t.at(end) : QChar(u' ');
+            EXPECT_FALSE(before.isLetterOrNumber() && after.isLetterOrNumber())
+                << "heading broken inside a word: " << t.left(end).toStdString() << " | " << t.mid(end).toStdString();
+        }
+    }
+    EXPECT_GE(headings, 11);
     const QString pdf = QDir::temp().filePath(u"rogal_faktura_test.pdf"_s);
     preview->savePdf(pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);

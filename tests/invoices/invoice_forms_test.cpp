@@ -284,6 +284,52 @@ TEST_F(InvoiceFormsTest, ACollectiveInvoiceTakesTheBuyersNotesOfTheListsDateFilt
     expectClean();
 }
 
+// The collective choice says which filters bind and lists, before F6, the notes it takes with
+// their dates, marking the one the list did not show (the day before the date filter); the invoice
+// states the span of those notes and shows them before its own F6.
+TEST_F(InvoiceFormsTest, TheCollectiveChoiceShowsTheNotesItTakesBeforeTheInvoiceIsMade) {
+    const qint64 yesterday = approvedNote(kBuyer, {{u"20001"_s, 2, 0}});
+    const qint64 today = approvedNote(kBuyer, {{u"20001"_s, 3, 0}});
+    approvedNote(kChainShop, {{u"20001"_s, 4, 0}});
+    store::exec(u"UPDATE tarn.dok_dowod SET data = :d WHERE numer = :n"_s,
+                {{u":d"_s, kDzien.addDays(-1).toString(Qt::ISODate)}, {u":n"_s, yesterday}});
+    ui::openLent(u"dd_zatwierdzone"_s, main_);
+    QPointer<TForm13> list = window<TForm13>();
+    ASSERT_TRUE(list);
+    list->dateBox()->setChecked(true);
+    list->dateFrom()->setDate(kDzien);
+    list->applyDatesButton()->click();
+    ASSERT_EQ(list->rowCount(), 2);
+    ASSERT_TRUE(list->locate(u"numer"_s, today));
+    QTest::keyClick(list, Qt::Key_F8);
+    QPointer<TForma129> menu = window<TForma129>();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->notesGrid()->isVisible());
+    menu->collectiveOption()->setChecked(true);
+    EXPECT_TRUE(menu->notesGrid()->isVisible());
+    EXPECT_TRUE(menu->ruleLabel()->text().contains(u"01-03-2026"_s)) << menu->ruleLabel()->text().toStdString();
+    ASSERT_EQ(menu->previewNotes().size(), 3u);
+    EXPECT_EQ(menu->previewNotes()[0].numer, yesterday);
+    EXPECT_TRUE(menu->previewNotes()[0].offList);
+    EXPECT_FALSE(menu->previewNotes()[1].offList);
+    EXPECT_EQ(menu->notesGrid()->model()->rowCount(), 3);
+    expectFits(menu, "TForma129_zbiorcza");
+    QTest::keyClick(menu, Qt::Key_F6);
+    QPointer<TForm15> form = window<TForm15>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->headerField("data_s1")->text(), u"01-03-2026"_s);
+    EXPECT_EQ(form->headerField("data_s2")->text(), u"02-03-2026"_s);
+    const QString taken = form->takenNotesLabel()->text();
+    EXPECT_TRUE(taken.contains(u"nr %1 z 01-03-2026"_s.arg(yesterday))) << taken.toStdString();
+    EXPECT_TRUE(taken.contains(u"Spoza listy dowodów: nr %1 z 01-03-2026"_s.arg(yesterday))) << taken.toStdString();
+    expectFits(form, "TForm15_zbiorcza");
+    test_support::activate(form);
+    QTest::keyClick(form, Qt::Key_F6);
+    ASSERT_TRUE(gone(form)) << boxes.join(u"\n"_s).toStdString();
+    EXPECT_EQ(value(u"SELECT data_s1 FROM tarn.dok_fakt WHERE korekta = 'FA'"_s).toString(), u"2026-03-01"_s);
+    expectClean();
+}
+
 TEST_F(InvoiceFormsTest, AnInvoiceTypedFromCtrlFPostsItsStockLineAndFollowsThePriceOption) {
     addSpecialPrice(kBuyer, u"20002"_s, 11.00);
     ui::openLent(u"fv_nowy"_s, main_);
@@ -531,6 +577,21 @@ TEST_F(InvoiceFormsTest, TheRegisterShowsChangesDeletesAndCorrects) {
     ASSERT_TRUE(lines);
     expectFits(lines, "TForm60");
     EXPECT_EQ(lines->rowCount(), 2);
+    // The values of each line as the totals figure them, not the 0.00 of a document never printed.
+    {
+        const QAbstractItemModel* m = lines->grid()->model();
+        QStringList net, gross;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString h = m->headerData(c, Qt::Horizontal).toString();
+                if (h == u"Wart. netto"_s) net << m->data(m->index(r, c)).toString();
+                if (h == u"Wart. brutto"_s) gross << m->data(m->index(r, c)).toString();
+            }
+        net.sort();
+        gross.sort();
+        EXPECT_EQ(net, (QStringList{u"6.00"_s, u"7.50"_s}));
+        EXPECT_EQ(gross, (QStringList{u"6.30"_s, u"7.88"_s}));
+    }
     QTest::keyClick(lines, Qt::Key_Escape);
     ASSERT_TRUE(gone(lines));
 
@@ -612,6 +673,10 @@ TEST_F(InvoiceFormsTest, TheRegisterShowsChangesDeletesAndCorrects) {
     EXPECT_DOUBLE_EQ(stan(u"30001"_s), 98);  // 100 - 5 + 3: the change only
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finalised.isEmpty(); }, 2000));
     EXPECT_TRUE(finalised.first().endsWith(u" KOR"_s)) << finalised.first().toStdString();
+    // The register reads itself again once the correction is saved and stands on it, without
+    // being filtered for corrections.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reg && reg->rowCount() == 3; }, 2000));
+    EXPECT_EQ(reg->currentKorekta(), u"KOR"_s);
 
     // F9 on the corrected invoice: refused before any question, nothing deleted.
     ASSERT_TRUE(QTest::qWaitFor([&] { return reg && reg->isEnabled(); }, 2000));

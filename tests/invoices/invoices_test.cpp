@@ -77,6 +77,71 @@ TEST_F(InvoicesTest, InvoiceFromTwoNotesMatchesHandFigures) {
     expectClean();
 }
 
+// The collective invoice keeps its selection (the buyer's approved, free notes from the day before
+// "OD:" through "DO:"), but states the real span of the notes it takes as its sale period, and the
+// notes the list did not show come out marked before anything is saved.
+TEST_F(InvoicesTest, ACollectiveInvoiceStatesTheSpanOfTheNotesItTakes) {
+    const qint64 yesterday = approvedNote(kBuyer, {{u"20001"_s, 2, 0}});
+    const qint64 today = approvedNote(kBuyer, {{u"20001"_s, 3, 0}});
+    const qint64 shop = approvedNote(kChainShop, {{u"20001"_s, 4, 0}});  // a shop the buyer pays for
+    store::exec(u"UPDATE tarn.dok_dowod SET data = :d WHERE numer = :n"_s,
+                {{u":d"_s, kDzien.addDays(-1).toString(Qt::ISODate)}, {u":n"_s, yesterday}});
+    const InvoiceSettings settings = InvoiceSettings::read();
+    ASSERT_TRUE(settings.ddokres);
+
+    // The list, filtered to the buyer's code and to the day, showed only `today`.
+    const std::vector<TakenNote> preview = collectiveNotes(settings, today, kDzien, kDzien, {today});
+    ASSERT_EQ(preview.size(), 3u);
+    EXPECT_EQ(preview[0].numer, yesterday);
+    EXPECT_EQ(preview[0].data, kDzien.addDays(-1));
+    EXPECT_TRUE(preview[0].offList);
+    EXPECT_FALSE(preview[1].offList);
+    EXPECT_TRUE(preview[2].offList);
+    EXPECT_EQ(preview[2].numer, shop);
+    EXPECT_EQ(preview[2].nrKontr, kChainShop);
+    EXPECT_TRUE(collectiveRule(settings, kDzien, kDzien).contains(kDzien.addDays(-1).toString(u"dd-MM-yyyy"_s)));
+
+    struct Case {
+        QDate from, to;       // the list's date filter
+        QDate s1, s2;         // the sale period stated
+    };
+    // Notes of 1 and 2 March: a filter of 2 March takes 1 March too (the day before) and states
+    // 1-2 March; a filter of the week before states the same two days, not the week.
+    const Case cases[] = {{kDzien, kDzien, kDzien.addDays(-1), kDzien},
+                          {kDzien.addDays(-6), kDzien, kDzien.addDays(-1), kDzien}};
+    for (const Case& c : cases) {
+        InvoiceEntry e = InvoiceEntry::fromNotes(settings, kDzien, today, true, c.from, c.to);
+        e.setListedNotes({today});
+        e.setPeriod(e.proposedPeriod());
+        e.fillFromNotes();
+        ASSERT_EQ(e.takenNotes().size(), 3u);
+        EXPECT_EQ(e.invoice().header.dataS1, c.s1) << c.from.toString().toStdString();
+        EXPECT_EQ(e.invoice().header.dataS2, c.s2) << c.from.toString().toStdString();
+        EXPECT_EQ(std::count_if(e.takenNotes().begin(), e.takenNotes().end(), [](const TakenNote& n) { return n.offList; }), 2);
+    }
+    InvoiceEntry e = InvoiceEntry::fromNotes(settings, kDzien, today, true, kDzien, kDzien);
+    e.setPeriod(e.proposedPeriod());
+    e.fillFromNotes();
+    const SaveResult r = saveInvoice(e);
+    const InvoiceHeader stored = *loadHeader(r.numer, u"FA"_s);
+    EXPECT_EQ(stored.dataS1, kDzien.addDays(-1));
+    EXPECT_EQ(stored.dataS2, kDzien);
+    EXPECT_DOUBLE_EQ(stored.totals.nt05, 18.00);  // 9 × 2.00: every note it took
+
+    // A period typed wider for lines entered by hand stays as wide as those lines need.
+    InvoiceEntry typed = InvoiceEntry::newInvoice(settings, kDzien);
+    typed.setBuyer(*buyerOf(kBuyer));
+    typed.setPeriod({kDzien.addDays(-10), kDzien, kDzien, kDzien.addDays(14), AutoFill::None});
+    typed.changeLine(typed.addProduct(*productForInvoice(u"20002"_s)), {1, {}, 0});
+    const qint64 later = approvedNote(kBuyer, {{u"20001"_s, 1, 0}});
+    typed.fillFromNotes();
+    ASSERT_EQ(typed.takenNotes().size(), 1u);
+    EXPECT_EQ(typed.takenNotes()[0].numer, later);
+    EXPECT_EQ(typed.invoice().header.dataS1, kDzien.addDays(-10));
+    EXPECT_EQ(typed.invoice().header.dataS2, kDzien);
+    expectClean();
+}
+
 TEST_F(InvoicesTest, FillingFromNotesFollowsTheSettings) {
     struct Case {
         const char* name;

@@ -98,7 +98,9 @@ TEST_F(KsefXmlTest, TableOfDocumentsValidatesWithStoredFigures) {
         {"collected from two notes over a week",
          [] {
              const qint64 n1 = approvedNote(kBuyer, {{u"20001"_s, 10, 0}, {u"20002"_s, 3, 0}});
-             approvedNote(kChainShop, {{u"20001"_s, 5, 0}});
+             const qint64 n2 = approvedNote(kChainShop, {{u"20001"_s, 5, 0}});
+             store::exec(u"UPDATE tarn.dok_dowod SET data = :d WHERE numer = :n"_s,
+                         {{u":d"_s, kDzien.addDays(-3).toString(Qt::ISODate)}, {u":n"_s, n2}});
              InvoiceEntry e = InvoiceEntry::fromNotes(InvoiceSettings::read(), kDzien, n1, true, kDzien.addDays(-6), kDzien);
              e.setPeriod(e.proposedPeriod());
              e.fillFromNotes();
@@ -106,7 +108,8 @@ TEST_F(KsefXmlTest, TableOfDocumentsValidatesWithStoredFigures) {
          },
          [](const ReadXml& x) {
              EXPECT_EQ(x.values.value(u"WZ"_s).size(), 2);
-             EXPECT_EQ(x.first(u"P_6_Od"_s), kDzien.addDays(-6).toString(Qt::ISODate));
+             // The sale period is the span of the two notes (3 days), not the week asked for.
+             EXPECT_EQ(x.first(u"P_6_Od"_s), kDzien.addDays(-3).toString(Qt::ISODate));
              EXPECT_EQ(x.first(u"P_6_Do"_s), kDzien.toString(Qt::ISODate));
              EXPECT_EQ(x.first(u"NIP"_s), QString::fromLatin1(kSellerNip));
              EXPECT_EQ(x.values.value(u"NIP"_s).value(1), u"1111111111"_s);  // the buyer's, normalised

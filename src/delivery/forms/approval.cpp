@@ -84,7 +84,8 @@ void TForma152::approveAll() {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     Q_EMIT approvalsDone();
-    const QString count = u"Zatwierdzono dowodów dostawy: %1"_s.arg(r.approved.size());
+    QString count = u"Zatwierdzono dowodów dostawy: %1"_s.arg(r.approved.size());
+    for (const QString& p : r.paymentsReplaced) count += u"\n\n"_s + p;
     if (!r.stoppedAt) {
         ui::info(this, count + u" !"_s);
         accept();
@@ -184,6 +185,7 @@ bool TForm52::save() {
             ui::info(this, u"Sygnatura %1 została w międzyczasie wykorzystana - dowód dostawy zatwierdzono z sygnaturą: %2 !"_s
                                .arg(proposal_.sygnatura)
                                .arg(result_.sygnatura));
+        if (!result_.paymentReplaced.isEmpty()) ui::info(this, result_.paymentReplaced);
         return true;
     case O::NoRoute:
         ui::warning(this, result_.message);

@@ -96,11 +96,12 @@ TForm11::TForm11(QWidget* parent, std::optional<FromOrder> fromOrder)
     keyBar()->insertWidget(3, cena_);
 
     const bool byCode = cfg.szukaj == QLatin1Char('K');
+    const bool cenysp = entry_.settings().cenysp;
     setLines<NoteLine>(entry_.note().lines,
                        {
                            {byCode ? u"Kod"_s : u"Indeks"_s, 80, -1,
                             [byCode](const NoteLine& l) { return QVariant(byCode ? l.tskrot : l.nrWyrobu); }},
-                           {u"NAZWA WYROBU"_s, 280, -1, [](const NoteLine& l) { return QVariant(l.nzwWyrobu); }},
+                           {u"NAZWA WYROBU"_s, 250, -1, [](const NoteLine& l) { return QVariant(l.nzwWyrobu); }},
                            {u"WYDANO"_s, 85, -1,
                             [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.ilosc)); },
                             Qt::AlignRight},
@@ -111,11 +112,21 @@ TForm11::TForm11(QWidget* parent, std::optional<FromOrder> fromOrder)
                             [](const NoteLine& l) { return QVariant(delivery::forms::quantityText(l.suma)); },
                             Qt::AlignRight},
                            {u"J.M."_s, 50, -1, [](const NoteLine& l) { return QVariant(l.jm); }},
+                           // The price the line is billed at; the price as set stands beside it when
+                           // it carries more decimals than are billed.
                            {u"CENA NETTO"_s, 95, -1,
-                            [](const NoteLine& l) { return QVariant(delivery::forms::priceText(l.cenaN)); },
+                            [cenysp](const NoteLine& l) {
+                                return QVariant(delivery::forms::priceText(delivery::billedPrice(l.cenaN, cenysp)));
+                            },
+                            Qt::AlignRight},
+                           {u"CENA PRZED ZAOKR."_s, 135, -1,
+                            [cenysp](const NoteLine& l) {
+                                return QVariant(delivery::forms::unroundedPriceText(l.cenaN, delivery::billedPrice(l.cenaN, cenysp)));
+                            },
                             Qt::AlignRight},
                            {u"VAT"_s, 45, -1, [](const NoteLine& l) { return QVariant(l.vat); }},
-                           {u"WRT. NET."_s, 95, 2, [](const NoteLine& l) { return QVariant(l.wrtN); }},
+                           {u"WRT. NET."_s, 95, 2,
+                            [cenysp](const NoteLine& l) { return QVariant(delivery::billedNet(l, cenysp)); }},
                            {u"WRT. BRUT."_s, 95, 2, [](const NoteLine& l) { return QVariant(l.wrtB); }},
                        });
     // Lines by name with `sortekran`, else by product code.

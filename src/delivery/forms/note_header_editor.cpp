@@ -2,6 +2,7 @@
 #include "delivery/forms/note_header_editor.h"
 
 #include "delivery/forms/widgets.h"
+#include "delivery/notes.h"
 #include "ui/fields.h"
 
 #include <QCheckBox>
@@ -39,6 +40,17 @@ TForm68::TForm68(QWidget* parent, qint64 numer) : ui::EditorForm(parent, u"Zmian
     wplacono_->setMaximumWidth(wplacono_->fontMetrics().horizontalAdvance(u"0000000000.00"_s) + 16);
     ui::setNumber(wplacono_, h.wplacono, 2);
     form->addRow(u"Wpłacono:"_s, wplacono_);
+    if (!h.zatwierdz) {
+        // Before approval the paid amount is the approval's to set: the field is closed and says
+        // why and where a collected payment goes.
+        wplacono_->setReadOnly(true);
+        wplacono_->setFocusPolicy(Qt::NoFocus);
+        auto* why = new QLabel(QString::fromUtf8(delivery::kMsgWplataPrzedZatwierdzeniem), this);
+        why->setObjectName(u"wplaconoInfo"_s);
+        why->setWordWrap(true);
+        why->setMaximumWidth(420);
+        form->addRow(QString(), why);
+    }
     zatwierdz_ = new QCheckBox(u"Dokument zatwierdzony"_s, this);
     zatwierdz_->setObjectName(u"zatwierdz"_s);
     zatwierdz_->setChecked(h.zatwierdz);

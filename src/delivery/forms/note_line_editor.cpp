@@ -67,11 +67,13 @@ TForm12::TForm12(QWidget* parent, delivery::NoteEntry& entry, std::optional<size
     qf->addRow(QString(), odswiez_);
     body()->addWidget(quantities);
 
-    // "Ilość wydana:" starts at 0 in both modes; the line's present quantity is shown beside it.
+    // A new line starts at 0. A changed line starts at its present quantity (shown beside it as
+    // well): F6 after changing only the return must not store 0 delivered.
     ilosc_->setText(u"0"_s);
     if (position_) {
         const delivery::NoteLine& l = entry_.note().lines.at(*position_);
         dotychczas_->setText(delivery::forms::quantityText(l.ilosc));
+        ui::setNumber(ilosc_, l.ilosc, 4, 0);
         ui::setNumber(zwrot_, l.zwrot, 4, 0);
         product_ = delivery::ProductForNote{l.nrWyrobu, l.nzwWyrobu, l.tskrot, l.sww, l.jm, l.vat, {}, l.cenaN, 1};
         odswiez_->setChecked(false);
@@ -83,6 +85,7 @@ TForm12::TForm12(QWidget* parent, delivery::NoteEntry& entry, std::optional<size
     showProduct();
     connect(lista_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openProducts(); }); });
     ilosc_->setFocus();
+    ilosc_->selectAll();
 }
 
 QLineEdit* TForm12::productField(const char* which) const { return findChild<QLineEdit*>(QString::fromLatin1(which)); }
@@ -94,7 +97,9 @@ void TForm12::showProduct() {
     productField("nzw_wyrobu")->setText(p.nazwa);
     productField("jm")->setText(p.jmZ);
     productField("vat")->setText(p.grPod);
-    productField("cena_n")->setText(product_ ? delivery::forms::priceText(p.cenaSp) : QString());
+    // A line being changed shows the price it is billed at.
+    const double price = position_ ? delivery::billedPrice(p.cenaSp, entry_.settings().cenysp) : p.cenaSp;
+    productField("cena_n")->setText(product_ ? delivery::forms::priceText(price) : QString());
 }
 
 void TForm12::start() {

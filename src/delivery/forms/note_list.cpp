@@ -335,6 +335,10 @@ void TForm13::invoice() {
     if (f.trasa) others.insert(u"route"_s, *f.trasa);
     if (!f.kkod.isEmpty()) others.insert(u"contractor"_s, f.kkod);
     r.args.insert(u"filter"_s, others);
+    // The notes the list shows: the collective invoice marks those it takes beyond them.
+    QVariantList listed;
+    for (qint64 n : listedNotes()) listed << n;
+    r.args.insert(u"listed"_s, listed);
     r.onDone = [this](const QVariant&) { ui::guarded(this, [this] { rebuild(); }); };
     child_ = ui::openLent(QString::fromLatin1(ui::lent::kInvoiceFromNotes), r);
 }

@@ -77,7 +77,9 @@ TForm42::TForm42(QWidget* parent, qint64 numer)
               {u"suma"_s, u"RÓŻNICA"_s, 85},
               {u"cena_n"_s, u"CENA NETTO"_s, 95},
               {u"wrt_n"_s, u"WRT. NET."_s, 100, 2}});
-    ui::showPriceColumn(grid(), 5);
+    // The price the line is billed at (the price as set may carry a third decimal).
+    const bool cenysp = settings_.cenysp;
+    ui::showPriceColumn(grid(), 5, [cenysp](double cenaN) { return delivery::billedPrice(cenaN, cenysp); });
     resize(1000, 640);
     grid()->setFocus();
 }

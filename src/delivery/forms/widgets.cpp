@@ -85,6 +85,10 @@ QString priceText(double v) {
     return t;
 }
 
+QString unroundedPriceText(double asSet, double billed) {
+    return priceText(asSet) == priceText(billed) ? QString() : priceText(asSet);
+}
+
 QString quantityText(double v) {
     QString t = base::formatFixed(v, 4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);

@@ -37,6 +37,9 @@ QDialog* chooseProduct(QWidget* caller, QChar kind, int mode, qint64 contractor,
 // Money and prices as the forms show them: two decimals; prices with up to four (at least two).
 QString moneyText(double v);
 QString priceText(double v);
+// The price as set beside the billed price: shown only when the two differ (a special price of
+// three decimals billed to the grosz), else empty.
+QString unroundedPriceText(double asSet, double billed);
 // Quantities with up to four decimals, none when whole.
 QString quantityText(double v);
 

@@ -34,10 +34,14 @@ void registerCommands() {
     // "F8 - Faktura" of the approved delivery-note list.
     ui::lendForm(ui::lent::kInvoiceFromNotes, ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
                      auto onDone = r.onDone;
-                     auto* f = new TForma129(r.caller, r.args.value(u"numer"_s).toLongLong(), dateArg(r.args, u"from"_s),
-                                             dateArg(r.args, u"to"_s), [onDone] {
-                                                 if (onDone) onDone({});
-                                             });
+                     std::vector<qint64> listed;
+                     for (const QVariant& v : r.args.value(u"listed"_s).toList()) listed.push_back(v.toLongLong());
+                     auto* f = new TForma129(
+                         r.caller, r.args.value(u"numer"_s).toLongLong(), dateArg(r.args, u"from"_s), dateArg(r.args, u"to"_s),
+                         [onDone] {
+                             if (onDone) onDone({});
+                         },
+                         std::move(listed));
                      return ui::openModal(f);
                  }));
 }

@@ -54,10 +54,20 @@ void TForma128::run() {
         invoices::CorrectionStart s =
             invoices::startEarlierYearCorrection(rok_->text().trimmed().toInt(), numer_->text(), settings, today);
         accept();
-        form_ = TForm15::openCorrection(opener, std::move(s));
+        open(opener, std::move(s));
         return;
     }
     invoices::CorrectionStart s = invoices::startCorrection(document_, korekta_, settings, today);
     accept();
-    form_ = TForm15::openCorrection(opener, std::move(s));
+    open(opener, std::move(s));
+}
+
+void TForma128::open(QWidget* opener, invoices::CorrectionStart start) {
+    TForm15* f = TForm15::openCorrection(opener, std::move(start));
+    form_ = f;
+    if (!f || !onSaved_) return;
+    QPointer<TForm15> form = f;
+    f->setOnSaved([form, done = onSaved_] {
+        if (form && form->saved()) done(form->saved()->numer);
+    });
 }

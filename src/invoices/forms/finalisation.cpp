@@ -10,6 +10,7 @@
 #include "ui/report_preview.h"
 
 #include <QApplication>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -127,7 +128,16 @@ void TfFinalVAT::printReceipt() {
 
 ui::ReportPreview* TfFinalVAT::showReport() {
     const QString html = invoices::invoiceReportHtml(numer_, korekta_, printOptions());
-    return ui::showReport(this, invoices::invoiceReportTitle(numer_, korekta_), html);
+    // The invoice is laid out once, on an A4 page of the screen's resolution with 2 cm margins,
+    // and printed or written to PDF scaled from that layout. Laid out again at the printer's
+    // resolution, the table squeezed its narrow columns and broke their headings inside words
+    // ("L p", "Warto ść").
+    return ui::showReport(this, invoices::invoiceReportTitle(numer_, korekta_), [&html](QTextDocument& d) {
+        d.setHtml(html);
+        const double dpi = 96;
+        d.setDocumentMargin(2 / 2.54 * dpi);
+        d.setPageSize(QSizeF(210 / 25.4 * dpi, 297 / 25.4 * dpi));
+    });
 }
 
 bool TfFinalVAT::settleReturns() {

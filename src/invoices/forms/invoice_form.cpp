@@ -55,7 +55,16 @@ std::vector<ui::LineColumn<InvoiceLine>> lineColumns(const invoices::InvoiceEntr
         {u"PKWiU"_s, 70, -1, [](const InvoiceLine& l) { return QVariant(l.sww); }},
         {u"ILOŚĆ"_s, 75, -1, [](const InvoiceLine& l) { return QVariant(quantityText(l.ilosc)); }, Qt::AlignRight},
         {u"J.M."_s, 45, -1, [](const InvoiceLine& l) { return QVariant(l.jm); }},
-        {u"CENA NETTO"_s, 95, -1, [](const InvoiceLine& l) { return QVariant(priceText(l.cenaJ)); }, Qt::AlignRight},
+        // The price the line is billed at; the price as set stands beside it when it carries more
+        // decimals than are billed.
+        {u"CENA NETTO"_s, 95, -1,
+         [e](const InvoiceLine& l) { return QVariant(priceText(invoices::billedPrice(l.cenaJ, e->settings().cenysp))); },
+         Qt::AlignRight},
+        {u"CENA PRZED ZAOKR."_s, 135, -1,
+         [e](const InvoiceLine& l) {
+             return QVariant(delivery::forms::unroundedPriceText(l.cenaJ, invoices::billedPrice(l.cenaJ, e->settings().cenysp)));
+         },
+         Qt::AlignRight},
         {u"VAT"_s, 40, -1, [](const InvoiceLine& l) { return QVariant(l.vat); }},
         {u"WARTOSC NET."_s, 105, 2,
          [e](const InvoiceLine& l) {
@@ -72,6 +81,30 @@ std::vector<ui::LineColumn<InvoiceLine>> lineColumns(const invoices::InvoiceEntr
         {u"ŹRÓDŁO"_s, 65, -1, [](const InvoiceLine& l) { return QVariant(l.typd); }},
         {u"PARTIA"_s, 80, -1, [](const InvoiceLine& l) { return QVariant(l.partia); }},
     };
+}
+
+// The notes taken, for the header: every note with its date when there are few, else their count
+// and span; the notes the list did not show always by name, in red.
+QString takenNotesText(const std::vector<invoices::TakenNote>& notes) {
+    if (notes.empty()) return {};
+    const auto one = [](const invoices::TakenNote& n) {
+        return u"nr %1 z %2"_s.arg(n.numer).arg(dateText(n.data));
+    };
+    QStringList all, off;
+    QDate first, last;
+    for (const invoices::TakenNote& n : notes) {
+        all << one(n);
+        if (n.offList) off << one(n);
+        if (n.data.isValid() && (!first.isValid() || n.data < first)) first = n.data;
+        if (n.data.isValid() && (!last.isValid() || n.data > last)) last = n.data;
+    }
+    constexpr qsizetype kNamed = 12;
+    QString out = all.size() <= kNamed ? all.join(u", "_s)
+                                       : u"%1 dowodów z dni %2 - %3"_s.arg(all.size()).arg(dateText(first), dateText(last));
+    out = out.toHtmlEscaped();
+    if (!off.isEmpty())
+        out += u"<br><span style='color:red'><b>Spoza listy dowodów: %1</b></span>"_s.arg(off.join(u", "_s).toHtmlEscaped());
+    return out;
 }
 
 QVariant redWhenModified(const InvoiceLine& l, int role) {
@@ -207,6 +240,15 @@ void TForm15::buildHeader() {
     row3->addWidget(szczegoly_);
     h->addLayout(row3, 3, 1);
 
+    if (!correction) {
+        // The delivery notes taken, so the office sees what it invoices before F6.
+        h->addWidget(new QLabel(u"Dowody dostawy:"_s, area), 4, 0, Qt::AlignTop);
+        takenNotes_ = new QLabel(area);
+        takenNotes_->setObjectName(u"dowody"_s);
+        takenNotes_->setWordWrap(true);
+        takenNotes_->setTextFormat(Qt::RichText);
+        h->addWidget(takenNotes_, 4, 1);
+    }
     if (correction) {
         // The corrected invoice's lines above the correction's own.
         h->addWidget(new QLabel(u"JEST:"_s, area), 4, 0, Qt::AlignTop);
@@ -346,6 +388,7 @@ void TForm15::showHeader() {
     for (QAction* a : menu_) a->setEnabled(has);
     if (QAction* a = menuAction(u"Pobierz dane z dowodów dostaw"_s)) a->setEnabled(has && !entry_.isCorrection());
     szczegoly_->setEnabled(!entry_.takenLines().empty());
+    if (takenNotes_) takenNotes_->setText(takenNotesText(entry_.takenNotes()));
     okres_->setEnabled(has && !entry_.isCorrection());
     showing_ = false;
     showPayments();
@@ -389,9 +432,10 @@ TForm15* TForm15::openNew(QWidget* opener) {
 }
 
 TForm15* TForm15::openFromNotes(QWidget* opener, qint64 currentNote, bool collective, std::optional<QDate> from,
-                                std::optional<QDate> to) {
+                                std::optional<QDate> to, std::vector<qint64> listed) {
     invoices::InvoiceEntry e = invoices::InvoiceEntry::fromNotes(invoices::InvoiceSettings::read(), base::run().dataPracy,
                                                                  currentNote, collective, from, to);
+    e.setListedNotes(std::move(listed));
     auto* f = new TForm15(opener, std::move(e));
     ui::openModal(f);
     // The sale period confirms itself: its proposal goes to the invoice and the notes fill it.
@@ -698,23 +742,33 @@ TForm59::TForm59(QWidget* parent, const invoices::InvoiceEntry& entry)
     : ui::Form(parent, u"Lista pozycji wczytanych na FaVat z dowodów dostaw:"_s), lines_(entry.takenLines()) {
     setObjectName(u"TForm59"_s);
     for (const invoices::TakenNoteLine& l : lines_) {
-        QString mark;
+        QString mark, date;
         for (const invoices::TakenNote& n : entry.takenNotes())
-            if (n.numer == l.nrDowodu) mark = n.provisionalMark;
+            if (n.numer == l.nrDowodu) {
+                mark = n.provisionalMark;
+                date = dateText(n.data) + (n.offList ? u" spoza listy"_s : QString());
+            }
         marks_.push_back(mark);
+        dates_.push_back(date);
     }
     grid_ = new QTableView(this);
     auto* model = new ui::LinesModel(this);
     const auto* v = &lines_;
     const auto* m = &marks_;
+    const auto* d = &dates_;
     model->setSource([v] { return v->size(); },
                      {{u"Nr dowodu"_s, 80, -1, [v](size_t i) { return QVariant((*v)[i].nrDowodu); }},
+                      {u"Data dowodu"_s, 160, -1, [d](size_t i) { return QVariant((*d)[i]); }},
                       {u"Oznaczenie"_s, 100, -1, [m](size_t i) { return QVariant((*m)[i]); }},
                       {u"Kod"_s, 75, -1, [v](size_t i) { return QVariant((*v)[i].tskrot); }},
                       {u"Nazwa wyrobu"_s, 260, -1, [v](size_t i) { return QVariant((*v)[i].nzwWyrobu); }},
                       {u"Ilość"_s, 80, -1, [v](size_t i) { return QVariant(quantityText((*v)[i].ilosc)); }, Qt::AlignRight},
                       {u"Zwrot"_s, 80, -1, [v](size_t i) { return QVariant(quantityText((*v)[i].zwrot)); }, Qt::AlignRight},
-                      {u"Cena"_s, 80, -1, [v](size_t i) { return QVariant(priceText((*v)[i].cenaJ)); }, Qt::AlignRight},
+                      {u"Cena"_s, 80, -1,
+                       [v, cenysp = entry.settings().cenysp](size_t i) {
+                           return QVariant(priceText(invoices::billedPrice((*v)[i].cenaJ, cenysp)));
+                       },
+                       Qt::AlignRight},
                       {u"Wpłacono"_s, 85, 2, [v](size_t i) { return QVariant((*v)[i].wplacono); }}});
     grid_->setModel(model);
     ui::setUpRecordGrid(grid_);
@@ -722,5 +776,5 @@ TForm59::TForm59(QWidget* parent, const invoices::InvoiceEntry& entry)
     body()->addWidget(grid_);
     addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     grid_->setFocus();
-    resize(900, 500);
+    resize(1060, 500);
 }

@@ -35,8 +35,9 @@ public:
     static TForm15* openNew(QWidget* opener);
     // An invoice from delivery notes; the sale period confirms itself and the lines are filled.
     // store::Refusal from the start (a note already invoiced, no date range).
+    // `listed`: the notes the list showed (a taken note it did not show is marked).
     static TForm15* openFromNotes(QWidget* opener, qint64 currentNote, bool collective, std::optional<QDate> from,
-                                  std::optional<QDate> to);
+                                  std::optional<QDate> to, std::vector<qint64> listed = {});
     // A saved invoice or correction from the register; nullptr (after a message) when it is gone.
     static TForm15* openExisting(QWidget* opener, qint64 numer, const QString& korekta);
     // A correction started by TForma128 (its warning, when any, is shown first).
@@ -63,6 +64,8 @@ public:
     QPushButton* chooseContractorButton() const { return wybierz_; }
     QPushButton* periodButton() const { return okres_; }
     QPushButton* takenLinesButton() const { return szczegoly_; }
+    // The delivery notes the invoice takes, with their dates, those off the list marked.
+    QLabel* takenNotesLabel() const { return takenNotes_; }
     QAction* menuAction(const QString& text) const;
     QWidget* openChild() const { return child_; }
 
@@ -106,6 +109,7 @@ private:
     bool showing_ = false;
     QLineEdit* rabat_ = nullptr;
     QComboBox* series_ = nullptr;
+    QLabel* takenNotes_ = nullptr;
     QComboBox* sposob_ = nullptr;
     QComboBox* transport_ = nullptr;
     QRadioButton* special_ = nullptr;
@@ -158,5 +162,6 @@ public:
 private:
     std::vector<invoices::TakenNoteLine> lines_;
     std::vector<QString> marks_;
+    std::vector<QString> dates_;
     QTableView* grid_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "base/run_state.h"
 #include "store/connection.h"
 #include "ui/button_rows.h"
+#include "ui/document_editor.h"
 #include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
@@ -352,6 +353,17 @@ void TForm17::openCorrectionMenu() {
         correction_->setEnabled(hasRows());
         ui::guarded(this, [this] { rebuild(); });
     });
+    // The correction is saved later, from its own form: the register reads itself again then and
+    // stands on the new correction.
+    QPointer<TForm17> self(this);
+    m->setOnSaved([self](qint64 numer) {
+        if (!self) return;
+        ui::guarded(self, [self, numer] {
+            self->rebuild();
+            self->locateDocument(numer, QString::fromLatin1(invoices::kKindCorrection));
+            self->showCurrent();
+        });
+    });
     ui::openModal(m);
 }
 
@@ -374,25 +386,48 @@ void TForm17::openFilters() {
 // ---- TForm60 ---------------------------------------------------------------------------------
 
 TForm60::TForm60(QWidget* parent, qint64 numer, const QString& korekta)
-    : ui::ListForm(parent, u"Lista pozycji na dokumencie sprzedaży"_s) {
+    : ui::Form(parent, u"Lista pozycji na dokumencie sprzedaży"_s) {
     setObjectName(u"TForm60"_s);
-    offerActions(false, false, false);
-    const invoices::GridQuery q = invoices::documentLinesQuery(numer, korekta);
-    setQuery(q.sql, q.params,
-             {{u"tskrot"_s, u"Kod"_s, 80},
-              {u"nzw_towar"_s, u"Nazwa pozycji"_s, 280},
-              {u"sww"_s, u"PKWiU"_s, 90},
-              {u"jm"_s, u"J.M."_s, 45},
-              {u"ilosc"_s, u"Ilość"_s, 80, 3},
-              {u"cena_j"_s, u"Cena netto"_s, 90},
-              {u"vat"_s, u"VAT"_s, 40},
-              {u"wrt_netto"_s, u"Wart. netto"_s, 90, 2},
-              {u"wrt_brutto"_s, u"Wart. brutto"_s, 90, 2},
-              {u"typd"_s, u"Źródło"_s, 55},
-              {u"partia"_s, u"Partia"_s, 80}});
-    ui::showPriceColumn(grid(), 5);
+    const bool cenysp = invoices::InvoiceSettings::read().cenysp;
+    if (const std::optional<invoices::Invoice> inv = invoices::loadInvoice(numer, korekta))
+        for (const invoices::InvoiceLine& l : inv->lines)
+            rows_.push_back({l, invoices::lineFigures({l.cenaJ, l.ilosc, l.vat}, cenysp)});
+    const auto* v = &rows_;
+    const auto line = [v](size_t i) -> const invoices::InvoiceLine& { return (*v)[i].line; };
+    const auto fig = [v](size_t i) -> const invoices::LineFigures& { return (*v)[i].figures; };
+    grid_ = new QTableView(this);
+    grid_->setObjectName(u"pozycje"_s);
+    auto* model = new ui::LinesModel(grid_);
+    using delivery::forms::priceText;
+    model->setSource([v] { return v->size(); },
+                     {{u"Kod"_s, 80, -1, [line](size_t i) { return QVariant(line(i).tskrot); }},
+                      {u"Nazwa pozycji"_s, 280, -1, [line](size_t i) { return QVariant(line(i).nzwTowar); }},
+                      {u"PKWiU"_s, 90, -1, [line](size_t i) { return QVariant(line(i).sww); }},
+                      {u"J.M."_s, 45, -1, [line](size_t i) { return QVariant(line(i).jm); }},
+                      {u"Ilość"_s, 80, 3, [line](size_t i) { return QVariant(line(i).ilosc); }},
+                      {u"Cena netto"_s, 90, -1, [fig](size_t i) { return QVariant(priceText(fig(i).price)); },
+                       Qt::AlignRight | Qt::AlignVCenter},
+                      {u"VAT"_s, 40, -1, [line](size_t i) { return QVariant(line(i).vat); }},
+                      {u"Wart. netto"_s, 90, 2, [fig](size_t i) { return QVariant(fig(i).net); }},
+                      {u"Wart. brutto"_s, 90, 2, [fig](size_t i) { return QVariant(fig(i).gross); }},
+                      {u"Źródło"_s, 55, -1, [line](size_t i) { return QVariant(line(i).typd); }},
+                      {u"Partia"_s, 80, -1, [line](size_t i) { return QVariant(line(i).partia); }}});
+    grid_->setModel(model);
+    ui::setUpRecordGrid(grid_);
+    int width = 0;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        grid_->setColumnWidth(i, model->columns()[size_t(i)].width);
+        width += model->columns()[size_t(i)].width;
+    }
+    // Every column in sight, the values included.
+    grid_->setMinimumWidth(width + 24);
+    body()->addWidget(grid_);
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    grid_->setFocus();
     resize(1180, 560);
 }
+
+int TForm60::rowCount() const { return static_cast<int>(rows_.size()); }
 
 // ---- TForm55 ---------------------------------------------------------------------------------
 

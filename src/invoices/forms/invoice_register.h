@@ -3,6 +3,8 @@
 // document's other data, "Zmień dane" (dates, payment method, transport), F2 print through the
 // finalisation, F3 the correction menu TForma128, F5 the document in its form, F9 deletion, F10
 // its lines (TForm60) and "Filtry" (TForm55).
+#include "invoices/invoice.h"
+#include "invoices/money.h"
 #include "invoices/register.h"
 #include "ui/list_form.h"
 
@@ -76,11 +78,23 @@ private:
     QPointer<QWidget> child_;
 };
 
-// TForm60, "Lista pozycji na dokumencie sprzedaży": the lines of a saved invoice or correction.
-class TForm60 : public ui::ListForm {
+// TForm60, "Lista pozycji na dokumencie sprzedaży": the lines of a saved invoice or correction
+// with the price each is billed at and its net and gross value, figured as the totals figure them
+// (the stored wrt_netto / wrt_brutto are only written by a printout).
+class TForm60 : public ui::Form {
     Q_OBJECT
 public:
     TForm60(QWidget* parent, qint64 numer, const QString& korekta);
+    QTableView* grid() const { return grid_; }
+    int rowCount() const;
+
+private:
+    struct Row {
+        invoices::InvoiceLine line;
+        invoices::LineFigures figures;
+    };
+    std::vector<Row> rows_;
+    QTableView* grid_ = nullptr;
 };
 
 // TForm55, "Filtrowanie bazy faktur": the register's filters; "F6 - Zapisz" hands them to the
