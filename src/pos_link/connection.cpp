@@ -16,6 +16,18 @@ namespace {
 
 const QString kMain = u"novix"_s;
 
+// What the last attempt to open the main connection was: which source it named and why it
+// failed, so that an operation without the connection can say what is wrong.
+struct MainAttempt {
+    bool tried = false;
+    QString source;  // the ODBC data source, or server and database
+    QString failure;  // the driver's text when it failed
+};
+MainAttempt& mainAttempt() {
+    static MainAttempt a;
+    return a;
+}
+
 // A whole number from an ini key; empty counts as 0, anything else that is no number is refused.
 int iniNumber(const IniFile& ini, const QString& key) {
     const QString v = ini.value(u"CONFIG"_s, key);
@@ -140,10 +152,41 @@ bool novixMode(const QStringList& arguments) {
     return false;
 }
 
+QString sourceName(const ConnectionSettings& s) {
+    if (s.direct)
+        return u"serwer \"%1\", baza \"%2\" (sterownik ODBC \"%3\")"_s.arg(s.server, s.database, odbcDriver());
+    return u"źródło danych ODBC \"%1\""_s.arg(s.dsn);
+}
+
+QString missingConnectionReason() {
+    const MainAttempt& a = mainAttempt();
+    const QString ini = QDir::toNativeSeparators(novixIniPath());
+    if (!a.tried)
+        return u"Połączenie z bazą danych systemu Novix (linii produkcyjnej) nie jest skonfigurowane: program "
+               "uruchomiono bez parametru \"novix\". Uruchom program z parametrem \"novix\"; źródło danych ODBC "
+               "podaje plik %1 (sekcja [CONFIG], klucz nazwa_ODBC)."_s.arg(ini);
+    if (a.source.isEmpty()) return u"Nie udało się odczytać ustawień połączenia z pliku %1: %2"_s.arg(ini, a.failure);
+    if (!a.failure.isEmpty()) return u"Nie udało się połączyć: %1 (plik %2).\n%3"_s.arg(a.source, ini, a.failure);
+    return u"Połączenie (%1) zostało zamknięte."_s.arg(a.source);
+}
+
 void openMainConnection() {
+    MainAttempt& a = mainAttempt();
+    a = {true, {}, {}};
     try {
-        openRemote(kMain, mainSettings(IniFile::load(novixIniPath())));
+        const ConnectionSettings s = mainSettings(IniFile::load(novixIniPath()));
+        a.source = sourceName(s);
+        if (!s.direct && s.dsn.trimmed().isEmpty())
+            throw store::DbError(u"W pliku %1 (sekcja [CONFIG]) nie podano źródła danych ODBC (klucz nazwa_ODBC)"_s.arg(
+                QDir::toNativeSeparators(novixIniPath())));
+        try {
+            openRemote(kMain, s);
+        } catch (const store::DbError& e) {
+            a.failure = e.message();
+            throw store::DbError(u"Nie udało się połączyć: %1.\n%2"_s.arg(a.source, e.message()));
+        }
     } catch (const store::DbError& e) {
+        if (a.failure.isEmpty()) a.failure = e.message();
         throw store::DbError(QString::fromUtf8(kMsgWyjatek) + u"\n"_s + e.message());
     }
 }
@@ -153,11 +196,15 @@ bool mainConnectionOpen() {
 }
 
 QSqlDatabase mainDb() {
-    if (!mainConnectionOpen()) throw store::Refusal(QString::fromUtf8(kMsgBrakPolaczenia));
+    if (!mainConnectionOpen())
+        throw store::Refusal(QString::fromUtf8(kMsgBrakPolaczenia) + u"\n"_s + missingConnectionReason());
     return QSqlDatabase::database(kMain, false);
 }
 
-void closeMainConnection() { closeRemote(kMain); }
+void closeMainConnection() {
+    closeRemote(kMain);
+    mainAttempt() = {};
+}
 
 QSqlQuery rexec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params) {
     QSqlQuery q(db);

@@ -60,8 +60,10 @@ QSqlDatabase openRemote(const QString& name, const ConnectionSettings& s);
 void closeRemote(const QString& name);
 
 // The main database. openMainConnection reads Novix.ini and connects; throws store::DbError with
-// "UWAGA - nastąpił wyjątek (błąd) !!!" and the reason. mainDb() throws store::DbError
-// "Brak połączenia z bazą danych !!!" when the connection was not opened.
+// "UWAGA - nastąpił wyjątek (błąd) !!!" and the reason, naming the data source it tried. mainDb()
+// throws store::Refusal "Brak połączenia z bazą danych !!!" when the connection is not open,
+// followed by why: the program was started without "novix" (nothing is configured), or which
+// source failed and the driver's text. closeMainConnection forgets the last attempt.
 void openMainConnection();
 bool mainConnectionOpen();
 QSqlDatabase mainDb();

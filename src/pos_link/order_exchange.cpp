@@ -57,6 +57,7 @@ void eksportujZamowienia(const OrderExport& r) {
     print::OrderMatrix m;
     m.data = r.dataPracy;
     m.etykieta = r.set.label;
+    m.arkusz = u"Zamówienia"_s;
     while (q.next()) {
         const print::MatrixProduct product{q.value(1).toString(), q.value(14).toString().trimmed(),
                                            q.value(15).toString().trimmed()};

@@ -7,12 +7,14 @@
 #include "store/paths.h"
 #include "store/transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <QTimer>
 #include <filesystem>
 #include <system_error>
 
@@ -57,7 +59,60 @@ const char* const kKindFiles[kLastKind + 1] = {
 
 // ---- programs ------------------------------------------------------------------------------
 
+std::function<void(const QString&)>& failureReporter() {
+    static std::function<void(const QString&)> r;
+    return r;
+}
+
+int& helperTimeout() {
+    static int ms = kHelperTimeoutMs;
+    return ms;
+}
+
+void reportPrintFailure(const QString& message) {
+    if (failureReporter()) failureReporter()(message);
+    else qWarning("%s", qPrintable(message));
+}
+
+// The print helper runs as a child of the program, which is told how it ended: an error of the
+// copy to the port, or no end at all within the timeout (a port that does not answer), is
+// reported with the port and the file the printout stays in. The program does not wait for it.
+bool startWatchedHelper(const QString& program, const QStringList& arguments) {
+    auto* p = new QProcess(QCoreApplication::instance());
+    p->setProgram(program);
+    p->setArguments(arguments);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_WIN
+    p->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
+        a->flags |= 0x08000000;  // CREATE_NO_WINDOW
+    });
+#endif
+    const QString file = arguments.value(0), port = arguments.value(1);
+    QObject::connect(p, &QProcess::finished, p, [p, file, port](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) {
+            QString why = QString::fromLocal8Bit(p->readAll()).trimmed();
+            if (why.isEmpty()) why = u"Program drukujący zakończył się błędem (kod %1)."_s.arg(code);
+            reportPrintFailure(u"Wydruk nie dotarł do drukarki na porcie %1 !!!\n%2\nWydruk pozostał w pliku %3."_s.arg(
+                port, why, file));
+        }
+        p->deleteLater();
+    });
+    QTimer::singleShot(helperTimeout(), p, [p, file, port] {
+        if (p->state() == QProcess::NotRunning) return;
+        reportPrintFailure(u"Drukarka na porcie %1 nie odpowiada !!!\nWydruk nie został do niej wysłany; pozostał w "
+                           "pliku %2."_s.arg(port, file));
+    });
+    p->start();
+    if (!p->waitForStarted(10000)) {
+        delete p;
+        return false;
+    }
+    return true;
+}
+
 bool startDetached(const QString& program, const QStringList& arguments, bool hidden) {
+    // A hidden program is the print helper, which is watched (without an event loop it cannot be).
+    if (hidden && QCoreApplication::instance()) return startWatchedHelper(program, arguments);
     QProcess p;
     p.setProgram(program);
     p.setArguments(arguments);
@@ -66,8 +121,6 @@ bool startDetached(const QString& program, const QStringList& arguments, bool hi
         p.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
             a->flags |= 0x08000000;  // CREATE_NO_WINDOW
         });
-#else
-    Q_UNUSED(hidden);
 #endif
     return p.startDetached();
 }
@@ -281,6 +334,12 @@ void openOnScreen(const QString& path) {
 
 // ---- programs ------------------------------------------------------------------------------
 
+void setPrintFailureReporter(std::function<void(const QString& message)> reporter) {
+    failureReporter() = std::move(reporter);
+}
+
+void setHelperTimeout(int ms) { helperTimeout() = ms > 0 ? ms : kHelperTimeoutMs; }
+
 ProcessStarter setProcessStarter(ProcessStarter s) {
     ProcessStarter old = std::move(starter());
     starter() = s ? std::move(s) : ProcessStarter(startDetached);
@@ -301,7 +360,9 @@ QByteArray helperText() {
     const QString druktmp = native(Paths::bazatxt() + u"/druktmp.txt"_s);
 #ifdef Q_OS_WIN
     // cmd reads a batch file in the console's (OEM) code page.
-    return store::encode(u"copy %1 %2\r\ndel "_s + druktmp + u"\r\n"_s, CodePage::Dos852);
+    // The copy's result is the helper's, so that a port that refuses the printout is reported.
+    return store::encode(u"copy %1 %2\r\nset wynik=%errorlevel%\r\ndel "_s + druktmp + u"\r\nexit /b %wynik%\r\n"_s,
+                         CodePage::Dos852);
 #else
     QString quoted = druktmp;
     quoted.replace(QLatin1Char('\''), u"'\\''"_s);
@@ -309,12 +370,16 @@ QByteArray helperText() {
         "# Rogal print helper: sends the text printout $1 raw to the port $2, which is a device\n"
         "# path (/dev/usb/lp0), LPT1, LPT2... (/dev/lp0, /dev/lp1...) or the name of a CUPS printer.\n"
         "case \"$2\" in\n"
-        "  '') echo \"drukuj.sh: brak portu\" >&2 ;;\n"
+        "  '') echo \"drukuj.sh: brak portu\" >&2; false ;;\n"
         "  /*) cat \"$1\" > \"$2\" ;;\n"
-        "  LPT[1-9]|lpt[1-9]) cat \"$1\" > \"/dev/lp$(( ${2#???} - 1 ))\" ;;\n"
+        "  LPT[1-9]|lpt[1-9]) d=\"/dev/lp$(( ${2#???} - 1 ))\"\n"
+        "    # Only a printer device: writing to a name that is none would make a file of it.\n"
+        "    if [ -c \"$d\" ]; then cat \"$1\" > \"$d\"; else echo \"drukuj.sh: port $2 ($d) nie istnieje\" >&2; false; fi ;;\n"
         "  *) lp -d \"$2\" -o raw -- \"$1\" > /dev/null ;;\n"
         "esac\n"
-        "rm -f '%1'\n"_s
+        "wynik=$?\n"
+        "rm -f '%1'\n"
+        "exit $wynik\n"_s
                                .arg(quoted);
     return script.toUtf8();
 #endif

@@ -103,17 +103,26 @@ ProcessStarter setProcessStarter(ProcessStarter starter);
 
 // drukuj.bat (Windows) or drukuj.sh (elsewhere) in the program directory.
 QString helperPath();
-// What the helper file holds. drukuj.bat: "copy %1 %2" and "del <text directory>\druktmp.txt".
+// What the helper file holds. drukuj.bat: "copy %1 %2", "del <text directory>\druktmp.txt" and
+// an exit with the copy's result.
 // drukuj.sh: copies the file $1 to the port $2 (cat to a device path such as /dev/usb/lp0; LPT1,
 // LPT2... as /dev/lp0, /dev/lp1...; anything else is a CUPS printer name, sent with lp -o raw),
-// then deletes druktmp.txt of the text directory as the .bat does.
+// then deletes druktmp.txt of the text directory as the .bat does, ending with the copy's result.
 QByteArray helperText();
 // Start-up check: writes the helper (executable) when the file is missing. True when it was
 // written. Throws store::DbError when it cannot be written.
 bool SprawdzPlikDrukuj();
 // Starts the helper with file and port in a hidden window, not waited for (the helper is
 // written first when it went missing). Throws store::DbError when it cannot be started.
+// The helper reports the copy's result: when it ends with an error, or has not ended within the
+// timeout (a port that does not answer), the failure reporter is told the port, the helper's
+// own words and the file the printout stays in.
 void startHelper(const QString& file, const QString& port);
+inline constexpr int kHelperTimeoutMs = 30000;
+// The forms install a reporter that shows the message; without one it goes to the error output.
+void setPrintFailureReporter(std::function<void(const QString& message)> reporter);
+// The time a helper may take before its port counts as not answering (tests; 0 restores it).
+void setHelperTimeout(int ms);
 
 // ---- Polish letters ----------------------------------------------------------------------
 

@@ -73,6 +73,14 @@ void text(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QString& s) {
     check(worksheet_write_string(ws, r, c, s.toUtf8().constData(), nullptr), s.left(30));
 }
 
+// A worksheet name as a spreadsheet takes it: at most 31 characters, none of []:*?/\ .
+QString sheetName(const QString& wanted) {
+    QString s;
+    for (QChar c : wanted.trimmed())
+        if (!QStringLiteral("[]:*?/\\").contains(c)) s += c;
+    return s.left(31).trimmed();
+}
+
 void number(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, double v) {
     check(worksheet_write_number(ws, r, c, v, nullptr), u"liczba"_s);
 }
@@ -91,7 +99,8 @@ void fill(lxw_workbook* book, const OrderMatrix& m) {
     if (kFirstCol + columns.size() + 2 > LXW_COL_MAX)
         throw store::DbError(u"Zestawienie ma więcej kolumn, niż mieści arkusz (%1)"_s.arg(columns.size()));
 
-    lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+    const QByteArray name = sheetName(m.arkusz).toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.constData());
     if (!ws) throw store::DbError(u"Nie można dodać arkusza"_s);
     lxw_format* dateFormat = workbook_add_format(book);
     format_set_num_format(dateFormat, "dd-mm-yyyy");
@@ -103,7 +112,13 @@ void fill(lxw_workbook* book, const OrderMatrix& m) {
                         static_cast<uint8_t>(m.data.day()), 0, 0, 0.0};
         check(worksheet_write_datetime(ws, 0, 1, &dt, dateFormat), u"data"_s);
     }
-    text(ws, 2, 2, m.etykieta);
+    text(ws, 0, 0, m.etykieta);
+    // The headings of the first three columns and of the two heading rows across.
+    check(worksheet_write_string(ws, 0, 2, "Trasa", bold), u"Trasa"_s);
+    check(worksheet_write_string(ws, 1, 2, "Kontrahent", bold), u"Kontrahent"_s);
+    check(worksheet_write_string(ws, 2, 0, "Indeks", bold), u"Indeks"_s);
+    check(worksheet_write_string(ws, 2, 1, "Kod", bold), u"Kod"_s);
+    check(worksheet_write_string(ws, 2, 2, "Nazwa wyrobu", bold), u"Nazwa wyrobu"_s);
 
     lxw_col_t col = kFirstCol;
     for (auto& [key, index] : columns) {
@@ -162,6 +177,9 @@ void saveBeside(const QString& path, const std::function<void(lxw_workbook*)>& f
                                                                       QString::fromLocal8Bit(ec.message())));
     // The temporary object would otherwise try to remove a name that is now the target's.
     tmp.setAutoRemove(false);
+    // A temporary file is made for its owner alone; the workbook is an ordinary file for others too.
+    QFile::setPermissions(target.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                         QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 // the quantities in the crossing cells and a "S U M A" column. The order screen's export and
 // the delivery-note list's export both write it.
 //
-// Layout (1-based rows and columns, as the bakery's sheet has always been):
-//   row 1: column 2 the date, columns 4.. the route of each contractor column;
-//   row 2: columns 4.. the contractor number;
-//   row 3: column 3 the label (the order table or "Dostawy"), columns 4.. the contractor code,
-//          and "S U M A" two columns after the last contractor column;
+// Layout (1-based rows and columns, as the bakery's sheet has always been), on a worksheet named
+// for what it holds:
+//   row 1: column 1 the label (the order table or "Dostawy"), column 2 the date, column 3
+//          "Trasa", columns 4.. the route of each contractor column;
+//   row 2: column 3 "Kontrahent", columns 4.. the contractor number;
+//   row 3: "Indeks", "Kod", "Nazwa wyrobu" over the first three columns, columns 4.. the
+//          contractor code, and "S U M A" two columns after the last contractor column;
 //   rows 4..: one row per product, ordered by code: index, code, name, then the quantities and
 //          the row's sum (written only when above 0).
+// Every column thus has its heading; the label stands in row 1 rather than over the names.
 // Several entries for the same product and column are added up: a contractor who orders a
 // product on one route in two courses gets the total, not the last course's quantity.
 #include <QDate>
@@ -39,7 +42,8 @@ struct MatrixEntry {
 
 struct OrderMatrix {
     QDate data;        // row 1, column 2
-    QString etykieta;  // row 3, column 3
+    QString etykieta;  // row 1, column 1
+    QString arkusz;    // the worksheet's name ("Dowody dostaw"); cut to what a sheet name may hold
     std::vector<MatrixEntry> entries;
 };
 

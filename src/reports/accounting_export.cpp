@@ -202,8 +202,6 @@ struct KindLine {
     double amount = 0;  // what the line adds to its kind's amount
 };
 
-// A purchase line adds its two-decimal quantity times its two-decimal price, unrounded.
-double purchaseLineAmount(double ilosc, double cena) { return base::roundText2(ilosc) * base::roundText2(cena); }
 
 struct KindSums {
     QString description;                       // the labels of the kinds present, in label order
@@ -391,13 +389,16 @@ Written exportPurchase(Context& c, const ExportDocument& d) {
     c.t.beginDocument(label);
 
     std::vector<KindLine> lines;
-    QSqlQuery l = store::exec(u"SELECT rodzaj, nzw_towar, ilosc, cena FROM tarn.poz_zak WHERE pozycja_r = :p ORDER BY id_w"_s,
+    QSqlQuery l = store::exec(u"SELECT rodzaj, nzw_towar, wartosc FROM tarn.poz_zak WHERE pozycja_r = :p ORDER BY id_w"_s,
                               {{u":p"_s, d.numer}});
     while (l.next()) {
         QString kind = l.value(0).toString().trimmed();
         // Cost positions come from the cost dictionary, which has no product kind: they are costs.
         if (kind.isEmpty() && costs) kind = u"K"_s;
-        lines.push_back({kind, l.value(1).toString(), purchaseLineAmount(l.value(2).toDouble(), l.value(3).toDouble())});
+        // A line counts at the net value the purchase stores and shows (500.5 kg at 2.59 is 1296.29
+        // there), so the kind amounts and the VAT add up to the document's gross value; the
+        // quantity times the price (1296.295) would leave the posting half a grosz out.
+        lines.push_back({kind, l.value(1).toString(), l.value(2).toDouble()});
     }
     const KindSums k = kindSums(lines, purchaseLabels());
     Contractor seller = c.contractors.get(nrKontr);

@@ -36,6 +36,12 @@ QString marginAmount(double v, int significant, int width) {
     return grouped(roundSignificant(v, significant), width, 2);
 }
 
+// The amount a line shows: rounded to `significant` digits, then to the two decimals written.
+double printedMarginAmount(double v, int significant) {
+    if (std::fabs(v) >= std::pow(10.0, significant)) return v;
+    return base::roundText2(roundSignificant(v, significant));
+}
+
 constexpr std::array<int, 6> kRates{3, 5, 7, 8, 22, 23};
 
 struct Bucket {
@@ -99,43 +105,49 @@ print::Producer marginProducer(const MarginRequest& r) {
         f.line(u"| Numer |    Data    |         K O N T R A H E N T               |         S P R Z E D A Ż  wg cen:       |     M A R Ż A    |"_s);
         f.line(u"|  WW   |     WW     |   Kod     |         Nazwa                 | [det.BRUTT] | [det.NETT] | [hur.NETTO] |  [wart]  |  [%]  |"_s);
         f.line(rule);
+        // Every total is the sum of the figures the lines print, so the report adds up as it reads.
         double gross = 0, net = 0, wholesale = 0, margin = 0;
         for (const MarginRow& m : rows) {
-            gross += m.gross;
-            net += m.net;
-            wholesale += m.wholesale;
-            margin += m.margin();
+            gross += printedMarginAmount(m.gross, 7);
+            net += printedMarginAmount(m.net, 7);
+            wholesale += printedMarginAmount(m.wholesale, 7);
+            margin += printedMarginAmount(m.margin(), 6);
             f.line(u"|"_s + padded(QString::number(m.numer), 7) + u"| "_s + padded(dateText(m.dataW), 11) + u"| "_s +
                    padded(QString::number(m.kodK), 10) + u"| "_s + padded(m.nazwaK.left(30).trimmed(), 30) + u"|"_s +
                    marginAmount(m.gross, 7, 12) + u" |"_s + marginAmount(m.net, 7, 11) + u" |"_s + marginAmount(m.wholesale, 7, 12) +
                    u" |"_s + marginAmount(m.margin(), 6, 9) + u" |"_s + marginAmount(m.marginPercent(), 5, 6) + u" |"_s);
         }
+        const double percent = net != 0 && wholesale != 0 ? (net / wholesale - 1) * 100 : 0;
         f.line(rule);
-        f.line(QString(58, u' ') + u"|RAZEM:|"_s + formatNumber(gross, 12, 2) + u" |"_s);
-        f.line(QString(58, u' ') + u"+"_s + QString(20, u'-') + u"+"_s);
+        f.line(QString(58, u' ') + u"|RAZEM:|"_s + formatNumber(gross, 12, 2) + u" |"_s + formatNumber(net, 11, 2) + u" |"_s +
+               formatNumber(wholesale, 12, 2) + u" |"_s + formatNumber(margin, 9, 2) + u" |"_s + formatNumber(percent, 6, 2) +
+               u" |"_s);
+        f.line(QString(58, u' ') + u"+"_s + QString(66, u'-') + u"+"_s);
         f.line();
-        // The settlement computes each bucket's VAT again from its gross.
+        // The settlement computes each bucket's VAT again from its gross; its total is the sum of
+        // the rows it prints.
         double nets = 0, vats = 0, grosses = 0;
         f.line(u"Rozliczenie wg stawek VAT:"_s);
         f.line(u"                    NETTO          PODATEK        BRUTTO"_s);
         f.line(QString(69, u'-'));
         for (int rate : kRates) {
             const Bucket& b = buckets[rate];
-            const double vat = base::Zaokraglij(b.gross * rate / (100.0 + rate), 2);
-            const double n = b.gross - vat;
+            if (!(b.gross > 0)) continue;
+            const double g = base::roundText2(b.gross);
+            const double vat = base::roundText2(base::Zaokraglij(b.gross * rate / (100.0 + rate), 2));
+            const double n = base::roundText2(b.gross - vat);
             nets += n;
             vats += vat;
-            grosses += b.gross;
-            if (b.gross > 0)
-                f.line(u"Stawka %1%: "_s.arg(rate, 2) + formatNumber(n, 14, 2) + u" "_s + formatNumber(vat, 14, 2) + u" "_s +
-                       formatNumber(b.gross, 14, 2));
+            grosses += g;
+            f.line(u"Stawka %1%: "_s.arg(rate, 2) + formatNumber(n, 14, 2) + u" "_s + formatNumber(vat, 14, 2) + u" "_s +
+                   formatNumber(g, 14, 2));
         }
         f.line(QString(69, u'='));
         f.line(u"     RAZEM: "_s + formatNumber(nets, 14, 2) + u" "_s + formatNumber(vats, 14, 2) + u" "_s + formatNumber(grosses, 14, 2));
         f.line(u"Hurt NETTO: "_s + formatNumber(wholesale, 14, 2));
         f.line(QString(26, u'='));
-        f.line(u"MARŻA  PLN: "_s + formatNumber(nets - wholesale, 14, 2));
-        f.line(u"MARŻA  [%]: "_s + formatNumber(nets != 0 && wholesale != 0 ? (nets / wholesale - 1) * 100 : 0, 14, 2));
+        f.line(u"MARŻA  PLN: "_s + formatNumber(margin, 14, 2));
+        f.line(u"MARŻA  [%]: "_s + formatNumber(percent, 14, 2));
         f.line(QString(12, u' ') + u"Koniec wydruku !"_s);
         f.close();
     };

@@ -1,13 +1,14 @@
 #include "reports/note_lists.h"
 
 #include "base/helpers.h"
+#include "base/run_state.h"
 #include "print/xlsx_matrix.h"
 #include "reports/number_format.h"
 #include "store/connection.h"
-#include "store/paths.h"
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <cmath>
 #include <map>
 
@@ -213,12 +214,19 @@ print::Producer routeSettlementProducer(const NoteListRequest& r) {
     };
 }
 
-QString noteExportPath() { return store::Paths::root() + u"/dd.xlsx"_s; }
+QString noteExportPath(const QDate& listDate) {
+    // The office's own documents, not the program's directory.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
+    const QDate day = listDate.isValid() ? listDate : base::workingDate();
+    return QDir(dir).filePath(u"dowody_dostaw_"_s + day.toString(u"dd-MM-yyyy"_s) + u".xlsx"_s);
+}
 
 QString exportNotesToSpreadsheet(const NoteListRequest& r, const QString& path) {
     print::OrderMatrix m;
     m.data = r.listDate;
     m.etykieta = u"Dostawy"_s;
+    m.arkusz = u"Dowody dostaw"_s;
     for (qint64 numer : r.notes) {
         QSqlQuery q = store::exec(
             u"SELECT p.nr_wyrobu, t.tkod, t.nazwa, d.trasa, d.nr_kontr, k.kkod, p.ilosc FROM tarn.poz_dowod p "

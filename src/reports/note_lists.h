@@ -2,7 +2,7 @@
 // The printouts of the delivery-note list over the notes it shows: the list with payments
 // (ddlista.txt, kind 20), the loading list (zaladunek.txt, kind 18), the release list per
 // contractor (wydawka.txt, kind 35), the settlement of a route's cash-paying contractors
-// (rozlTrasa.txt, kind 49), and the spreadsheet of delivered quantities (dd.xlsx in the root).
+// (rozlTrasa.txt, kind 49), and the spreadsheet of delivered quantities (where the user says).
 #include "print/printing.h"
 
 #include <QDate>
@@ -27,9 +27,10 @@ print::Producer loadingListProducer(const NoteListRequest& r);
 print::Producer releaseListProducer(const NoteListRequest& r);
 print::Producer routeSettlementProducer(const NoteListRequest& r);
 
-// The spreadsheet: where it is written, and writing it (store::DbError when it cannot be).
+// The spreadsheet: where the export suggests writing it (dowody_dostaw_<list date>.xlsx in the
+// user's documents; the form asks where), and writing it (store::DbError when it cannot be).
 // Returns the message naming the file.
-QString noteExportPath();
+QString noteExportPath(const QDate& listDate);
 QString exportNotesToSpreadsheet(const NoteListRequest& r, const QString& path);
 
 }  // namespace reports

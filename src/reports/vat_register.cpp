@@ -6,6 +6,8 @@
 #include "store/connection.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +20,6 @@ using base::Wypelnij;
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(u"dd-MM-yyyy"_s) : QString(); }
 QString dateText(const QVariant& v) { return dateText(QDate::fromString(v.toString().left(10), Qt::ISODate)); }
-QString left(const QString& s, int width) { return Wypelnij(u"P"_s, s, width); }
 QString right(const QString& s, int width) { return Wypelnij(u"L"_s, s, width); }
 QString money(double v, int width) { return formatNumber(v, width, 2); }
 
@@ -26,7 +27,7 @@ QString money(double v, int width) { return formatNumber(v, width, 2); }
 void writeTitle(print::TextFile& f, const print::Scheme& sc, const QString& title, const RegisterRequest& r) {
     f.line(sc.waski() + right(title + u" za okres OD: "_s + dateText(r.od) + u" DO: "_s + dateText(r.do_), 79));
     f.line();
-    f.line(u"Rejestr na dzien: "_s + dateText(base::workingDate()));
+    f.line(u"Rejestr na dzień: "_s + dateText(base::workingDate()));
     f.line();
     f.line(u"Właścicielem wydruku jest:"_s);
     f.line(u"--------------------------"_s);
@@ -53,6 +54,60 @@ QString rateHeading(const QString& text, bool v1) {
     return s;
 }
 
+// The columns of a register's table. Every cell of a line stands under the cell of the heading
+// that names it: cells are separated by one column ("|" in the heading, a blank in the lines),
+// an amount cell holds any amount up to 9,999,999.99 and the number cell is as wide as the
+// longest document number of the printout, so nothing is cut and nothing shifts.
+constexpr int kAmountWidth = 10;  // "9999999.99"
+constexpr int kNumberWidth = 16;  // at least; wider when a number needs it
+
+class Table {
+public:
+    explicit Table(std::vector<int> widths) : widths_(std::move(widths)) {}
+    int width() const {
+        int w = 1;
+        for (int c : widths_) w += c + 1;
+        return w;
+    }
+    // A heading line: each span is a text centred over `cells` cells (filled with `fill`).
+    struct Span {
+        QString text;
+        int cells = 1;
+        QChar fill = u' ';
+    };
+    QString heading(const std::vector<Span>& spans) const {
+        QString s = u"|"_s;
+        size_t at = 0;
+        for (const Span& sp : spans) {
+            int w = -1;
+            for (int i = 0; i < sp.cells && at < widths_.size(); ++i) w += widths_[at++] + 1;
+            const QString t = sp.text.left(w);
+            const int before = (w - static_cast<int>(t.size()) + 1) / 2;
+            s += QString(before, sp.fill) + t + QString(w - before - static_cast<int>(t.size()), sp.fill) + u"|"_s;
+        }
+        return s;
+    }
+    // A line of cells; a cell's text is already aligned in its width (left() or right()).
+    QString line(const QStringList& cells) const {
+        QString s = u" "_s;
+        for (qsizetype i = 0; i < cells.size() && i < static_cast<qsizetype>(widths_.size()); ++i)
+            s += Wypelnij(u"P"_s, cells.at(i), widths_[static_cast<size_t>(i)]) + u" "_s;
+        while (s.endsWith(u' ')) s.chop(1);
+        return s;
+    }
+
+private:
+    std::vector<int> widths_;
+};
+
+QString amount(double v) { return money(v, kAmountWidth); }
+
+int numberWidth(const QStringList& numbers) {
+    int w = kNumberWidth;
+    for (const QString& n : numbers) w = std::max(w, static_cast<int>(n.size()));
+    return w;
+}
+
 void salesRegister(print::TextFile& f, const print::Scheme& sc, const RegisterRequest& r, bool v1) {
     QString sql = u"SELECT korekta, nr_str, data_w, wartosc, nt22, vat22, nt07, vat7, nt05, vat5, nt03, vat3, nt00, ntzw, "
                   "data_s1, data_s2, nip, nzw_kontr, nzw_kontr2 FROM tarn.dok_fakt WHERE data_r >= :od AND data_r <= :do"_s;
@@ -67,35 +122,51 @@ void salesRegister(print::TextFile& f, const print::Scheme& sc, const RegisterRe
     }
     sql += r.descending ? u" ORDER BY separator, korekta, nrdlasep DESC, id_w"_s : u" ORDER BY separator, korekta, nrdlasep, id_w"_s;
     QSqlQuery q = store::exec(sql, p);
+    std::vector<QVariantList> rows;
+    QStringList numbers;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 19; ++i) row << q.value(i);
+        numbers << row.at(1).toString().trimmed();
+        rows.push_back(std::move(row));
+    }
 
     writeTitle(f, sc, u"Rejestr Faktur Vat"_s, r);
-    const QString rule(133, u'-');
+    const int a = kAmountWidth;
+    // L.p., type, number, issue date, gross, three rates of net and VAT, 0 %, exempt, VAT due.
+    const Table table({5, 4, numberWidth(numbers), 11, a, a, a, a, a, a, a, a, a, a});
+    const QString rule(table.width(), u'-');
     if (!r.onlyTotals) {
+        using S = Table::Span;
         f.line(rule);
-        f.line(u"|     |    |   Numer   |   Data    |       |                  Sprzedaż opodatkowana wg skladek VAT              |Sprzedaż| Podatek  |"_s);
-        f.line(rateHeading(u"| L.p.|Typ | dokumentu |wystawienia|Wartosc|----stawka 22%---|----stawka 7%----|----stawka 3%----|---stawka 0%--|wolna od|należny od|"_s, v1));
-        f.line(u"|     |dok.|  [Sprzedaż OD--DO]    |brutto |kw.netto|  VAT   |kw.netto|  VAT   |kw.netto|  VAT   | kwota netto  |podatku |sprzedaży |"_s);
+        f.line(table.heading({S{}, S{}, S{u"Numer"_s}, S{u"Data"_s}, S{},
+                              S{u"Sprzedaż opodatkowana wg składek VAT"_s, 7}, S{u"Sprzedaż"_s}, S{u"Podatek"_s}}));
+        f.line(table.heading({S{u"L.p."_s}, S{u"Typ"_s}, S{u"dokumentu"_s}, S{u"wystawienia"_s}, S{u"Wartość"_s},
+                              S{rateHeading(u"stawka 22%"_s, v1), 2, u'-'}, S{rateHeading(u"stawka 7%"_s, v1), 2, u'-'},
+                              S{rateHeading(u"stawka 3%"_s, v1), 2, u'-'}, S{u"stawka 0%"_s, 1, u'-'}, S{u"wolna od"_s},
+                              S{u"należny od"_s}}));
+        f.line(table.heading({S{}, S{u"dok."_s}, S{u"[Sprzedaż OD--DO]"_s, 2}, S{u"brutto"_s}, S{u"kw.netto"_s}, S{u"VAT"_s},
+                              S{u"kw.netto"_s}, S{u"VAT"_s}, S{u"kw.netto"_s}, S{u"VAT"_s}, S{u"kw.netto"_s}, S{u"podatku"_s},
+                              S{u"sprzedaży"_s}}));
         f.line(rule);
     }
     Totals t;
     int n = 0;
-    while (q.next()) {
-        auto v = [&](int i) { return q.value(i).toDouble(); };
+    for (const QVariantList& row : rows) {
+        auto v = [&](int i) { return row.at(i).toDouble(); };
         t.nt22 += v(4), t.vat22 += v(5), t.nt07 += v(6), t.vat07 += v(7), t.nt05 += v(8), t.vat05 += v(9);
         t.nt03 += v(10), t.vat03 += v(11), t.nt00 += v(12), t.ntzw += v(13);
         if (r.onlyTotals) continue;
         const double thirdNet = v1 ? v(8) : v(10), thirdVat = v1 ? v(9) : v(11);
         // The VAT due of a line adds all four rates, as the summary does.
         const double due = v(5) + v(7) + v(9) + v(11);
-        f.line(QString::asprintf("%5d", ++n) + u"  "_s + left(q.value(0).toString().trimmed(), 5) +
-               left(q.value(1).toString().left(11), 11) + u"  "_s + dateText(q.value(2)) + u"  "_s + money(v(3), 7) + u"  "_s +
-               money(v(4), 7) + u"  "_s + money(v(5), 7) + u"  "_s + money(v(6), 7) + u"  "_s + money(v(7), 7) + u"  "_s +
-               money(thirdNet, 7) + u"  "_s + money(thirdVat, 7) + u"     "_s + money(v(12), 7) + u"    "_s + money(v(13), 7) +
-               u"     "_s + money(due, 7));
+        f.line(table.line({QString::asprintf("%5d", ++n), row.at(0).toString().trimmed(), row.at(1).toString().trimmed(),
+                           dateText(row.at(2)), amount(v(3)), amount(v(4)), amount(v(5)), amount(v(6)), amount(v(7)),
+                           amount(thirdNet), amount(thirdVat), amount(v(12)), amount(v(13)), amount(due)}));
         f.line(Wypelnij(u"P"_s,
-                        u"-----------["_s + dateText(q.value(14)) + u"--"_s + dateText(q.value(15)) + u"]-["_s +
-                            right(q.value(16).toString().trimmed(), 13) + u" "_s + q.value(17).toString().trimmed() + u" "_s +
-                            q.value(18).toString().trimmed() + u"]"_s,
+                        u"-----------["_s + dateText(row.at(14)) + u"--"_s + dateText(row.at(15)) + u"]-["_s +
+                            right(row.at(16).toString().trimmed(), 13) + u" "_s + row.at(17).toString().trimmed() + u" "_s +
+                            row.at(18).toString().trimmed() + u"]"_s,
                         82, u'-'));
     }
     if (!r.onlyTotals) f.line(rule);
@@ -124,35 +195,50 @@ void purchaseRegister(print::TextFile& f, const print::Scheme& sc, const Registe
         p.insert(u":t"_s, r.purchaseKind);
     }
     QSqlQuery q = store::exec(sql + u" ORDER BY typ_dok, numer, id_w"_s, p);
+    std::vector<QVariantList> rows;
+    QStringList numbers;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 19; ++i) row << q.value(i);
+        numbers << row.at(2).toString().trimmed() << row.at(4).toString().trimmed();
+        rows.push_back(std::move(row));
+    }
 
     writeTitle(f, sc, u"Rejestr Zakupu Vat"_s, r);
-    const QString rule(139, u'-');
+    const int a = kAmountWidth;
+    // L.p., type, number (the supplier's NIP below it), issue date (the register date below it),
+    // gross, three rates of net and VAT, exempt, input VAT.
+    const Table table({5, 9, numberWidth(numbers), 10, a, a, a, a, a, a, a, a, 12});
+    const QString rule(table.width(), u'-');
     if (!r.onlyTotals) {
+        using S = Table::Span;
         f.line(rule);
-        f.line(u"|     |          |           |           | Kontrahent: |       |           zakup opodatkowany wg skladek VAT       |   zakup  |  podatek  |"_s);
-        f.line(rateHeading(u"| L.p.|   Typ    | Nr dokum  | Data wyst.|     NIP     |Wartosc|----stawka 22%---|----stawka 7%----|---stawka 3%---| wolny od |nalezny  od|"_s, v1));
-        f.line(u"|     |dokumentu |Data rejestracji       |  N A Z W A  |brutto |kw.netto|  VAT   |kw.netto|  VAT   | kwota netto   | podatku  |  zakupu   |"_s);
+        f.line(table.heading({S{}, S{}, S{}, S{}, S{}, S{u"zakup opodatkowany wg składek VAT"_s, 6}, S{u"zakup"_s},
+                              S{u"podatek"_s}}));
+        f.line(table.heading({S{u"L.p."_s}, S{u"Typ"_s}, S{u"Nr dokumentu"_s}, S{u"Data wyst."_s}, S{u"Wartość"_s},
+                              S{rateHeading(u"stawka 22%"_s, v1), 2, u'-'}, S{rateHeading(u"stawka 7%"_s, v1), 2, u'-'},
+                              S{rateHeading(u"stawka 3%"_s, v1), 2, u'-'}, S{u"wolny od"_s}, S{u"naliczony od"_s}}));
+        f.line(table.heading({S{}, S{u"dokumentu"_s}, S{u"NIP dostawcy"_s}, S{u"Data rej."_s}, S{u"brutto"_s}, S{u"kw.netto"_s},
+                              S{u"VAT"_s}, S{u"kw.netto"_s}, S{u"VAT"_s}, S{u"kw.netto"_s}, S{u"VAT"_s}, S{u"podatku"_s},
+                              S{u"zakupu"_s}}));
         f.line(rule);
     }
     Totals t;
     int n = 0;
-    while (q.next()) {
-        auto v = [&](int i) { return q.value(i).toDouble(); };
+    for (const QVariantList& row : rows) {
+        auto v = [&](int i) { return row.at(i).toDouble(); };
         t.nt22 += v(6), t.vat22 += v(7), t.nt07 += v(8), t.vat07 += v(9), t.nt05 += v(10), t.vat05 += v(11);
         t.nt03 += v(12), t.vat03 += v(13), t.nt00 += v(14), t.ntzw += v(15);
         if (r.onlyTotals) continue;
-        const QString typ = q.value(0).toInt() == 1 ? u"PZ"_s : q.value(1).toInt() == 9 ? u"K-ZAK"_s : u"F-ZAK"_s;
-        // The column under the third rate shows the third rate's net; the VAT due adds all four rates.
-        // The second rate's net and VAT stand under their own headings, as the first rate's do; the
-        // wider third-rate column takes the blanks before it.
-        const double thirdNet = v1 ? v(10) : v(12);
+        const QString typ = row.at(0).toInt() == 1 ? u"PZ"_s : row.at(1).toInt() == 9 ? u"K-ZAK"_s : u"F-ZAK"_s;
+        // The third rate's net and VAT stand in their own columns; the VAT due adds all four rates.
+        const double thirdNet = v1 ? v(10) : v(12), thirdVat = v1 ? v(11) : v(13);
         const double due = v(7) + v(9) + v(11) + v(13);
-        f.line(QString::asprintf("%5d", ++n) + u"  "_s + left(typ, 10) + right(q.value(2).toString().left(11), 11) + u"  "_s +
-               dateText(q.value(3)) + u"  "_s + right(q.value(4).toString().trimmed(), 13) + u" "_s + money(v(5), 7) + u"  "_s +
-               money(v(6), 7) + u"  "_s + money(v(7), 7) + u"  "_s + money(v(8), 7) + u"  "_s + money(v(9), 7) +
-               u"         "_s + money(thirdNet, 7) + u"    "_s + money(v(15), 7) + u"     "_s + money(due, 7));
-        f.line(QString(12, u' ') + dateText(q.value(16)) + u"  "_s + QString(14, u' ') + q.value(17).toString().trimmed() +
-               u" "_s + q.value(18).toString().trimmed());
+        f.line(table.line({QString::asprintf("%5d", ++n), typ, row.at(2).toString().trimmed(), dateText(row.at(3)),
+                           amount(v(5)), amount(v(6)), amount(v(7)), amount(v(8)), amount(v(9)), amount(thirdNet),
+                           amount(thirdVat), amount(v(15)), money(due, 12)}));
+        f.line(table.line({QString(), QString(), row.at(4).toString().trimmed(), dateText(row.at(16)),
+                           (row.at(17).toString().trimmed() + u" "_s + row.at(18).toString().trimmed()).trimmed()}));
     }
     if (!r.onlyTotals) f.line(rule);
     const double thirdNet = v1 ? t.nt05 : t.nt03, thirdVat = v1 ? t.vat05 : t.vat03;

@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "ui/messages.h"
+#include "ui/whole_texts.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -97,6 +98,7 @@ void fitToScreen(QWidget* window) {
 }
 
 Form::Form(QWidget* parent, const QString& title) : QDialog(parent) {
+    keepHeadingsWholeEverywhere();
     if (!title.isEmpty()) setWindowTitle(title);
     auto* top = new QVBoxLayout(this);
     body_ = new QVBoxLayout;
@@ -140,6 +142,7 @@ void Form::setVisible(bool visible) {
         // The layout works out its size before the first show; a window asked for more than
         // the screen gives is shrunk before it is placed.
         if (!testAttribute(Qt::WA_Resized)) adjustSize();
+        fitTitle(this);
         fitToScreen(this);
     }
     QDialog::setVisible(visible);

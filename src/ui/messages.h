@@ -31,4 +31,13 @@ bool question(QWidget* parent, const QString& text, const QString& title = QStri
 using MessageHandler = std::function<bool(MessageKind, const QString& title, const QString& text)>;
 void setMessageHandler(MessageHandler handler);
 
+// Asks where to save a file: the save dialog, opened at `suggested` (a folder and a file name),
+// showing the files of `filter` ("Skoroszyt (*.xlsx)"); a name typed without the filter's
+// extension gets it. Empty when the user gives up. Tests answer through the handler instead
+// (it gets the title and the suggestion and returns the path); an empty handler restores the
+// dialog.
+QString askSavePath(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
+using SavePathHandler = std::function<QString(const QString& title, const QString& suggested)>;
+void setSavePathHandler(SavePathHandler handler);
+
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include "print/forms/print_dialog.h"
 #include "store/connection.h"
 #include "support/widgets.h"
+#include "ui/form.h"
 #include "ui/lent_forms.h"
 
 #include <QApplication>
@@ -109,6 +110,36 @@ TEST_F(PaymentFormsTest, EveryFormFitsTheScreen) {
     shot(takings, u"TForma130"_s);
     shot(new TForma131(takings, loadTaking(1)), u"TForma131"_s);
     shot(new TForma132(takings, *loadTaking(1), takingsRows({})), u"TForma132"_s);
+}
+
+// A transaction with long names keeps the list within a laptop screen: the panel below the grid
+// wraps its texts instead of widening the window past the screen and cutting the key bar.
+TEST_F(PaymentFormsTest, TheTransactionListOfLongNamesStaysOnTheScreen) {
+    test_support::MessageBoxes boxes;
+    saveManualTransaction({u"KW"_s, 1234567.89,
+                           {u"Przedsiębiorstwo Handlowo-Usługowe Piekarnia"_s, u"Oddział Drugi, ul. Długa 125, 00-950 Warszawa"_s,
+                            u"za dostawy mąki żytniej typ 720 w grudniu 2026"_s},
+                           kDzien},
+                          kDzien);
+    QWidget main;
+    main.resize(1366, 768);
+    auto* list = new TForma117(&main);
+    list->show();
+    (void)QTest::qWaitForWindowExposed(list);
+    ASSERT_TRUE(list->hasRows());
+    QApplication::processEvents();
+    EXPECT_LE(list->minimumSizeHint().width(), ui::kLargestWindowWidth);
+    EXPECT_LE(list->width(), ui::kLargestWindowWidth);
+    for (QPushButton* b : list->findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
+            EXPECT_LE(b->mapTo(list, QPoint(b->width(), 0)).x(), list->width()) << b->text().toStdString();
+        }
+    }
+    // What the row says is all there.
+    const QString shown = list->findChild<QLabel*>(u"kontrahent"_s)->text() + list->findChild<QLabel*>(u"dokument"_s)->text();
+    EXPECT_TRUE(shown.contains(u"za dostawy mąki żytniej typ 720"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"1234567.89"_s)) << shown.toStdString();
+    delete list;
 }
 
 TEST_F(PaymentFormsTest, SettlingFromTheRegisterWithKeys) {

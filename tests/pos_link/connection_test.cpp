@@ -131,7 +131,14 @@ TEST_F(PosConnectionTest, MainDatabaseThroughADataSourceAndDirectly) {
     odbc.exec(u"NOVIX"_s, u"INSERT INTO grupy (id, idGrupy, nazwa, nrZdjecia, orderG) VALUES (7, 0, 'Chleby', '1', 1)"_s);
 
     EXPECT_FALSE(mainConnectionOpen());
-    EXPECT_THROW(mainDb(), store::DbError);
+    try {
+        mainDb();
+        ADD_FAILURE();
+    } catch (const store::DbError& e) {
+        // Started without "novix": nothing is configured, and the message says where it would be.
+        EXPECT_TRUE(e.message().contains(u"bez parametru \"novix\""_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"Novix.ini"_s)) << e.message().toStdString();
+    }
     odbc.writeNovixIniForMain();
     openMainConnection();
     EXPECT_EQ(rscalar(mainDb(), u"SELECT nazwa FROM grupy WHERE id = :id"_s, {{u":id"_s, 7}}).toString(), u"Chleby"_s);
@@ -170,9 +177,26 @@ TEST_F(PosConnectionTest, MissingDataSourceStopsTheStartWithTheMessage) {
         FAIL() << "the start went on without the point-of-sale database";
     } catch (const store::DbError& e) {
         EXPECT_TRUE(e.message().startsWith(u"UWAGA - nastąpił wyjątek (błąd) !!!\n"_s)) << e.message().toStdString();
-        EXPECT_GT(e.message().size(), 40) << "no driver text";
+        EXPECT_TRUE(e.message().contains(u"źródło danych ODBC \"BRAK\""_s)) << e.message().toStdString();
+        EXPECT_GT(e.message().size(), 80) << "no driver text";
     }
     EXPECT_FALSE(mainConnectionOpen());
+    // What needs the connection afterwards names the source that failed, not just "no connection".
+    try {
+        mainDb();
+        ADD_FAILURE();
+    } catch (const store::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(u"Brak połączenia z bazą danych !!!\n"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"\"BRAK\""_s)) << e.message().toStdString();
+    }
+    // A Novix.ini that names no source says so.
+    odbc.writeNovixIni("nazwa_ODBC=\r\niodbc=0\r\niuwierzytelnianie=1\r\n");
+    try {
+        base::startupExtensions().novix(host);
+        ADD_FAILURE();
+    } catch (const store::DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"nie podano źródła danych ODBC"_s)) << e.message().toStdString();
+    }
 
     // No Novix.ini at all says so.
     QFile::remove(novixIniPath());

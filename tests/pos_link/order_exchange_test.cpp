@@ -76,10 +76,12 @@ TEST_F(OrderExchangeTest, ExportWritesTheMatrixOfTheChosenKind) {
     OrderExport r{monday(), ProductKind::Piekarnicze, 0, false, kMonday, dir.filePath(u"z.xlsx"_s)};
     eksportujZamowienia(r);
     const QMap<QString, QVariant> expected{
-        {u"B1"_s, kMonday},
+        {u"A1"_s, u"Poniedziałek"_s}, {u"B1"_s, kMonday},
+        {u"C1"_s, u"Trasa"_s}, {u"C2"_s, u"Kontrahent"_s}, {u"A3"_s, u"Indeks"_s}, {u"B3"_s, u"Kod"_s},
+        {u"C3"_s, u"Nazwa wyrobu"_s},
         {u"D1"_s, 2.0}, {u"E1"_s, 2.0}, {u"F1"_s, 3.0},
         {u"D2"_s, 6.0}, {u"E2"_s, 5.0}, {u"F2"_s, 5.0},
-        {u"C3"_s, u"Poniedziałek"_s}, {u"D3"_s, u"ABC"_s}, {u"E3"_s, u"SKLEP5"_s}, {u"F3"_s, u"SKLEP5"_s},
+        {u"D3"_s, u"ABC"_s}, {u"E3"_s, u"SKLEP5"_s}, {u"F3"_s, u"SKLEP5"_s},
         {u"H3"_s, u"S U M A"_s},
         {u"A4"_s, u"00012"_s}, {u"B4"_s, u"B01"_s}, {u"C4"_s, u"Chleb żytni"_s},
         {u"E4"_s, 14.0}, {u"F4"_s, 6.0}, {u"H4"_s, 20.0},

@@ -80,7 +80,9 @@ TEST_F(PosProductsTest, GroupRefusals) {
         mainDb();
         ADD_FAILURE();
     } catch (const store::DbError& e) {
-        EXPECT_EQ(e.message(), u"Brak połączenia z bazą danych !!!"_s);
+        // It says why: the program was started without "novix", so nothing is configured.
+        EXPECT_TRUE(e.message().startsWith(u"Brak połączenia z bazą danych !!!\n"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"bez parametru \"novix\""_s)) << e.message().toStdString();
     }
 }
 

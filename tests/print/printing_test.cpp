@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 
@@ -332,7 +333,7 @@ TEST_F(PrintingTest, TheHelperIsWrittenWhenMissingAndLeftAloneOtherwise) {
     const QByteArray text = readFile(helper);
     EXPECT_EQ(text, helperText());
 #ifdef Q_OS_WIN
-    EXPECT_TRUE(text.startsWith("copy %1 %2\r\ndel "));
+    EXPECT_TRUE(text.startsWith("copy %1 %2\r\n"));
 #else
     EXPECT_TRUE(text.startsWith("#!/bin/sh\n"));
     EXPECT_TRUE(text.contains("cat \"$1\" > \"$2\""));
@@ -372,6 +373,72 @@ TEST_F(PrintingTest, TheRealHelperCopiesThePrintoutToADevicePath) {
     while ((readFile(port) != expected || QFile::exists(druktmp)) && !deadline.hasExpired()) QThread::msleep(20);
     EXPECT_EQ(readFile(port), expected);
     EXPECT_FALSE(QFile::exists(druktmp));
+}
+
+// A port that refuses the printout, and one that does not answer, are said with the port and the
+// file the printout stays in, never passed over.
+TEST_F(PrintingTest, APortThatFailsOrDoesNotAnswerIsReported) {
+    setProcessStarter({});  // the real start of the helper
+    setKonfig(u"konwersja"_s, 0);
+    QStringList reported;
+    setPrintFailureReporter([&reported](const QString& m) { reported << m; });
+    setHelperTimeout(400);
+    const auto waitForReport = [&reported] {
+        QDeadlineTimer deadline(15000);
+        while (reported.isEmpty() && !deadline.hasExpired()) QTest::qWait(20);
+    };
+
+    // A device that is not there: the copy fails at once.
+    const QString gone = store::Paths::root() + u"/brak/lpt2"_s;
+    store::exec(u"UPDATE tarn.konfigprn SET lpt = :p WHERE nazwa = 'LASEROWA - HP'"_s, {{u":p"_s, gone}});
+    Drukuj(schemeNamed(u"LASEROWA - HP"_s), 3, recorder(u"kontrahenci"_s));
+    waitForReport();
+    ASSERT_EQ(reported.size(), 1) << reported.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(reported[0].startsWith(u"Wydruk nie dotarł do drukarki na porcie "_s + gone + u" !!!"_s))
+        << reported[0].toStdString();
+    EXPECT_TRUE(reported[0].contains(pathOfKind(3))) << reported[0].toStdString();
+    // A port name of a printer that is not there is refused, not made into a file.
+    if (!QFileInfo::exists(u"/dev/lp8"_s)) {
+        reported.clear();
+        store::exec(u"UPDATE tarn.konfigprn SET lpt = 'LPT9' WHERE nazwa = 'LASEROWA - HP'"_s);
+        Drukuj(schemeNamed(u"LASEROWA - HP"_s), 3, recorder(u"kontrahenci"_s));
+        waitForReport();
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_TRUE(reported[0].contains(u"port LPT9 (/dev/lp8) nie istnieje"_s)) << reported[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(u"/dev/lp8"_s));
+    }
+
+    // A port nobody reads from: the copy waits, and after the timeout the port is said not to answer.
+    reported.clear();
+    const QString fifo = store::Paths::root() + u"/lpt2.fifo"_s;
+    ASSERT_EQ(QProcess::execute(u"mkfifo"_s, {fifo}), 0);
+    store::exec(u"UPDATE tarn.konfigprn SET lpt = :p WHERE nazwa = 'LASEROWA - HP'"_s, {{u":p"_s, fifo}});
+    Drukuj(schemeNamed(u"LASEROWA - HP"_s), 3, recorder(u"kontrahenci"_s));
+    waitForReport();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith(u"Drukarka na porcie "_s + fifo + u" nie odpowiada !!!"_s)) << reported[0].toStdString();
+    // The printer wakes up: the printout goes through and nothing more is said.
+    QFile reader(fifo);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QByteArray got;
+    QDeadlineTimer deadline(10000);
+    while (!got.endsWith("\r\n") && !deadline.hasExpired()) {
+        got += reader.read(4096);
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(got.contains("kontrahenci - kopia 1")) << got.toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(reported.size(), 1) << reported.join(u"\n"_s).toStdString();
+
+    // A port that takes it says nothing.
+    reported.clear();
+    store::exec(u"UPDATE tarn.konfigprn SET lpt = :p WHERE nazwa = 'LASEROWA - HP'"_s,
+                {{u":p"_s, store::Paths::root() + u"/port.out"_s}});
+    Drukuj(schemeNamed(u"LASEROWA - HP"_s), 3, recorder(u"kontrahenci"_s));
+    QTest::qWait(800);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(u"\n"_s).toStdString();
+    setHelperTimeout(0);
+    setPrintFailureReporter({});
 }
 #endif
 

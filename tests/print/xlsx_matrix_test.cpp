@@ -49,11 +49,13 @@ TEST(XlsxMatrix, LayoutAndSummedCellsAsAnotherReaderSeesThem) {
     print::writeOrderMatrix(path, smallMatrix());
 
     const QMap<QString, QVariant> expected{
-        {u"B1"_s, QDate(2026, 12, 14)},
+        {u"A1"_s, u"Poniedziałek"_s}, {u"B1"_s, QDate(2026, 12, 14)},
+        {u"C1"_s, u"Trasa"_s}, {u"C2"_s, u"Kontrahent"_s}, {u"A3"_s, u"Indeks"_s}, {u"B3"_s, u"Kod"_s},
+        {u"C3"_s, u"Nazwa wyrobu"_s},
         // columns ordered by route, then contractor code
         {u"D1"_s, 2.0}, {u"E1"_s, 2.0}, {u"F1"_s, 3.0},
         {u"D2"_s, 9.0}, {u"E2"_s, 5.0}, {u"F2"_s, 5.0},
-        {u"C3"_s, u"Poniedziałek"_s}, {u"D3"_s, u"ABC"_s}, {u"E3"_s, u"SKLEP5"_s}, {u"F3"_s, u"SKLEP5"_s},
+        {u"D3"_s, u"ABC"_s}, {u"E3"_s, u"SKLEP5"_s}, {u"F3"_s, u"SKLEP5"_s},
         {u"H3"_s, u"S U M A"_s},
         // products ordered by code, the index keeps its zeros
         {u"A4"_s, u"00007"_s}, {u"B4"_s, u"A01"_s}, {u"C4"_s, u"Bułka"_s}, {u"D4"_s, 3.0}, {u"H4"_s, 3.0},
@@ -68,10 +70,17 @@ TEST(XlsxMatrix, LayoutAndSummedCellsAsAnotherReaderSeesThem) {
 TEST(XlsxMatrix, EmptyMatrixStillHasItsHeadings) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"dd.xlsx"_s);
-    print::writeOrderMatrix(path, {QDate(2026, 1, 2), u"Dostawy"_s, {}});
+    print::writeOrderMatrix(path, {QDate(2026, 1, 2), u"Dostawy"_s, u"Dowody dostaw"_s, {}});
     const QMap<QString, QVariant> expected{
-        {u"B1"_s, QDate(2026, 1, 2)}, {u"C3"_s, u"Dostawy"_s}, {u"E3"_s, u"S U M A"_s}};
+        {u"A1"_s, u"Dostawy"_s}, {u"B1"_s, QDate(2026, 1, 2)},
+        {u"C1"_s, u"Trasa"_s}, {u"C2"_s, u"Kontrahent"_s}, {u"A3"_s, u"Indeks"_s}, {u"B3"_s, u"Kod"_s},
+        {u"C3"_s, u"Nazwa wyrobu"_s},
+        {u"E3"_s, u"S U M A"_s}};
     EXPECT_EQ(test_support::readXlsxCells(path), expected);
+    EXPECT_EQ(test_support::readXlsxSheetTitle(path), u"Dowody dostaw"_s);
+    // A name a sheet cannot hold is made one it can.
+    print::writeOrderMatrix(path, {QDate(2026, 1, 2), u"Dostawy"_s, u"Zamówienia [pon/wt]: kurs*1 i 2 oraz 3?"_s, {}});
+    EXPECT_EQ(test_support::readXlsxSheetTitle(path), u"Zamówienia ponwt kurs1 i 2 oraz"_s);
 }
 
 TEST(XlsxMatrix, ReplacesAnOldFileOnlyWithACompleteOne) {

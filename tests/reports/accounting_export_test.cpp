@@ -23,6 +23,8 @@ using namespace reports;
 namespace reports_test {
 namespace {
 
+using test_support::insertRow;
+
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -238,6 +240,26 @@ TEST_F(ExportTest, AnInvoiceBilledAtARoundedPriceAndItsCorrectionBalance) {
         EXPECT_NEAR(s->rows[1].ma, cenysp ? 225.04 + 510.67 : 227.36 + 511.21, 1e-9);
         EXPECT_NEAR(s->winien, s->ma, 1e-9);
     }
+}
+
+TEST_F(ExportTest, APurchaseLineCountsAtTheValueThePurchaseStores) {
+    // 500.5 kg of flour at 2.59: 1296.295 is 1296.29499... as a binary value, so the purchase's
+    // two-decimal rounding stores and shows 1296.29 (VAT 5 %: 64.81, gross 1361.10). The export
+    // books that figure, not the product of quantity and price.
+    insertRow(u"dok_zak"_s, {{u"pozycja_r"_s, 9}, {u"numer"_s, u"FV/500/2026"_s}, {u"nr_str"_s, u"9/2026"_s}, {u"nr_kontr"_s, 7},
+                             {u"kkod"_s, u"MLYN"_s}, {u"typ_dok"_s, 0}, {u"typdz"_s, 1}, {u"okres"_s, u"202603"_s},
+                             {u"data_w"_s, u"2026-03-05"_s}, {u"data_r"_s, u"2026-03-05"_s}, {u"nt05"_s, 1296.29},
+                             {u"vat05"_s, 64.81}, {u"br05"_s, 1361.10}, {u"netto"_s, 1296.29}, {u"podatek"_s, 64.81},
+                             {u"brutto"_s, 1361.10}, {u"splacono"_s, 0}});
+    insertRow(u"poz_zak"_s, {{u"pozycja_r"_s, 9}, {u"indeks"_s, u"00100"_s}, {u"nzw_towar"_s, u"Mąka żytnia 720"_s},
+                             {u"rodzaj"_s, u"S"_s}, {u"gr_pod"_s, u"5"_s}, {u"ilosc"_s, 500.5}, {u"cena"_s, 2.59},
+                             {u"wartosc"_s, 1296.29}, {u"podatek"_s, 64.81}, {u"brutto"_s, 1361.10}});
+    const ExportResult r = runExport(ExportMode::Purchases, {{9, QString()}}, path_, {});
+    EXPECT_EQ(r.written, 1);
+    EXPECT_TRUE(r.unbalanced.isEmpty()) << r.unbalanced.join(u"; "_s).toStdString();
+    const QString text = QString::fromLatin1(readBytes(path_));
+    EXPECT_TRUE(text.contains(u"=1296,29\r\n"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"1296,295"_s)) << text.toStdString();
 }
 
 TEST_F(ExportTest, ThePostingPreviewOfAnInvoiceAndOfACorrection) {

@@ -8,6 +8,7 @@
 #include "support/printout.h"
 #include "support/rows.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,59 @@ TEST_F(MarginTest, MarginOfTwoPointsWithTheSettlementByRate) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].numer, 3);
     EXPECT_NEAR(rows[0].marginPercent(), 25, 1e-9);
+}
+
+// The figures of a printed line or summary line: its amounts written "1 234,56" (the margin lines)
+// or "1234.56" (the totals), in order.
+std::vector<double> amountsOf(const QString& line) {
+    std::vector<double> out;
+    static const QRegularExpression number(u"-?\\d[\\d\u00A0]*[,.]\\d\\d"_s);
+    for (auto it = number.globalMatch(line); it.hasNext();) {
+        QString t = it.next().captured();
+        t.remove(QChar(0x00A0));
+        t.replace(u',', u'.');
+        out.push_back(t.toDouble());
+    }
+    return out;
+}
+
+TEST_F(MarginTest, EverySummaryLineIsTheSumOfThePrintedLines) {
+    // Nets of a third of a grosz and more: each release prints its rounded net; the settlement by
+    // rate computes VAT again from the gross. The 0 % release counts in the lines, in no bucket.
+    for (int i = 1; i <= 9; ++i)
+        release(i, 9, u"Sklep firmowy Rynek"_s, u"2026-03-02"_s,
+                {{u"00001"_s, u"23"_s, 3, 3.3333, 10.0049, 2.3011, 12.306}, {u"00002"_s, u"5"_s, 1, 1.1, 1.2251, 0.0613, 1.2864}});
+    release(10, 10, u"Sklep firmowy Dworzec"_s, u"2026-03-03"_s, {{u"00003"_s, u"0"_s, 5, 2, 20, 0, 20}});
+    MarginRequest r;
+    r.od = QDate(2026, 3, 1);
+    r.do_ = QDate(2026, 3, 31);
+    const QStringList lines = print(kMarginKind, marginProducer(r));
+    double gross = 0, net = 0, wholesale = 0, margin = 0;
+    for (const QString& l : lines) {
+        if (!l.startsWith(u"|"_s) || !l.at(1).isDigit()) continue;
+        const std::vector<double> a = amountsOf(l.mid(66));
+        ASSERT_EQ(a.size(), 5u) << l.toStdString();
+        gross += a[0], net += a[1], wholesale += a[2], margin += a[3];
+    }
+    const std::vector<double> razem = amountsOf(lines.filter(u"|RAZEM:|"_s).value(0));
+    ASSERT_EQ(razem.size(), 5u) << lines.filter(u"|RAZEM:|"_s).value(0).toStdString();
+    EXPECT_NEAR(razem[0], gross, 1e-6);
+    EXPECT_NEAR(razem[1], net, 1e-6);
+    EXPECT_NEAR(razem[2], wholesale, 1e-6);
+    EXPECT_NEAR(razem[3], margin, 1e-6);
+    EXPECT_NEAR(amountsOf(lines.filter(u"Hurt NETTO:"_s).value(0)).at(0), wholesale, 1e-6);
+    EXPECT_NEAR(amountsOf(lines.filter(u"MARŻA  PLN:"_s).value(0)).at(0), margin, 1e-6);
+    EXPECT_NEAR(amountsOf(lines.filter(u"MARŻA  [%]:"_s).value(0)).at(0), (net / wholesale - 1) * 100, 0.006);
+    // The settlement's total is the sum of its rows.
+    double rows[3] = {};
+    for (const QString& l : lines.filter(u"Stawka "_s)) {
+        const std::vector<double> a = amountsOf(l.mid(12));
+        ASSERT_EQ(a.size(), 3u);
+        for (int i = 0; i < 3; ++i) rows[i] += a[static_cast<size_t>(i)];
+    }
+    const std::vector<double> total = amountsOf(lines.filter(u"     RAZEM:"_s).value(0));
+    ASSERT_EQ(total.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(total[static_cast<size_t>(i)], rows[i], 1e-6) << i;
 }
 
 TEST_F(MarginTest, ProfitabilityOrdersContractorsAndSurvivesZeroPrices) {

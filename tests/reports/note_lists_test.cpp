@@ -5,13 +5,18 @@
 
 #include "base/config.h"
 #include "print/printing.h"
+#include "reports/forms/commands.h"
 #include "reports/note_lists.h"
 #include "store/connection.h"
 #include "support/printout.h"
 #include "support/rows.h"
+#include "support/widgets.h"
 #include "support/xlsx_reader.h"
+#include "ui/lent_forms.h"
+#include "ui/messages.h"
 
 #include <QFile>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -96,17 +101,57 @@ TEST_F(NoteListsTest, TheLoadingListSumsAndTheReleaseListPerContractor) {
 
 TEST_F(NoteListsTest, TheSpreadsheetAddsTwoNotesOnOneCell) {
     const QString path = root_.root() + u"/dd.xlsx"_s;
-    EXPECT_EQ(noteExportPath(), path);
     const QString message = exportNotesToSpreadsheet(request_, path);
     EXPECT_EQ(message, u"Dowody zostały wyeksportowane do pliku "_s + path + u" !"_s);
     const QMap<QString, QVariant> cells = test_support::readXlsxCells(path);
-    EXPECT_EQ(cells.value(u"C3"_s).toString(), u"Dostawy"_s);
+    EXPECT_EQ(cells.value(u"A1"_s).toString(), u"Dostawy"_s);
     EXPECT_EQ(cells.value(u"A4"_s).toString(), u"00001"_s);
     // Columns by route and code: the kiosk, then the shop with its three notes added up.
     EXPECT_EQ(cells.value(u"D3"_s).toString(), u"KIOSK"_s);
     EXPECT_DOUBLE_EQ(cells.value(u"D4"_s).toDouble(), 5);
     EXPECT_EQ(cells.value(u"E3"_s).toString(), u"SKLEP5"_s);
     EXPECT_DOUBLE_EQ(cells.value(u"E4"_s).toDouble(), 30);
+}
+
+// "Eksport Excel" asks where the workbook goes, suggesting the list's date in the user's
+// documents rather than the program's directory; the sheet is named for what it holds and every
+// column of data has its heading. Giving up writes nothing.
+TEST_F(NoteListsTest, TheExportAsksWhereAndNamesItsSheetAndColumns) {
+    reports::registerCommands();
+    test_support::MessageBoxes boxes;
+    QStringList asked;
+    QString answer;
+    ui::setSavePathHandler([&](const QString& title, const QString& suggested) {
+        asked << title << suggested;
+        return answer;
+    });
+    QWidget caller;
+    QVariantList notes;
+    for (qint64 n : request_.notes) notes << n;
+    const ui::FormRequest request{&caller, 0,
+                                  {{u"which"_s, u"Eksport Excel"_s}, {u"notes"_s, notes}, {u"route"_s, 0},
+                                   {u"date"_s, request_.listDate}},
+                                  {},
+                                  {}};
+    ui::openLent(QString::fromLatin1(ui::lent::kNoteListPrintouts), request);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].endsWith(u"/dowody_dostaw_02-03-2026.xlsx"_s)) << asked[1].toStdString();
+    EXPECT_FALSE(asked[1].startsWith(root_.root())) << asked[1].toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u"\n"_s).toStdString();  // given up: nothing written
+    EXPECT_FALSE(QFile::exists(root_.root() + u"/dd.xlsx"_s));
+
+    answer = root_.root() + u"/wtorek"_s;  // typed without the extension
+    ui::openLent(QString::fromLatin1(ui::lent::kNoteListPrintouts), request);
+    const QString path = answer + u".xlsx"_s;
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(boxes.shown, QStringList{u"Informacja|Dowody zostały wyeksportowane do pliku "_s + path + u" !"_s});
+    EXPECT_EQ(test_support::readXlsxSheetTitle(path), u"Dowody dostaw"_s);
+    const QMap<QString, QVariant> cells = test_support::readXlsxCells(path);
+    for (const auto& [cell, heading] : {std::pair{u"A3"_s, u"Indeks"_s}, std::pair{u"B3"_s, u"Kod"_s},
+                                        std::pair{u"C3"_s, u"Nazwa wyrobu"_s}, std::pair{u"C1"_s, u"Trasa"_s},
+                                        std::pair{u"C2"_s, u"Kontrahent"_s}})
+        EXPECT_EQ(cells.value(cell).toString(), heading) << cell.toStdString();
+    ui::setSavePathHandler({});
 }
 
 }  // namespace

@@ -82,9 +82,11 @@ void ReportsTest::addPurchase() {
         h.insert(QString::fromLatin1(c), 0);
     insertRow(u"dok_zak"_s, h);
     insertRow(u"poz_zak"_s, {{u"pozycja_r"_s, 4}, {u"indeks"_s, u"K0001"_s}, {u"nzw_towar"_s, u"Usługa transportowa"_s},
-                             {u"rodzaj"_s, u""_s}, {u"gr_pod"_s, u"23"_s}, {u"ilosc"_s, 1}, {u"cena"_s, 100.0}});
+                             {u"rodzaj"_s, u""_s}, {u"gr_pod"_s, u"23"_s}, {u"ilosc"_s, 1}, {u"cena"_s, 100.0},
+                             {u"wartosc"_s, 100.0}, {u"podatek"_s, 23.0}, {u"brutto"_s, 123.0}});
     insertRow(u"poz_zak"_s, {{u"pozycja_r"_s, 4}, {u"indeks"_s, u"00100"_s}, {u"nzw_towar"_s, u"Mąka żytnia 720"_s},
-                             {u"rodzaj"_s, u"S"_s}, {u"gr_pod"_s, u"5"_s}, {u"ilosc"_s, 50}, {u"cena"_s, 2.1}});
+                             {u"rodzaj"_s, u"S"_s}, {u"gr_pod"_s, u"5"_s}, {u"ilosc"_s, 50}, {u"cena"_s, 2.1},
+                             {u"wartosc"_s, 105.0}, {u"podatek"_s, 5.25}, {u"brutto"_s, 110.25}});
 }
 
 void ReportsTest::addCashReport() {

@@ -10,6 +10,8 @@
 #include "support/printout.h"
 #include "support/rows.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -78,12 +80,12 @@ TEST_F(VatRegisterTest, KindSeriesAndOrderSelectTheRows) {
     auto numbers = [](const QStringList& lines) {
         QStringList out;
         for (const QString& l : lines)
-            if (l.startsWith(u"    "_s) && l.size() > 20 && l.at(4).isDigit()) out << l.mid(12, 11).trimmed();
+            if (l.startsWith(u"     "_s) && l.size() > 20 && l.at(5).isDigit()) out << l.mid(12, 16).trimmed();
         return out;
     };
     RegisterRequest r = march(RegisterMode::Sales);
     r.choice = 1;
-    EXPECT_EQ(numbers(print(r)), (QStringList{u"3/SKLEP/202"_s, u"12/2026"_s}));
+    EXPECT_EQ(numbers(print(r)), (QStringList{u"3/SKLEP/2026"_s, u"12/2026"_s}));
     r.choice = 2;
     EXPECT_EQ(numbers(print(r)), (QStringList{u"1/K/2026"_s}));
     addSalesDocument({{u"numer"_s, 14}, {u"nr_str"_s, u"14/2026"_s}, {u"nrdlasep"_s, 14}, {u"korekta"_s, u"FA"_s},
@@ -125,25 +127,78 @@ TEST_F(VatRegisterTest, PurchaseRegisterShowsTheThirdRateAndMarksCorrections) {
     EXPECT_EQ(print(r).filter(u"ZAK     "_s).size(), 2);
 }
 
-TEST_F(VatRegisterTest, EachAmountOfAPurchaseLineStandsUnderItsHeading) {
-    test_support::insertRow(u"dok_zak"_s, {{u"pozycja_r"_s, 8}, {u"numer"_s, u"FV/8"_s}, {u"nr_kontr"_s, 7}, {u"typ_dok"_s, 0},
-                                           {u"data_w"_s, u"2026-03-06"_s}, {u"data_r"_s, u"2026-03-06"_s}, {u"nt22"_s, 10.0},
-                                           {u"vat22"_s, 2.3}, {u"nt07"_s, 1040.4}, {u"vat07"_s, 83.23}, {u"nt05"_s, 20.0},
-                                           {u"vat05"_s, 1.0}, {u"brutto"_s, 1156.93}});
+// The text of a line under each cell of the heading: the cells are bounded by the "|" of every
+// heading line.
+QStringList cellsUnder(const QStringList& heading, const QString& line) {
+    QList<qsizetype> bars;
+    for (const QString& h : heading)
+        for (qsizetype i = 0; i < h.size(); ++i)
+            if (h.at(i) == u'|' && !bars.contains(i)) bars << i;
+    std::sort(bars.begin(), bars.end());
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < bars.size(); ++i) out << line.mid(bars[i] + 1, bars[i + 1] - bars[i] - 1).trimmed();
+    // Nothing may stand on a bar or beyond the last one.
+    for (qsizetype b : bars)
+        if (b < line.size() && line.at(b) != u' ') out << u"!!! on a bar: "_s + line.mid(b, 12);
+    if (line.size() > bars.last() + 1) out << u"!!! beyond the table: "_s + line.mid(bars.last() + 1);
+    return out;
+}
+
+// The three heading lines of a register's table (between its first two rules).
+QStringList headingOf(const QStringList& lines) {
+    const qsizetype rule = lines.indexOf(QRegularExpression(u"^-{100,}$"_s));
+    return rule < 0 ? QStringList() : lines.mid(rule + 1, 3);
+}
+
+TEST_F(VatRegisterTest, AmountsUpToTenMillionAndLongNumbersStandWholeUnderTheirHeadings) {
+    // Every amount column of both registers at its largest, and a number longer than any cut.
+    addSalesDocument({{u"numer"_s, 20}, {u"nr_str"_s, u"1437/SKLEP/12/2026"_s}, {u"nrdlasep"_s, 20}, {u"korekta"_s, u"FA"_s},
+                      {u"separator"_s, u"SKLEP"_s}, {u"data_w"_s, u"2026-03-20"_s}, {u"data_r"_s, u"2026-03-20"_s},
+                      {u"wartosc"_s, 9999999.99}, {u"nt22"_s, 9999999.99}, {u"vat22"_s, 1111111.11}, {u"nt07"_s, 9999999.99},
+                      {u"vat7"_s, 2222222.22}, {u"nt05"_s, 9999999.99}, {u"vat5"_s, 3333333.33}, {u"nt00"_s, 9999999.99},
+                      {u"ntzw"_s, 9999999.99}},
+                     {});
+    RegisterRequest r = march(RegisterMode::Sales);
+    r.bySeries = true;
+    r.series = u"SKLEP"_s;
+    QStringList lines = print(r);
+    QStringList heading = headingOf(lines);
+    ASSERT_EQ(heading.size(), 3);
+    EXPECT_EQ(cellsUnder(heading, lines.filter(u"1437/SKLEP/12/2026"_s).value(0)),
+              (QStringList{u"2"_s, u"FA"_s, u"1437/SKLEP/12/2026"_s, u"20-03-2026"_s, u"9999999.99"_s, u"9999999.99"_s,
+                           u"1111111.11"_s, u"9999999.99"_s, u"2222222.22"_s, u"9999999.99"_s, u"3333333.33"_s,
+                           u"9999999.99"_s, u"9999999.99"_s, u"6666666.66"_s}));
+
+    test_support::insertRow(u"dok_zak"_s, {{u"pozycja_r"_s, 8}, {u"numer"_s, u"FV 1437/12/2026/ODDZIAŁ-2"_s}, {u"nr_kontr"_s, 7},
+                                           {u"nzw_kontr"_s, u"Młyn Zbożowy"_s}, {u"nip"_s, u"683-000-00-02"_s}, {u"typ_dok"_s, 0},
+                                           {u"data_w"_s, u"2026-03-06"_s}, {u"data_r"_s, u"2026-03-09"_s},
+                                           {u"brutto"_s, 9999999.99}, {u"nt22"_s, 9999999.99}, {u"vat22"_s, 1111111.11},
+                                           {u"nt07"_s, 9999999.99}, {u"vat07"_s, 2222222.22}, {u"nt05"_s, 9999999.99},
+                                           {u"vat05"_s, 3333333.33}, {u"ntzw"_s, 9999999.99}});
+    lines = print(march(RegisterMode::Purchases));
+    heading = headingOf(lines);
+    ASSERT_EQ(heading.size(), 3);
+    const qsizetype at = lines.indexOf(QRegularExpression(u".*FV 1437/12/2026/ODDZIAŁ-2.*"_s));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(cellsUnder(heading, lines.at(at)),
+              (QStringList{u"1"_s, u"F-ZAK"_s, u"FV 1437/12/2026/ODDZIAŁ-2"_s, u"06-03-2026"_s, u"9999999.99"_s,
+                           u"9999999.99"_s, u"1111111.11"_s, u"9999999.99"_s, u"2222222.22"_s, u"9999999.99"_s,
+                           u"3333333.33"_s, u"9999999.99"_s, u"6666666.66"_s}));
+    // Below it the supplier's NIP under the number, the register date under the issue date, the name.
+    const QStringList second = cellsUnder(heading, lines.at(at + 1));
+    EXPECT_EQ(second.mid(0, 4), (QStringList{u""_s, u""_s, u"683-000-00-02"_s, u"09-03-2026"_s}));
+    EXPECT_TRUE(lines.at(at + 1).trimmed().endsWith(u"Młyn Zbożowy"_s)) << lines.at(at + 1).toStdString();
+}
+
+TEST_F(VatRegisterTest, ThePurchaseRegisterSpeaksOfInputVatInPolishLetters) {
+    addPurchase();
     const QStringList lines = print(march(RegisterMode::Purchases));
-    const QStringList heading = lines.filter(u"|brutto |kw.netto|"_s);
-    ASSERT_EQ(heading.size(), 1);
-    const QString row = lines.filter(u"FV/8"_s).value(0);
-    // The text under each cell of the heading from "brutto" to "zakupu".
-    QStringList under;
-    for (qsizetype at = heading[0].indexOf(u"|brutto |"_s) + 1; at > 0 && at < heading[0].size();) {
-        qsizetype end = heading[0].indexOf(u'|', at);
-        if (end < 0) end = heading[0].size();
-        under << row.mid(at, end - at).trimmed();
-        at = end + 1;
-    }
-    EXPECT_EQ(under, (QStringList{u"1156.93"_s, u"10.00"_s, u"2.30"_s, u"1040.40"_s, u"83.23"_s, u"20.00"_s, u"0.00"_s, u"86.53"_s}))
-        << row.toStdString();
+    const QString heading = headingOf(lines).join(u"\n"_s);
+    for (const QString& word : {u"naliczony"_s, u"składek"_s, u"Wartość"_s, u"stawka 5%"_s})
+        EXPECT_TRUE(heading.contains(word)) << word.toStdString() << "\n" << heading.toStdString();
+    EXPECT_FALSE(heading.contains(u"należny"_s)) << heading.toStdString();
+    EXPECT_FALSE(heading.contains(u"nalezny"_s)) << heading.toStdString();
+    EXPECT_EQ(lines.filter(u"Rejestr na dzień: 10-03-2026"_s).size(), 1);
 }
 
 }  // namespace

@@ -55,4 +55,15 @@ QMap<QString, QVariant> readXlsxCells(const QString& path) {
     return cells;
 }
 
+QString readXlsxSheetTitle(const QString& path) {
+    QProcess p;
+    p.start(u"/usr/bin/python3"_s,
+            {u"-c"_s, u"import sys, openpyxl; print(openpyxl.load_workbook(sys.argv[1]).worksheets[0].title)"_s, path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl could not read " << path.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 }  // namespace test_support

@@ -11,5 +11,7 @@ namespace test_support {
 // as QString, dates as QDate. Fails the current test (and returns an empty map) when the file
 // cannot be read.
 QMap<QString, QVariant> readXlsxCells(const QString& path);
+// The name of the first worksheet (empty, with the test failed, when the file cannot be read).
+QString readXlsxSheetTitle(const QString& path);
 
 }  // namespace test_support

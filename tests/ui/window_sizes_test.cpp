@@ -1,7 +1,7 @@
 // Every window fits a 1366 x 768 laptop screen: the main window, every form its menu, toolbar and
 // drop-downs open, what F4 opens in each of those lists, and the report previews. A window fits
 // when its layout can be as small as the largest window (its minimum size) and it opens no
-// larger.
+// larger; and it shows its title and every column heading of its grids whole.
 #include "catalog/catalog_fixture.h"
 #include "shell/forms/login_form.h"
 #include "shell/forms/main_menu.h"
@@ -12,8 +12,11 @@
 #include "ui/lent_forms.h"
 #include "ui/list_form.h"
 #include "ui/report_preview.h"
+#include "ui/whole_texts.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -27,8 +30,31 @@ const QSize kLargest(ui::kLargestWindowWidth, ui::kLargestWindowHeight);
 
 bool fits(const QSize& s) { return s.width() <= kLargest.width() && s.height() <= kLargest.height(); }
 
+// What a window must show whole: every column heading of its grids and its title in the title bar.
+void expectWholeTexts(QWidget* w, const QString& name) {
+    const int titleNeeds = std::min(ui::titleBarWidth(w, w->windowTitle()), ui::largestWindowSize(w).width());
+    if (w->isVisible()) {
+        EXPECT_GE(w->width(), titleNeeds) << name.toStdString() << ": the title needs " << titleNeeds;
+    }
+    for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
+        if (h->orientation() != Qt::Horizontal || !h->isVisibleTo(w)) continue;
+        const int last = h->logicalIndex(h->count() - 1);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+            if (i == last && h->stretchLastSection()) continue;
+            // A column the header sizes itself (stretched, or to its contents) is not set by the form.
+            if (h->sectionResizeMode(i) != QHeaderView::Interactive && h->sectionResizeMode(i) != QHeaderView::Fixed) continue;
+            const QString heading = h->model() ? h->model()->headerData(i, Qt::Horizontal).toString() : QString();
+            if (heading.isEmpty()) continue;
+            EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i)) << name.toStdString() << ": heading \""
+                                                                << heading.toStdString() << "\" cut";
+        }
+    }
+}
+
 void expectFits(QWidget* w, const QString& how) {
     const QString name = how + u" -> "_s + w->metaObject()->className() + u" \""_s + w->windowTitle() + u'"';
+    expectWholeTexts(w, name);
     EXPECT_TRUE(fits(w->minimumSizeHint())) << name.toStdString() << ": minimum " << w->minimumSizeHint().width() << "x"
                                             << w->minimumSizeHint().height();
     EXPECT_TRUE(fits(w->minimumSize())) << name.toStdString();
@@ -109,6 +135,17 @@ TEST_F(WindowSizesTest, EveryFormThatTheMenusOpenFitsALaptopScreen) {
         closeNew(before);
     }
     EXPECT_GT(opened, 25);  // the menus reach the forms of the program
+}
+
+// A message box of a short text under a long title is wide enough for the title bar.
+TEST_F(WindowSizesTest, AMessageBoxShowsItsTitleWhole) {
+    QMessageBox box(QMessageBox::Warning, u"UWAGA - Dodaj / Zmień pozycję na dziennym dowodzie dostawy"_s, u"Brak !"_s,
+                    QMessageBox::Ok);
+    ui::fitTitle(box);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_GE(box.width(), ui::titleBarWidth(&box, box.windowTitle()));
+    box.hide();
 }
 
 TEST_F(WindowSizesTest, AReportPreviewOpensNoTallerThanTheScreen) {

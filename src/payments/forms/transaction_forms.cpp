@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace payments;
@@ -121,10 +122,24 @@ void TForma117::buildFilters() {
     });
     searchEdit()->setReadOnly(true);
 
-    details_ = new QLabel(this);
-    details_->setObjectName(u"szczegoly"_s);
-    details_->setTextFormat(Qt::PlainText);
-    body()->addWidget(details_);
+    // The current row below the grid: the contractor and the document side by side, each text
+    // wrapped within its box so that a long name never widens the window past the screen.
+    auto* panel = new QHBoxLayout;
+    const auto panelBox = [&](const QString& title, const QString& name) {
+        auto* b = new QGroupBox(title, this);
+        auto* l = new QLabel(b);
+        l->setObjectName(name);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setMinimumWidth(200);
+        (new QVBoxLayout(b))->addWidget(l);
+        panel->addWidget(b, 1);
+        return l;
+    };
+    contractor_ = panelBox(u"Kontrahent:"_s, u"kontrahent"_s);
+    document_ = panelBox(u"Dokument:"_s, u"dokument"_s);
+    body()->addLayout(panel);
 }
 
 payments::TransactionFilter TForma117::readFilters() const {
@@ -177,22 +192,24 @@ void TForma117::resetFilters() {
 void TForma117::showCurrent() {
     if (!hasRows()) {
         voucher_->setVisible(false);
-        details_->clear();
+        contractor_->clear();
+        document_->clear();
         return;
     }
     const QString typ = current(u"typ"_s).toString().trimmed();
     voucher_->setVisible(typ == u"KP"_s || typ == u"KW"_s);
     voucher_->setText(u"F2 - Drukuj "_s + typ);
-    details_->setText(
-        u"Kontrahent: %1 %2 %3, %4 %5, %6    Dokument: Typ: %7  Numer: %8  Data wystawienia: %9  Termin płatności: %10  "
-        "Zadłużenie %11  Wpłata %12  pobrano z Akonto %13"_s.arg(
-            current(u"knazwa1"_s).toString().trimmed(), current(u"knazwa2"_s).toString().trimmed(),
-            current(u"knazwa3"_s).toString().trimmed(), current(u"kkodm"_s).toString().trimmed(),
-            current(u"kmiasto"_s).toString().trimmed(), current(u"kulica"_s).toString().trimmed(),
-            current(u"dtyp"_s).toString().trimmed(), current(u"dnumer"_s).toString().trimmed(),
-            shownDate(current(u"ddata"_s)))
-            .arg(shownDate(current(u"dtermin"_s)), money(current(u"ddlug"_s).toDouble()),
-                 money(current(u"dwplata"_s).toDouble()), money(current(u"akonto"_s).toDouble())));
+    const auto text = [this](const char* field) { return current(QString::fromLatin1(field)).toString().trimmed(); };
+    QStringList who;
+    for (const QString& line : {text("knazwa1"), text("knazwa2"), text("knazwa3"),
+                                (text("kkodm") + u" "_s + text("kmiasto")).trimmed(), text("kulica")})
+        if (!line.isEmpty()) who << line;
+    contractor_->setText(who.join(u"\n"_s));
+    document_->setText(u"Typ: %1    Numer: %2\nData wystawienia: %3    Termin płatności: %4\n"
+                       "Zadłużenie: %5    Wpłata: %6    pobrano z Akonto: %7"_s.arg(
+                           text("dtyp"), text("dnumer"), shownDate(current(u"ddata"_s)), shownDate(current(u"dtermin"_s)),
+                           money(current(u"ddlug"_s).toDouble()), money(current(u"dwplata"_s).toDouble()),
+                           money(current(u"akonto"_s).toDouble())));
 }
 
 void TForma117::onAdd() {

@@ -46,7 +46,8 @@ private:
     QDateEdit* do_ = nullptr;
     QRadioButton* byInflow_ = nullptr;
     QRadioButton* byRegistration_ = nullptr;
-    QLabel* details_ = nullptr;
+    QLabel* contractor_ = nullptr;  // the current row's contractor
+    QLabel* document_ = nullptr;    // and the document it paid
     QPushButton* voucher_ = nullptr;
     QPushButton* report_ = nullptr;
     bool building_ = false;

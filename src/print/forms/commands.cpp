@@ -7,7 +7,9 @@
 #include "base/run_state.h"
 #include "base/startup_steps.h"
 #include "ui/lent_forms.h"
+#include "ui/messages.h"
 
+#include <QApplication>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,9 @@ void registerCommands() {
     e.drukuj = [](base::StartupHost&) { SprawdzPlikDrukuj(); };
     e.polish = [](base::StartupHost&) { SprawdzPolish(); };
     e.polishCode = [](base::StartupHost&) { SprawdzPolishCode(); };
+
+    // A printout that did not reach its printer is said, over whichever window is in front.
+    setPrintFailureReporter([](const QString& message) { ui::warning(QApplication::activeWindow(), message); });
 
     // "EKRAN" without a screen-print program: the program's own viewer, a window of its own.
     setScreenViewer([](const QString& path) {

@@ -26,8 +26,12 @@ QDialog* openNoteListPrintout(const ui::FormRequest& q) {
     r.listDate = q.args.value(u"date"_s).toDate();
     const QString which = q.args.value(u"which"_s).toString();
     if (which == u"Eksport Excel"_s) {
+        // Where the office wants the workbook, starting in its documents with the list's date.
+        const QString path = ui::askSavePath(q.caller, u"Eksport Excel - zapisz dowody dostaw w pliku"_s,
+                                             noteExportPath(r.listDate), u"Skoroszyt programu Excel (*.xlsx)"_s);
+        if (path.isEmpty()) return nullptr;
         try {
-            ui::info(q.caller, exportNotesToSpreadsheet(r, noteExportPath()));
+            ui::info(q.caller, exportNotesToSpreadsheet(r, path));
         } catch (const store::DbError& e) {
             ui::warning(q.caller, u"Błąd eksportu danych !!\n"_s + e.message());
         }
