@@ -91,6 +91,7 @@ void TForm13::buildFilters() {
     row1->addWidget(new QLabel(u"Trasa:"_s, box));
     const delivery::forms::RouteField route = delivery::forms::routeField(box, kRouteModeList);
     trasa_ = route.edit;
+    for (QLineEdit* e : {numer_, sygnatura_, trasa_}) ui::digitsOnly(e);
     row1->addLayout(route.layout);
     row1->addSpacing(10);
     row1->addWidget(new QLabel(u"Sygnatura:"_s, box));
