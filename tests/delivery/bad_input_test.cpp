@@ -12,6 +12,7 @@
 #include "store/connection.h"
 #include "ui/fields.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -38,6 +39,11 @@ protected:
         entry_->entry().addLine(*delivery::productForNote(u"20001"_s), {25, 2, true});
         entry_->linesChanged(0);
         entry_->show();
+        // The line form the chosen contractor opens for the first line is not wanted here.
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main_ && w != entry_ && w->isVisible()) w->close();
+        QApplication::processEvents();
     }
     void TearDown() override {
         delete entry_;
@@ -51,7 +57,7 @@ protected:
 
 TEST_F(NoteBadInputTest, TheLineFormRefusesQuantitiesThatAreNotOneAndKeepsTheLine) {
     test_support::MessageBoxes boxes;
-    for (const QString field : {u"ilosc"_s, u"zwrot"_s})
+    for (const QString& field : {u"ilosc"_s, u"zwrot"_s})
         for (const BadEntry& bad : test_support::badPositiveNumbers()) {
             auto* form = new TForm12(entry_, entry_->entry(), 0);
             form->show();
@@ -106,7 +112,7 @@ TEST_F(NoteBadInputTest, TheSavedNotesLineFormRefusesTheSameEntries) {
     QSqlQuery q = store::exec(u"SELECT * FROM tarn.poz_dowod WHERE nr_dowodu = :n"_s, {{u":n"_s, numer}});
     ASSERT_TRUE(q.next());
     const QSqlRecord record = q.record();
-    for (const QString field : {u"ilosc"_s, u"zwrot"_s, u"cena"_s})
+    for (const QString& field : {u"ilosc"_s, u"zwrot"_s, u"cena"_s})
         for (const BadEntry& bad : test_support::badPositiveNumbers()) {
             auto* form = new TForm14(&main_, numer, record.value(u"id_w"_s).toLongLong(), record);
             form->show();

@@ -138,7 +138,7 @@ protected:
     QWidget* main_ = nullptr;
 };
 
-TEST_F(InvoiceFormsTest, TheLineFormAndTheDiscountRefuseWhatIsNotANumberAndAskAboutZero) {
+TEST_F(InvoiceFormsTest, TheLineFormRefusesWhatIsNotANumberAndAsksAboutZero) {
     invoices::InvoiceEntry e = invoices::InvoiceEntry::newInvoice(invoices::InvoiceSettings::read(), kDzien);
     e.setBuyer(*invoices::buyerOf(kBuyer));
     const size_t at = e.addProduct(*invoices::productForInvoice(u"20001"_s));
@@ -146,12 +146,12 @@ TEST_F(InvoiceFormsTest, TheLineFormAndTheDiscountRefuseWhatIsNotANumberAndAskAb
     QWidget main;
     main.show();
     {
-        test_support::MessageBoxes boxes(true);
+        test_support::MessageBoxes refusals(true);
         // A negative quantity is a return on an invoice: only what is not a number is refused.
         for (const test_support::BadEntry& bad : test_support::notNumbers()) {
             auto* line = new TForm16(&main, e, at);
             line->show();
-            test_support::expectRefused(line, u"ilosc"_s, bad, boxes, Qt::Key_F6);
+            test_support::expectRefused(line, u"ilosc"_s, bad, refusals, Qt::Key_F6);
             delete line;
         }
         EXPECT_EQ(e.invoice().lines.at(at).ilosc, 6);

@@ -181,6 +181,10 @@ TEST_F(MaintenanceFormsTest, EnterRunsNoAdministratorFunctionAndEachOneAsksFirst
     TForma114 admin;
     admin.show();
     test_support::activate(&admin);
+    // The cursor starts on the harmless button too (Enter on a focused button presses it).
+    auto* focused = qobject_cast<QPushButton*>(admin.focusWidget());
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->text(), u"Esc - Powrót"_s);
     {
         MessageBoxes yes(true);
         QTest::keyClick(&admin, Qt::Key_Return);

@@ -256,7 +256,7 @@ TEST_F(PurchaseFormsTest, ChoosersFillTheBankTheTypeAndTheCorrectedSupplier) {
 TEST_F(PurchaseFormsTest, ThePositionEditorRefusesBadQuantitiesAndPricesAndPointsToTheCorrection) {
     test_support::MessageBoxes boxes(true);
     std::vector<std::pair<QString, test_support::BadEntry>> cases;
-    for (const QString field : {u"ilosc"_s, u"cena"_s})
+    for (const QString& field : {u"ilosc"_s, u"cena"_s})
         for (const test_support::BadEntry& b : test_support::notNumbers()) cases.push_back({field, b});
     cases.push_back({u"ilosc"_s, {u"-5"_s, kMsgUjemnaIloscZakupu}});
     cases.push_back({u"cena"_s, {u"-2,50"_s, kMsgUjemnaCenaZakupu}});

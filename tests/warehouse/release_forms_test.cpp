@@ -143,7 +143,7 @@ TEST_F(ReleaseFormsTest, TheQuantityAndPositionWindowsRefuseBadEntries) {
     QWidget main;
     main.show();
     double issued = -1;
-    for (const QString field : {u"ilosc_w"_s, u"zwrot"_s})
+    for (const QString& field : {u"ilosc_w"_s, u"zwrot"_s})
         for (const test_support::BadEntry& bad : test_support::badPositiveNumbers()) {
             auto* qty = new TForm37(&main, readReleaseLines(n)[0], [&](double i, double) { issued = i; });
             qty->show();
@@ -151,7 +151,7 @@ TEST_F(ReleaseFormsTest, TheQuantityAndPositionWindowsRefuseBadEntries) {
             delete qty;
         }
     EXPECT_EQ(issued, -1);
-    for (const QString field : {u"ilosc_w"_s, u"zwrot"_s})
+    for (const QString& field : {u"ilosc_w"_s, u"zwrot"_s})
         for (const test_support::BadEntry& bad : test_support::badPositiveNumbers()) {
             auto* pos = new TForma108(&main, n, readReleaseLines(n)[0], false);
             pos->show();

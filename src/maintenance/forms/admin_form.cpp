@@ -143,7 +143,10 @@ TForma114::TForma114(QWidget* parent) : ui::Form(parent, kCaption) {
     uwaga->setStyleSheet(u"color: #b00000;"_s);
     body()->addWidget(uwaga);
     keyBar()->addStretch();
-    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); })->setDefault(true);
+    QPushButton* back = addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    back->setDefault(true);
+    // The window opens with the cursor on it too: Enter on a focused button presses that button.
+    back->setFocus();
     resize(860, 660);
 }
 

@@ -422,7 +422,9 @@ void TForm63::chooseProduct() {
 bool TForm63::save() {
     try {
         line_.ilosc = number(u"ilosc"_s);
-        if (line_.ilosc == 0 && !ui::confirmZeroQuantity(this, edit(u"ilosc"_s))) return false;
+        // A line without its product is refused by the order first ("Wybierz wyrób !!!").
+        if (line_.ilosc == 0 && !line_.indeks.trimmed().isEmpty() && !ui::confirmZeroQuantity(this, edit(u"ilosc"_s)))
+            return false;
         if (line_.rowKey) changeLine(order_.numer, line_.rowKey, line_.ilosc);
         else addLine(order_.numer, line_);
     } catch (const store::Refusal& r) {
