@@ -3,7 +3,8 @@
 // rows read again - the approved delivery notes and the invoice register, every row and column
 // read as the grid's model does - on the medium demo bakery after three working days. Each must
 // stay under 50 ms for the list to refresh on activation unnoticed. Prints the figures; exits 1
-// when a limit is missed.
+// when a limit is missed. With a root as its argument it reads that installation's DEMO company
+// instead of laying one down.
 #include "base/run_state.h"
 #include "delivery/note.h"
 #include "delivery/notes.h"
@@ -49,13 +50,23 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QDate first(2026, 12, 15);
-    bench::openMediumDemo(dir.path(), first);
-    QElapsedTimer days;
-    days.start();
-    const demo::DayRunReport r = demo::runDays({first, 3, 1, {}});
-    std::printf("demo bakery (medium), %d working days run in %.0f s\n", static_cast<int>(r.days.size()),
-                bench::ms(days) / 1000);
-    const QDate today = base::run().dataPracy;
+    QDate today = first.addDays(2);
+    if (argc > 1) {
+        // An installation laid down already (rogaldb demo DEMO --size medium --days 3).
+        store::Paths::setRoot(QString::fromLocal8Bit(argv[1]));
+        store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
+        store::Db::open(true);
+        store::Db::attach(store::Alias::Tarn, false);
+        std::printf("demo bakery of %s\n", argv[1]);
+    } else {
+        bench::openMediumDemo(dir.path(), first);
+        QElapsedTimer days;
+        days.start();
+        const demo::DayRunReport r = demo::runDays({first, 3, 1, {}});
+        std::printf("demo bakery (medium), %d working days run in %.0f s\n", static_cast<int>(r.days.size()),
+                    bench::ms(days) / 1000);
+        today = base::run().dataPracy;
+    }
     bool ok = true;
 
     // The mark asked on every activation.

@@ -91,7 +91,6 @@ void TForm13::buildFilters() {
     row1->addWidget(new QLabel(u"Trasa:"_s, box));
     const delivery::forms::RouteField route = delivery::forms::routeField(box, kRouteModeList);
     trasa_ = route.edit;
-    for (QLineEdit* e : {numer_, sygnatura_, trasa_}) ui::digitsOnly(e);
     row1->addLayout(route.layout);
     row1->addSpacing(10);
     row1->addWidget(new QLabel(u"Sygnatura:"_s, box));
@@ -99,6 +98,8 @@ void TForm13::buildFilters() {
     sygnatura_->setObjectName(u"sygnatura"_s);
     sygnatura_->setMaximumWidth(numer_->maximumWidth());
     row1->addWidget(sygnatura_);
+    // The list filters as these are typed: keys other than digits do nothing in them.
+    for (QLineEdit* e : {numer_, trasa_, sygnatura_}) ui::digitsOnly(e);
     row1->addSpacing(10);
     row1->addWidget(new QLabel(u"Kod wyrobu:"_s, box));
     tskrot_ = new QLineEdit(box);
