@@ -120,6 +120,23 @@ LoginResult pierwszeUruchomienie(const QString& skrot, const QString& drive, int
     return r;
 }
 
+LoginResult zalogujKlawiszemF8(const QString& firma, int rok, const QString& drive, const Progress& progress) {
+    LoginResult r;
+    base::RunState& s = base::run();
+    s.drive = drive.left(1).toUpper();
+    s.firma = firma;
+    s.rok = rok;
+    if (!otworzBazeFirmy(OpenMode::Normal, &r.message, progress)) return r;
+    if (anyUser()) {
+        r.askPassword = true;
+        r.message = kAdminPasswordMessage;
+        return r;
+    }
+    finish(QString::fromLatin1(base::kAdminName), u"Administrator"_s, true);
+    r.ok = true;
+    return r;
+}
+
 LoginResult zaloguj(const QString& firma, const QString& nazwa, const QString& haslo, int rok, const QString& drive,
                     const Progress& progress) {
     LoginResult r;

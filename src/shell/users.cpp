@@ -57,6 +57,8 @@ bool isAdministrator(const QString& nazwa, const QString& haslo) {
     return nazwa.trimmed() == QLatin1String(base::kAdminName) && haslo.trimmed() == QLatin1String(kAdminPassword);
 }
 
+bool anyUser() { return store::scalar(u"SELECT COUNT(*) FROM %1"_s.arg(kTable)).toLongLong() > 0; }
+
 QString hashPassword(const QString& haslo) {
     initSodium();
     const QByteArray pw = haslo.toUtf8();

@@ -63,6 +63,9 @@ inline constexpr char kAdminPassword[] = "ROGALPIEKARZA";
 // True when the trimmed name and the trimmed password are the administrator's.
 bool isAdministrator(const QString& nazwa, const QString& haslo);
 
+// Whether the company database open now has any user (anyone the administrator gave rights to).
+bool anyUser();
+
 // Only the first 15 characters of a user name take part in reading the rights.
 inline constexpr int kUserNameLength = 15;
 

@@ -1,8 +1,10 @@
 #include "store/connection.h"
+#include "store/content_stamp.h"
 
 #include "store/catalogue.h"
 #include "store/collation.h"
 #include "store/scratch.h"
+#include "store/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,6 +188,13 @@ QStringList integrityProblems(Alias a) {
     while (q.next())
         if (const QString line = q.value(0).toString(); line != QLatin1String("ok")) out << line;
     return out;
+}
+
+ContentStamp contentStamp(Alias a) {
+    ContentStamp s;
+    s.own = Transaction::committed();
+    if (Db::isOpen() && Db::isAttached(a)) s.others = scalar(u"PRAGMA %1.data_version"_s.arg(aliasName(a))).toLongLong();
+    return s;
 }
 
 void zamknijbaze() { Db::detach(Alias::Tarn); }

@@ -1,6 +1,8 @@
 #include "ui/fields.h"
 
 #include "base/helpers.h"
+#include "store/errors.h"
+#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -9,9 +11,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 #include <QTimer>
+#include <QValidator>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -148,22 +153,94 @@ void installTypeAhead(QAbstractItemView* grid, QLineEdit* search) {
     search->installEventFilter(new SearchNavigation(search, grid));
 }
 
+namespace {
+
+const char* const kNegativeProperty = "rogal_ujemne";
+
+// A number as a number field holds it: a sign, digits, one decimal separator and digits.
+const QRegularExpression& numberShape() {
+    static const QRegularExpression shape(u"^\\s*(-?)(\\d*)(?:[.,](\\d*))?\\s*$"_s);
+    return shape;
+}
+
+// Refuses a keystroke only when the number would no longer fit its column (too many whole
+// digits or decimals); any other text stays as typed for numberValue to refuse with a message.
+class NumberValidator : public QValidator {
+public:
+    NumberValidator(int whole, int decimals, QObject* parent) : QValidator(parent), whole_(whole), decimals_(decimals) {}
+    State validate(QString& input, int&) const override {
+        const QRegularExpressionMatch m = numberShape().match(input);
+        if (!m.hasMatch()) return Acceptable;
+        if (m.capturedLength(2) > whole_) return Invalid;
+        if (m.capturedLength(3) > decimals_) return Invalid;
+        if (decimals_ == 0 && m.capturedStart(3) >= 0) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    int whole_;
+    int decimals_;
+};
+
+QString fieldName(const QLineEdit* edit) {
+    if (edit->objectName().isEmpty()) {
+        // The refusal finds the field by its name; a field made without one gets one here.
+        const_cast<QLineEdit*>(edit)->setObjectName(u"liczba_%1"_s.arg(reinterpret_cast<quintptr>(edit), 0, 16));
+    }
+    return edit->objectName();
+}
+
+}  // namespace
+
 QLineEdit* numberEdit(QWidget* parent, int width, int decimals, bool negative) {
     auto* e = new QLineEdit(parent);
     const int whole = std::max(1, width - (decimals > 0 ? decimals + 1 : 0) - (negative ? 1 : 0));
-    QString pattern = (negative ? u"-?"_s : QString()) + u"\\d{0,%1}"_s.arg(whole);
-    if (decimals > 0) pattern += u"([.,]\\d{0,%1})?"_s.arg(decimals);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+    e->setValidator(new NumberValidator(whole, std::max(0, decimals), e));
+    allowNegative(e, negative);
     selectAllOnFocus(e);
     e->setAlignment(Qt::AlignRight);
     e->setMaxLength(width);
     return e;
 }
 
+void digitsOnly(QLineEdit* edit) {
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,%1}"_s.arg(std::max(1, edit->maxLength()))), edit));
+}
+
+void allowNegative(QLineEdit* edit, bool negative) { edit->setProperty(kNegativeProperty, negative); }
+
+QString notANumberMessage(const QString& typed) {
+    return u"Wpisana wartość \"%1\" nie jest liczbą !!!\nProszę wpisać samą liczbę, np. 12,50."_s.arg(typed);
+}
+
 double numberValue(const QLineEdit* edit) {
+    const QString typed = edit->text().trimmed();
+    if (typed.isEmpty()) return 0;
+    const QRegularExpressionMatch m = numberShape().match(typed);
+    bool ok = m.hasMatch() && (m.capturedLength(2) > 0 || m.capturedLength(3) > 0);
+    double v = 0;
+    if (ok) v = QString(typed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(v)) throw store::Refusal(notANumberMessage(typed), fieldName(edit));
+    if (v < 0 && !edit->property(kNegativeProperty).toBool())
+        throw store::Refusal(QString::fromUtf8(kMsgWartoscUjemna), fieldName(edit));
+    return v;
+}
+
+double numberSoFar(const QLineEdit* edit) {
     QString t = edit->text().trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();  // empty or a lone sign: 0
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+bool confirmZeroQuantity(QWidget* parent, QWidget* field) {
+    if (question(parent, QString::fromUtf8(kMsgZerowaIlosc), u"UWAGA !!!"_s)) return true;
+    if (field) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
+    }
+    return false;
 }
 
 void setNumber(QLineEdit* edit, double value, int decimals, int minDecimals) {

@@ -33,11 +33,30 @@ QLineEdit* shownField(QWidget* parent, const QString& objectName, const QString&
 void selectAllOnFocus(QLineEdit* edit);
 
 // A number field for a catalogue column of `width` characters with `decimals` decimals (dBase
-// numeric): digits and one decimal separator ("," or "."), a minus sign when negative values are
-// allowed, never more whole digits than the column holds; its text is selected on entry.
+// numeric): never more whole digits or decimals than the column holds; its text is selected on
+// entry. Anything else typed stays in the field as typed (a minus sign, letters) and is refused
+// with a message when the value is taken (numberValue), so nothing is changed without a word.
+// `negative`: the field takes negative values (a return, a shortage, the day's takings).
 QLineEdit* numberEdit(QWidget* parent, int width, int decimals, bool negative = false);
-// The field's value ("," read as "."); an empty field is 0.
+// A number field that filters a list rather than taking data (a note number, a route to show):
+// keys other than digits do nothing in it, as the list filters while the user types.
+void digitsOnly(QLineEdit* edit);
+// Marks a field (a number field or a plain line edit read by numberValue) as taking negative values.
+void allowNegative(QLineEdit* edit, bool negative = true);
+// The field's value ("," read as "."); an empty field is 0. Text that is not a number, or a
+// negative value in a field that takes none, throws store::Refusal naming the field (its object
+// name), so the form shows the message and the cursor goes back into the field.
 double numberValue(const QLineEdit* edit);
+// The value as far as it can be read, for what a form recomputes while the user types (a gross
+// price beside the net one): text that is not a number reads as 0; nothing is refused.
+double numberSoFar(const QLineEdit* edit);
+// The messages of a refused number.
+QString notANumberMessage(const QString& typed);
+inline constexpr char kMsgWartoscUjemna[] = "Wartość nie może być ujemna !!!\nProszę wpisać liczbę dodatnią.";
+// A line of quantity 0: asks whether to keep it; Cancel puts the cursor back into the field and
+// gives false.
+bool confirmZeroQuantity(QWidget* parent, QWidget* field);
+inline constexpr char kMsgZerowaIlosc[] = "Ilość na tej pozycji wynosi 0 !\nCzy na pewno zapisać pozycję bez ilości ?";
 // Writes a value with `decimals` fixed decimals; with minDecimals >= 0 trailing zeros are dropped
 // down to minDecimals (a price of 4 decimals shows 1.50, but 1.2345 in full).
 void setNumber(QLineEdit* edit, double value, int decimals, int minDecimals = -1);

@@ -5,6 +5,10 @@
 #include "ui/whole_texts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -80,6 +84,91 @@ bool guarded(QWidget* parent, const std::function<void()>& action) {
     }
 }
 
+namespace {
+
+class FocusReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() != QEvent::Show && e->type() != QEvent::Hide) || e->spontaneous() || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow()) return false;
+        switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop: return false;  // menus and tips hand the keys back themselves
+        default: break;
+        }
+        if (e->type() == QEvent::Show)
+            opened(w);
+        else
+            closed(w);
+        return false;
+    }
+
+private:
+    struct Opener {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;  // the field the cursor was in when the child opened
+    };
+
+    void opened(QWidget* child) {
+        if (openers_.contains(child)) return;
+        QWidget* opener = child->parentWidget() ? child->parentWidget()->window() : QApplication::activeWindow();
+        if (!opener || opener == child) return;
+        openers_.insert(child, Opener{opener, opener->focusWidget()});
+        connect(child, &QObject::destroyed, this, &FocusReturn::forget, Qt::UniqueConnection);
+    }
+
+    void closed(QWidget* child) {
+        const auto it = openers_.find(child);
+        if (it == openers_.end()) return;
+        const Opener o = it.value();
+        openers_.erase(it);
+        if (!o.window) return;
+        // After the child has gone and whatever its closing started has run.
+        QTimer::singleShot(0, o.window.data(), [o] { giveBack(o); });
+    }
+
+    static void giveBack(const Opener& o) {
+        QWidget* opener = o.window;
+        if (!opener || !opener->isVisible()) return;
+        // A window opened meanwhile (a printout after a save, a question) keeps the keys.
+        if (QWidget* active = QApplication::activeWindow(); active && active != opener && active->isVisible()) return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != opener && modal->isVisible()) return;
+        opener->raise();
+        opener->activateWindow();
+        QWidget* field = opener->focusWidget();
+        const auto usable = [opener](const QWidget* f) {
+            return f && f->window() == opener && f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus;
+        };
+        if (!usable(field)) field = o.focus;
+        if (usable(field)) field->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    void forget(QObject* child) { openers_.remove(child); }
+
+    QHash<QObject*, Opener> openers_;
+};
+
+// When a window opened over another closes - a list, an editor, a chooser, a print preview, a
+// message box, a file or printer dialog - the window that opened it becomes the active window
+// again with the cursor in its field (the one it was in, or the one the program has put it in
+// since), so its keys work at once without a click. Installed once for the application by the
+// first form; installing it again does nothing.
+void returnFocusToOpeners() {
+    static QPointer<FocusReturn> installed;
+    if (installed || !QCoreApplication::instance()) return;
+    installed = new FocusReturn(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(installed);
+}
+
+}  // namespace
+
 QSize largestWindowSize(const QWidget* window) {
     QSize largest(kLargestWindowWidth, kLargestWindowHeight);
     const QScreen* screen = window->screen();
@@ -99,6 +188,7 @@ void fitToScreen(QWidget* window) {
 
 Form::Form(QWidget* parent, const QString& title) : QDialog(parent) {
     keepHeadingsWholeEverywhere();
+    returnFocusToOpeners();
     if (!title.isEmpty()) setWindowTitle(title);
     auto* top = new QVBoxLayout(this);
     body_ = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #include "ui/list_form.h"
 
 #include "store/connection.h"
+#include "store/content_stamp.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -12,11 +13,55 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTime>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace ui {
+
+namespace {
+
+// When a list read its rows: the label left of its keys, and the mark of the company database
+// at that moment. Back on the list (its window activated again, from another window or another
+// program), what another workstation - or another window of this program - has committed since
+// is read at once.
+const QString kReadMarkName = u"odczyt_listy"_s;
+
+class ReadMark : public QObject {
+public:
+    explicit ReadMark(ListForm* list) : QObject(list), list_(list), label_(new QLabel(list)) {
+        setObjectName(kReadMarkName);
+        label_->setObjectName(u"odczytano"_s);
+        label_->setMinimumWidth(1);
+        list->installEventFilter(this);
+    }
+    QLabel* label() const { return label_; }
+    void reading() {
+        read_ = store::contentStamp(store::Alias::Tarn);
+        const QString time = QTime::currentTime().toString(u"HH:mm:ss"_s);
+        label_->setText(u"Odczyt: "_s + time);
+        label_->setToolTip(u"Lista odczytana z bazy danych o godz. "_s + time);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == list_ && e->type() == QEvent::ActivationChange && read_ && list_->isActiveWindow() &&
+            store::Db::isOpen())
+            guarded(list_, [this] {
+                if (store::contentStamp(store::Alias::Tarn) != *read_) list_->refresh();
+            });
+        return false;
+    }
+
+private:
+    ListForm* list_;
+    QLabel* label_;
+    std::optional<store::ContentStamp> read_;  // none until the rows are first read
+};
+
+}  // namespace
 
 void setUpRecordGrid(QTableView* grid) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -49,6 +94,9 @@ ListForm::ListForm(QWidget* parent, const QString& title) : Form(parent, title) 
     choose_ = addKeyButton(u"F10 - Wybierz"_s, QKeySequence(Qt::Key_F10), [this] { choose(); });
     back_ = addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     choose_->hide();
+    // When the rows were read, said left of the keys; it takes no width the buttons need.
+    auto* mark = new ReadMark(this);
+    keyBar()->insertWidget(0, mark->label());
     connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (isChooser())
             guarded(this, [this] { choose(); });
@@ -86,6 +134,8 @@ void ListForm::refresh() {
     if (!q.prepare(sql_)) store::raise(q, sql_);
     for (auto it = params_.cbegin(); it != params_.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    // The mark first: a change committed while the rows are read is read again at the next activation.
+    if (auto* mark = findChild<QObject*>(kReadMarkName, Qt::FindDirectChildrenOnly)) static_cast<ReadMark*>(mark)->reading();
     if (!q.exec()) store::raise(q, sql_);
     {
         const QSignalBlocker block(grid_->selectionModel());

@@ -221,6 +221,8 @@ QString lotMergeQuestion(const PurchaseLine& line, const QString& postedPartia) 
 void acceptPosition(PurchaseLine& line, bool lotBox) {
     if (line.ilosc == 0) throw store::Refusal(u"Wprowadź ilość !!!"_s, u"ilosc"_s);
     if (line.cena == 0) throw store::Refusal(u"Wprowadź cenę zakupu !!!"_s, u"cena"_s);
+    if (line.ilosc < 0) throw store::Refusal(kMsgUjemnaIloscZakupu, u"ilosc"_s);
+    if (line.cena < 0) throw store::Refusal(kMsgUjemnaCenaZakupu, u"cena"_s);
     if (line.grPod.trimmed().isEmpty())
         throw store::Refusal(u"Pole >> Stawka VAT << - musi być wypełnione !!!"_s, u"gr_pod"_s);
     if (lotBox && line.partia.trimmed().isEmpty())
@@ -350,6 +352,10 @@ void savePurchase(Purchase& p, const QString& user, const QDate& workingDate) {
     PurchaseHeader& h = p.header;
     const bool detailed = h.typdz == typdz::Szczegolowo;
     if (detailed && p.lines.empty()) throw store::Refusal(kMsgBrakPozycji);
+    for (const PurchaseLine& l : detailed ? p.lines : std::vector<PurchaseLine>{}) {
+        if (l.ilosc < 0) throw store::Refusal(kMsgUjemnaIloscZakupu);
+        if (l.cena < 0) throw store::Refusal(kMsgUjemnaCenaZakupu);
+    }
     if (detailed) h.totals = detailedTotals(p.lines);
     if (!detailed && h.totals.brutto == 0) throw store::Refusal(kMsgBrakKwot);
     if (!h.dataR.isValid()) h.dataR = workingDate;

@@ -145,6 +145,12 @@ struct Purchase {
 
 inline const QString kMsgBrakPozycji =
     QStringLiteral("Na dokumencie zakupu - brak pozycji !!! - Dokument nie może zostać zapisany !!!");
+// Goods go back to a supplier, and a price comes down, by a purchase correction, never by a
+// position of a purchase at a negative quantity or price.
+inline const QString kMsgUjemnaIloscZakupu = QStringLiteral(
+    "Ilość na dokumencie zakupu nie może być ujemna !!!\nZwrot do dostawcy wprowadza się jako korektę zakupu (Ctrl+K).");
+inline const QString kMsgUjemnaCenaZakupu = QStringLiteral(
+    "Cena zakupu nie może być ujemna !!!\nObniżkę ceny wprowadza się jako korektę zakupu (Ctrl+K).");
 inline const QString kMsgBrakKwot = QStringLiteral("Brak kwot !!! - Dokument nie może zostać zapisany !!!");
 inline const QString kMsgBrakKontrahenta = QStringLiteral("Wybierz kontrahenta ze zbioru !!!");
 inline const QString kMsgBrakNumeru = QStringLiteral("Wprowadź numer dokumentu !!!");

@@ -29,7 +29,9 @@
 #include "base/numbering.h"
 #include "store/connection.h"
 #include "support/printout.h"
+#include "support/bad_input.h"
 #include "support/widgets.h"
+#include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
@@ -135,6 +137,37 @@ protected:
     bool answer = true;
     QWidget* main_ = nullptr;
 };
+
+TEST_F(InvoiceFormsTest, TheLineFormRefusesWhatIsNotANumberAndAsksAboutZero) {
+    invoices::InvoiceEntry e = invoices::InvoiceEntry::newInvoice(invoices::InvoiceSettings::read(), kDzien);
+    e.setBuyer(*invoices::buyerOf(kBuyer));
+    const size_t at = e.addProduct(*invoices::productForInvoice(u"20001"_s));
+    e.changeLine(at, {6, QString(), 1e9});
+    QWidget main;
+    main.show();
+    {
+        test_support::MessageBoxes refusals(true);
+        // A negative quantity is a return on an invoice: only what is not a number is refused.
+        for (const test_support::BadEntry& bad : test_support::notNumbers()) {
+            auto* line = new TForm16(&main, e, at);
+            line->show();
+            test_support::expectRefused(line, u"ilosc"_s, bad, refusals, Qt::Key_F6);
+            delete line;
+        }
+        EXPECT_EQ(e.invoice().lines.at(at).ilosc, 6);
+    }
+    test_support::MessageBoxes no(false);
+    QPointer<TForm16> line = new TForm16(&main, e, at);
+    line->show();
+    test_support::activate(line);
+    test_support::retype(line->edit(u"ilosc"_s), u"0"_s);
+    QTest::keyClick(line, Qt::Key_F6);
+    ASSERT_EQ(no.shown.size(), 1);
+    EXPECT_EQ(no.shown.first(), u"UWAGA !!!|"_s + QString::fromUtf8(ui::kMsgZerowaIlosc));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(e.invoice().lines.at(at).ilosc, 6);
+    delete line;
+}
 
 TEST_F(InvoiceFormsTest, F8OnTheNoteListSavesTheInvoiceAndOpensItsFinalisation) {
     // A chain shop's note, paid for by the buyer, and another shop's note.

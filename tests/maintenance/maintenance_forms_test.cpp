@@ -186,6 +186,34 @@ TEST_F(MaintenanceFormsTest, AnAdministratorFunctionAsksFirstAndTheCheckListsIts
     delete list;
 }
 
+TEST_F(MaintenanceFormsTest, EnterRunsNoAdministratorFunctionAndEachOneAsksFirst) {
+    test_support::insertRow(u"dok_zak"_s, {{u"numer"_s, 1}, {u"splacono"_s, 40.0}});
+    TForma114 admin;
+    admin.show();
+    test_support::activate(&admin);
+    // The cursor starts on the harmless button too (Enter on a focused button presses it).
+    auto* focused = qobject_cast<QPushButton*>(admin.focusWidget());
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->text(), u"Esc - Powrót"_s);
+    {
+        MessageBoxes yes(true);
+        QTest::keyClick(&admin, Qt::Key_Return);
+        EXPECT_TRUE(yes.shown.isEmpty()) << yes.shown.join(u" / "_s).toStdString();
+    }
+    EXPECT_EQ(store::scalar(u"SELECT splacono FROM tarn.dok_zak"_s).toDouble(), 40.0);
+    // Every panel's button asks before it rewrites or deletes anything.
+    int panels = 0;
+    for (QPushButton* b : admin.findChildren<QPushButton*>()) {
+        if (b->text() != u"Uruchom tę funkcję"_s || b->objectName() == u"Sprawdzenie spójności danych"_s) continue;
+        ++panels;
+        MessageBoxes no(false);
+        b->click();
+        EXPECT_EQ(no.shown, QStringList{kCzyUruchomicTitle + u"|"_s + kCzyUruchomic}) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(panels, 9);
+    EXPECT_EQ(store::scalar(u"SELECT splacono FROM tarn.dok_zak"_s).toDouble(), 40.0);
+}
+
 TEST_F(MaintenanceFormsTest, IndexRebuildingAndProgramHistory) {
     TForm79 f;
     test_support::activate(&f);

@@ -12,6 +12,8 @@
 #include "payments/transactions.h"
 #include "print/forms/print_dialog.h"
 #include "store/connection.h"
+#include "support/bad_input.h"
+#include "support/rows.h"
 #include "support/widgets.h"
 #include "ui/form.h"
 #include "ui/lent_forms.h"
@@ -140,6 +142,47 @@ TEST_F(PaymentFormsTest, TheTransactionListOfLongNamesStaysOnTheScreen) {
     EXPECT_TRUE(shown.contains(u"za dostawy mąki żytniej typ 720"_s)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(u"1234567.89"_s)) << shown.toStdString();
     delete list;
+}
+
+TEST_F(PaymentFormsTest, AmountFieldsRefuseWhatIsNotAnAmount) {
+    test_support::MessageBoxes boxes(true);
+    Taking t;
+    t.indeksp = 10001;
+    t.kodp = u"SKLEP1"_s;
+    t.nazwap = u"Sklep Pod Lipą"_s;
+    t.rodzaj = u"UTARG"_s;
+    t.data = kDzien;
+    t.wartosc = -250;
+    saveTaking(t);
+    const int transactions = test_support::count(u"dok_trans"_s);
+    QWidget main;
+    main.show();
+    // The window, its field, and whether the field takes a negative amount (a payment that
+    // lowers a debt, the day's takings).
+    struct Window {
+        std::function<QWidget*()> make;
+        QString field;
+        bool negative;
+    };
+    const std::vector<Window> windows{
+        {[&] { return new TForma144(&main, loadHandDocument(1)); }, u"wartosc"_s, false},
+        {[&] { return new TForma144(&main, loadHandDocument(1)); }, u"splacono"_s, false},
+        {[&] { return new TForma116(&main, *rowOf(u"FVAT"_s, u"1/2026"_s)); }, u"dwplata"_s, true},
+        {[&] { return new TForma116(&main, *rowOf(u"FVAT"_s, u"1/2026"_s)); }, u"akonto"_s, false},
+        {[&] { return new TForma142(&main, 50, 70, [](double) {}); }, u"akonto"_s, false},
+        {[&] { return new TfTransakcjaNowa(&main); }, u"dwplata"_s, false},
+        {[&] { return new TForma131(&main, loadTaking(1)); }, u"wartosc"_s, true},
+    };
+    for (const Window& w : windows)
+        for (const test_support::BadEntry& bad : w.negative ? test_support::notNumbers() : test_support::badPositiveNumbers()) {
+            QWidget* f = w.make();
+            f->show();
+            test_support::expectRefused(f, w.field, bad, boxes, Qt::Key_F6);
+            delete f;
+        }
+    EXPECT_EQ(test_support::count(u"dok_trans"_s), transactions);
+    EXPECT_EQ(loadTaking(1)->wartosc, -250);
+    EXPECT_EQ(loadHandDocument(1)->wartosc, 60);
 }
 
 TEST_F(PaymentFormsTest, SettlingFromTheRegisterWithKeys) {

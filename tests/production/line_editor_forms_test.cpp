@@ -7,6 +7,7 @@
 #include "catalog/forms/product_list.h"
 #include "production/forms/order_forms.h"
 #include "production_fixture.h"
+#include "support/bad_input.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
 
@@ -106,6 +107,31 @@ protected:
 
     base::RunState saved_;
 };
+
+TEST_F(LineEditorFormsTest, TheQuantityWindowRefusesWhatIsNotAQuantityAndAsksAboutZero) {
+    QWidget main;
+    main.show();
+    std::optional<double> saved;
+    {
+        test_support::MessageBoxes boxes(true);
+        for (const test_support::BadEntry& bad : test_support::badPositiveNumbers()) {
+            auto* f = new TForm29(&main, EntryLine{u"20001"_s, u"CHL"_s, u"Chleb"_s, 5}, [&](double v) { saved = v; });
+            f->show();
+            test_support::expectRefused(f, u"ilosc"_s, bad, boxes, Qt::Key_F6);
+            delete f;
+        }
+    }
+    EXPECT_FALSE(saved);
+    test_support::MessageBoxes no(false);
+    auto* f = new TForm29(&main, EntryLine{u"20001"_s, u"CHL"_s, u"Chleb"_s, 5}, [&](double v) { saved = v; });
+    f->show();
+    test_support::activate(f);
+    test_support::retype(f->findChild<QLineEdit*>(u"ilosc"_s), u"0"_s);
+    QTest::keyClick(f, Qt::Key_F6);
+    EXPECT_EQ(no.shown.size(), 1);
+    EXPECT_FALSE(saved);
+    delete f;
+}
 
 TEST_F(LineEditorFormsTest, RegisterF5ChangesAndDeletesTheCurrentLine) {
     const qint64 zp = order({{u"00001"_s, u"K00001"_s, u"Chleb zwykły"_s, 100}, {u"00002"_s, u"K00002"_s, u"Bułka maślana"_s, 40}});

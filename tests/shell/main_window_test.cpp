@@ -7,6 +7,7 @@
 #include "base/run_state.h"
 #include "shell/users.h"
 #include "store/connection.h"
+#include "support/widgets.h"
 #include "support/fixture.h"
 #include "ui/lent_forms.h"
 #include "ui/list_form.h"
@@ -69,7 +70,7 @@ const RightCase kRightCases[] = {
     {"prod", {"&Dokumenty|Zlecenie na produkcję|Nowy dokument"}, {"zp_lista"}},
     {"prot", {"&Dokumenty|Protokół rozbieżności|Nowy dokument"}, {}},
     {"zest", {"&Zestawienia|Asortyment", "&Zestawienia|Sumowanie dokumentów"}, {}},
-    {"plat", {"Płatności|Lista transakcji"}, {}},
+    {"plat", {"&Płatności|Lista transakcji"}, {}},
     {"arch", {"&Inne|&Zrób kopię bezpieczeństwa", "&Inne|&Odtwórz z kopii"}, {}},
     {"zamk", {"&Inne|Zamknięcie roku", "&Inne|Otwarcie roku"}, {}},
     {"czys", {"&Inne|Czyszczenie zbiorów"}, {}},
@@ -214,6 +215,49 @@ TEST(LoginForms, FirstRunAndF8ThroughTheRealForms) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(login.isVisible());
     EXPECT_FALSE(store::Db::isAttached(store::Alias::Tarn));
+}
+
+TEST(LoginForms, F8AsksTheAdministratorsPasswordOnceTheCompanyHasUsers) {
+    test_support::TempRoot root(false);
+    run() = RunState{};
+    Messages boxes;
+    ASSERT_FALSE(pierwszeUruchomienie(u"PIEKARNIA"_s, u"C"_s, QDate::currentDate().year()).ok);
+    ASSERT_TRUE(zaloguj(u"PIEKARNIA"_s, QString::fromLatin1(base::kAdminName), QString::fromLatin1(kAdminPassword),
+                        QDate::currentDate().year(), u"C"_s)
+                    .ok);
+    UserData u;
+    u.nazwa = u"ANNA"_s;
+    u.haslo = u"TAJNE"_s;
+    u.rights[static_cast<size_t>(rightIndex(u"fakt"))] = true;
+    addUser(u);
+    store::zamknijbaze();
+    run() = RunState{};
+
+    TForm1 w;
+    TForma100 login(&w);
+    login.pokaz();
+    login.show();
+    test_support::activate(&login);
+    QTest::keyClick(login.nazwa(), Qt::Key_F8);
+    // Not logged in: the name is filled, the password is asked with the cursor in its field.
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(run().administrator);
+    EXPECT_EQ(login.nazwa()->text(), QString::fromLatin1(base::kAdminName));
+    EXPECT_TRUE(login.haslo()->text().isEmpty());
+    EXPECT_EQ(login.focusWidget(), login.haslo());
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), kAdminPasswordMessage);
+
+    // A wrong password does not pass; the administrator's does.
+    QTest::keyClicks(login.haslo(), u"ZLE"_s);
+    QTest::keyClick(login.haslo(), Qt::Key_Return);
+    EXPECT_EQ(boxes.texts.back(), kWrongUserMessage);
+    EXPECT_FALSE(w.isVisible());
+    login.haslo()->setText(QString::fromLatin1(kAdminPassword));
+    QTest::keyClick(login.haslo(), Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.statusPanel(3)->text(), u"Administrator"_s);
 }
 
 TEST(LoginForms, UserWithRightsAndTheShopPanelKey) {

@@ -4,6 +4,7 @@
 // chosen record to the caller of a chooser (lent or not), which may refuse it; an editor's
 // refusal puts the cursor on the field of the column it names; a list's search field works with
 // the mouse as with the type-ahead of the grid.
+#include "store/aliases.h"
 #include "store/connection.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -187,6 +190,41 @@ TEST_F(ListContractTest, ARefusedChoiceKeepsTheChooserOpenForAnother) {
     QTest::keyClick(list->grid(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, 2000));
     EXPECT_EQ(offered, (QStringList{u"Chleb"_s, u"Chałka"_s}));
+}
+
+TEST_F(ListContractTest, AListReadsItsRowsAgainWhenActivatedAfterAnotherWorkstationsChange) {
+    QPointer<ui::ListForm> list = new ui::ListForm(caller_, u"Lista"_s);
+    list->setQuery(u"SELECT id_w, nazwa FROM tarn.uzytkownicy ORDER BY id_w"_s, {},
+                   {{u"id_w"_s, u"Nr"_s, 40}, {u"nazwa"_s, u"Nazwa"_s, 0}});
+    int reads = 0;
+    QObject::connect(list, &ui::ListForm::loaded, [&] { ++reads; });
+    ui::openModal(list);
+    test_support::activate(list);
+    EXPECT_EQ(list->rowCount(), 0);
+    const QLabel* read = list->findChild<QLabel*>(u"odczytano"_s);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->text().startsWith(u"Odczyt: "_s)) << read->text().toStdString();
+
+    // Coming back without a change reads nothing.
+    test_support::activate(caller_);
+    test_support::activate(list);
+    EXPECT_EQ(reads, 0);
+
+    // Another workstation adds a row on its own connection to the company database.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"druga_stacja"_s);
+        other.setDatabaseName(store::databaseFileIn(store::Alias::Tarn, root_.companyDir()));
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(u"INSERT INTO uzytkownicy (nazwa) VALUES ('ANNA')"_s)) << q.lastError().text().toStdString();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(u"druga_stacja"_s);
+    test_support::activate(caller_);
+    test_support::activate(list);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }, 1000));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(list->current(u"nazwa"_s).toString(), u"ANNA"_s);
 }
 
 TEST_F(ListContractTest, OutsideAChooserEnterAndF10ChooseNothing) {

@@ -3,6 +3,7 @@
 // register. With ROGAL_SHOTS set each window is also written there as a PNG.
 #include "count_fixture.h"
 
+#include "support/bad_input.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
@@ -152,6 +153,38 @@ TEST_F(CountFormsTest, StocktakingStartedCountedSavedAndViewed) {
     EXPECT_EQ(viewed->lineCount(), 3);
     EXPECT_FALSE(viewed->saveButton()->isVisible());
     EXPECT_TRUE(viewed->findChild<QPushButton*>(u"drukuj"_s)->isVisible());
+}
+
+TEST_F(CountFormsTest, ProtocolAndStocktakingPositionsRefuseWhatIsNotANumber) {
+    QWidget owner;
+    owner.show();
+    auto* f = new TForm69(&owner);
+    ui::openModal(f);
+    f->findChild<QPlainTextEdit*>(u"powod"_s)->setPlainText(u"Worki uszkodzone"_s);
+    press(f, Qt::Key_F6);
+    TForm70* p = f->openNewPosition();
+    p->setProduct(kMaka);
+    p->setLot(u"A1"_s, 4);
+    // A protocol's difference may be negative (a shortage): only what is not a number is refused.
+    for (const test_support::BadEntry& bad : test_support::notNumbers())
+        test_support::expectRefused(p, u"ilosc"_s, bad, boxes_, Qt::Key_F6);
+    EXPECT_TRUE(f->protocol().lines.empty());
+    p->close();
+    f->close();
+
+    auto* start = new TForma135(&owner);
+    ui::openModal(start);
+    press(start, Qt::Key_F6);
+    auto* sheet = shownWindow<TForma136>();
+    ASSERT_TRUE(sheet);
+    const double before = sheet->document().lines[0].pstanpo;
+    sheet->setCurrentLine(0);
+    press(sheet->linesGrid(), Qt::Key_F5);
+    auto* pos = shownWindow<TForma137>();
+    ASSERT_TRUE(pos);
+    for (const test_support::BadEntry& bad : test_support::badPositiveNumbers())
+        test_support::expectRefused(pos, u"ilosc_f"_s, bad, boxes_, Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(sheet->document().lines[0].pstanpo, before);
 }
 
 TEST_F(CountFormsTest, ProductChoosersOpenTheListOfTheDocumentsKind) {

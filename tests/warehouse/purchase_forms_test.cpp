@@ -3,6 +3,7 @@
 // and a correction through its three windows.
 #include "purchase_fixture.h"
 
+#include "support/bad_input.h"
 #include "support/rows.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
@@ -250,6 +251,44 @@ TEST_F(PurchaseFormsTest, ChoosersFillTheBankTheTypeAndTheCorrectedSupplier) {
     ASSERT_TRUE(z.result);
     EXPECT_EQ(z.result->bid, 4);
     EXPECT_EQ(z.result->bkod, u"ING"_s);
+}
+
+TEST_F(PurchaseFormsTest, ThePositionEditorRefusesBadQuantitiesAndPricesAndPointsToTheCorrection) {
+    test_support::MessageBoxes boxes(true);
+    std::vector<std::pair<QString, test_support::BadEntry>> cases;
+    for (const QString& field : {u"ilosc"_s, u"cena"_s})
+        for (const test_support::BadEntry& b : test_support::notNumbers()) cases.push_back({field, b});
+    cases.push_back({u"ilosc"_s, {u"-5"_s, kMsgUjemnaIloscZakupu}});
+    cases.push_back({u"cena"_s, {u"-2,50"_s, kMsgUjemnaCenaZakupu}});
+    for (const auto& [field, bad] : cases) {
+        TForm26 f(nullptr, line(u"00300"_s, 2, 5, u"8"_s, {}, false), false, false, false);
+        f.setObjectName(u"TForm26"_s);
+        f.show();
+        test_support::expectRefused(&f, field, bad, boxes, Qt::Key_F6);
+        EXPECT_FALSE(f.accepted());
+        EXPECT_EQ(f.line().ilosc, 2);
+        EXPECT_EQ(f.line().cena, 5);
+    }
+}
+
+TEST_F(PurchaseFormsTest, F4OnANewPurchaseAcceptsTheHeaderAndOpensTheProductList) {
+    test_support::MessageBoxes boxes(true);
+    int opened = 0;
+    ui::lendForm(QString::fromLatin1(ui::lent::kProducts), ui::FormOpener([&](const ui::FormRequest&) {
+                     ++opened;
+                     return nullptr;
+                 }));
+    TForm25 f(nullptr);
+    f.show();
+    test_support::activate(&f);
+    f.takeSupplier(rowOf(u"kontrah"_s, u"numer = 501"_s));
+    f.numerEdit()->setText(u"FV 7/26"_s);
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_TRUE(f.headerAccepted());
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u"\n"_s).toStdString();
 }
 
 TEST_F(PurchaseFormsTest, WindowsFitTheScreenAndCommandsAreLent) {

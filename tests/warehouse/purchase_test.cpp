@@ -114,6 +114,9 @@ TEST(PurchasePosition, ChecksComeInTheirOrderAndTheLotOnlyWithTheLotBox) {
         {1, 1, "5", "L1", "", true, u"Pole >> stan opakowania << - musi być wypełnione !!!"_s},
         {1, 1, "5", "L1", "dobry", true, QString()},
         {1, 1, "5", "", "", false, QString()},  // goods: no lot
+        // Goods back to the supplier and a lower price are a correction's, not a position's.
+        {-2, 1, "5", "L1", "dobry", true, kMsgUjemnaIloscZakupu},
+        {1, -2.5, "5", "L1", "dobry", true, kMsgUjemnaCenaZakupu},
     };
     for (const Case& c : cases) {
         PurchaseLine l;
@@ -127,6 +130,21 @@ TEST(PurchasePosition, ChecksComeInTheirOrderAndTheLotOnlyWithTheLotBox) {
     Purchase p;
     p.putLine(PurchaseLine{.indeks = u"00100"_s}, true);
     EXPECT_EQ(refusalOf([&] { p.putLine(PurchaseLine{.indeks = u"00100"_s}, true); }), kMsgPozycjaIstnieje);
+}
+
+TEST_F(PurchaseTest, ANegativePositionIsRefusedAtSavingAndNothingIsWritten) {
+    for (const auto& [ilosc, cena, message] :
+         {std::tuple{-10.0, 2.5, kMsgUjemnaIloscZakupu}, std::tuple{10.0, -2.5, kMsgUjemnaCenaZakupu}}) {
+        PurchaseLine l = line(u"00300"_s, 1, 1, u"8"_s, {}, false);
+        l.ilosc = ilosc;  // as a position could come in other than through its editor
+        l.cena = cena;
+        Purchase p = purchase(typdok::Towar, {});
+        p.lines.push_back(l);
+        EXPECT_EQ(refusalOf([&] { savePurchase(p, u"anna"_s, kReg); }), message);
+    }
+    EXPECT_EQ(test_support::count(u"dok_zak"_s), 0);
+    EXPECT_EQ(test_support::count(u"poz_zak"_s), 0);
+    expectClean();
 }
 
 TEST_F(PurchaseTest, RawMaterialWithLotReceivesStockSetsPricesAndBuckets) {

@@ -4,6 +4,7 @@
 
 #include "base/run_state.h"
 #include "store/connection.h"
+#include "support/bad_input.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
 #include "warehouse/forms/commands.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -95,6 +97,68 @@ TEST_F(ReleaseFormsTest, TheNewReleaseNeedsAPointAndLinesAndIsWrittenOnlyOnF6) {
     EXPECT_EQ(f->savedNumber(), 1);
     EXPECT_EQ(count(u"tarn.dok_ww"_s, u"numer = 1 AND kod_k = 12"_s), 1);
     EXPECT_EQ(count(u"tarn.poz_ww"_s, u"numer_d = 1 AND suma = 8"_s), 1);
+}
+
+TEST_F(ReleaseFormsTest, AReleaseSavedWithF6ClosesAndIsNeverSavedTwice) {
+    test_support::MessageBoxes boxes;
+    QWidget main;
+    main.show();
+    QPointer<TForm36> f = new TForm36(&main);
+    ui::openModal(f);
+    f->pickPoint(kShop);
+    f->accept();
+    f->entry().setQuantities(f->entry().addProduct(kBread), 10, 2);
+    f->linesChanged(0);
+    test_support::activate(f);
+    QTest::keyClick(f, Qt::Key_F6);
+    // The entry is gone with its window; the printout ("Finalizacja dokumentu:") opens over the opener.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 2000));
+    QPointer<TForm47> printout;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (printout = main.findChild<TForm47*>()) != nullptr; }, 2000));
+    QTest::keyClick(printout, Qt::Key_Escape);
+    EXPECT_EQ(count(u"tarn.dok_ww"_s), 1);
+    EXPECT_EQ(count(u"tarn.poz_ww"_s), 1);
+}
+
+TEST_F(ReleaseFormsTest, ASecondF6OnTheSameEntryIsRefused) {
+    test_support::MessageBoxes boxes;
+    QWidget main;
+    TForm36 f(&main);
+    f.show();
+    f.pickPoint(kShop);
+    f.accept();
+    f.entry().setQuantities(f.entry().addProduct(kBread), 10, 2);
+    f.linesChanged(0);
+    f.saveButton()->click();
+    ASSERT_EQ(f.savedNumber(), 1);
+    f.show();  // were it still open
+    f.saveButton()->click();
+    EXPECT_TRUE(boxes.shown.join(u"\n"_s).contains(u"został już zapisany jako WW nr 1"_s)) << boxes.shown.join(u"\n"_s).toStdString();
+    EXPECT_EQ(count(u"tarn.dok_ww"_s), 1);
+}
+
+TEST_F(ReleaseFormsTest, TheQuantityAndPositionWindowsRefuseBadEntries) {
+    test_support::MessageBoxes boxes;
+    const qint64 n = save(kShop, {{kBread, 10, 2}});
+    QWidget main;
+    main.show();
+    double issued = -1;
+    for (const QString& field : {u"ilosc_w"_s, u"zwrot"_s})
+        for (const test_support::BadEntry& bad : test_support::badPositiveNumbers()) {
+            auto* qty = new TForm37(&main, readReleaseLines(n)[0], [&](double i, double) { issued = i; });
+            qty->show();
+            test_support::expectRefused(qty, field, bad, boxes, Qt::Key_F6);
+            delete qty;
+        }
+    EXPECT_EQ(issued, -1);
+    for (const QString& field : {u"ilosc_w"_s, u"zwrot"_s})
+        for (const test_support::BadEntry& bad : test_support::badPositiveNumbers()) {
+            auto* pos = new TForma108(&main, n, readReleaseLines(n)[0], false);
+            pos->show();
+            test_support::expectRefused(pos, field, bad, boxes, Qt::Key_F6);
+            delete pos;
+        }
+    EXPECT_EQ(count(u"tarn.poz_ww"_s, u"numer_d = :n AND ilosc_w = 10 AND zwrot = 2"_s, {{u":n"_s, n}}), 1);
 }
 
 TEST_F(ReleaseFormsTest, EscapingANewReleaseLeavesNothing) {

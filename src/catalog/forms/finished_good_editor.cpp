@@ -2,6 +2,7 @@
 #include "catalog/forms/finished_good_editor.h"
 
 #include "catalog/prices.h"
+#include "ui/fields.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 
@@ -128,7 +129,7 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     row(dg, 2, u"Cena netto:"_s, numberField("cena_ns", 2, false, true));
     // The shop net price is never typed: it follows the shop gross price.
     connect(bs, &QLineEdit::textChanged, this,
-            [this] { setComputed("cena_ns", catalog::shopNet(number("cena_bs"), vatText())); });
+            [this] { setComputed("cena_ns", catalog::shopNet(ui::numberSoFar(edit(u"cena_bs"_s)), vatText())); });
     QPushButton* all = new QPushButton(u"Przypisz &Wszystkim"_s, detal);
     all->setObjectName(u"przypisz_wszystkim"_s);
     all->setAutoDefault(false);

@@ -2,6 +2,7 @@
 #include "catalog/forms/material_editor.h"
 
 #include "catalog/prices.h"
+#include "ui/fields.h"
 #include "ui/messages.h"
 
 #include <QGridLayout>
@@ -79,7 +80,7 @@ TForm85::TForm85(QWidget* parent, const catalog::Product& p) : catalog::ProductE
     edit(u"nazwa"_s)->setFocus();
 }
 
-void TForm85::recomputeNet() { setComputed("cena_sp", catalog::netFromMargin(number("cena_zak"), number("marza"))); }
+void TForm85::recomputeNet() { setComputed("cena_sp", catalog::netFromMargin(ui::numberSoFar(edit(u"cena_zak"_s)), ui::numberSoFar(edit(u"marza"_s)))); }
 
 void TForm85::setDefaultAccounts() {
     const catalog::Accounts a = catalog::defaultAccounts(kind(), base::readKonfig());

@@ -189,8 +189,8 @@ QGroupBox* ProductEditor::unitBox(bool example) {
         ex->addWidget(result, 1);
         v->addLayout(ex);
         const auto update = [this, x, result] {
-            const double ile = number("ile_jm") == 0 ? 1.0 : number("ile_jm");
-            const int zaokragl = std::clamp(static_cast<int>(number("zaokragl")), 0, 10);
+            const double ile = ui::numberSoFar(edit(u"ile_jm"_s)) == 0 ? 1.0 : ui::numberSoFar(edit(u"ile_jm"_s));
+            const int zaokragl = std::clamp(static_cast<int>(ui::numberSoFar(edit(u"zaokragl"_s))), 0, 10);
             result->setText(text("jm_z") + u" = "_s + base::formatFixed(x->value() / ile, zaokragl) +
                             QLatin1Char(' ') + text("jm"));
         };

@@ -3,6 +3,7 @@
 
 #include "delivery/forms/widgets.h"
 #include "delivery/notes.h"
+#include "ui/fields.h"
 #include "base/run_state.h"
 #include "ui/messages.h"
 #include "warehouse/forms/lot_agreement.h"
@@ -169,7 +170,7 @@ TForm52::TForm52(QWidget* parent, qint64 numer)
 
 bool TForm52::save() {
     delivery::ApprovalInput in = delivery::inputFrom(proposal_);
-    if (proposal_.trasy) in.trasa = trasa_->text().trimmed().toInt();
+    if (proposal_.trasy) in.trasa = static_cast<int>(ui::numberValue(trasa_));
     in.termin = termin_->date();
     in.sposob = sposob_->currentIndex();
     in.status = rodzaj_->currentIndex() == 1 ? QString::fromLatin1(delivery::kStatusParagon)

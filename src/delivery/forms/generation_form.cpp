@@ -119,7 +119,7 @@ delivery::GenerationRequest TForm78::request() const {
     delivery::GenerationRequest r;
     r.data = base::run().dataPracy;
     r.orderSet = orders::orderSetInUse(base::run());
-    if (routeBox_->isEnabled() && routeBox_->isChecked()) r.trasa = route_->text().trimmed().toInt();
+    if (routeBox_->isEnabled() && routeBox_->isChecked()) r.trasa = static_cast<int>(ui::numberValue(route_));
     if (contractorBox_->isChecked()) r.kontrahent = kontrahent_;
     r.onlyAccepted = accepted_->isChecked();
     r.trasy = cfg.trasy;

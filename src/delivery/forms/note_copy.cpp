@@ -85,7 +85,7 @@ void TForm51::copy() {
     r.source = source_->date();
     r.workingDate = base::run().dataPracy;
     if (kontrahent_ != 0) r.kontrahent = kontrahent_;
-    r.trasa = trasa_->isEnabled() ? trasa_->text().trimmed().toInt() : 0;
+    r.trasa = trasa_->isEnabled() ? static_cast<int>(ui::numberValue(trasa_)) : 0;
     status_->clear();
     progress_->setValue(0);
     const delivery::CopyResult result = delivery::copyNotes(r, [this](int done, int total) {

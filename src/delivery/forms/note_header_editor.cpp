@@ -67,7 +67,7 @@ TForm68::TForm68(QWidget* parent, qint64 numer) : ui::EditorForm(parent, u"Zmian
 bool TForm68::save() {
     delivery::HeaderChange c;
     c.data = data_->date();
-    c.trasa = trasa_->text().trimmed().toInt();
+    c.trasa = static_cast<int>(ui::numberValue(trasa_));
     c.wplacono = ui::numberValue(wplacono_);
     c.zatwierdz = zatwierdz_->isChecked();
     c.status = typ_->currentIndex() == 1 ? QString::fromLatin1(delivery::kStatusParagon)

@@ -140,6 +140,7 @@ bool TForm12::save() {
     delivery::LineInput in;
     in.ilosc = ui::numberValue(ilosc_);
     in.zwrot = ui::numberValue(zwrot_);
+    if (in.ilosc == 0 && in.zwrot == 0 && !ui::confirmZeroQuantity(this, ilosc_)) return false;
     in.odswiezCene = odswiez_->isChecked();
     size_t pos = 0;
     if (position_) {

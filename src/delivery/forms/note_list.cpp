@@ -98,6 +98,8 @@ void TForm13::buildFilters() {
     sygnatura_->setObjectName(u"sygnatura"_s);
     sygnatura_->setMaximumWidth(numer_->maximumWidth());
     row1->addWidget(sygnatura_);
+    // The list filters as these are typed: keys other than digits do nothing in them.
+    for (QLineEdit* e : {numer_, trasa_, sygnatura_}) ui::digitsOnly(e);
     row1->addSpacing(10);
     row1->addWidget(new QLabel(u"Kod wyrobu:"_s, box));
     tskrot_ = new QLineEdit(box);

@@ -253,6 +253,7 @@ bool TForm14::save() {
     in.ilosc = ui::numberValue(ilosc_);
     in.zwrot = ui::numberValue(zwrot_);
     in.cena = ui::numberValue(cena_);
+    if (in.ilosc == 0 && in.zwrot == 0 && !ui::confirmZeroQuantity(this, ilosc_)) return false;
     in.odswiezCene = odswiez_->isChecked();
     if (rid_) {
         delivery::changeSpecyfikacjaLine(numer_, *rid_, in);

@@ -157,7 +157,7 @@ TForma134::TForma134(QWidget* parent, qint64 kontrahent, const QString& idopak, 
 
 void TForma134::recompute() {
     bz_->setText(delivery::forms::quantityText(
-        delivery::closingBalance(boValue_, ui::numberValue(wydano_), ui::numberValue(zwrocono_))));
+        delivery::closingBalance(boValue_, ui::numberSoFar(wydano_), ui::numberSoFar(zwrocono_))));
 }
 
 bool TForma134::save() {

@@ -52,7 +52,7 @@ void TForma128::run() {
     QWidget* opener = parentWidget();
     if (earlier_->isChecked()) {
         invoices::CorrectionStart s =
-            invoices::startEarlierYearCorrection(rok_->text().trimmed().toInt(), numer_->text(), settings, today);
+            invoices::startEarlierYearCorrection(static_cast<int>(ui::numberValue(rok_)), numer_->text(), settings, today);
         accept();
         open(opener, std::move(s));
         return;

@@ -283,7 +283,7 @@ void TForm15::buildHeader() {
         });
     connect(rabat_, &QLineEdit::editingFinished, this, [this] {
         if (showing_) return;
-        entry_.setDiscount(ui::numberValue(rabat_));
+        ui::guarded(this, [this] { entry_.setDiscount(ui::numberValue(rabat_)); });
     });
     connect(wybierz_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { chooseContractor(); }); });
     connect(okres_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { openPeriod(false); }); });
@@ -729,6 +729,7 @@ void TForm16::chooseLot() {
 bool TForm16::save() {
     invoices::LineChange c;
     c.ilosc = number(u"ilosc"_s);
+    if (c.ilosc == 0 && !ui::confirmZeroQuantity(this, edit(u"ilosc"_s))) return false;
     c.partia = text(u"partia"_s);
     c.stanpartii = stanpartii_;
     entry_.changeLine(position_, c);

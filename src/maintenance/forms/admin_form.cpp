@@ -27,11 +27,11 @@ const QString kCaption = u"Funkcje Administratora systemu:"_s;
 const QString kUruchom = u"Uruchom tę funkcję"_s;
 }  // namespace
 
-// One panel: what it says, whether it asks first and counts rows, what it says at the end.
+// One panel: what it says, whether it counts rows, what it says at the end. Every function asks
+// before it runs: each one rewrites or deletes data of the whole company.
 struct TForma114::Function {
     QString title;
     QString description;
-    bool ask = false;
     bool rows = false;
     QString done;               // the end message; empty: none
     bool scriptError = false;   // errors as "Błąd uruchomienia skryptu: " + text
@@ -50,35 +50,35 @@ TForma114::TForma114(QWidget* parent) : ui::Form(parent, kCaption) {
 
     const std::vector<Function> functions{
         {u"Zerowanie wpłat za dokumenty"_s,
-         u"Funkcja zeruje wszystkie wpłaty za dokumenty FA-VAT / FA-VAT KOR. / DD / ZAKUPY."_s, true, false,
+         u"Funkcja zeruje wszystkie wpłaty za dokumenty FA-VAT / FA-VAT KOR. / DD / ZAKUPY."_s, false,
          kWykonanaPomyslnie, false, [](const RowProgress&) { ZerujWplaty(); }},
         {u"Aktualizacja bazy FAKTUR o numer FA_STR"_s,
-         u"Funkcja aktualizuje bazę FA-SPRZEDAŻ o numer w formacie nnnnn/RRRR"_s, true, false, kWykonanaPomyslnie,
+         u"Funkcja aktualizuje bazę FA-SPRZEDAŻ o numer w formacie nnnnn/RRRR"_s, false, kWykonanaPomyslnie,
          false, [](const RowProgress&) { AktualizujNrStr(); }},
         {u"Aktualizacja bazy Dowodów o PL_DD"_s,
          u"Funkcja aktualizuje bazę DOWODÓW DOSTAW o informację czy kontrahent\r\nznajdujący się na dowodzie dostaw "
          "ma ustawioną płatność na podstawie dowodów\r\ndostaw czy też na podstawie FAKTUR."_s,
-         true, true, kWykonanaPomyslnie, false, [](const RowProgress& p) { AktualizujPlDd(p); }},
+         true, kWykonanaPomyslnie, false, [](const RowProgress& p) { AktualizujPlDd(p); }},
         {u"Aktualizacja daty rejestru dla dokumentów sprzedaży"_s,
          u"Funkcja aktualizuje datę rejestru dla dokumentu sprzedaży typu FAVAT - wpisując\r\ndo jej zawartości datę "
          "wystawienia dokumentu"_s,
-         false, false, {}, false, [](const RowProgress&) { AktualizujDateRejestru(); }},
+         false, {}, false, [](const RowProgress&) { AktualizujDateRejestru(); }},
         {u"Usunięcie \"pustych rekordów\" w bazie faktur VAT"_s,
          u"Funkcja usuwa puste rekordy (jeśli istnieją) w tabeli faktur VAT. Skutkiem\r\npustych rekordów może być "
          "wyskakujący błąd podczas filtrowania tabeli."_s,
-         false, false, {}, false, [](const RowProgress&) { UsunPusteFaktury(); }},
+         false, {}, false, [](const RowProgress&) { UsunPusteFaktury(); }},
         {u"Poprawa receptur"_s,
          u"Funkcja kopiuje wartosc z pola ilosc do pola ilosc_tmp oraz\r\nprzypisuje polu ile_jm wartosc: 1 dla "
          "półproduktów"_s,
-         false, false, kWykonano, true, [](const RowProgress&) { PoprawReceptury(); }},
+         false, kWykonano, true, [](const RowProgress&) { PoprawReceptury(); }},
         {u"Poprawa cen hurtowych brutto na hurtowe netto w bazie pozycji, dokumentu WW"_s,
-         u"Funkcja koryguje ceny w bazie pozycji dla dokumentów WW na bieżące (ze słownika)."_s, false, false,
+         u"Funkcja koryguje ceny w bazie pozycji dla dokumentów WW na bieżące (ze słownika)."_s, false,
          kWykonano, true, [](const RowProgress&) { PoprawCenyWW(); }},
         {u"Aktualizacja raportów produkcyjnych"_s,
          u"Funkcja aktualizuje pozycje raportów produkcyjnych o pole TKOD pobrane ze slownika w.gotowych."_s, true,
-         true, kWykonanaPomyslnie, false, [](const RowProgress& p) { AktualizujRaportyProdukcyjne(p); }},
+         kWykonanaPomyslnie, false, [](const RowProgress& p) { AktualizujRaportyProdukcyjne(p); }},
         {u"Aktualizacja historii stanów magazynowych"_s,
-         u"Funkcja aktualizuje stan partii na zgodny ze stanem \"PO\"."_s, false, false, kWykonanno, false,
+         u"Funkcja aktualizuje stan partii na zgodny ze stanem \"PO\"."_s, false, kWykonanno, false,
          [](const RowProgress&) { AktualizujHistorieStanow(); }},
     };
     for (const Function& f : functions) addPanel(f);
@@ -97,6 +97,7 @@ TForma114::TForma114(QWidget* parent) : ui::Form(parent, kCaption) {
     naStawke_->setMaxLength(2);
     naStawke_->setMaximumWidth(60);
     auto* wykonaj = new QPushButton(u"Wykonaj"_s, vat);
+    wykonaj->setAutoDefault(false);
     wykonaj->setObjectName(u"Aktualizacja stawek VAT"_s);
     vr->addWidget(new QLabel(u"Zmień stawkę z:"_s, vat));
     vr->addWidget(zStawki_);
@@ -125,6 +126,7 @@ TForma114::TForma114(QWidget* parent) : ui::Form(parent, kCaption) {
                              check),
                   1);
     auto* sprawdz = new QPushButton(kUruchom, check);
+    sprawdz->setAutoDefault(false);
     sprawdz->setObjectName(u"Sprawdzenie spójności danych"_s);
     cr->addWidget(sprawdz);
     cl->addLayout(cr);
@@ -143,7 +145,10 @@ TForma114::TForma114(QWidget* parent) : ui::Form(parent, kCaption) {
     uwaga->setStyleSheet(u"color: #b00000;"_s);
     body()->addWidget(uwaga);
     keyBar()->addStretch();
-    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    QPushButton* back = addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    back->setDefault(true);
+    // The window opens with the cursor on it too: Enter on a focused button presses that button.
+    back->setFocus();
     resize(860, 660);
 }
 
@@ -154,6 +159,8 @@ void TForma114::addPanel(const Function& f) {
     row->addWidget(text, 1);
     auto* button = new QPushButton(f.button, box);
     button->setObjectName(f.title);
+    // Enter runs none of them: the window's default button is "Esc - Powrót".
+    button->setAutoDefault(false);
     row->addWidget(button);
     static_cast<QVBoxLayout*>(panels_->layout())->addWidget(box);
     connect(button, &QPushButton::clicked, this, [this, f] { runFunction(f); });
@@ -162,7 +169,7 @@ void TForma114::addPanel(const Function& f) {
 QPushButton* TForma114::przycisk(const QString& title) const { return findChild<QPushButton*>(title); }
 
 void TForma114::runFunction(const Function& f) {
-    if (f.ask && !ui::question(this, kCzyUruchomic, kCzyUruchomicTitle)) return;
+    if (!ui::question(this, kCzyUruchomic, kCzyUruchomicTitle)) return;
     QString scriptError;
     bool ok = false;
     {

@@ -45,6 +45,7 @@ TForm80::TForm80(QWidget* parent, const orders::OrderSet& set)
     label_->setFont(big);
     trasa_ = ui::numberEdit(this, 5, 0);
     trasa_->setObjectName(u"trasa"_s);
+    ui::digitsOnly(trasa_);
     trasa_->setMaximumWidth(fontMetrics().horizontalAdvance(u"00000"_s) + 20);
     routeButton_ = new QPushButton(u"Wybierz trasę z listy"_s, this);
     routeButton_->setAutoDefault(false);

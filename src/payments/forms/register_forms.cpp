@@ -387,7 +387,7 @@ TForma116::TForma116(QWidget* parent, const payments::RegisterRow& row)
     auto* fromAdvance = new QPushButton(u"Pobierz z Akonto - listy !"_s, this);
     fromAdvance->setObjectName(u"zAkonto"_s);
     connect(fromAdvance, &QPushButton::clicked, this, [this] {
-        const double left = settlementAmounts(row_.dlugdok, number(u"dwplata"_s), 0).remaining;
+        const double left = settlementAmounts(row_.dlugdok, ui::numberSoFar(edit(u"dwplata"_s)), 0).remaining;
         ui::openModal(new TForma143(this, row_.kkodkontr.trimmed(), left, [this](double a) { setAdvance(a); }));
     });
     fromAdvance->setEnabled(typ_.endsWith(u'P'));
@@ -430,7 +430,7 @@ void TForma116::setAdvance(double amount) {
 }
 
 void TForma116::recompute() {
-    const SettlementAmounts a = settlementAmounts(row_.dlugdok, number(u"dwplata"_s), number(u"akonto"_s));
+    const SettlementAmounts a = settlementAmounts(row_.dlugdok, ui::numberSoFar(edit(u"dwplata"_s)), ui::numberSoFar(edit(u"akonto"_s)));
     findChild<QLineEdit*>(u"pozostaje"_s)->setText(money(a.remaining));
     findChild<QLineEdit*>(u"wplataAkonto"_s)->setText(money(a.surplus));
 }

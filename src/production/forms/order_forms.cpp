@@ -11,6 +11,7 @@
 #include "production/printouts.h"
 #include "store/errors.h"
 #include "ui/form.h"
+#include "ui/fields.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/period_dialog.h"
@@ -109,6 +110,7 @@ bool TForm29::save() {
         refuse(u8(kMsgZlaIlosc), u"ilosc"_s);
         return false;
     }
+    if (v == 0 && !ui::confirmZeroQuantity(this, edit(u"ilosc"_s))) return false;
     onSaved_(v);
     return true;
 }
@@ -421,6 +423,9 @@ void TForm63::chooseProduct() {
 bool TForm63::save() {
     try {
         line_.ilosc = number(u"ilosc"_s);
+        // A line without its product is refused by the order first ("Wybierz wyrób !!!").
+        if (line_.ilosc == 0 && !line_.indeks.trimmed().isEmpty() && !ui::confirmZeroQuantity(this, edit(u"ilosc"_s)))
+            return false;
         if (line_.rowKey) changeLine(order_.numer, line_.rowKey, line_.ilosc);
         else addLine(order_.numer, line_);
     } catch (const store::Refusal& r) {

@@ -75,7 +75,12 @@ void TForma89::collect() {
 }
 
 void TForma89::recompute() {
-    collect();
+    // While the user types, a quantity that is not a number yet shows nothing new; F6 refuses it.
+    try {
+        collect();
+    } catch (const store::Refusal&) {
+        return;
+    }
     const double factor = l_.ile_jm == 0 ? 1.0 : l_.ile_jm;
     ilosc_->setText(base::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, factor, l_.zaokragl), std::max(l_.zaokragl, 0)));
     iloscJm_->setText(l_.jm_z.isEmpty() ? l_.jm_p : l_.jm_z);

@@ -113,7 +113,12 @@ void TForm10::collect() {
 }
 
 void TForm10::recompute() {
-    collect();
+    // While the user types, a quantity that is not a number yet shows nothing new; F6 refuses it.
+    try {
+        collect();
+    } catch (const store::Refusal&) {
+        return;
+    }
     ilosc_->setText(base::formatFixed(recipes::lineQuantity(l_.ilosc_tmp, l_.ile_jm, l_.zaokragl), std::max(l_.zaokragl, 0)));
     iloscJm_->setText(l_.jm_z);
 }

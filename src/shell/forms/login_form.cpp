@@ -142,6 +142,8 @@ void TForma100::start() {
     const bool ran = ui::guarded(this, [&] {
         if (firstRun_->isVisible())
             r = shell::pierwszeUruchomienie(skrot_->text(), drive, rok, progress);
+        else if (viaF8_)
+            r = shell::zalogujKlawiszemF8(firmy_->currentText(), rok, drive, progress);
         else
             r = shell::zaloguj(firmy_->currentText(), nazwa_->text(), haslo_->text(), rok, drive, progress);
     });
@@ -150,6 +152,10 @@ void TForma100::start() {
     if (!r.ok) {
         if (!r.message.isEmpty()) ui::warning(this, r.message);
         if (r.focusShortName) skrot_->setFocus();
+        if (r.askPassword) {
+            haslo_->clear();
+            haslo_->setFocus();
+        }
         // After registering a new company the form offers the normal login.
         if (firstRun_->isVisible() && !r.focusShortName) pokaz();
         return;
@@ -185,8 +191,16 @@ void TForma100::f8() {
         haslo_->setFocus();
         return;
     }
-    haslo_->setText(QString::fromLatin1(shell::kAdminPassword));
+    if (firstRun_->isVisible()) {
+        haslo_->setText(QString::fromLatin1(shell::kAdminPassword));
+        start();
+        return;
+    }
+    // The password stays unseen: F8 logs in without it only while the company has no user.
+    haslo_->clear();
+    viaF8_ = true;
     start();
+    viaF8_ = false;
 }
 
 void TForma100::keyPressEvent(QKeyEvent* e) {

@@ -19,7 +19,8 @@ public:
     void pokaz();
     // Start, Enter or F8.
     void start();
-    // F8: fills the administrator's name (and password, unless the installation asks to type it) and starts.
+    // F8: fills the administrator's name and starts; the password is asked once the company has
+    // users (or when the installation asks to type it always).
     void f8();
 
     QComboBox* firmy() const { return firmy_; }
@@ -47,4 +48,5 @@ private:
     QWidget* firstRun_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPoint dragFrom_;
+    bool viaF8_ = false;
 };

@@ -97,10 +97,10 @@ const std::vector<MenuEntry>& mainMenu() {
         {u"&Zestawienia|Wydruk stanów magazynu surowca"_s, u"stany_surowca"_s, u"zest"_s, {}},
         {u"&Zestawienia|Raport stanów surowca na dzień..."_s, u"stany_na_dzien"_s, u"zest"_s, {}},
 
-        {u"Płatności|Rejestr dokumentów nierozliczonych"_s, u"platnosci_rejestr"_s, u"plat"_s, {}},
-        {u"Płatności|Lista transakcji"_s, u"transakcje"_s, u"plat"_s, {}},
-        {u"Płatności|Raporty dobowe"_s, u"raporty_dobowe"_s, u"plat"_s, {}},
-        {u"Płatności|aKonto kontrahenta"_s, u"akonto"_s, u"plat"_s, {}},
+        {u"&Płatności|Rejestr dokumentów nierozliczonych"_s, u"platnosci_rejestr"_s, u"plat"_s, {}},
+        {u"&Płatności|Lista transakcji"_s, u"transakcje"_s, u"plat"_s, {}},
+        {u"&Płatności|Raporty dobowe"_s, u"raporty_dobowe"_s, u"plat"_s, {}},
+        {u"&Płatności|aKonto kontrahenta"_s, u"akonto"_s, u"plat"_s, {}},
 
         {u"&Inne|Historia programu"_s, u"historia_programu"_s, {}, {}},
         {u"&Inne|&Zrób kopię bezpieczeństwa"_s, u"kopia"_s, u"arch"_s, {}},

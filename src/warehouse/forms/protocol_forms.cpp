@@ -6,6 +6,7 @@
 #include "base/run_state.h"
 #include "store/connection.h"
 #include "ui/grid_formats.h"
+#include "ui/fields.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
@@ -111,7 +112,7 @@ void TForm70::chooseProduct() {
 void TForm70::setProduct(const QString& indeks) {
     const std::optional<ProtocolLine> l = protocolLineFor(indeks);
     if (!l) return;
-    const double ilosc = number(u"ilosc"_s);
+    const double ilosc = ui::numberSoFar(edit(u"ilosc"_s));
     line_ = *l;
     line_.ilosc = ilosc;
     show(line_);
@@ -126,6 +127,7 @@ void TForm70::setLot(const QString& partia, double stanpartii) {
 
 bool TForm70::save() {
     line_.ilosc = number(u"ilosc"_s);
+    if (line_.ilosc == 0 && !ui::confirmZeroQuantity(this, edit(u"ilosc"_s))) return false;
     if (line_.rodzaj == u"S"_s) {
         // A lot typed by hand keeps the balance of the lot of that number, if it exists.
         const QString typed = text(u"partia"_s).trimmed();

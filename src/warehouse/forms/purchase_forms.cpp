@@ -40,7 +40,6 @@ namespace {
 constexpr int kProductModePurchase = 4;
 
 QString money(double v) { return base::formatFixed(v, 2); }
-double numberOf(const QLineEdit* e) { return e->text().trimmed().replace(u',', u'.').toDouble(); }
 
 QLineEdit* lineEdit(const QString& name, const QString& text = {}, bool readOnly = false) {
     auto* e = new QLineEdit(text);
@@ -137,6 +136,9 @@ TForm26::TForm26(QWidget* parent, const PurchaseLine& line, bool lotBox, bool po
     iloscRow->addWidget(new QLabel(line.jm));
     form->addRow(u"Ilość:"_s, iloscRow);
     cena_ = lineEdit(u"cena"_s, base::formatGeneral(line.cena));
+    // A minus sign stays as typed: the position's check refuses it and names the correction.
+    ui::allowNegative(ilosc_);
+    ui::allowNegative(cena_);
     form->addRow(u"Cena zakupu:"_s, cena_);
     vat_ = lineEdit(u"gr_pod"_s, line.grPod);
     vat_->setMaxLength(2);
@@ -164,8 +166,8 @@ QLineEdit* TForm26::field(const QString& name) const { return findChild<QLineEdi
 void TForm26::zapisz() {
     PurchaseLine l = line_;
     l.nzwTowar = nazwa_->text().trimmed();
-    l.ilosc = numberOf(ilosc_);
-    l.cena = numberOf(cena_);
+    l.ilosc = ui::numberValue(ilosc_);
+    l.cena = ui::numberValue(cena_);
     l.grPod = vat_->text().trimmed().toUpper();
     l.partia = lotBox_ ? partia_->text().trimmed() : QString();
     l.opakowanie = lotBox_ ? opakowanie_->text().trimmed() : QString();
@@ -332,7 +334,13 @@ TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved
     totals->addWidget(paid_);
     body()->addLayout(totals);
 
-    addKeyButton(u"F4 - Dodaj"_s, Qt::Key_F4, [this] { openChooser(); });
+    // On a new document F4 accepts the header as the first F6 does, and goes on to the first position.
+    addKeyButton(u"F4 - Dodaj"_s, Qt::Key_F4, [this] {
+        if (accepted_)
+            openChooser();
+        else
+            acceptHeader();
+    });
     addKeyButton(u"F5 - Zmień"_s, Qt::Key_F5, [this] { changeCurrent(); });
     addKeyButton(u"F9 - Usuń"_s, Qt::Key_F9, [this] { deleteCurrent(); });
     addKeyButton(u"F6 - Zapisz"_s, Qt::Key_F6, [this] { f6(); });
@@ -388,7 +396,7 @@ void TForm25::readHeader() {
     h.termin = termin_->date();
     h.sposob = sposob_->currentIndex();
     h.typdz = sumarycznie_->isChecked() ? typdz::Sumarycznie : typdz::Szczegolowo;
-    h.splacono = numberOf(paid_);
+    h.splacono = ui::numberValue(paid_);
 }
 
 SummaryNets TForm25::summaryNets() const {
@@ -749,11 +757,11 @@ TfKorektaPozycji::TfKorektaPozycji(QWidget* parent, const PurchaseLine& line)
     af->addRow(u"Cena brutto:"_s, cenaB);
     connect(cena, &QLineEdit::textEdited, this, [this] {
         fromGross = false;
-        cenaB->setText(base::formatFixed(grossFromNet(numberOf(cena), line_.grPod), 4));
+        cenaB->setText(base::formatFixed(grossFromNet(ui::numberSoFar(cena), line_.grPod), 4));
     });
     connect(cenaB, &QLineEdit::textEdited, this, [this] {
         fromGross = true;
-        cena->setText(base::formatFixed(netFromGross(numberOf(cenaB), line_.grPod), 4));
+        cena->setText(base::formatFixed(netFromGross(ui::numberSoFar(cenaB), line_.grPod), 4));
     });
     body()->addLayout(form);
     body()->addWidget(actual);
@@ -762,7 +770,7 @@ TfKorektaPozycji::TfKorektaPozycji(QWidget* parent, const PurchaseLine& line)
 }
 
 void TfKorektaPozycji::zapisz() {
-    result = correctPosition(line_, numberOf(ilosc), numberOf(cena), numberOf(cenaB), fromGross);
+    result = correctPosition(line_, ui::numberValue(ilosc), ui::numberValue(cena), ui::numberValue(cenaB), fromGross);
     accept();
 }
 

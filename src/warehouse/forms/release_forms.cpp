@@ -9,6 +9,7 @@
 #include "orders/standing_orders.h"
 #include "store/connection.h"
 #include "ui/form.h"
+#include "ui/fields.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
@@ -166,6 +167,11 @@ void TForm36::showHeader() {
 }
 
 void TForm36::accept() {
+    // Once the release is saved the window closes (F6 ends here); before, this is "&Ok !".
+    if (saved_) {
+        ui::DocumentEditor::accept();
+        return;
+    }
     if (accepted_) return;
     try {
         entry_.acceptHeader();
@@ -238,6 +244,11 @@ void TForm36::deleteLine(size_t position) {
 }
 
 bool TForm36::save() {
+    if (saved_) {
+        // The entry is on a saved release already: a second F6 would save its lines again.
+        ui::info(this, u"Ten dokument został już zapisany jako WW nr %1 !!!"_s.arg(saved_), kWWInformacja);
+        return false;
+    }
     entry_.dataW = data_->date();
     try {
         saved_ = saveRelease(entry_);
@@ -271,7 +282,10 @@ TForm37::TForm37(QWidget* parent, const ReleaseLine& line, std::function<void(do
 }
 
 bool TForm37::save() {
-    saved_(number(u"ilosc_w"_s), number(u"zwrot"_s));
+    const double issued = number(u"ilosc_w"_s);
+    const double returned = number(u"zwrot"_s);
+    if (issued == 0 && returned == 0 && !ui::confirmZeroQuantity(this, edit(u"ilosc_w"_s))) return false;
+    saved_(issued, returned);
     return true;
 }
 
@@ -496,6 +510,8 @@ bool TForma108::save() {
         refuse(kWWBrakIndeksu);
         return false;
     }
+    if (number(u"ilosc_w"_s) == 0 && number(u"zwrot"_s) == 0 && !ui::confirmZeroQuantity(this, edit(u"ilosc_w"_s)))
+        return false;
     if (new_) {
         ReleaseLine l = *line_;
         l.cenaJ = number(u"cena_j"_s);
