@@ -6,6 +6,7 @@
 #include "store/connection.h"
 #include "store/paths.h"
 #include "store/transaction.h"
+#include "grid_rows.h"
 #include "timing.h"
 
 #include <QCoreApplication>
@@ -26,13 +27,7 @@ double timeGrid(const invoices::RegisterFilters& f, int* rows) {
         t.start();
         const invoices::GridQuery gq = invoices::registerGridQuery(f);
         QSqlQuery q = store::exec(gq.sql, gq.params);
-        const int columns = q.record().count();
-        int n = 0;
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c) q.value(c);
-            ++n;
-        }
-        *rows = n;
+        *rows = bench::readEveryCell(q);
         best = std::min(best, bench::ms(t));
     }
     return best;

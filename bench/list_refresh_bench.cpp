@@ -13,6 +13,7 @@
 #include "invoices/register.h"
 #include "store/connection.h"
 #include "store/content_stamp.h"
+#include "grid_rows.h"
 #include "timing.h"
 
 #include <QCoreApplication>
@@ -32,13 +33,7 @@ double timeRows(const QString& sql, const QVariantMap& params, int* rows) {
         QElapsedTimer t;
         t.start();
         QSqlQuery q = store::exec(sql, params);
-        const int columns = q.record().count();
-        int n = 0;
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c) q.value(c);
-            ++n;
-        }
-        *rows = n;
+        *rows = bench::readEveryCell(q);
         best = std::min(best, bench::ms(t));
     }
     return best;

@@ -8,6 +8,7 @@
 #include "store/connection.h"
 #include "store/paths.h"
 #include "store/transaction.h"
+#include "grid_rows.h"
 #include "timing.h"
 
 #include <QCoreApplication>
@@ -32,13 +33,7 @@ double timeRegister(const payments::RegisterFilter& f, int* rows, double* cpu) {
         const double c0 = bench::cpuMs();
         const payments::RegisterQuery rq = payments::registerQuery(f, kToday);
         QSqlQuery q = store::exec(rq.sql, rq.params);
-        const int columns = q.record().count();
-        int n = 0;
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c) q.value(c);
-            ++n;
-        }
-        *rows = n;
+        *rows = bench::readEveryCell(q);
         best = std::min(best, bench::ms(t));
         *cpu = std::min(*cpu, bench::cpuMs() - c0);
     }

@@ -106,25 +106,24 @@ public:
     // The orders whose own lines make the product, dated in [from, to]: stock-controlled or not,
     // whether their stock update ran or not.
     std::vector<Order> ordersMaking(const QString& indeks, const QDate& from, const QDate& to) {
-        std::vector<Order> out;
-        QSqlQuery q = store::exec(
+        return ordersOf(store::exec(
             u"SELECT d.numer FROM tarn.dok_prd d JOIN tarn.poz_prd p ON p.nr_dok = d.numer WHERE p.indeks = :i "
             "AND d.data >= :od AND d.data <= :do GROUP BY d.numer HAVING SUM(p.ilosc) > 0"_s,
-            {{u":i"_s, indeks}, {u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}});
-        while (q.next())
-            if (const std::optional<Order> o = order(q.value(0).toLongLong())) out.push_back(*o);
-        std::sort(out.begin(), out.end(), earlier);
-        return out;
+            {{u":i"_s, indeks}, {u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}}));
     }
 
     // The orders dated in [from, to] whose products' recipes take the semi-product.
     std::vector<Order> ordersUsing(const QString& semi, const QDate& from, const QDate& to) {
-        std::vector<Order> out;
-        QSqlQuery q = store::exec(
+        return ordersOf(store::exec(
             u"SELECT DISTINCT d.numer FROM tarn.dok_prd d JOIN tarn.poz_prd p ON p.nr_dok = d.numer "
             "JOIN tarn.towary t ON t.indeks = p.indeks JOIN tarn.poz_rec r ON r.nr_rec = t.nr_rec "
             "WHERE r.nr_sur = :s AND p.ilosc > 0 AND d.data >= :od AND d.data <= :do"_s,
-            {{u":s"_s, semi}, {u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}});
+            {{u":s"_s, semi}, {u":od"_s, dateParam(from)}, {u":do"_s, dateParam(to)}}));
+    }
+
+    // The orders whose numbers the query gives, earliest first.
+    std::vector<Order> ordersOf(QSqlQuery q) {
+        std::vector<Order> out;
         while (q.next())
             if (const std::optional<Order> o = order(q.value(0).toLongLong())) out.push_back(*o);
         std::sort(out.begin(), out.end(), earlier);

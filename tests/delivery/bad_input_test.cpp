@@ -1,6 +1,6 @@
 // Bad entries in the number fields of the delivery-note windows: the line form of a note being
 // typed ("Ilość wydana:", "Ilość zwrócona:"), its price change ("F8 - CENA") and the line form of
-// a saved note's specification. Each is refused with its message and the cursor back in the
+// the "Specyfikacja" window of a saved note. Each is refused with its message and the cursor back in the
 // field, nothing changes; a line of quantity 0 is asked about first.
 #include "delivery/forms/note_entry.h"
 #include "delivery/forms/note_line_editor.h"

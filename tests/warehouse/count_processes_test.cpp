@@ -97,6 +97,29 @@ protected:
         ASSERT_TRUE(child.waitForFinished(30000));
         test_support::openRootInChild(root_.root());
     }
+
+    // Two workstations (children `mode`, one for bread, one for rolls) save at the same moment,
+    // released together by the go file; `saved` gets the numbers they report, sorted.
+    void saveAtOnce(const QString& mode, QStringList* saved) {
+        store::Db::shutdown();
+        QProcess a, b;
+        test_support::startChild(a, mode, {root_.root(), kChleb});
+        test_support::startChild(b, mode, {root_.root(), kBulka});
+        for (QProcess* p : {&a, &b}) {
+            QByteArray out;
+            while (!out.contains("READY") && p->waitForReadyRead(60000)) out += p->readAllStandardOutput();
+            ASSERT_TRUE(out.contains("READY"));
+        }
+        QFile go(root_.root() + u"/go"_s);
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+        go.close();
+        for (QProcess* p : {&a, &b}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            ASSERT_EQ(p->exitCode(), 0);
+            *saved << QString::fromUtf8(p->readAllStandardOutput()).section(u"SAVED "_s, 1).trimmed();
+        }
+        saved->sort();
+    }
 };
 
 TEST_F(CountProcessesTest, ProtocolSave) {
@@ -123,25 +146,8 @@ TEST_F(CountProcessesTest, StocktakingSave) {
 }
 
 TEST_F(CountProcessesTest, TwoWorkstationsSavingProtocolsAtOnceGetTheirOwnNumbers) {
-    store::Db::shutdown();
-    QProcess a, b;
-    test_support::startChild(a, u"prr-saver"_s, {root_.root(), kChleb});
-    test_support::startChild(b, u"prr-saver"_s, {root_.root(), kBulka});
-    for (QProcess* p : {&a, &b}) {
-        QByteArray out;
-        while (!out.contains("READY") && p->waitForReadyRead(60000)) out += p->readAllStandardOutput();
-        ASSERT_TRUE(out.contains("READY"));
-    }
-    QFile go(root_.root() + u"/go"_s);
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
     QStringList saved;
-    for (QProcess* p : {&a, &b}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0);
-        saved << QString::fromUtf8(p->readAllStandardOutput()).section(u"SAVED "_s, 1).trimmed();
-    }
-    saved.sort();
+    ASSERT_NO_FATAL_FAILURE(saveAtOnce(u"prr-saver"_s, &saved));
     EXPECT_EQ(saved, QStringList({u"5"_s, u"6"_s}));
     test_support::openRootInChild(root_.root());
     EXPECT_EQ(test_support::counter("protokol"), 7);
@@ -153,25 +159,8 @@ TEST_F(CountProcessesTest, TwoWorkstationsSavingProtocolsAtOnceGetTheirOwnNumber
 // Two workstations saving stock-takings at the same moment draw the numbers 1 and 2, never the
 // same one, and each count reaches the stock.
 TEST_F(CountProcessesTest, TwoWorkstationsSavingStocktakingsAtOnceGetTheirOwnNumbers) {
-    store::Db::shutdown();
-    QProcess a, b;
-    test_support::startChild(a, u"inw-saver"_s, {root_.root(), kChleb});
-    test_support::startChild(b, u"inw-saver"_s, {root_.root(), kBulka});
-    for (QProcess* p : {&a, &b}) {
-        QByteArray out;
-        while (!out.contains("READY") && p->waitForReadyRead(60000)) out += p->readAllStandardOutput();
-        ASSERT_TRUE(out.contains("READY"));
-    }
-    QFile go(root_.root() + u"/go"_s);
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
     QStringList saved;
-    for (QProcess* p : {&a, &b}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0);
-        saved << QString::fromUtf8(p->readAllStandardOutput()).section(u"SAVED "_s, 1).trimmed();
-    }
-    saved.sort();
+    ASSERT_NO_FATAL_FAILURE(saveAtOnce(u"inw-saver"_s, &saved));
     EXPECT_EQ(saved, QStringList({u"1"_s, u"2"_s}));
     test_support::openRootInChild(root_.root());
     EXPECT_EQ(test_support::count(u"dok_inw"_s), 2);
