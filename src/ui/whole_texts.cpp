@@ -27,13 +27,70 @@ bool widthIsSet(const QHeaderView* h, int section) {
     return m == QHeaderView::Interactive || m == QHeaderView::Fixed;
 }
 
+const char* const kStretchHeld = "rogalStretchHeld";
+
+// A stretched section takes what the others leave; in a narrow window that may be less than its
+// heading. It is then held at its heading's width (the grid scrolls sideways) and stretches again
+// once the grid is wide enough for it.
+QList<int> heldStretches(const QHeaderView* h) {
+    QList<int> out;
+    for (const QVariant& v : h->property(kStretchHeld).toList()) out << v.toInt();
+    return out;
+}
+
+void setHeldStretches(QHeaderView* h, const QList<int>& sections) {
+    QVariantList v;
+    for (int s : sections) v << s;
+    h->setProperty(kStretchHeld, v);
+}
+
+void holdNarrowStretch(QHeaderView* h, int section) {
+    if (h->isSectionHidden(section) || h->sectionResizeMode(section) != QHeaderView::Stretch) return;
+    const int need = h->sectionSizeHint(section);
+    if (h->sectionSize(section) >= need || h->sectionSize(section) <= 0) return;
+    QList<int> held = heldStretches(h);
+    if (!held.contains(section)) held << section;
+    setHeldStretches(h, held);
+    h->setSectionResizeMode(section, QHeaderView::Interactive);
+    h->resizeSection(section, need);
+}
+
+void releaseHeldStretches(QHeaderView* h) {
+    QList<int> held = heldStretches(h);
+    if (held.isEmpty()) return;
+    int others = 0;
+    for (int i = 0; i < h->count(); ++i)
+        if (!h->isSectionHidden(i) && !held.contains(i)) others += h->sectionSize(i);
+    int need = 0;
+    for (int s : held) need += h->sectionSizeHint(s);
+    if (others + need >= h->viewport()->width()) return;
+    setHeldStretches(h, {});
+    for (int s : held) h->setSectionResizeMode(s, QHeaderView::Stretch);
+}
+
 void widenSections(QHeaderView* header) {
     for (int i = 0; i < header->count(); ++i) {
-        if (!widthIsSet(header, i)) continue;
+        if (!widthIsSet(header, i)) {
+            holdNarrowStretch(header, i);
+            continue;
+        }
         const int need = header->sectionSizeHint(i);
         if (header->sectionSize(i) < need) header->resizeSection(i, need);
     }
 }
+
+// The grid's width changes with its window: a held stretch may stretch again.
+class StretchWatcher : public QObject {
+public:
+    explicit StretchWatcher(QHeaderView* h) : QObject(h), header_(h) { h->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && header_) releaseHeldStretches(header_);
+        return false;
+    }
+
+private:
+    QPointer<QHeaderView> header_;
+};
 
 class HeadingKeeper : public QObject {
 public:
@@ -63,7 +120,11 @@ void keepHeadingsWhole(QHeaderView* header) {
         // A section set or dragged below its heading's width grows back (the resize emits this
         // signal again with the wider size, which needs nothing more).
         QObject::connect(header, &QHeaderView::sectionResized, header, [h](int section, int, int size) {
-            if (!h || !widthIsSet(h, section)) return;
+            if (!h) return;
+            if (!widthIsSet(h, section)) {
+                holdNarrowStretch(h, section);
+                return;
+            }
             const int need = h->sectionSizeHint(section);
             if (size < need) h->resizeSection(section, need);
         });
@@ -72,6 +133,7 @@ void keepHeadingsWhole(QHeaderView* header) {
             if (h) widenSections(h);
         };
         QObject::connect(header, &QHeaderView::sectionCountChanged, header, recheck);
+        new StretchWatcher(header);
         if (header->model()) {
             QObject::connect(header->model(), &QAbstractItemModel::headerDataChanged, header, recheck);
             QObject::connect(header->model(), &QAbstractItemModel::modelReset, header, recheck);

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,8 +44,9 @@ void expectWholeTexts(QWidget* w, const QString& name) {
         for (int i = 0; i < h->count(); ++i) {
             if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
             if (i == last && h->stretchLastSection()) continue;
-            // A column the header sizes itself (stretched, or to its contents) is not set by the form.
-            if (h->sectionResizeMode(i) != QHeaderView::Interactive && h->sectionResizeMode(i) != QHeaderView::Fixed) continue;
+            // A column sized to its contents follows them, not its heading; a stretched one must
+            // still show its heading whole in a narrow window.
+            if (h->sectionResizeMode(i) == QHeaderView::ResizeToContents) continue;
             const QString heading = h->model() ? h->model()->headerData(i, Qt::Horizontal).toString() : QString();
             if (heading.isEmpty()) continue;
             EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i)) << name.toStdString() << ": heading \""
@@ -146,6 +149,34 @@ TEST_F(WindowSizesTest, AMessageBoxShowsItsTitleWhole) {
     QApplication::processEvents();
     EXPECT_GE(box.width(), ui::titleBarWidth(&box, box.windowTitle()));
     box.hide();
+}
+
+// A stretched column takes what the others leave: in a narrow window it keeps its heading whole
+// (the grid scrolls sideways) and in a wide one it stretches again.
+TEST_F(WindowSizesTest, AStretchedColumnKeepsItsHeadingInANarrowWindow) {
+    QStandardItemModel model(3, 4);
+    model.setHorizontalHeaderLabels({u"NR DOWODU"_s, u"KOD KONTRAHENTA"_s, u"NAZWA KONTRAHENTA"_s, u"WARTOŚĆ DOKUMENTU"_s});
+    QTableView grid;
+    grid.setModel(&model);
+    QHeaderView* h = grid.horizontalHeader();
+    h->setStretchLastSection(false);
+    for (int i : {0, 1, 3}) h->resizeSection(i, 200);
+    h->setSectionResizeMode(2, QHeaderView::Stretch);
+    grid.resize(500, 200);
+    grid.show();
+    QApplication::processEvents();
+    const int need = h->sectionSizeHint(2);
+    EXPECT_GE(h->sectionSize(2), need) << "narrow " << h->sectionSize(2) << " viewport " << h->viewport()->width();
+    expectWholeTexts(&grid, u"narrow grid"_s);
+
+    grid.resize(1300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(h->sectionResizeMode(2), QHeaderView::Stretch);
+    EXPECT_GT(h->sectionSize(2), need + 100) << "wide: the column fills the grid again";
+
+    grid.resize(450, 200);
+    QApplication::processEvents();
+    EXPECT_GE(h->sectionSize(2), need) << "narrow again";
 }
 
 TEST_F(WindowSizesTest, AReportPreviewOpensNoTallerThanTheScreen) {
