@@ -99,10 +99,40 @@ std::vector<ProductCost> productCosts(const QString& idTowaru) {
     return out;
 }
 
-void saveProductCost(const QString& idTowaru, const ProductCost& cost) {
+void checkProductCost(const ProductCost& cost) {
     if (cost.indeks.trimmed().isEmpty()) throw store::Refusal(u"Koszt nie został wybrany !!!"_s, u"koszt"_s);
     if (!(cost.wartosc > 0))
         throw store::Refusal(u"Stawka godzinowa musi by większa niż ZERO !"_s, u"wartosc"_s);
+}
+
+void replaceProductCosts(const QString& idTowaru, const std::vector<ProductCost>& costs) {
+    for (const ProductCost& c : costs) checkProductCost(c);
+    store::Transaction t;
+    store::exec(u"DELETE FROM tarn.kalkkp WHERE id_towaru = :t"_s, {{u":t"_s, idTowaru}});
+    for (const ProductCost& c : costs)
+        store::exec(u"INSERT INTO tarn.kalkkp (id_towaru, indeks, nazwa, wartosc) VALUES (:t, :i, :n, :w)"_s,
+                    {{u":t"_s, idTowaru}, {u":i"_s, c.indeks}, {u":n"_s, c.nazwa}, {u":w"_s, c.wartosc}});
+    t.commit();
+}
+
+QVariantList costsToVariant(const std::vector<ProductCost>& costs) {
+    QVariantList out;
+    for (const ProductCost& c : costs)
+        out << QVariantMap{{u"indeks"_s, c.indeks}, {u"nazwa"_s, c.nazwa}, {u"wartosc"_s, c.wartosc}};
+    return out;
+}
+
+std::vector<ProductCost> costsFromVariant(const QVariantList& list) {
+    std::vector<ProductCost> out;
+    for (const QVariant& v : list) {
+        const QVariantMap m = v.toMap();
+        out.push_back({m.value(u"indeks"_s).toString(), m.value(u"nazwa"_s).toString(), m.value(u"wartosc"_s).toDouble()});
+    }
+    return out;
+}
+
+void saveProductCost(const QString& idTowaru, const ProductCost& cost) {
+    checkProductCost(cost);
     const QVariantMap p{{u":t"_s, idTowaru}, {u":i"_s, cost.indeks}, {u":n"_s, cost.nazwa}, {u":w"_s, cost.wartosc}};
     store::Transaction t;
     const bool exists =

@@ -3,6 +3,7 @@
 // costs assigned to a product as values per hour of production (`kalkkp`) and the calculation
 // that spreads them over the pieces made in an hour and puts a margin on top.
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 namespace recipes {
@@ -35,9 +36,16 @@ struct ProductCost {
     double wartosc = 0;  // per hour of production
 };
 std::vector<ProductCost> productCosts(const QString& idTowaru);
-// Adds the cost to the product or changes the value of the cost the product has; refuses a
-// missing cost and a rate not above 0.
+// Refuses a missing cost and a rate not above 0.
+void checkProductCost(const ProductCost& cost);
+// Adds the cost to the product or changes the value of the cost the product has (checked first).
 void saveProductCost(const QString& idTowaru, const ProductCost& cost);
+// Puts the product's costs as the calculation window left them in place of the stored ones, in
+// the caller's transaction (the product editor's save).
+void replaceProductCosts(const QString& idTowaru, const std::vector<ProductCost>& costs);
+// The costs as a list of maps (indeks, nazwa, wartosc), handed between windows, and back.
+QVariantList costsToVariant(const std::vector<ProductCost>& costs);
+std::vector<ProductCost> costsFromVariant(const QVariantList& list);
 void deleteProductCost(const QString& idTowaru, const QString& indeks);
 inline const QString kProductCostDeleteQuestion = QStringLiteral("Czy usunąć ten składnik z listy kosztów ?!");
 inline const QString kProductCostDeleteTitle = QStringLiteral("UWAGA - USUWANIE !!!");

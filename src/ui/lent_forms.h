@@ -14,6 +14,7 @@
 #include "ui/list_form.h"
 
 #include <QString>
+#include <QMetaType>
 #include <QVariantMap>
 #include <functional>
 
@@ -35,6 +36,11 @@ struct FormRequest {
     // hands back (saved settings) or nothing.
     std::function<void(const QVariant& result)> onDone;
 };
+
+// What a lent form hands back to be written with its caller's document, inside the caller's save
+// transaction, under the key the document is saved with: what was edited in the form is stored
+// when the document is, and an editor closed without saving leaves the stored data as it was.
+using SaveWith = std::function<void(const QString& key)>;
 
 // Opens the lent form for a request and returns it (nullptr when it opened no window).
 using FormOpener = std::function<QDialog*(const FormRequest&)>;
@@ -80,7 +86,9 @@ inline constexpr char kRawMaterialLots[] = "partie_surowca";
 // The opening of the stock when stock control is switched on (warehouse): asks, then writes the
 // opening stock-takings.
 inline constexpr char kStockOpening[] = "otwarcie_stanow";
-// The cost calculation of a finished good (costing). args "indeks".
+// The cost calculation of a finished good (costing). args "indeks", "tkod", "nazwa", "cena_zak",
+// "ilek1h", "km" and "koszty" (the costs handed back by an earlier calculation not yet saved);
+// onDone gets the figures, "koszty" and "zapisz" (a ui::SaveWith writing the costs with the product).
 inline constexpr char kCostCalculation[] = "kalkulacja_kosztow";
 // The point-of-sale link of a product (point-of-sale link). args "indeks".
 inline constexpr char kProductPosLink[] = "novix/towar";
@@ -138,3 +146,5 @@ inline constexpr char kLineTransfer[] = "zp/komunikator";
 }  // namespace lent
 
 }  // namespace ui
+
+Q_DECLARE_METATYPE(ui::SaveWith)

@@ -49,7 +49,7 @@ protected:
             return true;
         });
         addProduct({{u"indeks"_s, u"20077"_s}, {u"rodzaj"_s, u"G"_s}, {u"tkod"_s, u"BUL"_s}, {u"nazwa"_s, u"Bułka"_s},
-                    {u"gr_pod"_s, u"5"_s}, {u"cena_zak"_s, 0.30}, {u"ilek1h"_s, 300}, {u"km"_s, 20}});
+                    {u"gr_pod"_s, u"5"_s}, {u"cena_zak"_s, 0.30}, {u"ilek1h"_s, 300}, {u"km"_s, 20}, {u"jm"_s, u"szt"_s}});
         recipes::saveProductCost(u"20077"_s, {u"1"_s, u"Praca"_s, 120});
         recipes::saveProductCost(u"20077"_s, {u"2"_s, u"Energia"_s, 30});
     }
@@ -113,6 +113,71 @@ TEST_F(CostFormsTest, NoMaterialPriceKeepsTheCalculatedNetPrice) {
     EXPECT_EQ(ed->edit(u"cena_sp"_s)->text(), u"0.60"_s) << "not zeroed by the margin formula";
     EXPECT_EQ(ed->edit(u"cena_b"_s)->text(), u"0.63"_s);
     ed->close();
+}
+
+// The costs changed in the calculation are stored with the product: an editor closed without
+// saving leaves them as they were, a saved one stores them in its save.
+TEST_F(CostFormsTest, CostsChangedInTheCalculationAreStoredOnlyWithTheProduct) {
+    const auto stored = [] {
+        QStringList out;
+        for (const recipes::ProductCost& c : recipes::productCosts(u"20077"_s))
+            out << c.indeks + u'=' + QString::number(c.wartosc);
+        return out.join(u' ');
+    };
+    const auto changeCosts = [this](recipes::TForma145* calc) {
+        activate(calc);
+        calc->costGrid()->selectRow(1);
+        QTest::keyClick(calc, Qt::Key_F9);  // Energia goes (the question answered yes)
+        calc->costGrid()->selectRow(0);
+        QTest::keyClick(calc, Qt::Key_F5);
+        auto* cost = topLevel<recipes::TForma146>();
+        EXPECT_NE(cost, nullptr);
+        if (!cost) return;
+        retype(cost->rateEdit(), u"0"_s);
+        activate(cost);
+        QTest::keyClick(cost, Qt::Key_F6);  // refused: the window stays
+        EXPECT_TRUE(cost->isVisible());
+        EXPECT_TRUE(boxes.contains(u"Stawka godzinowa musi by większa niż ZERO !"_s));
+        retype(cost->rateEdit(), u"150"_s);
+        activate(cost);
+        QTest::keyClick(cost, Qt::Key_F6);
+        EXPECT_EQ(calc->costGrid()->rowCount(), 1);
+        EXPECT_EQ(calc->findChild<QLabel*>(u"kpr"_s)->text(), u"0.5000"_s);  // 150 / 300
+    };
+    ui::setMessageHandler([this](ui::MessageKind, const QString&, const QString& text) {
+        boxes << text;
+        return true;  // questions answered yes
+    });
+    {
+        auto [ed, calc] = openCalculation(u"0.45"_s);
+        ASSERT_NE(calc, nullptr);
+        changeCosts(calc);
+        activate(calc);
+        QTest::keyClick(calc, Qt::Key_F6);
+        EXPECT_EQ(stored(), u"1=120 2=30"_s) << "nothing stored before the product is saved";
+        activate(ed);
+        QTest::keyClick(ed, Qt::Key_F7);
+        EXPECT_EQ(stored(), u"1=120 2=30"_s) << "the product editor was cancelled";
+    }
+    {
+        auto [ed, calc] = openCalculation(u"0.45"_s);
+        ASSERT_NE(calc, nullptr);
+        EXPECT_EQ(calc->costGrid()->rowCount(), 2) << "the stored costs again";
+        changeCosts(calc);
+        activate(calc);
+        QTest::keyClick(calc, Qt::Key_F6);
+        // Opened again before the save, the calculation shows what it handed back.
+        ed->findChild<QPushButton*>(u"kalkulacja"_s)->click();
+        auto* again = topLevel<recipes::TForma145>();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->costGrid()->rowCount(), 1);
+        activate(again);
+        QTest::keyClick(again, Qt::Key_F6);
+        activate(ed);
+        QTest::keyClick(ed, Qt::Key_F6);
+        EXPECT_EQ(stored(), u"1=150"_s) << "stored with the product " << boxes.join(u" | "_s).toStdString();
+        EXPECT_DOUBLE_EQ(catalog::readProduct(u"20077"_s)->value(u"kpr"_s).toDouble(), 0.5);
+    }
 }
 
 TEST_F(CostFormsTest, DictionaryAddsACostWithF4) {

@@ -109,6 +109,7 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
             r.args.insert(u"cena_zak"_s, number("cena_zak"));
             r.args.insert(u"ilek1h"_s, p_.value(u"ilek1h"_s).toDouble());
             r.args.insert(u"km"_s, p_.value(u"km"_s).toDouble());
+            if (!pendingCosts_.isNull()) r.args.insert(u"koszty"_s, pendingCosts_);
             r.onDone = [this](const QVariant& result) { takeCostCalculation(result.toMap()); };
             ui::openLent(ui::lent::kCostCalculation, r);
         });
@@ -193,6 +194,9 @@ void TForm6::przeliczCeny() {
 }
 
 void TForm6::takeCostCalculation(const QVariantMap& result) {
+    // The costs edited in the calculation are stored with the product, not before.
+    if (result.contains(u"koszty"_s)) pendingCosts_ = result.value(u"koszty"_s);
+    if (result.value(u"zapisz"_s).canConvert<ui::SaveWith>()) saveWith_ = result.value(u"zapisz"_s).value<ui::SaveWith>();
     for (const char* c : {"ilek1h", "kpr", "kr", "km", "kcj"}) {
         const QString column = QString::fromLatin1(c);
         p_.set(column, result.value(column).toDouble());

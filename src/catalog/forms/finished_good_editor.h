@@ -43,4 +43,5 @@ private:
     QRadioButton* confectionery_ = nullptr;
     bool samePrices_ = false;        // configuration `cenyp`: shop prices go to every shop on save
     bool assignAfterSave_ = false;   // "Przypisz Wszystkim" on a product not saved yet
+    QVariant pendingCosts_;          // the calculation's costs until the product is saved
 };

@@ -7,6 +7,7 @@
 #include "catalog/forms/finished_good_editor.h"
 #include "catalog/forms/material_editor.h"
 #include "catalog/forms/pkwiu_list.h"
+#include "store/transaction.h"
 #include "ui/messages.h"
 #include "catalog/forms/semi_product_editor.h"
 #include "base/helpers.h"
@@ -229,7 +230,12 @@ bool ProductEditor::save() {
     }
     if (!confirmDoubts(this, productDoubts(p), [this](const QString& c) { focusField(c); })) return false;
     try {
-        saved_ = saveProduct(p, assignShopPricesOnSave());
+        store::Transaction tx;
+        const QString indeks = saveProduct(p, assignShopPricesOnSave());
+        if (saveWith_) saveWith_(indeks);
+        tx.commit();
+        saved_ = indeks;
+        saveWith_ = {};
     } catch (const store::Refusal& r) {
         refuse(r.message(), r.field, r.title);
         return false;

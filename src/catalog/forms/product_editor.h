@@ -6,6 +6,7 @@
 // refusals shown and their field focused.
 #include "catalog/products.h"
 #include "ui/editor_form.h"
+#include "ui/lent_forms.h"
 
 class QComboBox;
 class QGridLayout;
@@ -54,6 +55,8 @@ protected:
     static void row(QGridLayout* g, int r, const QString& label, QWidget* field, QWidget* extra = nullptr);
 
     Product p_;
+    // Written with the product in its save transaction (what a lent form handed back).
+    ui::SaveWith saveWith_;
 
 private:
     void buildCommon();

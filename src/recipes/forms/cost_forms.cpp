@@ -9,6 +9,7 @@
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -286,12 +287,18 @@ TForma145::TForma145(QWidget* parent, const QVariantMap& args, std::function<voi
     for (QLineEdit* e : {ilek1h_, cenaMat_, km_}) connect(e, &QLineEdit::textChanged, this, [this] { recalculate(); });
     addKeyButton(u"F6 - Zapisz"_s, QKeySequence(Qt::Key_F6), [this] {
         const CostCalculation c = figures();
-        if (onDone_) onDone_(calculationResult(c));
+        QVariantMap result = calculationResult(c);
+        result.insert(u"koszty"_s, costsToVariant(costs_));
+        result.insert(u"zapisz"_s, QVariant::fromValue(ui::SaveWith([costs = costs_](const QString& indeks) {
+                          replaceProductCosts(indeks, costs);
+                      })));
+        if (onDone_) onDone_(result);
         accept();
     });
     addKeyButton(u"F7 - Anuluj"_s, QKeySequence(Qt::Key_F7), [this] { reject(); });
     resize(640, 600);
-    reloadCosts();
+    costs_ = args.contains(u"koszty"_s) ? costsFromVariant(args.value(u"koszty"_s).toList()) : productCosts(indeks_);
+    showCosts();
     ilek1h_->setFocus();
 }
 
@@ -301,9 +308,8 @@ CostCalculation TForma145::figures() const {
     return calculateCosts(suma, numberOf(ilek1h_), numberOf(cenaMat_), numberOf(km_));
 }
 
-void TForma145::reloadCosts() {
+void TForma145::showCosts() {
     const int keep = grid_->currentRow();
-    costs_ = productCosts(indeks_);
     double suma = 0;
     for (const ProductCost& c : costs_) suma += c.wartosc;
     grid_->setRowCount(static_cast<int>(costs_.size()));
@@ -336,21 +342,28 @@ void TForma145::editCost(bool add) {
         if (r < 0 || r >= static_cast<int>(costs_.size())) return;
         c = costs_[r];
     }
-    ui::openModal(new TForma146(this, indeks_, c, [this] { reloadCosts(); }));
+    ui::openModal(new TForma146(this, c, [this](const ProductCost& saved) {
+        auto same = std::find_if(costs_.begin(), costs_.end(), [&](const ProductCost& k) { return k.indeks == saved.indeks; });
+        if (same != costs_.end())
+            same->wartosc = saved.wartosc;
+        else
+            costs_.push_back(saved);
+        showCosts();
+    }));
 }
 
 void TForma145::deleteCost() {
     const int r = grid_->currentRow();
     if (r < 0 || r >= static_cast<int>(costs_.size())) return;
     if (!ui::question(this, kProductCostDeleteQuestion, kProductCostDeleteTitle)) return;
-    deleteProductCost(indeks_, costs_[r].indeks);
-    reloadCosts();
+    costs_.erase(costs_.begin() + r);
+    showCosts();
 }
 
 // ---- TForma146 ---------------------------------------------------------------------------
 
-TForma146::TForma146(QWidget* parent, const QString& idTowaru, const ProductCost& cost, std::function<void()> onSaved)
-    : ui::Form(parent, u"Wprowadzenie / Modyfikacja danych kosztu"_s), idTowaru_(idTowaru), cost_(cost),
+TForma146::TForma146(QWidget* parent, const ProductCost& cost, std::function<void(const ProductCost&)> onSaved)
+    : ui::Form(parent, u"Wprowadzenie / Modyfikacja danych kosztu"_s), cost_(cost),
       onSaved_(std::move(onSaved)) {
     setObjectName(u"TForma146"_s);
     auto* g = new QGridLayout;
@@ -387,8 +400,8 @@ void TForma146::setCost(const QString& indeks, const QString& nazwa) {
 
 void TForma146::zapisz() {
     cost_.wartosc = numberOf(wartosc_);
-    saveProductCost(idTowaru_, cost_);
-    if (onSaved_) onSaved_();
+    checkProductCost(cost_);
+    if (onSaved_) onSaved_(cost_);
     close();
 }
 

@@ -53,8 +53,11 @@ QVariantMap calculationResult(const CostCalculation& c);
 class TForma145 : public ui::Form {
     Q_OBJECT
 public:
-    // args: "indeks", "tkod", "nazwa", "cena_zak" (the editor's material price), "ilek1h", "km".
-    // onDone gets calculationResult() after F6.
+    // args: "indeks", "tkod", "nazwa", "cena_zak" (the editor's material price), "ilek1h", "km",
+    // and "koszty" when the editor holds costs of an earlier calculation not saved yet. The costs
+    // are edited here in memory: onDone gets calculationResult() after F6 with "koszty" and
+    // "zapisz", which writes them with the product; F7 or Esc leave nothing changed.
+    // costs() is what the window holds now.
     TForma145(QWidget* parent, const QVariantMap& args, std::function<void(const QVariant&)> onDone);
     QLineEdit* piecesEdit() const { return ilek1h_; }
     QLineEdit* marginEdit() const { return km_; }
@@ -62,9 +65,10 @@ public:
     QTableWidget* costGrid() const { return grid_; }
     QLabel* noMaterialNote() const { return note_; }
     CostCalculation figures() const;
-    void reloadCosts();
+    const std::vector<ProductCost>& costs() const { return costs_; }
 
 private:
+    void showCosts();
     void recalculate();
     void editCost(bool add);
     void deleteCost();
@@ -85,15 +89,16 @@ private:
 class TForma146 : public ui::Form {
     Q_OBJECT
 public:
-    TForma146(QWidget* parent, const QString& idTowaru, const ProductCost& cost, std::function<void()> onSaved);
+    // F6 checks the cost and hands it to onSaved; the calculation window keeps it until the
+    // product is saved.
+    TForma146(QWidget* parent, const ProductCost& cost, std::function<void(const ProductCost&)> onSaved);
     void setCost(const QString& indeks, const QString& nazwa);
     QLineEdit* rateEdit() const { return wartosc_; }
     void zapisz();
 
 private:
-    QString idTowaru_;
     ProductCost cost_;
-    std::function<void()> onSaved_;
+    std::function<void(const ProductCost&)> onSaved_;
     QLineEdit* koszt_ = nullptr;
     QLineEdit* wartosc_ = nullptr;
 };
