@@ -23,6 +23,7 @@ namespace ui {
 namespace {
 
 constexpr char kSettingHint[] = "rogalSettingHint";
+constexpr char kHintFilter[] = "rogalSettingHintFilter";
 
 std::function<void(const QString&)>& statusLine() {
     static std::function<void(const QString&)> show;
@@ -36,7 +37,7 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress)
-            if (auto* b = qobject_cast<QAbstractButton*>(o); b && !b->isEnabled()) showOnStatusLine(settingHint(b));
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isEnabled()) showOnStatusLine(settingHint(w));
         return false;
     }
 };
@@ -51,16 +52,20 @@ void showOnStatusLine(const QString& text) {
 
 QString settingHintText(const QString& setting) { return u"Nieaktywne - włącz w Konfiguracji: "_s + setting; }
 
-void needsSetting(QAbstractButton* button, bool on, const QString& setting) {
+void needsSetting(QWidget* button, bool on, const QString& setting) {
     button->setEnabled(on);
     const QString hint = on ? QString() : settingHintText(setting);
     button->setProperty(kSettingHint, hint);
     button->setToolTip(hint);
     button->setStatusTip(hint);
-    if (!button->findChild<HintOnPress*>()) button->installEventFilter(new HintOnPress(button));
+    // Once per control (a combo box has children of its own, so the mark is a property).
+    if (!button->property(kHintFilter).toBool()) {
+        button->setProperty(kHintFilter, true);
+        button->installEventFilter(new HintOnPress(button));
+    }
 }
 
-QString settingHint(const QAbstractButton* button) { return button ? button->property(kSettingHint).toString() : QString(); }
+QString settingHint(const QWidget* control) { return control ? control->property(kSettingHint).toString() : QString(); }
 
 void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key) {
     auto* sc = new QShortcut(key, window);

@@ -23,16 +23,16 @@ void bindKey(QWidget* window, QAbstractButton* button, const QKeySequence& key);
 void setStatusLine(std::function<void(const QString&)> show);
 void showOnStatusLine(const QString& text);
 
-// An action that a setting switches on: the button is enabled only while `on`; while it is off,
+// An action (or a field) that a setting switches on: it is enabled only while `on`; while it is off,
 // its tooltip names the setting that enables it, and its key (which does nothing then) and a
 // click on it show that text on the status line, so a greyed-out button never leaves the user
 // guessing.
-void needsSetting(QAbstractButton* button, bool on, const QString& setting);
+void needsSetting(QWidget* control, bool on, const QString& setting);
 // The setting that switches stock control on, as a greyed-out action names it.
 inline const QString kStockControlSetting =
     QStringLiteral("\"Kontrola stanów magazynowych\" = TAK (menu Rogal, Konfiguracja programu)");
-// The hint shown for a button that needsSetting switched off ("" for any other button).
-QString settingHint(const QAbstractButton* button);
+// The hint shown for a button or field that needsSetting switched off ("" for any other).
+QString settingHint(const QWidget* control);
 // The wording of the hint for a setting: "Nieaktywne - włącz w Konfiguracji: <setting>".
 QString settingHintText(const QString& setting);
 

@@ -9,6 +9,7 @@
 #include "catalog/products.h"
 #include "catalog_fixture.h"
 #include "support/widgets.h"
+#include "ui/form.h"
 #include "ui/messages.h"
 #include "warehouse/forms/commands.h"
 #include "warehouse/forms/lot_list.h"
@@ -113,6 +114,33 @@ TEST_F(ProductEditorsTest, StockDetailsOpenTheLotWindowOfARawMaterialOnly) {
     details->trigger();
     EXPECT_NE(list->findChild<warehouse::TForm73*>(), nullptr);
     delete list;
+}
+
+// Without stock control the editor's stock-control field is greyed out and says which setting
+// enables it: on its tooltip, and on the status line when it is clicked.
+TEST_F(ProductEditorsTest, WithoutStockControlTheStockFieldSaysWhichSettingEnablesIt) {
+    addProduct({{u"indeks"_s, u"20001"_s}, {u"rodzaj"_s, u"G"_s}, {u"nazwa"_s, u"Chleb"_s}, {u"stany"_s, u"NIE"_s}});
+    for (const QString& setting : {u"NIE"_s, u"TAK"_s}) {
+        test_support::setKonfig("stany", setting);
+        QStringList status;
+        ui::setStatusLine([&status](const QString& t) { status << t; });
+        TForm6 ed(nullptr, *catalog::readProduct(u"20001"_s));
+        ed.show();
+        activate(&ed);
+        QComboBox* box = ed.stockControlBox();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ui::setStatusLine({});
+        if (setting == u"NIE"_s) {
+            EXPECT_FALSE(box->isEnabled());
+            EXPECT_EQ(box->toolTip(), ui::settingHintText(ui::kStockControlSetting));
+            EXPECT_EQ(status, QStringList{ui::settingHintText(ui::kStockControlSetting)});
+        } else {
+            EXPECT_TRUE(box->isEnabled());
+            EXPECT_TRUE(box->toolTip().isEmpty());
+            EXPECT_TRUE(status.isEmpty());
+        }
+        ed.close();
+    }
 }
 
 }  // namespace

@@ -5,15 +5,24 @@
 // the test still shows that each window opens and draws.
 #include "base/run_state.h"
 #include "shell/forms/login_form.h"
+#include "shell/forms/main_menu.h"
 #include "shell/forms/main_window.h"
 #include "store/connection.h"
 #include "support/fixture.h"
+#include "support/widgets.h"
+#include "ui/form.h"
+#include "ui/lent_forms.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -51,16 +60,21 @@ QDialog* opened(const QWidget* mainWindow) {
     return last;
 }
 
-TEST(ReadmeScreenshots, MainWindows) {
-    test_support::TempRoot root(false);
-    store::Db::shutdown();  // the demo is laid down by rogaldb on the root, as start.sh does
+// Lays the demo bakery down on the root by rogaldb, as start.sh does: its last two working days
+// up to yesterday (start.sh lays down ten).
+void layDemo(const test_support::TempRoot& root) {
+    store::Db::shutdown();
     QProcess demo;
-    // The bakery's last two working days up to yesterday, as start.sh lays down its ten.
     const QDate yesterday = QDate::currentDate().addDays(-1);
     demo.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root.root(), u"demo"_s, u"DEMO"_s, u"--size"_s, u"small"_s,
                                              u"--days"_s, u"2"_s, u"--until"_s, yesterday.toString(Qt::ISODate)});
     ASSERT_TRUE(demo.waitForFinished(120000));
     ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().constData();
+}
+
+TEST(ReadmeScreenshots, MainWindows) {
+    test_support::TempRoot root(false);
+    ASSERT_NO_FATAL_FAILURE(layDemo(root));
 
     base::run() = base::RunState{};
     TForm1 w;
@@ -93,6 +107,86 @@ TEST(ReadmeScreenshots, MainWindows) {
         d->close();
         QApplication::processEvents();
     }
+    store::Db::shutdown();
+}
+
+// The texts a window shows that read as a stored date "yyyy-MM-dd": in its labels and fields and
+// in the first rows of its grids, as the grid draws them.
+QStringList storedDatesShown(QWidget* w) {
+    static const QRegularExpression stored(uR"((^|[^0-9])(19|20)[0-9]{2}-[01][0-9]-[0-3][0-9]([^0-9]|$))"_s);
+    QStringList out;
+    const auto check = [&](const QString& where, const QString& text) {
+        if (stored.match(text).hasMatch()) out << where + u": "_s + text;
+    };
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) check(u"etykieta "_s + l->objectName(), l->text());
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(w)) check(u"pole "_s + e->objectName(), e->text());
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisibleTo(w) || !v->model()) continue;
+        const auto* table = qobject_cast<QTableView*>(v);
+        QAbstractItemModel* m = v->model();
+        for (int r = 0; r < std::min(m->rowCount(), 30); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (table && table->isColumnHidden(c)) continue;
+                const QModelIndex i = m->index(r, c);
+                const QVariant value = m->data(i);
+                auto* d = qobject_cast<QStyledItemDelegate*>(v->itemDelegateForIndex(i));
+                check(u"siatka "_s + v->objectName() + u" kolumna "_s + m->headerData(c, Qt::Horizontal).toString(),
+                      d ? d->displayText(value, v->locale()) : value.toString());
+            }
+    }
+    return out;
+}
+
+// Every window the menus open on a bakery with its days behind it shows its dates as DD-MM-RRRR:
+// the lists, their panels and the fields, never the stored "yyyy-MM-dd".
+TEST(DatesOnScreen, EveryWindowOfTheMenusReadsDayMonthYear) {
+    test_support::TempRoot root(false);
+    ASSERT_NO_FATAL_FAILURE(layDemo(root));
+    base::run() = base::RunState{};
+    test_support::MessageBoxes boxes(false);  // questions answered Cancel: nothing changes on the way
+    TForm1 main;
+    TForma100 login(&main);
+    login.pokaz();
+    QTest::keyClick(login.nazwa(), Qt::Key_F8);
+    ASSERT_TRUE(main.isVisible());
+    const QDate last = QDate::fromString(
+        store::scalar(u"SELECT MAX(data) FROM tarn.dok_dowod"_s).toString().left(10), Qt::ISODate);
+    if (last.isValid()) base::run().dataPracy = last;
+
+    QStringList commands;
+    for (const shell::MenuEntry& e : shell::mainMenu()) commands << e.command;
+    for (const shell::ToolButton& t : shell::toolbarButtons()) commands << t.command;
+    commands.removeDuplicates();
+    QStringList found;
+    int looked = 0;
+    for (const QString& command : std::as_const(commands)) {
+        if (command.isEmpty() || command == u"koniec"_s || command == u"zmiana_firmy"_s || !ui::isLent(command)) continue;
+        QSet<QWidget*> before;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible()) before.insert(t);
+        ui::guarded(&main, [&] { ui::openLent(command, &main); });
+        QApplication::processEvents();
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            if (!t->isVisible() || before.contains(t)) continue;
+            ++looked;
+            for (const QString& f : storedDatesShown(t)) found << command + u" -> "_s + t->windowTitle() + u": "_s + f;
+        }
+        for (int round = 0; round < 5; ++round) {
+            bool closed = false;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && !before.contains(t)) {
+                    if (auto* d = qobject_cast<QDialog*>(t)) d->reject();
+                    else t->close();
+                    closed = true;
+                }
+            QApplication::processEvents();
+            if (!closed) break;
+        }
+    }
+    EXPECT_GT(looked, 25);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     store::Db::shutdown();
 }
 

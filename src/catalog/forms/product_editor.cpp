@@ -83,7 +83,7 @@ void ProductEditor::buildCommon() {
     stany_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     stany_->setCurrentIndex(p_.text(u"stany"_s).trimmed().toUpper() == QLatin1String("TAK") ? 0 : 1);
     // Edited only while the configuration keeps stock control.
-    stany_->setEnabled(base::readKonfig().stany().trimmed().toUpper() == QLatin1String("TAK"));
+    ui::needsSetting(stany_, base::readKonfig().stany().trimmed().toUpper() == QLatin1String("TAK"), ui::kStockControlSetting);
     bindField(u"stany"_s, stany_);
 
     pkwiu->setToolTip(u"Lista PKWiU"_s);
