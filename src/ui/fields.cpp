@@ -4,6 +4,7 @@
 #include "store/errors.h"
 #include "ui/messages.h"
 
+#include <QDateEdit>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
@@ -21,6 +22,13 @@
 using namespace Qt::StringLiterals;
 
 namespace ui {
+
+QDateEdit* dateEdit(QWidget* parent, const QDate& date) {
+    auto* e = new QDateEdit(date, parent);
+    e->setDisplayFormat(u"dd-MM-yyyy"_s);
+    e->setCalendarPopup(true);
+    return e;
+}
 
 void upperCase(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {

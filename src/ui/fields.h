@@ -3,10 +3,15 @@
 #include <QString>
 
 class QAbstractItemView;
+class QDate;
+class QDateEdit;
 class QLineEdit;
 class QWidget;
 
 namespace ui {
+
+// A date field as every window shows a date: DD-MM-RRRR, with the calendar to pick from.
+QDateEdit* dateEdit(QWidget* parent, const QDate& date);
 
 // The field turns what is typed into upper case (user names, passwords, short names).
 void upperCase(QLineEdit* edit);

@@ -1,6 +1,8 @@
 // TfOkres, "Wprowadź okres": the period dialog the summaries and lists open.
 #include "ui/period_dialog.h"
 
+#include "ui/fields.h"
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
@@ -9,12 +11,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QDateEdit* dateField(const QDate& d, QWidget* parent) {
-    auto* e = new QDateEdit(d, parent);
-    e->setDisplayFormat(u"dd-MM-yyyy"_s);
-    e->setCalendarPopup(true);
-    return e;
-}
+QDateEdit* dateField(const QDate& d, QWidget* parent) { return ui::dateEdit(parent, d); }
 }  // namespace
 
 TfOkres::TfOkres(const QDate& od, const QDate& doDnia, QWidget* parent)

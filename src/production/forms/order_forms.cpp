@@ -51,13 +51,6 @@ constexpr int kModeOrderLine = 11;
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-QDateEdit* dateEdit(QWidget* parent, const QDate& d) {
-    auto* e = new QDateEdit(d, parent);
-    e->setDisplayFormat(u"dd-MM-yyyy"_s);
-    e->setCalendarPopup(true);
-    return e;
-}
-
 QSpinBox* shiftBox(QWidget* parent, int value) {
     auto* s = new QSpinBox(parent);
     s->setRange(1, 3);
@@ -127,7 +120,7 @@ TForm28::TForm28(QWidget* parent) : ui::Form(parent, u"Nowe zlecenie na produkcj
     head->addWidget(numer_);
     head->addSpacing(20);
     head->addWidget(new QLabel(u"Data produkcji:"_s, this));
-    data_ = dateEdit(this, order_.data);
+    data_ = ui::dateEdit(this, order_.data);
     head->addWidget(data_);
     head->addWidget(new QLabel(u"Zmiana:"_s, this));
     zmiana_ = shiftBox(this, 1);
@@ -170,7 +163,7 @@ TForm28::TForm28(QWidget* parent) : ui::Form(parent, u"Nowe zlecenie na produkcj
     sh->addWidget(semiNumer_);
     sh->addSpacing(20);
     sh->addWidget(new QLabel(u"Data produkcji:"_s, semiPanel_));
-    semiData_ = dateEdit(semiPanel_, order_.data);
+    semiData_ = ui::dateEdit(semiPanel_, order_.data);
     sh->addWidget(semiData_);
     sh->addWidget(new QLabel(u"Zmiana:"_s, semiPanel_));
     semiZmiana_ = shiftBox(semiPanel_, 1);

@@ -10,6 +10,7 @@
 #include "store/connection.h"
 #include "ui/form.h"
 #include "ui/fields.h"
+#include "ui/grid_formats.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/vat_totals_panel.h"
@@ -40,10 +41,7 @@ constexpr int kProductModeRelease = 7;
 QString quantityText(double v) { return base::formatFixed(v, 2); }
 
 QDateEdit* makeDateEdit(QWidget* parent, const QDate& d) {
-    auto* e = new QDateEdit(d.isValid() ? d : base::workingDate(), parent);
-    e->setDisplayFormat(u"yyyy-MM-dd"_s);
-    e->setCalendarPopup(true);
-    return e;
+    return ui::dateEdit(parent, d.isValid() ? d : base::workingDate());
 }
 
 QDialog* chooseProduct(QWidget* caller, qint64 point, ui::ChooserCallback onChosen) {
@@ -336,7 +334,7 @@ void TForm38::showPanel() {
     zatwierdzony_->setText(has ? (tak ? u"TAK"_s : u"NIE"_s) : QString());
     zatwierdzony_->setStyleSheet(tak ? QString() : u"color: red; font-weight: bold"_s);
     przez_->setText(has ? current(u"przez"_s).toString() : QString());
-    dataZ_->setText(has ? current(u"data_z"_s).toString().left(10) : QString());
+    dataZ_->setText(has ? ui::shownText(current(u"data_z"_s).toString().left(10)) : QString());
 }
 
 void TForm38::onChange() {

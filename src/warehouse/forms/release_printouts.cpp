@@ -4,6 +4,7 @@
 #include "base/config.h"
 #include "base/run_state.h"
 #include "print/forms/print_dialog.h"
+#include "ui/fields.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -57,12 +58,8 @@ TForm39::TForm39(QWidget* parent) : ui::Form(parent, u"Zestawienie dokumentu WW 
     const QDate today = base::workingDate();
     auto* period = new QGroupBox(u"Za okres:"_s, this);
     auto* pl = new QHBoxLayout(period);
-    od_ = new QDateEdit(QDate(today.year(), today.month(), 1), period);
-    do_ = new QDateEdit(today, period);
-    for (QDateEdit* d : {od_, do_}) {
-        d->setDisplayFormat(u"yyyy-MM-dd"_s);
-        d->setCalendarPopup(true);
-    }
+    od_ = ui::dateEdit(period, QDate(today.year(), today.month(), 1));
+    do_ = ui::dateEdit(period, today);
     od_->setObjectName(u"od"_s);
     do_->setObjectName(u"do"_s);
     pl->addWidget(new QLabel(u"Od:"_s, period));
