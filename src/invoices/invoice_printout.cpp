@@ -604,7 +604,7 @@ QString invoiceReportHtml(qint64 numer, const QString& korekta, const InvoicePri
 
     QString html = u"<html><head><meta charset='utf-8'><style>"
                    "body { font-family: sans-serif; font-size: 9pt; } h1 { font-size: 15pt; margin: 0; }"
-                   "table.lines th, table.vat th { background: #e8e8e8; border: 1px solid #888; font-size: 8pt; }"
+                   "table.lines th, table.vat th { background: #e8e8e8; border: 1px solid #888; font-size: 8pt; white-space: nowrap; }"
                    "table.lines td, table.vat td { border: 1px solid #bbb; white-space: nowrap; } td.name { white-space: normal; }"
                    "</style></head><body>"_s;
     html += u"<p align='right'>%1, data wystawienia: %2<br>Data dostawy od %3 do %4</p>"_s.arg(

@@ -262,6 +262,8 @@ TEST_F(FinalisationTest, F3ShowsTheInvoiceAsAReportForPdfAndEMail) {
         const QString t = b.text();
         QTextLayout* layout = b.layout();
         ++headings;
+        // Whatever the fonts of the workstation, a heading breaks only where the form breaks it.
+        EXPECT_TRUE(b.blockFormat().nonBreakableLines()) << "heading may wrap: " << t.toStdString();
         for (int i = 0; i + 1 < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const int end = line.textStart() + line.textLength();

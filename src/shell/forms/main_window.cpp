@@ -370,6 +370,10 @@ bool TForm1::rozpocznijPrace() {
         return false;
     }
     progress.close();
+    // The login and progress windows are gone: the keys go to this window at once (without a
+    // window manager nobody else would give it the focus).
+    raise();
+    activateWindow();
     odswiez();
     clock_->start();
     return true;
