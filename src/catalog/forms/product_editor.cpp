@@ -229,7 +229,7 @@ bool ProductEditor::save() {
     }
     if (!confirmDoubts(this, productDoubts(p), [this](const QString& c) { focusField(c); })) return false;
     try {
-        saved_ = saveProduct(p, assignShopPricesOnSave());
+        saved_ = saveRow(p);
     } catch (const store::Refusal& r) {
         refuse(r.message(), r.field, r.title);
         return false;
