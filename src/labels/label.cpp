@@ -401,6 +401,31 @@ QString labelText(const Label& l, const QDate& day) {
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QString labelHtml(const Label& l, const QDate& day, bool table) {
+    QString h = u"<p style='margin:0'><b>%1</b></p>"_s.arg(l.nazwa.toHtmlEscaped());
+    h += u"<p style='margin:0'>Składniki: %1"_s.arg(l.ingredientsHtml());
+    if (!l.mayContainLine().isEmpty()) h += u" "_s + l.mayContainLine().toHtmlEscaped();
+    h += u"</p>"_s;
+    const std::vector<NutritionLine> n = l.nutritionTable();
+    if (table) {
+        h += u"<table cellspacing='0' cellpadding='0' width='100%'><tr><td colspan='2'>Wartość odżywcza w 100 g:</td></tr>"_s;
+        for (const NutritionLine& x : n)
+            h += u"<tr><td>%1%2</td><td align='right'>%3</td></tr>"_s.arg(x.wTym ? u"&nbsp;&nbsp;"_s : QString(),
+                                                                         x.nazwa.toHtmlEscaped(), x.wartosc);
+        h += u"</table>"_s;
+    } else {
+        QStringList parts;
+        // A value keeps its unit on its line.
+        for (const NutritionLine& x : n) parts << x.nazwa + u" "_s + QString(x.wartosc).replace(u' ', QChar(0x00A0));
+        h += u"<p style='margin:0'>Wartość odżywcza w 100 g: %1.</p>"_s.arg(parts.join(u"; "_s).toHtmlEscaped());
+    }
+    h += u"<p style='margin:0'><b>Najlepiej spożyć przed: %1</b>"_s.arg(l.bestBefore(day).toString(u"dd-MM-yyyy"_s));
+    if (!l.przechow.isEmpty()) h += u" Przechowywanie: "_s + l.przechow.toHtmlEscaped() + u"."_s;
+    h += u" Masa netto: %1 g.</p>"_s.arg(fixed(l.netto, l.netto == std::floor(l.netto) ? 0 : 1));
+    h += u"<p style='margin:0'>Producent: %1, %2</p>"_s.arg(l.producent.toHtmlEscaped(), l.adres.toHtmlEscaped());
+    return h;
+}
+
 std::vector<std::pair<QString, QString>> finishedGoods(const LabelData& data) {
     std::vector<std::pair<QString, QString>> out;
     for (const auto& [indeks, p] : data.products)

@@ -122,6 +122,11 @@ QString roundedEnergy(double value);
 // from `day`.
 QString labelText(const Label& l, const QDate& day);
 
+// The label as HTML for a printout: the name in bold, the ingredients with allergens in bold, the
+// nutrition as a table (`table`) or as one paragraph for a small label, then best-before,
+// storage, net quantity and producer.
+QString labelHtml(const Label& l, const QDate& day, bool table);
+
 // The finished goods (kind G with a recipe) in Polish order of name: index and name.
 std::vector<std::pair<QString, QString>> finishedGoods(const LabelData& data);
 

@@ -42,8 +42,9 @@ int layerOf(const QString& folder) {
 QString top(const QString& folder) { return folder.section(QLatin1Char('/'), 0, 0); }
 
 bool isWidgetFolder(const QString& folder) {
+    // rogaldb draws the food labels' PDF with the forms' painting.
     return folder == QLatin1String("ui") || folder.endsWith(QLatin1String("/forms")) || folder == QLatin1String("app") ||
-           folder == QLatin1String("installer");
+           folder == QLatin1String("installer") || folder == QLatin1String("tools");
 }
 
 TEST(Layers, TheTableNamesEveryFolderOnce) {
