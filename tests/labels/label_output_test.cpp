@@ -10,6 +10,7 @@
 #include "store/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -115,6 +116,28 @@ TEST_F(LabelOutputTest, A4SheetHoldsTwentyFourLabelsOnOnePage) {
     sheet.push_back(sheet.front());
     labels::writeLabelsPdf(sheet, QDate(2026, 12, 13), pdf, labels::LabelLayout::A4x24);
     EXPECT_TRUE(run(u"pdfinfo"_s, {pdf}).out.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
+}
+
+TEST_F(LabelOutputTest, ALabelTooLongForItsSizeIsRefusedNotPrintedUnreadable) {
+    buildShop();
+    // A filling whose own list runs long: on 58 x 40 mm it would need type under 0.9 mm.
+    QString list;
+    for (int i = 1; i <= 40; ++i) list += u"składnik nadzienia numer %1, "_s.arg(i);
+    store::exec(u"UPDATE tarn.sur_etyk SET sklad = :s WHERE indeks = '30016'"_s, {{u":s"_s, list + u"MLEKO"_s}});
+    const labels::Label roll = *labels::computeLabel(u"20002"_s).label;
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(u"bulka.pdf"_s);
+    try {
+        labels::writeLabelsPdf({roll}, QDate(2026, 12, 13), pdf, labels::LabelLayout::L58x40);
+        ADD_FAILURE() << "a label in unreadable type was written";
+    } catch (const store::Refusal& r) {
+        EXPECT_TRUE(r.message().contains(u"nie mieści się czytelnym pismem na etykiecie 58 × 40 mm"_s))
+            << qPrintable(r.message());
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    // The larger label takes it.
+    labels::writeLabelsPdf({roll}, QDate(2026, 12, 13), pdf, labels::LabelLayout::L100x70);
+    EXPECT_TRUE(pdfText(pdf).contains(u"składnik nadzienia numer 40, MLEKO)"_s));
 }
 
 TEST(Ean13, CheckDigitAndModules) {

@@ -6,10 +6,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextDocument>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,7 @@ namespace labels {
 namespace {
 
 constexpr double kMargin = 1.5;  // mm inside each label
+constexpr double kMinXHeight = 0.9;  // mm: the smallest small letter a food label may print
 
 // Draws the bars of an EAN-13 with its digits below, into the rectangle (device units).
 void paintEan(QPainter& p, const QString& ean, const QRectF& r) {
@@ -37,36 +41,54 @@ void paintEan(QPainter& p, const QString& ean, const QRectF& r) {
     p.drawText(QRectF(r.left(), r.bottom() - textHeight, r.width(), textHeight), Qt::AlignCenter, ean.trimmed());
 }
 
-void paintOne(QPainter& p, QPagedPaintDevice* device, const Label& l, const QDate& day, const LayoutInfo& info,
-              const QRectF& box) {
+// Where a label's text and bar code go within its box (device units).
+struct Placement {
+    QRectF text;
+    QRectF code;  // empty without a valid EAN
+};
+
+Placement place(QPagedPaintDevice* device, const Label& l, const LayoutInfo& info, const QRectF& box) {
     const double mm = device->logicalDpiX() / 25.4;
+    Placement at;
     const QRectF inner = box.adjusted(kMargin * mm, kMargin * mm, -kMargin * mm, -kMargin * mm);
-    QRectF text = inner;
-    const bool bars = validEan13(l.ean);
-    if (bars) {
+    at.text = inner;
+    if (validEan13(l.ean)) {
         const double h = std::min(12.0, info.label.height() * 0.22) * mm;
         const double w = std::min(inner.width(), 38.0 * mm);
-        const QRectF code(inner.right() - w, inner.bottom() - h, w, h);
-        paintEan(p, l.ean, code);
-        text.setBottom(code.top() - 0.5 * mm);
+        at.code = QRectF(inner.right() - w, inner.bottom() - h, w, h);
+        at.text.setBottom(at.code.top() - 0.5 * mm);
     }
-    QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(device);
-    doc.setDocumentMargin(0);
-    doc.setHtml(labelHtml(l, day, info.table));
-    doc.setTextWidth(text.width());
-    // The largest type that lets the whole text fit the label.
-    double size = info.label.height() >= 50 ? 8.0 : 6.5;
-    for (;; size -= 0.25) {
+    return at;
+}
+
+// The label's text in the largest type that fits its place; nullptr when it fits only in type
+// whose small letters are lower than the law allows (0.9 mm on small packages).
+std::unique_ptr<QTextDocument> layOut(QPagedPaintDevice* device, const Label& l, const QDate& day,
+                                      const LayoutInfo& info, const QRectF& text) {
+    const double mm = device->logicalDpiX() / 25.4;
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(device);
+    doc->setDocumentMargin(0);
+    doc->setHtml(labelHtml(l, day, info.table));
+    for (double size = info.label.height() >= 50 ? 8.0 : 6.5;; size -= 0.25) {
         QFont f(u"DejaVu Sans"_s);
         f.setPointSizeF(size);
-        doc.setDefaultFont(f);
-        doc.setTextWidth(text.width());
-        if (doc.size().height() <= text.height() || size <= 3.0) break;
+        if (QFontMetricsF(f, device).xHeight() < kMinXHeight * mm) return nullptr;
+        doc->setDefaultFont(f);
+        doc->setTextWidth(text.width());
+        if (doc->size().height() <= text.height()) return doc;
     }
+}
+
+void paintOne(QPainter& p, QPagedPaintDevice* device, const Label& l, const QDate& day, const LayoutInfo& info,
+              const QRectF& box) {
+    const Placement at = place(device, l, info, box);
+    if (!at.code.isEmpty()) paintEan(p, l.ean, at.code);
+    const std::unique_ptr<QTextDocument> doc = layOut(device, l, day, info, at.text);
+    if (!doc) return;  // refused by checkLabelsFit before painting began
     p.save();
-    p.translate(text.topLeft());
-    doc.drawContents(&p, QRectF(0, 0, text.width(), text.height()));
+    p.translate(at.text.topLeft());
+    doc->drawContents(&p, QRectF(0, 0, at.text.width(), at.text.height()));
     p.restore();
 }
 
@@ -84,8 +106,24 @@ void setUpPage(QPagedPaintDevice* device, LabelLayout layout) {
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
+void checkLabelsFit(QPagedPaintDevice* device, const std::vector<Label>& labels, const QDate& day, LabelLayout layout) {
+    const LayoutInfo& info = layoutInfo(layout);
+    const double mm = device->logicalDpiX() / 25.4;
+    const QRectF box(0, 0, info.label.width() * mm, info.label.height() * mm);
+    QSet<QString> seen;
+    for (const Label& l : labels) {
+        if (seen.contains(l.indeks)) continue;
+        seen.insert(l.indeks);
+        if (!layOut(device, l, day, info, place(device, l, info, box).text))
+            throw store::Refusal(u"Etykieta wyrobu „%1” nie mieści się czytelnym pismem na etykiecie %2 "
+                                 "(małe litery muszą mieć co najmniej 0,9 mm) - wybierz większy rozmiar etykiety !!!"_s
+                                     .arg(l.nazwa, QString::fromUtf8(info.nazwa)));
+    }
+}
+
 void paintLabels(QPagedPaintDevice* device, const std::vector<Label>& labels, const QDate& day, LabelLayout layout) {
     const LayoutInfo& info = layoutInfo(layout);
+    checkLabelsFit(device, labels, day, layout);
     QPainter p(device);
     if (!p.isActive()) throw store::DbError(u"Nie można rozpocząć wydruku etykiet"_s);
     const double mm = device->logicalDpiX() / 25.4;
@@ -107,12 +145,17 @@ void writeLabelsPdf(const std::vector<Label>& labels, const QDate& day, const QS
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly)) throw store::DbError(u"Nie można zapisać pliku %1"_s.arg(path));
     }
-    QPdfWriter pdf(path);
-    pdf.setResolution(300);
-    pdf.setCreator(u"Rogal"_s);
-    pdf.setTitle(labels.empty() ? u"Etykiety"_s : u"Etykieta: "_s + labels.front().nazwa);
-    setUpPage(&pdf, layout);
-    paintLabels(&pdf, labels, day, layout);
+    try {
+        QPdfWriter pdf(path);
+        pdf.setResolution(300);
+        pdf.setCreator(u"Rogal"_s);
+        pdf.setTitle(labels.empty() ? u"Etykiety"_s : u"Etykieta: "_s + labels.front().nazwa);
+        setUpPage(&pdf, layout);
+        paintLabels(&pdf, labels, day, layout);
+    } catch (...) {
+        QFile::remove(path);  // no half-made file is left behind
+        throw;
+    }
 }
 
 }  // namespace labels
