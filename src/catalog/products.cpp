@@ -241,7 +241,7 @@ QStringList editedColumns(QChar kind) {
     case EditorKind::FinishedGood:
         c << u"gatunek"_s << u"waga"_s << u"trwalosc"_s << u"nr_rec"_s << u"nzw_rec"_s
           << u"cena_b"_s << u"MARZA_S"_s << u"cena_bs"_s
-          << u"cena_ns"_s << u"tks"_s << u"zdjecie"_s
+          << u"cena_ns"_s << u"tks"_s << u"zdjecie"_s << u"przechow"_s << u"netto"_s
           // the figures of the cost calculation, handed back into the editor
           << u"ilek1h"_s << u"kpr"_s << u"kr"_s << u"km"_s << u"kcj"_s;
         break;

@@ -89,6 +89,18 @@ Table cenniktmp() {
             {}};
 }
 
+// The food data of a raw material or goods bought in: the name in a label's ingredient list,
+// allergens and traces (codes), the cereal of gluten, nutrition per 100 g (empty: not known; energy
+// empty: counted), the grams of one unit and a compound ingredient's own list.
+Table sur_etyk() {
+    return {Alias::Tarn,
+            u"sur_etyk"_s,
+            {C("indeks", kIndeks), C("nazwa_et", 60), C("alergeny", 120), C("zboze", 40), C("sladowe", 120),
+             N("energia", 8, 1), N("tluszcz", 7, 2), N("nasycone", 7, 2), N("weglowod", 7, 2), N("cukry", 7, 2),
+             N("bialko", 7, 2), N("sol", 7, 3), N("waga_jm", 10, 3), M("sklad")},
+            {I({"indeks"})}};
+}
+
 }  // namespace
 
 std::vector<Column> productColumns() {
@@ -136,6 +148,8 @@ std::vector<Column> productColumns() {
         price("kcj"),
         C("gtu", 6),  // GTU code of the e-invoice ("GTU_01" ... "GTU_13"), copied onto invoice lines
         N("trwalosc", 3),  // shelf life of a finished good or semi-product in days; 0 counts as 1
+        C("przechow", 100),  // storage conditions printed on the label of a finished good
+        N("netto", 10, 1),   // net quantity on the label in grams; 0: the weight of one piece
     };
 }
 
@@ -187,7 +201,7 @@ std::vector<Column> contractorColumns() {
 }
 
 TableList tables() {
-    return {towary(), pkwiu(), kontrah(), kontrtow(), kontrhand(), banki(), cennikspec(), cennikspectmp(), cenniktmp()};
+    return {towary(), pkwiu(), kontrah(), kontrtow(), kontrhand(), banki(), cennikspec(), cennikspectmp(), cenniktmp(), sur_etyk()};
 }
 
 }  // namespace catalog

@@ -107,7 +107,7 @@ QStringList demoTables() {
     return {u"towary"_s,      u"pkwiu"_s,       u"kontrah"_s,     u"kontrtow"_s,    u"kontrhand"_s,   u"banki"_s,
             u"cennikspec"_s,  u"kierowcy"_s,    u"handlowcy"_s,   u"trasy"_s,       u"trasytmp"_s,    u"ciasta"_s,
             u"poz_rec_c"_s,   u"receptury"_s,   u"poz_rec"_s,     u"zamowienia"_s,  u"zamow_week"_s,  u"zamowienia1"_s,
-            u"zamowienia2"_s, u"zamowienia3"_s, u"zamowienia4"_s, u"zamowienia5"_s, u"zamowienia6"_s, u"zamowienia7"_s};
+            u"zamowienia2"_s, u"zamowienia3"_s, u"zamowienia4"_s, u"zamowienia5"_s, u"zamowienia6"_s, u"zamowienia7"_s, u"sur_etyk"_s};
 }
 
 DemoSummary fillDemoBakery(const DemoOptions& options) {
@@ -120,6 +120,7 @@ DemoSummary fillDemoBakery(const DemoOptions& options) {
     gen::configuration(b);
     gen::pkwiuDictionary(b);
     gen::rawMaterials(b);
+    gen::foodData(b);
     gen::semiProducts(b);
     gen::finishedGoods(b);
     gen::packagingAndGoods(b);

@@ -156,6 +156,7 @@ struct Bakery {
 
 void pkwiuDictionary(Bakery& b);            // products.cpp
 void rawMaterials(Bakery& b);               // products.cpp
+void foodData(Bakery& b);                   // food_data.cpp: what the labels say of each raw material
 void semiProducts(Bakery& b);               // recipes.cpp: their recipes, then the products
 void finishedGoods(Bakery& b);              // products.cpp (with recipes.cpp for doughs and recipes)
 void packagingAndGoods(Bakery& b);          // products.cpp

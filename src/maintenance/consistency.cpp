@@ -2,6 +2,7 @@
 
 #include "delivery/consistency.h"
 #include "invoices/invoices.h"
+#include "labels/label_check.h"
 #include "payments/consistency.h"
 #include "base/numbering_check.h"
 #include "pos_link/troughs_check.h"
@@ -83,6 +84,7 @@ store::CheckReport checkConsistency() {
     payments::checkConsistency(r);  // paid amounts, advances, daily reports
     production::checkProductionOrders(r);  // ZP rows against the production orders
     pos_link::checkTroughs(r);
+    labels::checkLabelData(r);  // finished goods whose raw materials lack food data
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "pos_link/tables.h"
 #include "print/tables.h"
 #include "production/tables.h"
+#include "labels/tables.h"
 #include "recipes/tables.h"
 #include "reports/tables.h"
 #include "shell/tables.h"
@@ -24,7 +25,8 @@ const TableList& catalogue() {
         TableList list;
         for (TableList part : {base::tables(), shell::tables(), print::tables(), catalog::tables(), recipes::tables(),
                                production::tables(), orders::tables(), delivery::tables(), invoices::tables(),
-                               warehouse::tables(), payments::tables(), reports::tables(), pos_link::tables()})
+                               warehouse::tables(), payments::tables(), reports::tables(), pos_link::tables(),
+                               labels::tables()})
             for (Table& t : part) list.push_back(std::move(t));
         return list;
     }();

@@ -6,6 +6,8 @@
 #include "demo/bakery.h"
 #include "demo/days.h"
 #include "invoices/ksef_command.h"
+#include "labels/forms/label_printout.h"
+#include "labels/label_command.h"
 #include "reports/accounting_export.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
@@ -21,8 +23,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -348,11 +352,16 @@ int demoCommand(QStringList args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A label's PDF is drawn with fonts, which need the GUI application (offscreen: no display).
+    bool drawing = false;
+    for (int i = 1; i < argc; ++i) drawing = drawing || qstrcmp(argv[i], "--pdf") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(drawing ? new QGuiApplication(argc, argv)
+                                                        : new QCoreApplication(argc, argv));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         out() << QString::fromUtf8(kHelp).replace(u"%STEPS%"_s, demo::documentStepIds().join(u", "_s))
-              << QString::fromUtf8(invoices::ksef::kCommandHelp);
+              << QString::fromUtf8(invoices::ksef::kCommandHelp) << QString::fromUtf8(labels::kLabelCommandHelp);
         return args.isEmpty() ? 2 : 0;
     }
     // Options, wherever they stand: --root DIR, --codepage CP.
@@ -393,6 +402,14 @@ int main(int argc, char** argv) {
             rc = check(rest);
         } else if (cmd == QLatin1String("demo")) {
             rc = demoCommand(rest);
+        } else if (cmd == QLatin1String("etykieta")) {
+            QString o, e;
+            rc = labels::runLabelCommand(rest, o, e, [](const std::vector<labels::Label>& l, const QDate& day,
+                                                        const QString& path) {
+                labels::writeLabelsPdf(l, day, path, labels::readLabelLayout());
+            });
+            if (!o.isEmpty()) out() << o << "\n";
+            if (!e.isEmpty()) rc == 2 ? void(usage(e)) : void(err() << "rogaldb: " << e << "\n");
         } else if (cmd == QLatin1String("ksef")) {
             rc = invoices::ksef::runCommand(rest, out(), err());
         } else {

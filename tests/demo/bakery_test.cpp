@@ -5,6 +5,7 @@
 #include "catalog/prices.h"
 #include "catalog/products.h"
 #include "demo/bakery.h"
+#include "labels/label.h"
 #include "recipes/rules.h"
 #include "shell/login.h"
 #include "base/run_state.h"
@@ -128,6 +129,29 @@ TEST_F(DemoMediumTest, SizeAndKindsOfTheCatalogue) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM tarn.kontrah k WHERE k.rabat > 0 AND EXISTS (SELECT 1 FROM "
                                    "tarn.cennikspec c WHERE c.nr_kontrah = k.numer)"_s),
               0);
+}
+
+// Every raw material has its food data, so every finished good gets its label; a doughnut's
+// filling is a bracketed semi-product and its allergens come from the dough.
+TEST_F(DemoMediumTest, EveryFinishedGoodHasItsLabel) {
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tarn.towary t WHERE t.rodzaj = 'S' AND NOT EXISTS "
+                    "(SELECT 1 FROM tarn.sur_etyk e WHERE e.indeks = t.indeks)"_s),
+              0);
+    const labels::LabelData data = labels::LabelData::load();
+    int made = 0;
+    for (const auto& [indeks, nazwa] : labels::finishedGoods(data)) {
+        const labels::LabelResult r = labels::computeLabel(data, indeks);
+        EXPECT_TRUE(r.label) << qPrintable(nazwa) << ": " << qPrintable(r.brakuje.join(u"; "_s));
+        if (!r.label) continue;
+        ++made;
+        EXPECT_FALSE(r.label->alergeny.isEmpty()) << qPrintable(nazwa);  // every one has flour
+        EXPECT_GT(r.label->w100g.kj, 400) << qPrintable(nazwa);
+        if (nazwa.startsWith(u"Pączek z różą"_s)) {
+            EXPECT_TRUE(r.label->ingredientsText().contains(u"nadzienie różane do pączków (konfitura różana ("_s))
+                << qPrintable(r.label->ingredientsText());
+        }
+    }
+    EXPECT_EQ(made, 150);
 }
 
 TEST_F(DemoMediumTest, RecipesWithDoughsAndSemiProducts) {

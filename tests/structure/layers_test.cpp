@@ -24,7 +24,7 @@ const std::vector<QStringList> kLayers = {
     {"base/forms"},                    // the configuration form
     {"print"},                         // printing and the printouts of the main window
     {"warehouse", "catalog", "recipes", "production", "orders", "documents", "delivery", "invoices", "payments",
-     "reports", "pos_link"},           // the subsystems, and what their documents share
+     "reports", "pos_link", "labels"},  // the subsystems, and what their documents share
     {"maintenance"},                   // the consistency check over every subsystem's data
     {"shell"},                         // main window, login, users, companies and years, command wiring
     {"demo"},                          // the demo bakery and its days, on the operations of the office
@@ -42,8 +42,9 @@ int layerOf(const QString& folder) {
 QString top(const QString& folder) { return folder.section(QLatin1Char('/'), 0, 0); }
 
 bool isWidgetFolder(const QString& folder) {
+    // rogaldb draws the food labels' PDF with the forms' painting.
     return folder == QLatin1String("ui") || folder.endsWith(QLatin1String("/forms")) || folder == QLatin1String("app") ||
-           folder == QLatin1String("installer");
+           folder == QLatin1String("installer") || folder == QLatin1String("tools");
 }
 
 TEST(Layers, TheTableNamesEveryFolderOnce) {

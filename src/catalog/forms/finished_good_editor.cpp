@@ -72,6 +72,10 @@ TForm6::TForm6(QWidget* parent, const catalog::Product& p) : catalog::ProductEdi
     kl->addWidget(confectionery_);
     kl->addStretch();
     rg->addWidget(kindBox, 5, 0, 1, 2);
+    // What the food label says beside the recipe: storage and the net quantity (0: one piece's weight).
+    row(rg, 6, u"Przechowywanie:"_s, textField("przechow"));
+    row(rg, 7, u"Masa netto:"_s, withUnit(recipe, numberField("netto", 0), u"g"_s));
+    if (auto* l = qobject_cast<QLabel*>(rg->itemAtPosition(7, 0)->widget())) l->setBuddy(edit(u"netto"_s));
     left->addWidget(recipe);
     left->addStretch();
 

@@ -1,7 +1,9 @@
 // TForm85: the editor of a raw material or material (S), a packaging (O) or goods for resale (T).
 #include "catalog/forms/material_editor.h"
 
+#include "catalog/forms/food_data_tab.h"
 #include "catalog/prices.h"
+#include "store/transaction.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -75,9 +78,51 @@ TForm85::TForm85(QWidget* parent, const catalog::Product& p) : catalog::ProductE
     columns->addLayout(left, 3);
     columns->addSpacing(12);
     columns->addLayout(right, 2);
-    body()->addLayout(columns);
-    body()->addStretch();
+    // Raw materials and goods bought in carry their food data on a tab of its own.
+    if (raw || kind() == QLatin1Char('T')) {
+        tabs_ = new QTabWidget(this);
+        auto* main = new QWidget(tabs_);
+        main->setLayout(columns);
+        tabs_->addTab(main, u"Dane podstawowe"_s);
+        food_ = new catalog::FoodDataTab(tabs_, p.text(u"indeks"_s));
+        tabs_->addTab(food_, u"Etykieta (skład, alergeny)"_s);
+        body()->addWidget(tabs_);
+    } else {
+        body()->addLayout(columns);
+        body()->addStretch();
+    }
     edit(u"nazwa"_s)->setFocus();
+}
+
+bool TForm85::save() {
+    saveFood_ = false;
+    if (food_ && food_->hasData()) {
+        try {
+            foodToSave_ = food_->current();
+            if (std::optional<store::Refusal> r = catalog::checkFoodData(foodToSave_)) throw *r;
+        } catch (const store::Refusal& r) {
+            tabs_->setCurrentWidget(food_);
+            QWidget* w = food_->fieldOf(r.field);
+            if (!w) w = food_->findChild<QWidget*>(r.field);
+            refuse(r.message(), QString(), r.title);
+            if (w) w->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        saveFood_ = true;
+    }
+    return ProductEditor::save();
+}
+
+QString TForm85::saveRow(catalog::Product& p) {
+    // The row and its food data are written together or not at all.
+    store::Transaction tx;
+    const QString indeks = catalog::saveProduct(p, false);
+    if (saveFood_) {
+        foodToSave_.indeks = indeks;
+        catalog::saveFoodData(foodToSave_);
+    }
+    tx.commit();
+    return indeks;
 }
 
 void TForm85::recomputeNet() { setComputed("cena_sp", catalog::netFromMargin(ui::numberSoFar(edit(u"cena_zak"_s)), ui::numberSoFar(edit(u"marza"_s)))); }

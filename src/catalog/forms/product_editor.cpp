@@ -231,7 +231,7 @@ bool ProductEditor::save() {
     if (!confirmDoubts(this, productDoubts(p), [this](const QString& c) { focusField(c); })) return false;
     try {
         store::Transaction tx;
-        const QString indeks = saveProduct(p, assignShopPricesOnSave());
+        const QString indeks = saveRow(p);
         if (saveWith_) saveWith_(indeks);
         tx.commit();
         saved_ = indeks;

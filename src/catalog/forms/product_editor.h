@@ -34,6 +34,9 @@ protected:
     // Adds what a concrete editor holds outside the bound fields (radio buttons).
     virtual void collect(Product&) const {}
     virtual bool assignShopPricesOnSave() const { return false; }
+    // Writes the checked product (a Refusal is shown by save()); an editor that keeps more beside the
+    // row writes it here, in the same transaction. Returns the index.
+    virtual QString saveRow(Product& p) { return saveProduct(p, assignShopPricesOnSave()); }
 
     QLabel* heading() const { return heading_; }
     // The common fields, laid out by this base.

@@ -22,6 +22,7 @@
 #include "shell/forms/table_cleaning_form.h"
 #include "ui/form.h"
 #include "ui/lent_forms.h"
+#include "labels/forms/commands.h"
 #include "warehouse/forms/commands.h"
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,7 @@ void registerAllCommands() {
                      return nullptr;
                  }));
     reports::registerCommands();
+    labels::registerCommands();
     pos_link::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();
