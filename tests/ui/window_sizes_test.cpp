@@ -154,6 +154,7 @@ TEST_F(WindowSizesTest, AMessageBoxShowsItsTitleWhole) {
 // A stretched column takes what the others leave: in a narrow window it keeps its heading whole
 // (the grid scrolls sideways) and in a wide one it stretches again.
 TEST_F(WindowSizesTest, AStretchedColumnKeepsItsHeadingInANarrowWindow) {
+    ui::keepHeadingsWholeEverywhere();  // as the program does when it starts
     QStandardItemModel model(3, 4);
     model.setHorizontalHeaderLabels({u"NR DOWODU"_s, u"KOD KONTRAHENTA"_s, u"NAZWA KONTRAHENTA"_s, u"WARTOŚĆ DOKUMENTU"_s});
     QTableView grid;
@@ -166,7 +167,7 @@ TEST_F(WindowSizesTest, AStretchedColumnKeepsItsHeadingInANarrowWindow) {
     grid.show();
     QApplication::processEvents();
     const int need = h->sectionSizeHint(2);
-    EXPECT_GE(h->sectionSize(2), need) << "narrow " << h->sectionSize(2) << " viewport " << h->viewport()->width();
+    EXPECT_GE(h->sectionSize(2), need) << "narrow";
     expectWholeTexts(&grid, u"narrow grid"_s);
 
     grid.resize(1300, 200);
