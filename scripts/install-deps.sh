@@ -8,6 +8,7 @@ PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-trans
       xvfb xauth)
 PKGS+=(libxml2-dev libxml2-utils libqrencode-dev zbar-tools)  # e-invoice XML validation, its QR code and the test that decodes it
 PKGS+=(python3-openpyxl)  # reading the written .xlsx files back in the tests
+PKGS+=(libssl-dev libcpp-httplib-dev)  # the e-invoice system client's cryptography; the tests' stand-in of that system
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
