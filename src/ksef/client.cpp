@@ -493,4 +493,8 @@ QByteArray Client::invoiceUpo(const QString& session, const QString& invoiceRefe
     return d->call("GET", u"/sessions/%1/invoices/%2/upo"_s.arg(session, invoiceReference)).body;
 }
 
+QByteArray Client::invoiceUpoByKsefNumber(const QString& session, const QString& ksefNumber) {
+    return d->call("GET", u"/sessions/%1/invoices/ksef/%2/upo"_s.arg(session, ksefNumber)).body;
+}
+
 }  // namespace ksef

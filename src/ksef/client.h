@@ -141,6 +141,7 @@ public:
     std::vector<InvoiceState> sessionInvoices(const QString& session);
     QByteArray sessionUpo(const QString& session, const QString& upoReference);
     QByteArray invoiceUpo(const QString& session, const QString& invoiceReference);
+    QByteArray invoiceUpoByKsefNumber(const QString& session, const QString& ksefNumber);
 
     // The session's status polled until it leaves the open and processing states (100, 150, 170
     // once closed); ApiError when it does not within the endpoint's poll limit.

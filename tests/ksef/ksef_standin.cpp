@@ -453,6 +453,7 @@ Answer StandIn::Impl::route(const QString& method, const QString& pathIn, const 
     static const QRegularExpression reOnline(u"^/v2/sessions/online/([^/]+)/(invoices|close)$"_s);
     static const QRegularExpression reBatchClose(u"^/v2/sessions/batch/([^/]+)/close$"_s);
     static const QRegularExpression reStorage(u"^/storage/([^/]+)/part/(\\d+)$"_s);
+    static const QRegularExpression reUpoByNumber(u"^/v2/sessions/([^/]+)/invoices/ksef/([^/]+)/upo$"_s);
     static const QRegularExpression reSession(u"^/v2/sessions/([^/]+)(/invoices(/([^/]+)(/upo)?)?|/upo/([^/]+))?$"_s);
     QRegularExpressionMatch m;
 
@@ -662,6 +663,19 @@ Answer StandIn::Impl::route(const QString& method, const QString& pathIn, const 
         a.status = 204;
         a.type = "";
         return a;
+    }
+    if (method == u"GET"_s && (m = reUpoByNumber.match(path)).hasMatch()) {
+        *tmpl = u"/sessions/{referenceNumber}/invoices/ksef/{ksefNumber}/upo"_s;
+        const auto it = sessions.find(m.captured(1));
+        if (it != sessions.end() && it->second.nip == nip)
+            for (const Invoice& i : it->second.invoices)
+                if (i.ksef == m.captured(2)) {
+                    Answer a;
+                    a.body = upoXml(it->second, {&i}, false);
+                    a.type = "application/xml";
+                    return a;
+                }
+        return exception(400, 21178, u"Nie znaleziono UPO dla podanych kryteriów."_s);
     }
     if (method == u"GET"_s && (m = reSession.match(path)).hasMatch()) {
         const auto it = sessions.find(m.captured(1));
