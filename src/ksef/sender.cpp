@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <map>
+#include <set>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -193,9 +194,11 @@ public:
     // Stores a receipt as received (once).
     void keepReceipt(const QString& session, const QString& ref, const QByteArray& xml) {
         const QVariantMap key{{u":s"_s, session}, {u":r"_s, ref}};
+        store::Transaction t;
         if (store::scalar(u"SELECT COUNT(*) FROM tarn.ksef_upo WHERE sesja = :s AND upo_ref = :r"_s, key).toInt() > 0) return;
         store::exec(u"INSERT INTO tarn.ksef_upo (sesja, upo_ref, xml, pobrano) VALUES (:s, :r, :x, :t)"_s,
                     {{u":s"_s, session}, {u":r"_s, ref}, {u":x"_s, QString::fromUtf8(xml)}, {u":t"_s, nowIso()}});
+        t.commit();
     }
 
     // Checks the receipt for the numbered invoice and records what did not pass.
@@ -210,7 +213,7 @@ public:
         update(r.doc, {{u"upo_sesja"_s, session}, {u"upo_ref"_s, ref}, {u"upo_uwagi"_s, notes.join(u"; "_s).left(240)}});
     }
 
-    void number(Row& r, const QString& ksef, const QString& accepted, int code, const QString& note) {
+    void number(Row& r, const QString& ksef, const QString& accepted, int code, const QString& note, const QString& receiptSession) {
         store::Transaction t;
         try {
             invoices::ksef::setKsefNumber(r.doc.numer, r.doc.korekta, ksef);
@@ -220,7 +223,7 @@ public:
             return;
         }
         update(r.doc, {{u"stan"_s, u"nadana"_s}, {u"nr_ksef"_s, ksef}, {u"data_przyj"_s, accepted}, {u"kod"_s, code},
-                       {u"opis"_s, note}, {u"wlasciciel"_s, QString()}});
+                       {u"opis"_s, note}, {u"wlasciciel"_s, QString()}, {u"upo_sesja"_s, receiptSession}, {u"upo_ref"_s, QString()}});
         t.commit();
         r.stan = u"nadana"_s;
     }
@@ -274,7 +277,6 @@ public:
             if (!best || i.status.code == 200 || (i.status.code == 440 && best->status.code != 200)) best = &i;
         }
         std::vector<Row*> missing;
-        std::vector<std::pair<Row*, const InvoiceState*>> numbered;
         for (Row* r : rows) {
             const auto it = byHash.find(r->skrot);
             if (it == byHash.end()) {
@@ -283,13 +285,12 @@ public:
             }
             const InvoiceState& s = *it->second;
             if (s.status.code == 200) {
-                number(*r, s.ksefNumber, s.acquisitionDate, 200, {});
-                if (r->stan == u"nadana"_s) numbered.push_back({r, &s});
+                number(*r, s.ksefNumber, s.acquisitionDate, 200, {}, session);
             } else if (s.status.code == 440 && !s.extensions.value(u"originalKsefNumber"_s).isEmpty()) {
                 // Sent before, by a run that did not live to store it: the number it got counts.
                 const QString original = s.extensions.value(u"originalKsefNumber"_s);
-                number(*r, original, {}, 440, u"numer odczytany z odpowiedzi o duplikacie"_s);
-                if (r->stan == u"nadana"_s) fetchInvoiceReceipt(*r, s.extensions.value(u"originalSessionReferenceNumber"_s), original);
+                number(*r, original, {}, 440, u"numer odczytany z odpowiedzi o duplikacie"_s,
+                       s.extensions.value(u"originalSessionReferenceNumber"_s));
             } else if (s.status.code == 100 || s.status.code == 150) {
                 update(r->doc, {{u"stan"_s, u"wyslana"_s}, {u"sesja"_s, session}, {u"nr_ref"_s, s.reference}});
             } else {
@@ -297,45 +298,50 @@ public:
             }
         }
         if (!missing.empty()) requeue(missing, 0, u"faktury nie ma w sesji %1"_s.arg(session));
-        if (numbered.empty()) return;
-        if (batch) {
-            for (const QString& upoRef : st.upoReferences) {
-                QByteArray xml;
-                try {
-                    xml = client_.sessionUpo(session, upoRef);
-                } catch (const ApiError& e) {
-                    for (auto& [r, s] : numbered) update(r->doc, {{u"upo_uwagi"_s, (u"UPO nie pobrane: "_s + e.message()).left(240)}});
-                    continue;
+    }
+
+    // Fetches and checks the receipts of numbered invoices that have none yet (a run killed after
+    // the number was stored comes back for them). A batch session's receipt covers all its
+    // invoices; an online one's, and a duplicate's, is read by the KSeF number.
+    void fetchReceipts(const std::vector<Row>& rows) {
+        std::map<QString, std::vector<const Row*>> bySession;
+        for (const Row& r : rows) bySession[r.sesja].push_back(&r);
+        for (const auto& [session, list] : bySession) {
+            if (session.isEmpty()) continue;
+            try {
+                if (session.contains(u"-SB-"_s)) {
+                    const SessionState st = client_.waitForSession(session);
+                    std::set<const Row*> found;
+                    for (const QString& upoRef : st.upoReferences) {
+                        const QByteArray xml = receipt(session, upoRef, [&] { return client_.sessionUpo(session, upoRef); });
+                        const std::map<QString, QString> entries = receiptEntries(xml);
+                        store::Transaction t;
+                        for (const Row* r : list)
+                            if (entries.count(r->ref)) checkReceipt(*r, r->ref, session, upoRef, xml), found.insert(r);
+                        t.commit();
+                    }
+                    for (const Row* r : list)
+                        if (!found.count(r)) update(r->doc, {{u"upo_uwagi"_s, u"UPO sesji nie wymienia faktury"_s}});
+                } else {
+                    for (const Row* r : list) {
+                        const QByteArray xml = receipt(session, r->ref, [&] { return client_.invoiceUpoByKsefNumber(session, r->ref); });
+                        checkReceipt(*r, r->ref, session, r->ref, xml);
+                    }
                 }
-                keepReceipt(session, upoRef, xml);
-                const std::map<QString, QString> entries = receiptEntries(xml);
-                store::Transaction t;
-                for (auto& [r, s] : numbered)
-                    if (entries.count(s->ksefNumber)) checkReceipt(*r, s->ksefNumber, session, upoRef, xml);
-                t.commit();
-            }
-        } else {
-            for (auto& [r, s] : numbered) {
-                try {
-                    const QByteArray xml = client_.invoiceUpo(session, s->reference);
-                    keepReceipt(session, s->ksefNumber, xml);
-                    checkReceipt(*r, s->ksefNumber, session, s->ksefNumber, xml);
-                } catch (const ApiError& e) {
-                    update(r->doc, {{u"upo_uwagi"_s, (u"UPO nie pobrane: "_s + e.message()).left(240)}});
-                }
+            } catch (const ApiError& e) {
+                for (const Row* r : list) update(r->doc, {{u"upo_uwagi"_s, (u"UPO nie pobrane: "_s + e.message()).left(240)}});
             }
         }
     }
 
-    void fetchInvoiceReceipt(Row& r, const QString& session, const QString& number) {
-        if (session.isEmpty()) return;
-        try {
-            const QByteArray xml = client_.invoiceUpoByKsefNumber(session, number);
-            keepReceipt(session, number, xml);
-            checkReceipt(r, number, session, number, xml);
-        } catch (const ApiError& e) {
-            update(r.doc, {{u"upo_uwagi"_s, (u"UPO nie pobrane: "_s + e.message()).left(240)}});
-        }
+    // A receipt as stored, or fetched now and stored.
+    QByteArray receipt(const QString& session, const QString& ref, const std::function<QByteArray()>& fetch) {
+        const QVariantMap key{{u":s"_s, session}, {u":r"_s, ref}};
+        QSqlQuery q = store::exec(u"SELECT xml FROM tarn.ksef_upo WHERE sesja = :s AND upo_ref = :r"_s, key);
+        if (q.next()) return q.value(0).toString().toUtf8();
+        const QByteArray xml = fetch();
+        keepReceipt(session, ref, xml);
+        return xml;
     }
 
     void markSent(const std::vector<Row*>& rows) {
@@ -429,6 +435,22 @@ private:
     Client client_;
 };
 
+// The numbered documents whose receipt is not kept yet: `sesja` is the session holding the
+// receipt, `ref` the KSeF number.
+std::vector<Row> withoutReceipt(const std::vector<DocumentRef>& docs) {
+    std::vector<Row> out;
+    for (const DocumentRef& d : docs) {
+        QSqlQuery q = store::exec(u"SELECT upo_sesja, nr_ksef, skrot FROM tarn.ksef_wysylka "
+                                  "WHERE nr_fa = :n AND korekta = :k AND stan = 'nadana' AND (upo_ref IS NULL OR upo_ref = '') "
+                                  "AND (upo_uwagi IS NULL OR upo_uwagi = '' OR upo_uwagi LIKE 'UPO nie pobrane%')"_s,
+                                  keyOf(d));
+        if (q.next())
+            out.push_back(Row{d, u"nadana"_s, q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                              q.value(2).toString().trimmed(), {}});
+    }
+    return out;
+}
+
 SendResult resultOf(const DocumentRef& d) {
     SendResult r;
     r.doc = d;
@@ -472,7 +494,7 @@ std::vector<SendResult> sendPeriod(const SendSettings& settings, const QDate& fr
     Run run(settings);
     std::vector<DocumentRef> others;
     std::vector<Row> rows = run.claim(docs, &others);
-    if (!rows.empty()) {
+    if (!rows.empty() || !withoutReceipt(docs).empty()) {
         try {
             run.login();
             run.resume(rows);
@@ -483,6 +505,7 @@ std::vector<SendResult> sendPeriod(const SendSettings& settings, const QDate& fr
                 if (fresh.empty()) break;
                 run.sendBatch(fresh);
             }
+            run.fetchReceipts(withoutReceipt(docs));
         } catch (...) {
             run.release(rows);
             throw;
@@ -530,6 +553,7 @@ SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& ko
             run.login();
             run.resume(rows);
             if (rows.front().stan == u"kolejka"_s && rows.front().sesja.isEmpty()) run.sendOnline(rows.front());
+            run.fetchReceipts(withoutReceipt({d}));
         } catch (...) {
             run.release(rows);
             throw;
@@ -537,6 +561,23 @@ SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& ko
         run.release(rows);
     }
     return resultOf(d);
+}
+
+void checkConsistency(store::CheckReport& report) {
+    QSqlQuery q = store::exec(u"SELECT w.nr_fa, w.korekta, w.stan, w.sesja, w.nr_ksef, "
+                              "(SELECT COUNT(*) FROM tarn.dok_fakt f WHERE f.numer = w.nr_fa AND f.korekta = w.korekta), "
+                              "(SELECT MAX(k.nr_ksef) FROM tarn.dok_fakt_ksef k WHERE k.nr_fa = w.nr_fa AND k.korekta = w.korekta) "
+                              "FROM tarn.ksef_wysylka w ORDER BY w.id_w"_s);
+    while (q.next()) {
+        const QString doc = u"%1 %2"_s.arg(q.value(1).toString().trimmed()).arg(q.value(0).toLongLong());
+        const QString stan = q.value(2).toString().trimmed();
+        if (q.value(5).toLongLong() == 0) report.add(u"ksef_wysylka %1: brak takiego dokumentu"_s.arg(doc));
+        if (stan == u"nadana"_s && q.value(4).toString().trimmed() != q.value(6).toString().trimmed())
+            report.add(u"ksef_wysylka %1: numer KSeF wysyłki (%2) różni się od numeru zapisanego w dokumencie (%3)"_s.arg(
+                doc, q.value(4).toString().trimmed(), q.value(6).toString().trimmed()));
+        if (stan == u"wyslana"_s && q.value(3).toString().trimmed().isEmpty())
+            report.add(u"ksef_wysylka %1: faktura wysłana bez numeru sesji"_s.arg(doc));
+    }
 }
 
 }  // namespace ksef

@@ -13,6 +13,7 @@
 // sending one period at once each claim their invoices in a transaction, so each is sent once.
 #include "invoices/ksef_store.h"
 #include "ksef/client.h"
+#include "store/check_report.h"
 
 #include <QDate>
 #include <QString>
@@ -49,5 +50,9 @@ SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& ko
 // The register's sending status of a document: "do wysłania", "wysłana", "KSeF nr …",
 // "odrzucona: …"; empty when it was never queued.
 QString sendingStatus(qint64 numer, const QString& korekta);
+
+// Consistency: a numbered sending state names the number stored with its document, a sent one
+// names its session, and every state belongs to a document.
+void checkConsistency(store::CheckReport& report);
 
 }  // namespace ksef

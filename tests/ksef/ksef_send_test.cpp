@@ -8,6 +8,7 @@
 #include "ksef/ksef_standin.h"
 #include "ksef/sender.h"
 #include "ksef/settings.h"
+#include "maintenance/consistency.h"
 #include "store/connection.h"
 
 #include <QDir>
@@ -118,6 +119,10 @@ TEST_F(KsefSendTest, APeriodIsSentInOneBatchAndEveryInvoiceNumberedOnce) {
     ksef::sendPeriod(s, kDzien, kDzien);
     EXPECT_EQ(standIn.totalSends(), before);
     EXPECT_FALSE(invoices::ksef::frozenRefusal(invs[0].numer, u"FA"_s).isEmpty());
+    // The check of the database finds the states whole, and a number changed behind its back.
+    EXPECT_TRUE(maintenance::checkConsistency().clean()) << maintenance::checkConsistency().violations.join(u"\n"_s).toStdString();
+    store::exec(u"UPDATE tarn.ksef_wysylka SET nr_ksef = '5260250995-20260101-000000000000-00' WHERE nr_fa = :n"_s, {{u":n"_s, invs[1].numer}});
+    EXPECT_TRUE(maintenance::checkConsistency().violations.join(u"\n"_s).contains(u"różni się od numeru zapisanego w dokumencie"_s));
     // The log has each request, never the token.
     EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.ksef_dziennik"_s).toInt(), 5);
     EXPECT_FALSE(tokenStored());
