@@ -143,12 +143,20 @@ public:
     Run(const SendSettings& s) : settings_(s), run_(QUuid::createUuid().toString(QUuid::WithoutBraces)), client_(s.endpoint, databaseLog(run_)) {}
 
     // Claims the documents for this process; those another live process holds are left.
-    std::vector<Row> claim(const std::vector<DocumentRef>& docs, std::vector<DocumentRef>* others) {
+    // A document whose XML cannot be made is left out with its reason in `problems`.
+    std::vector<Row> claim(const std::vector<DocumentRef>& docs, std::vector<DocumentRef>* others,
+                           std::map<std::pair<qint64, QString>, QString>* problems) {
         std::vector<Row> rows;
         store::Transaction t;
         for (const DocumentRef& d : docs) {
-            const std::optional<invoices::ksef::EInvoice> e = invoices::ksef::storedEInvoice(d.numer, d.korekta);
-            if (!e || !e->ksefNumber.isEmpty()) continue;
+            std::optional<invoices::ksef::EInvoice> e;
+            try {
+                e = invoices::ksef::makeEInvoice(d.numer, d.korekta);
+            } catch (const store::Refusal& x) {
+                if (problems) (*problems)[{d.numer, d.korekta}] = x.message();
+                continue;
+            }
+            if (!e->ksefNumber.isEmpty()) continue;
             QSqlQuery q = store::exec(u"SELECT stan, sesja, nr_ref, skrot, wlasciciel, zajete FROM tarn.ksef_wysylka "
                                       "WHERE nr_fa = :n AND korekta = :k"_s,
                                       keyOf(d));
@@ -169,9 +177,8 @@ public:
             r.sesja = q.value(1).toString().trimmed();
             r.ref = q.value(2).toString().trimmed();
             // The XML of a queued document is frozen only once sent; its hash is taken anew.
-            if (r.sesja.isEmpty()) update(d, {{u"skrot"_s, r.skrot}});
-            else r.skrot = q.value(3).toString().trimmed();
-            update(d, {{u"wlasciciel"_s, ownerId()}, {u"zajete"_s, nowIso()}});
+            if (r.sesja.isEmpty()) update(d, {{u"skrot"_s, r.skrot}, {u"wlasciciel"_s, ownerId()}, {u"zajete"_s, nowIso()}});
+            else r.skrot = q.value(3).toString().trimmed(), update(d, {{u"wlasciciel"_s, ownerId()}, {u"zajete"_s, nowIso()}});
             rows.push_back(r);
         }
         t.commit();
@@ -201,14 +208,25 @@ public:
         t.commit();
     }
 
-    // Checks the receipt for the numbered invoice and records what did not pass.
-    void checkReceipt(const Row& r, const QString& number, const QString& session, const QString& ref, const QByteArray& xml) {
-        QStringList notes;
+    // What a receipt says, read once for all the invoices it names.
+    struct Receipt {
+        QString schemaProblem;                  // empty when it passes the receipt schema
+        std::map<QString, QString> entries;     // KSeF number -> invoice hash
+    };
+    static Receipt readReceipt(const QByteArray& xml) {
+        Receipt r;
         const std::vector<invoices::ksef::XmlProblem> bad = invoices::ksef::validateUpo(xml);
-        if (!bad.empty()) notes << u"UPO niezgodne ze schematem: "_s + bad.front().toString();
-        const std::map<QString, QString> entries = receiptEntries(xml);
-        const auto it = entries.find(number);
-        if (it == entries.end()) notes << u"UPO nie wymienia numeru KSeF faktury"_s;
+        if (!bad.empty()) r.schemaProblem = bad.front().toString();
+        r.entries = receiptEntries(xml);
+        return r;
+    }
+
+    // Checks the receipt for the numbered invoice and records what did not pass.
+    void checkReceipt(const Row& r, const QString& number, const QString& session, const QString& ref, const Receipt& receipt) {
+        QStringList notes;
+        if (!receipt.schemaProblem.isEmpty()) notes << u"UPO niezgodne ze schematem: "_s + receipt.schemaProblem;
+        const auto it = receipt.entries.find(number);
+        if (it == receipt.entries.end()) notes << u"UPO nie wymienia numeru KSeF faktury"_s;
         else if (it->second != r.skrot) notes << u"skrót faktury w UPO różni się od skrótu zapisanego XML"_s;
         update(r.doc, {{u"upo_sesja"_s, session}, {u"upo_ref"_s, ref}, {u"upo_uwagi"_s, notes.join(u"; "_s).left(240)}});
     }
@@ -277,6 +295,8 @@ public:
             if (!best || i.status.code == 200 || (i.status.code == 440 && best->status.code != 200)) best = &i;
         }
         std::vector<Row*> missing;
+        // The outcome of the whole session is stored at once.
+        store::Transaction t;
         for (Row* r : rows) {
             const auto it = byHash.find(r->skrot);
             if (it == byHash.end()) {
@@ -298,6 +318,7 @@ public:
             }
         }
         if (!missing.empty()) requeue(missing, 0, u"faktury nie ma w sesji %1"_s.arg(session));
+        t.commit();
     }
 
     // Fetches and checks the receipts of numbered invoices that have none yet (a run killed after
@@ -313,23 +334,26 @@ public:
                     const SessionState st = client_.waitForSession(session);
                     std::set<const Row*> found;
                     for (const QString& upoRef : st.upoReferences) {
-                        const QByteArray xml = receipt(session, upoRef, [&] { return client_.sessionUpo(session, upoRef); });
-                        const std::map<QString, QString> entries = receiptEntries(xml);
+                        const Receipt rc = readReceipt(receipt(session, upoRef, [&] { return client_.sessionUpo(session, upoRef); }));
                         store::Transaction t;
                         for (const Row* r : list)
-                            if (entries.count(r->ref)) checkReceipt(*r, r->ref, session, upoRef, xml), found.insert(r);
+                            if (rc.entries.count(r->ref)) checkReceipt(*r, r->ref, session, upoRef, rc), found.insert(r);
                         t.commit();
                     }
+                    store::Transaction t;
                     for (const Row* r : list)
                         if (!found.count(r)) update(r->doc, {{u"upo_uwagi"_s, u"UPO sesji nie wymienia faktury"_s}});
+                    t.commit();
                 } else {
                     for (const Row* r : list) {
                         const QByteArray xml = receipt(session, r->ref, [&] { return client_.invoiceUpoByKsefNumber(session, r->ref); });
-                        checkReceipt(*r, r->ref, session, r->ref, xml);
+                        checkReceipt(*r, r->ref, session, r->ref, readReceipt(xml));
                     }
                 }
             } catch (const ApiError& e) {
+                store::Transaction t;
                 for (const Row* r : list) update(r->doc, {{u"upo_uwagi"_s, (u"UPO nie pobrane: "_s + e.message()).left(240)}});
+                t.commit();
             }
         }
     }
@@ -451,17 +475,20 @@ std::vector<Row> withoutReceipt(const std::vector<DocumentRef>& docs) {
     return out;
 }
 
+// The KSeF number stored with the document (without reading its XML).
+QString storedNumber(qint64 numer, const QString& korekta) {
+    return store::scalar(u"SELECT nr_ksef FROM tarn.dok_fakt_ksef WHERE nr_fa = :n AND korekta = :k"_s,
+                         {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}})
+        .toString()
+        .trimmed();
+}
+
 SendResult resultOf(const DocumentRef& d) {
     SendResult r;
     r.doc = d;
-    QSqlQuery q = store::exec(u"SELECT stan, nr_ksef, kod, opis FROM tarn.ksef_wysylka WHERE nr_fa = :n AND korekta = :k"_s, keyOf(d));
-    const std::optional<invoices::ksef::EInvoice> e = invoices::ksef::storedEInvoice(d.numer, d.korekta);
-    if (e && !e->ksefNumber.isEmpty()) {
-        r.state = u"nadana"_s;
-        r.ksefNumber = e->ksefNumber;
-    } else if (q.next()) {
-        r.state = q.value(0).toString().trimmed();
-    }
+    r.ksefNumber = storedNumber(d.numer, d.korekta);
+    if (!r.ksefNumber.isEmpty()) r.state = u"nadana"_s;
+    else r.state = store::scalar(u"SELECT stan FROM tarn.ksef_wysylka WHERE nr_fa = :n AND korekta = :k"_s, keyOf(d)).toString().trimmed();
     r.text = sendingStatus(d.numer, d.korekta);
     return r;
 }
@@ -469,8 +496,8 @@ SendResult resultOf(const DocumentRef& d) {
 }  // namespace
 
 QString sendingStatus(qint64 numer, const QString& korekta) {
-    const std::optional<invoices::ksef::EInvoice> e = invoices::ksef::storedEInvoice(numer, korekta);
-    if (e && !e->ksefNumber.isEmpty()) return u"KSeF nr "_s + e->ksefNumber;
+    const QString number = storedNumber(numer, korekta);
+    if (!number.isEmpty()) return u"KSeF nr "_s + number;
     QSqlQuery q = store::exec(u"SELECT stan, kod, opis FROM tarn.ksef_wysylka WHERE nr_fa = :n AND korekta = :k"_s,
                               {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}});
     if (!q.next()) return {};
@@ -484,16 +511,9 @@ std::vector<SendResult> sendPeriod(const SendSettings& settings, const QDate& fr
                                    const std::function<void(const SendResult&)>& progress) {
     const std::vector<DocumentRef> docs = invoices::ksef::documentsOfPeriod(from, to);
     std::map<std::pair<qint64, QString>, QString> problems;
-    for (const DocumentRef& d : docs) {
-        try {
-            invoices::ksef::makeEInvoice(d.numer, d.korekta);
-        } catch (const store::Refusal& e) {
-            problems[{d.numer, d.korekta}] = e.message();
-        }
-    }
     Run run(settings);
     std::vector<DocumentRef> others;
-    std::vector<Row> rows = run.claim(docs, &others);
+    std::vector<Row> rows = run.claim(docs, &others, &problems);
     if (!rows.empty() || !withoutReceipt(docs).empty()) {
         try {
             run.login();
@@ -543,10 +563,11 @@ SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& ko
                               {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}});
     if (!q.next()) throw store::Refusal(u"Nie ma takiego dokumentu"_s);
     const DocumentRef d{numer, korekta.trimmed(), q.value(0).toString().trimmed(), QDate::fromString(q.value(1).toString().left(10), Qt::ISODate)};
-    invoices::ksef::makeEInvoice(numer, korekta);
     Run run(settings);
     std::vector<DocumentRef> others;
-    std::vector<Row> rows = run.claim({d}, &others);
+    std::map<std::pair<qint64, QString>, QString> problems;
+    std::vector<Row> rows = run.claim({d}, &others, &problems);
+    if (!problems.empty()) throw store::Refusal(problems.begin()->second);
     if (!others.empty()) throw store::Refusal(u"Faktura %1 jest właśnie wysyłana przez inne stanowisko"_s.arg(d.nrStr));
     if (!rows.empty()) {
         try {

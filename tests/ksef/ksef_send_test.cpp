@@ -334,7 +334,9 @@ TEST_F(KsefSendCommandTest, KilledAtRandomMomentsAndRunAgainEveryInvoiceIsNumber
     f.processingPolls = 2;  // the runs last long enough for kills to fall in every step
     standIn.setFaults(f);
     std::vector<invoices::SaveResult> all;
-    QRandomGenerator rnd(20261213);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("kill moments drawn with seed " + std::to_string(seed));
+    QRandomGenerator rnd(seed);
     const int kills = 22;
     for (int k = 0; k < kills; ++k) {
         const auto more = invoicesOfTheDay(2);

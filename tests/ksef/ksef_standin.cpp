@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -236,6 +237,7 @@ struct StandIn::Impl {
     std::map<QString, QString> numbers;
     QStringList problems;
     QStringList requestLog;
+    qint64 busyNs = 0;
 
     QString hex(int digits) {
         ++counter;
@@ -428,6 +430,8 @@ Answer StandIn::Impl::handle(const QString& method, const QString& path, const h
     }
     if (sleepMs > 0) QThread::msleep(static_cast<unsigned long>(sleepMs));
     QMutexLocker lock(&mutex);
+    QElapsedTimer busy;
+    busy.start();
     QString tmpl;
     Answer a = route(method, path, req, &tmpl);
     if (!tmpl.isEmpty() && a.type == "application/json") {
@@ -436,6 +440,7 @@ Answer StandIn::Impl::handle(const QString& method, const QString& path, const h
                                                                           : QJsonValue(QJsonDocument::fromJson(a.body).object())))
             problems << u"answer: "_s + p;
     }
+    busyNs += busy.nsecsElapsed();
     return a;
 }
 
@@ -751,7 +756,9 @@ StandIn::StandIn() : d(std::make_unique<Impl>()) {
         const Answer a = d->handle(QString::fromStdString(req.method), path, req);
         res.status = a.status;
         for (const auto& [name, value] : a.headers) res.set_header(name, value);
-        if (!a.type.isEmpty()) res.set_content(a.body.toStdString(), a.type.toStdString());
+        // With a charset named, httplib leaves the answer uncompressed (its brotli at full quality
+        // would cost more than all the rest of the stand-in's work).
+        if (!a.type.isEmpty()) res.set_content(a.body.toStdString(), a.type.toStdString() + "; charset=utf-8");
     };
     d->server->Get(".*", handler);
     d->server->Post(".*", handler);
@@ -814,6 +821,11 @@ QString StandIn::preexisting(const QString& nip, const QString& kind, const QStr
 QStringList StandIn::schemaProblems() const {
     QMutexLocker lock(&d->mutex);
     return d->problems;
+}
+
+double StandIn::busyMs() const {
+    QMutexLocker lock(&d->mutex);
+    return static_cast<double>(d->busyNs) / 1e6;
 }
 
 QStringList StandIn::requests() const {

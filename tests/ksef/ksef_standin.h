@@ -55,6 +55,8 @@ public:
     QString preexisting(const QString& nip, const QString& kind, const QString& number);
     // Requests and answers that did not fit the OpenAPI description.
     QStringList schemaProblems() const;
+    // The time the stand-in spent answering, in ms (its own processing, waits of failures left out).
+    double busyMs() const;
     // Every request's method and path, in order (the path without the base).
     QStringList requests() const;
 
