@@ -117,6 +117,17 @@ Endpoint endpointOf(const Connection& c) {
     return e;
 }
 
+QString checkConnection(const Connection& c, const QString& token) {
+    try {
+        Client client(endpointOf(c));
+        client.login(invoices::ksef::normaliseNip(c.nip), token.isEmpty() ? storedToken() : token);
+        return u"Połączenie z KSeF działa: zalogowano w kontekście NIP %1 (%2)."_s.arg(invoices::ksef::normaliseNip(c.nip),
+                                                                                        client.endpoint().baseUrl);
+    } catch (const store::DbError& e) {
+        return u"Połączenie z KSeF nie działa: %1"_s.arg(e.message());
+    }
+}
+
 QString tokenFromFile(const QString& path) {
     QFileInfo fi(path);
     if (!fi.exists()) throw store::Refusal(u"Brak pliku tokena KSeF: %1"_s.arg(path));

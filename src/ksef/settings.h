@@ -29,6 +29,10 @@ QString storedToken();
 // the address and the CA file (a scheduled run). store::Refusal when no environment was chosen.
 Endpoint endpointOf(const Connection& c);
 
+// "Sprawdź połączenie": logs in with the settings and the token (the stored one when `token` is
+// empty) and says in Polish whether it worked and, if not, why. Never throws.
+QString checkConnection(const Connection& c, const QString& token = {});
+
 // Reads a token from a file that only its owner may read; store::Refusal otherwise.
 QString tokenFromFile(const QString& path);
 

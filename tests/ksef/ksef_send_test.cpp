@@ -252,6 +252,12 @@ TEST_F(KsefSendTest, TheTokenIsStoredEncryptedAndATokenFileMustBePrivate) {
     // Saving the other settings keeps the token.
     ksef::saveConnection(c);
     EXPECT_EQ(ksef::storedToken(), QString::fromLatin1(kToken));
+    // "Sprawdź połączenie" logs in with what is stored and says how it went.
+    EXPECT_TRUE(ksef::checkConnection(c).startsWith(u"Połączenie z KSeF działa"_s)) << ksef::checkConnection(c).toStdString();
+    const QString wrong = ksef::checkConnection(c, u"zly-token"_s);
+    EXPECT_TRUE(wrong.startsWith(u"Połączenie z KSeF nie działa: Logowanie do KSeF nie powiodło się"_s)) << wrong.toStdString();
+    c.caFile.clear();
+    EXPECT_TRUE(ksef::checkConnection(c).contains(u"bezpiecznego połączenia"_s)) << ksef::checkConnection(c).toStdString();
     c.environment = u"produkcja2"_s;
     EXPECT_THROW(ksef::saveConnection(c), store::Refusal);
 
