@@ -9,6 +9,7 @@ PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-trans
 PKGS+=(libxml2-dev libxml2-utils libqrencode-dev zbar-tools)  # e-invoice XML validation, its QR code and the test that decodes it
 PKGS+=(python3-openpyxl)  # reading the written .xlsx files back in the tests
 PKGS+=(poppler-utils)  # pdftotext and pdftoppm: the food labels' PDF read back and looked at in the tests
+PKGS+=(libssl-dev libcpp-httplib-dev openssl)  # the e-invoice system client's cryptography; the tests' stand-in of that system
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

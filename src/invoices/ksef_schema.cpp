@@ -21,6 +21,7 @@ namespace invoices::ksef {
 namespace {
 
 constexpr char kSchemaName[] = "schemat_FA(3)_v1-0E.xsd";
+constexpr char kUpoSchemaName[] = "upo-v4-3.xsd";
 
 // The schema parsed once; libxml2's validation context is made per document.
 struct LoadedSchema {
@@ -56,12 +57,12 @@ void collectError(void* ctx, xmlErrorPtr e) {
     out->push_back(p);
 }
 
-LoadedSchema load() {
+LoadedSchema load(const QString& file) {
     LoadedSchema l;
     const QString dir = schemaDirectory();
     const QString catalog = QDir(dir).filePath(u"catalog.xml"_s);
-    if (!QFileInfo::exists(schemaFile())) {
-        l.error = u"Brak pliku schematu e-faktury: %1"_s.arg(schemaFile());
+    if (!QFileInfo::exists(file)) {
+        l.error = u"Brak pliku schematu: %1"_s.arg(file);
         return l;
     }
     xmlInitParser();
@@ -69,24 +70,55 @@ LoadedSchema load() {
     xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
     if (QFileInfo::exists(catalog)) xmlLoadCatalog(QFile::encodeName(catalog).constData());
     std::vector<XmlProblem> problems;
-    xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(QFile::encodeName(schemaFile()).constData());
+    xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(QFile::encodeName(file).constData());
     xmlSchemaSetParserStructuredErrors(ctx, collectError, &problems);
     l.schema = xmlSchemaParse(ctx);
     xmlSchemaFreeParserCtxt(ctx);
     if (!l.schema) {
         QStringList why;
         for (const XmlProblem& p : problems) why << p.toString();
-        l.error = u"Nie można wczytać schematu e-faktury %1: %2"_s.arg(schemaFile(), why.join(u"; "_s));
+        l.error = u"Nie można wczytać schematu %1: %2"_s.arg(file, why.join(u"; "_s));
     }
     return l;
 }
 
-const LoadedSchema& schema() {
+// The schemas parsed once per program run (the e-invoice's and the receipt's), each on first use.
+QMutex& loadMutex() {
     static QMutex mutex;
+    return mutex;
+}
+
+const LoadedSchema& schema() {
     static std::optional<LoadedSchema> loaded;
-    QMutexLocker lock(&mutex);
-    if (!loaded) loaded = load();
+    QMutexLocker lock(&loadMutex());
+    if (!loaded) loaded = load(schemaFile());
     return *loaded;
+}
+
+const LoadedSchema& upoSchema() {
+    static std::optional<LoadedSchema> loaded;
+    QMutexLocker lock(&loadMutex());
+    if (!loaded) loaded = load(QDir(schemaDirectory()).filePath(QString::fromLatin1(kUpoSchemaName)));
+    return *loaded;
+}
+
+std::vector<XmlProblem> validateAgainst(const LoadedSchema& s, const QByteArray& xml) {
+    if (!s.schema) throw store::DbError(s.error);
+    std::vector<XmlProblem> problems;
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "dokument.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) {
+        const xmlErrorPtr e = xmlGetLastError();
+        problems.push_back({e ? e->line : 0, {}, u"plik nie jest poprawnym XML"_s +
+                                                     (e && e->message ? u" ("_s + QString::fromUtf8(e->message).trimmed() + u")"_s : QString())});
+        return problems;
+    }
+    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(s.schema);
+    xmlSchemaSetValidStructuredErrors(v, collectError, &problems);
+    const int rc = xmlSchemaValidateDoc(v, doc);
+    xmlSchemaFreeValidCtxt(v);
+    xmlFreeDoc(doc);
+    if (rc != 0 && problems.empty()) problems.push_back({0, {}, u"niezgodność ze schematem"_s});
+    return problems;
 }
 
 }  // namespace
@@ -110,24 +142,8 @@ QString XmlProblem::toString() const {
     return s.isEmpty() ? text : s + u": "_s + text;
 }
 
-std::vector<XmlProblem> validateXml(const QByteArray& xml) {
-    const LoadedSchema& s = schema();
-    if (!s.schema) throw store::DbError(s.error);
-    std::vector<XmlProblem> problems;
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "faktura.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) {
-        const xmlErrorPtr e = xmlGetLastError();
-        problems.push_back({e ? e->line : 0, {}, u"plik nie jest poprawnym XML"_s +
-                                                     (e && e->message ? u" ("_s + QString::fromUtf8(e->message).trimmed() + u")"_s : QString())});
-        return problems;
-    }
-    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(s.schema);
-    xmlSchemaSetValidStructuredErrors(v, collectError, &problems);
-    const int rc = xmlSchemaValidateDoc(v, doc);
-    xmlSchemaFreeValidCtxt(v);
-    xmlFreeDoc(doc);
-    if (rc != 0 && problems.empty()) problems.push_back({0, {}, u"niezgodność ze schematem"_s});
-    return problems;
-}
+std::vector<XmlProblem> validateXml(const QByteArray& xml) { return validateAgainst(schema(), xml); }
+
+std::vector<XmlProblem> validateUpo(const QByteArray& xml) { return validateAgainst(upoSchema(), xml); }
 
 }  // namespace invoices::ksef

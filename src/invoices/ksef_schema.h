@@ -25,5 +25,8 @@ struct XmlProblem {
 // Validates the XML; empty when it is valid. The schema is loaded once per program run; when it
 // cannot be loaded, store::DbError says why.
 std::vector<XmlProblem> validateXml(const QByteArray& xml);
+// The same for a receipt (UPO) of the national system, against the receipt schema shipped beside
+// the e-invoice's (upo-v4-3.xsd).
+std::vector<XmlProblem> validateUpo(const QByteArray& xml);
 
 }  // namespace invoices::ksef

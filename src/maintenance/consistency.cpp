@@ -3,6 +3,7 @@
 #include "delivery/consistency.h"
 #include "invoices/invoices.h"
 #include "labels/label_check.h"
+#include "ksef/sender.h"
 #include "payments/consistency.h"
 #include "base/numbering_check.h"
 #include "pos_link/troughs_check.h"
@@ -79,6 +80,7 @@ store::CheckReport checkConsistency() {
     checkDocumentLines(r);
     delivery::checkConsistency(r);
     invoices::checkConsistency(r);
+    ksef::checkConsistency(r);  // the sending of e-invoices
     warehouse::checkCountDocuments(r);
     warehouse::checkReleases(r);
     payments::checkConsistency(r);  // paid amounts, advances, daily reports

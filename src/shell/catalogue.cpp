@@ -7,6 +7,7 @@
 #include "catalog/tables.h"
 #include "delivery/tables.h"
 #include "invoices/tables.h"
+#include "ksef/tables.h"
 #include "orders/tables.h"
 #include "payments/tables.h"
 #include "pos_link/tables.h"
@@ -26,7 +27,8 @@ const TableList& catalogue() {
         for (TableList part : {base::tables(), shell::tables(), print::tables(), catalog::tables(), recipes::tables(),
                                production::tables(), orders::tables(), delivery::tables(), invoices::tables(),
                                warehouse::tables(), payments::tables(), reports::tables(), pos_link::tables(),
-                               labels::tables()})
+                               labels::tables(),
+                               ksef::tables()})
             for (Table& t : part) list.push_back(std::move(t));
         return list;
     }();

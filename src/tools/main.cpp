@@ -8,6 +8,7 @@
 #include "invoices/ksef_command.h"
 #include "labels/forms/label_printout.h"
 #include "labels/label_command.h"
+#include "ksef/send_command.h"
 #include "reports/accounting_export.h"
 #include "store/catalogue.h"
 #include "store/codepages.h"
@@ -361,7 +362,8 @@ int main(int argc, char** argv) {
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         out() << QString::fromUtf8(kHelp).replace(u"%STEPS%"_s, demo::documentStepIds().join(u", "_s))
-              << QString::fromUtf8(invoices::ksef::kCommandHelp) << QString::fromUtf8(labels::kLabelCommandHelp);
+              << QString::fromUtf8(invoices::ksef::kCommandHelp) << QString::fromUtf8(labels::kLabelCommandHelp)
+              << QString::fromUtf8(ksef::kSendCommandHelp);
         return args.isEmpty() ? 2 : 0;
     }
     // Options, wherever they stand: --root DIR, --codepage CP.
@@ -412,6 +414,8 @@ int main(int argc, char** argv) {
             if (!e.isEmpty()) rc == 2 ? void(usage(e)) : void(err() << "rogaldb: " << e << "\n");
         } else if (cmd == QLatin1String("ksef")) {
             rc = invoices::ksef::runCommand(rest, out(), err());
+        } else if (cmd == QLatin1String("ksef-wyslij")) {
+            rc = ksef::runSendCommand(rest, out(), err());
         } else {
             rc = usage(u"nieznane polecenie lub złe argumenty"_s);
         }

@@ -25,6 +25,7 @@ const std::vector<QStringList> kLayers = {
     {"print"},                         // printing and the printouts of the main window
     {"warehouse", "catalog", "recipes", "production", "orders", "documents", "delivery", "invoices", "payments",
      "reports", "pos_link", "labels"},  // the subsystems, and what their documents share
+    {"ksef"},                          // the national e-invoice system's client and the sending of invoices
     {"maintenance"},                   // the consistency check over every subsystem's data
     {"shell"},                         // main window, login, users, companies and years, command wiring
     {"demo"},                          // the demo bakery and its days, on the operations of the office

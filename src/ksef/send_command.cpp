@@ -1,0 +1,97 @@
+// The scheduled sender on the command line.
+#include "ksef/send_command.h"
+
+#include "base/run_state.h"
+#include "invoices/ksef_seller.h"
+#include "ksef/sender.h"
+#include "ksef/settings.h"
+#include "store/aliases.h"
+#include "store/connection.h"
+#include "store/files.h"
+#include "store/paths.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace ksef {
+
+namespace {
+
+bool takeValue(QStringList& args, const QString& name, QString* value, QTextStream& err) {
+    const qsizetype i = args.indexOf(name);
+    if (i < 0) return true;
+    if (i + 1 >= args.size()) {
+        err << "rogaldb: brak wartości po " << name << "\n";
+        return false;
+    }
+    *value = args.at(i + 1);
+    args.remove(i, 2);
+    return true;
+}
+
+bool takeDate(QStringList& args, const QString& name, QDate* value, QTextStream& err) {
+    QString text;
+    if (!takeValue(args, name, &text, err)) return false;
+    if (text.isEmpty()) return true;
+    *value = QDate::fromString(text, Qt::ISODate);
+    if (!value->isValid()) {
+        err << "rogaldb: błędna data \"" << text << "\" (RRRR-MM-DD)\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runSendCommand(QStringList args, QTextStream& out, QTextStream& err) {
+    QDate from, to;
+    QString tokenFile;
+    if (!takeDate(args, u"--od"_s, &from, err) || !takeDate(args, u"--do"_s, &to, err) ||
+        !takeValue(args, u"--token-plik"_s, &tokenFile, err))
+        return 2;
+    if (args.size() != 2) {
+        err << "rogaldb: ksef-wyslij wymaga skrótu firmy i roku\n";
+        return 2;
+    }
+    const QString skrot = args.at(0).trimmed().toUpper();
+    bool ok = false;
+    const int rok = args.at(1).toInt(&ok);
+    if (!ok || rok < 1900 || rok > 2999) {
+        err << "rogaldb: rok musi mieć cztery cyfry\n";
+        return 2;
+    }
+    if (!from.isValid()) from = QDate(rok, 1, 1);
+    if (!to.isValid()) to = QDate(rok, 12, 31);
+    if (to < from) {
+        err << "rogaldb: data --do jest wcześniejsza niż --od\n";
+        return 2;
+    }
+    const QString dir = store::Paths::companyYearDir(skrot, rok);
+    if (!QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
+        err << "rogaldb: brak bazy firmy " << skrot << " z roku " << rok << "\n";
+        return 1;
+    }
+    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
+    store::Db::open(false);
+    base::run().firma = skrot;
+    base::run().rok = rok;
+
+    SendSettings s;
+    s.token = tokenFile.isEmpty() ? storedToken() : tokenFromFile(tokenFile);
+    s.endpoint = endpointOf(readConnection());
+    s.nip = invoices::ksef::readSeller().nip;
+    const std::vector<SendResult> results = sendPeriod(s, from, to, [&](const SendResult& r) {
+        out << (r.doc.korekta == u"KOR"_s ? u"korekta "_s : u"faktura "_s) << r.doc.nrStr << ": "
+            << (r.text.isEmpty() ? u"do wysłania"_s : r.text) << "\n";
+        out.flush();
+    });
+    int numbered = 0;
+    for (const SendResult& r : results) numbered += r.numbered() ? 1 : 0;
+    out << u"Dokumentów: %1, z numerem KSeF: %2, bez numeru: %3"_s.arg(results.size()).arg(numbered)
+               .arg(static_cast<qsizetype>(results.size()) - numbered)
+        << "\n";
+    return numbered == static_cast<int>(results.size()) ? 0 : 1;
+}
+
+}  // namespace ksef

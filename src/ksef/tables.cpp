@@ -1,0 +1,37 @@
+#include "ksef/tables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ksef {
+
+using namespace store;
+
+TableList tables() {
+    return {
+        // The sending of each document's e-invoice to the national system: its state ("kolejka",
+        // "wyslana", "nadana", "odrzucona"), the session and the invoice reference the system gave,
+        // the SHA-256 (Base64) of the XML sent, which process holds it (`wlasciciel`, since
+        // `zajete`), the system's code and description of a refusal, the KSeF number with its
+        // acceptance time, the receipt it is confirmed in and the receipt checks that did not pass.
+        {Alias::Tarn, u"ksef_wysylka"_s,
+         {Key("nr_fa"), C("korekta", 3), C("stan", 10), C("sesja", 36), C("nr_ref", 36), C("skrot", 44),
+          C("wlasciciel", 80), C("zajete", 24), N("proby", 5), N("kod", 6), C("opis", 240), C("nr_ksef", 35),
+          C("data_przyj", 40), C("upo_sesja", 36), C("upo_ref", 36), C("upo_uwagi", 240), C("zmieniono", 24)},
+         {I({"nr_fa", "korekta"}, true), I({"stan"}), I({"sesja"})}},
+        // The company's connection to the system: environment, the address and CA file of another
+        // one, the context NIP and the KSeF token encrypted under the installation's key.
+        {Alias::Tarn, u"ksef_polaczenie"_s, {C("srodowisko", 10), C("adres", 200), C("ca", 250), C("nip", 10), M("token")}, {}},
+        // The receipts (UPO) received, as received: a session's (`upo_ref` its reference) or one
+        // invoice's (`upo_ref` the invoice's KSeF number).
+        {Alias::Tarn, u"ksef_upo"_s, {C("sesja", 36), C("upo_ref", 36), M("xml"), C("pobrano", 24)},
+         {I({"sesja", "upo_ref"}, true)}},
+        // Every request of a sending run and its answer: when, what, the HTTP status, the reference
+        // numbers, the system's code and description. Never a token, a key or an invoice's content.
+        {Alias::Tarn, u"ksef_dziennik"_s,
+         {C("czas", 24), C("przebieg", 40), C("metoda", 6), C("adres", 200), N("http", 3), C("numery", 120), N("kod", 6),
+          C("opis", 240)},
+         {I({"czas"})}},
+    };
+}
+
+}  // namespace ksef

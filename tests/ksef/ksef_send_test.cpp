@@ -1,0 +1,379 @@
+// Sending a company's invoices through the stand-in: the states kept in the database, the
+// receipts, each failure's end state, the command line, kills at random moments and two
+// processes at once.
+#include "invoices/ksef_schema.h"
+#include "invoices/ksef_store.h"
+#include "ksef/crypto.h"
+#include "ksef/ksef_fixture.h"
+#include "ksef/ksef_standin.h"
+#include "ksef/sender.h"
+#include "ksef/settings.h"
+#include "maintenance/consistency.h"
+#include "store/connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using delivery_test::kDzien;
+
+namespace {
+
+constexpr char kToken[] = "20260101-EC-0123456789-ABCDEF0123-77|nip-5260250995|0f0e0d0c0b0a09080706050403020100";
+
+class KsefSendTest : public ksef_test::KsefTest {
+protected:
+    void SetUp() override {
+        KsefTest::SetUp();
+        standIn.addToken(QString::fromLatin1(kSellerNip), QString::fromLatin1(kToken));
+    }
+    ksef::SendSettings settings() const {
+        ksef::SendSettings s;
+        s.endpoint.baseUrl = standIn.baseUrl();
+        s.endpoint.caFile = standIn.caFile();
+        s.endpoint.timeoutMs = 700;
+        s.endpoint.retryPauseMs = 20;
+        s.endpoint.pollPauseMs = 10;
+        s.endpoint.pollLimitMs = 5000;
+        s.nip = QString::fromLatin1(kSellerNip);
+        s.token = QString::fromLatin1(kToken);
+        return s;
+    }
+    // `n` invoices of the day with their XML made.
+    std::vector<invoices::SaveResult> invoicesOfTheDay(int n) {
+        std::vector<invoices::SaveResult> out;
+        for (int i = 0; i < n; ++i) {
+            out.push_back(typedInvoice(kBuyer, {{u"20001"_s, 1.0 + i + static_cast<double>(counter_++) * 100}, {u"20002"_s, 1}}));
+            invoices::ksef::makeEInvoice(out.back().numer, u"FA"_s);
+        }
+        return out;
+    }
+    static QString hashOf(qint64 numer) { return ksef::sha256Base64(invoices::ksef::storedEInvoice(numer, u"FA"_s)->xml); }
+    static QString column(qint64 numer, const char* name) {
+        return store::scalar(u"SELECT %1 FROM tarn.ksef_wysylka WHERE nr_fa = :n AND korekta = 'FA'"_s.arg(QLatin1String(name)),
+                             {{u":n"_s, numer}})
+            .toString()
+            .trimmed();
+    }
+    // Every invoice numbered once, with the stand-in's number, and its receipt kept and checked.
+    void expectNumberedOnce(const std::vector<invoices::SaveResult>& invs, bool receiptClean = true) {
+        for (const invoices::SaveResult& inv : invs) {
+            SCOPED_TRACE(inv.nrStr.toStdString());
+            const QString hash = hashOf(inv.numer);
+            EXPECT_EQ(standIn.sendsOf(hash), 1);
+            EXPECT_FALSE(standIn.numberOf(hash).isEmpty());
+            EXPECT_EQ(invoices::ksef::storedEInvoice(inv.numer, u"FA"_s)->ksefNumber, standIn.numberOf(hash));
+            EXPECT_EQ(column(inv.numer, "stan"), u"nadana"_s);
+            const QString upoRef = column(inv.numer, "upo_ref");
+            EXPECT_FALSE(upoRef.isEmpty());
+            const QByteArray upo = store::scalar(u"SELECT xml FROM tarn.ksef_upo WHERE sesja = :s AND upo_ref = :r"_s,
+                                                 {{u":s"_s, column(inv.numer, "upo_sesja")}, {u":r"_s, upoRef}})
+                                       .toString()
+                                       .toUtf8();
+            EXPECT_TRUE(upo.contains(hash.toLatin1()));
+            if (receiptClean) {
+                EXPECT_TRUE(invoices::ksef::validateUpo(upo).empty());
+                EXPECT_EQ(column(inv.numer, "upo_uwagi"), QString());
+            }
+        }
+    }
+    // The token in plain text anywhere in the sending tables.
+    static bool tokenStored() {
+        for (const char* table : {"ksef_wysylka", "ksef_dziennik", "ksef_upo", "ksef_polaczenie"}) {
+            QSqlQuery q = store::exec(u"SELECT * FROM tarn.%1"_s.arg(QLatin1String(table)));
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    if (q.value(i).toString().contains(u"0f0e0d0c0b0a0908"_s)) return true;
+        }
+        return false;
+    }
+    ksef_test::StandIn standIn;
+    int counter_ = 0;
+};
+
+TEST_F(KsefSendTest, APeriodIsSentInOneBatchAndEveryInvoiceNumberedOnce) {
+    const auto invs = invoicesOfTheDay(5);
+    ksef::SendSettings s = settings();
+    s.partSize = 4000;  // the ZIP goes in several parts
+    const std::vector<ksef::SendResult> r = ksef::sendPeriod(s, kDzien, kDzien);
+    ASSERT_EQ(r.size(), invs.size());
+    for (const ksef::SendResult& x : r) {
+        EXPECT_TRUE(x.numbered()) << x.text.toStdString();
+        EXPECT_TRUE(x.text.startsWith(u"KSeF nr "_s)) << x.text.toStdString();
+    }
+    expectNumberedOnce(invs);
+    EXPECT_GT(standIn.requests().filter(u"PUT /storage/"_s).size(), 1);
+    EXPECT_TRUE(standIn.schemaProblems().isEmpty()) << standIn.schemaProblems().join(u"\n"_s).toStdString();
+
+    // A second run finds nothing to send, and a numbered invoice is frozen.
+    const int before = standIn.totalSends();
+    ksef::sendPeriod(s, kDzien, kDzien);
+    EXPECT_EQ(standIn.totalSends(), before);
+    EXPECT_FALSE(invoices::ksef::frozenRefusal(invs[0].numer, u"FA"_s).isEmpty());
+    // The check of the database finds the states whole, and a number changed behind its back.
+    EXPECT_TRUE(maintenance::checkConsistency().clean()) << maintenance::checkConsistency().violations.join(u"\n"_s).toStdString();
+    store::exec(u"UPDATE tarn.ksef_wysylka SET nr_ksef = '5260250995-20260101-000000000000-00' WHERE nr_fa = :n"_s, {{u":n"_s, invs[1].numer}});
+    EXPECT_TRUE(maintenance::checkConsistency().violations.join(u"\n"_s).contains(u"różni się od numeru zapisanego w dokumencie"_s));
+    // The log has each request, never the token.
+    EXPECT_GT(store::scalar(u"SELECT COUNT(*) FROM tarn.ksef_dziennik"_s).toInt(), 5);
+    EXPECT_FALSE(tokenStored());
+}
+
+TEST_F(KsefSendTest, AnInvoiceTypedAtTheCounterIsSentOnlineAndNumberedAtOnce) {
+    const auto invs = invoicesOfTheDay(1);
+    const ksef::SendResult r = ksef::sendOne(settings(), invs[0].numer, u"FA"_s);
+    EXPECT_TRUE(r.numbered()) << r.text.toStdString();
+    expectNumberedOnce(invs);
+    EXPECT_EQ(standIn.requests().filter(u"/sessions/online"_s).size(), 3);  // open, send, close
+}
+
+// Each way the system refuses or fails ends in its documented state, with a Polish message.
+TEST_F(KsefSendTest, EachFailureEndsInItsDocumentedState) {
+    {
+        SCOPED_TRACE("450: the invoice is refused, with the system's code and description");
+        const auto invs = invoicesOfTheDay(2);
+        ksef_test::Faults f;
+        f.reject450 = {invs[0].nrStr};
+        standIn.setFaults(f);
+        ksef::sendPeriod(settings(), kDzien, kDzien);
+        EXPECT_EQ(column(invs[0].numer, "stan"), u"odrzucona"_s);
+        EXPECT_EQ(column(invs[0].numer, "kod"), u"450"_s);
+        EXPECT_TRUE(ksef::sendingStatus(invs[0].numer, u"FA"_s).startsWith(u"odrzucona: Błąd weryfikacji semantyki dokumentu faktury"_s))
+            << ksef::sendingStatus(invs[0].numer, u"FA"_s).toStdString();
+        EXPECT_TRUE(invoices::ksef::storedEInvoice(invs[0].numer, u"FA"_s)->ksefNumber.isEmpty());
+        EXPECT_EQ(column(invs[1].numer, "stan"), u"nadana"_s);
+        // A refused invoice is not sent again by the next run.
+        standIn.setFaults({});
+        const int before = standIn.totalSends();
+        ksef::sendPeriod(settings(), kDzien, kDzien);
+        EXPECT_EQ(standIn.totalSends(), before);
+    }
+    {
+        SCOPED_TRACE("440: sent before by someone else, the existing number is taken");
+        const auto invs = invoicesOfTheDay(1);
+        const ksef_test::ReadXml x = ksef_test::readXml(invoices::ksef::storedEInvoice(invs[0].numer, u"FA"_s)->xml);
+        const QString existing = standIn.preexisting(QString::fromLatin1(kSellerNip), x.first(u"RodzajFaktury"_s), x.first(u"P_2"_s));
+        ksef::sendPeriod(settings(), kDzien, kDzien);
+        EXPECT_EQ(column(invs[0].numer, "stan"), u"nadana"_s);
+        EXPECT_EQ(invoices::ksef::storedEInvoice(invs[0].numer, u"FA"_s)->ksefNumber, existing);
+        EXPECT_EQ(column(invs[0].numer, "kod"), u"440"_s);
+    }
+    {
+        SCOPED_TRACE("415: the session's key cannot be decrypted; the invoices go again in a new session");
+        const auto invs = invoicesOfTheDay(2);
+        ksef_test::Faults f;
+        f.undecryptableKey = true;
+        standIn.setFaults(f);
+        const qsizetype closed = standIn.requests().filter(u"POST /v2/sessions/batch"_s).filter(u"close"_s).size();
+        ksef::sendPeriod(settings(), kDzien, kDzien);
+        expectNumberedOnce(invs);
+        EXPECT_EQ(standIn.requests().filter(u"POST /v2/sessions/batch"_s).filter(u"close"_s).size(), closed + 2);
+    }
+    {
+        SCOPED_TRACE("a receipt naming the test environment is kept with the check it did not pass");
+        const auto invs = invoicesOfTheDay(1);
+        ksef_test::Faults f;
+        f.testEnvironmentUpo = true;
+        standIn.setFaults(f);
+        ksef::sendPeriod(settings(), kDzien, kDzien);
+        expectNumberedOnce(invs, false);
+        EXPECT_TRUE(column(invs[0].numer, "upo_uwagi").startsWith(u"UPO niezgodne ze schematem"_s)) << column(invs[0].numer, "upo_uwagi").toStdString();
+    }
+    {
+        SCOPED_TRACE("a lasting 500 ends as a clear message, the invoice still queued and sent by the next run");
+        const auto invs = invoicesOfTheDay(1);
+        ksef_test::Faults f;
+        f.pathPart = u"/sessions/batch"_s;
+        f.serverErrors = 100;
+        standIn.setFaults(f);
+        try {
+            ksef::sendPeriod(settings(), kDzien, kDzien);
+            FAIL() << "a lasting server error was not reported";
+        } catch (const ksef::ApiError& e) {
+            EXPECT_TRUE(e.message().contains(u"błąd serwera (HTTP 500)"_s)) << e.message().toStdString();
+        }
+        EXPECT_EQ(column(invs[0].numer, "stan"), u"kolejka"_s);
+        EXPECT_EQ(ksef::sendingStatus(invs[0].numer, u"FA"_s), u"do wysłania"_s);
+        standIn.setFaults({});
+        ksef::sendPeriod(settings(), kDzien, kDzien);
+        expectNumberedOnce(invs);
+    }
+    {
+        SCOPED_TRACE("429, a time-out and an expired access token on the way are waited out");
+        const auto invs = invoicesOfTheDay(2);
+        ksef_test::Faults f;
+        f.pathPart = u"/sessions/"_s;
+        f.tooManyRequests = 2;
+        f.retryAfterSeconds = 0;
+        f.timeouts = 1;
+        f.timeoutMs = 1000;
+        f.expiredAccess = 1;
+        f.processingPolls = 3;
+        standIn.setFaults(f);
+        ksef::sendPeriod(settings(), kDzien, kDzien);
+        for (const auto& inv : invs) EXPECT_EQ(column(inv.numer, "stan"), u"nadana"_s);
+    }
+    {
+        SCOPED_TRACE("a wrong token: nothing is sent, the message says why");
+        const auto invs = invoicesOfTheDay(1);
+        ksef::SendSettings s = settings();
+        s.token = u"zly"_s;
+        try {
+            ksef::sendPeriod(s, kDzien, kDzien);
+            FAIL();
+        } catch (const ksef::ApiError& e) {
+            EXPECT_TRUE(e.message().contains(u"Logowanie do KSeF nie powiodło się"_s)) << e.message().toStdString();
+        }
+        EXPECT_EQ(column(invs[0].numer, "stan"), u"kolejka"_s);
+        EXPECT_EQ(column(invs[0].numer, "wlasciciel"), QString());
+    }
+    EXPECT_TRUE(standIn.schemaProblems().isEmpty()) << standIn.schemaProblems().join(u"\n"_s).toStdString();
+}
+
+TEST_F(KsefSendTest, TheTokenIsStoredEncryptedAndATokenFileMustBePrivate) {
+    ksef::Connection c;
+    c.environment = u"inny"_s;
+    c.address = standIn.baseUrl();
+    c.caFile = standIn.caFile();
+    c.nip = QString::fromLatin1(kSellerNip);
+    ksef::saveConnection(c, QString::fromLatin1(kToken));
+    EXPECT_FALSE(tokenStored());
+    EXPECT_TRUE(ksef::readConnection().hasToken);
+    EXPECT_EQ(ksef::storedToken(), QString::fromLatin1(kToken));
+    // Saving the other settings keeps the token.
+    ksef::saveConnection(c);
+    EXPECT_EQ(ksef::storedToken(), QString::fromLatin1(kToken));
+    // "Sprawdź połączenie" logs in with what is stored and says how it went.
+    EXPECT_TRUE(ksef::checkConnection(c).startsWith(u"Połączenie z KSeF działa"_s)) << ksef::checkConnection(c).toStdString();
+    const QString wrong = ksef::checkConnection(c, u"zly-token"_s);
+    EXPECT_TRUE(wrong.startsWith(u"Połączenie z KSeF nie działa: Logowanie do KSeF nie powiodło się"_s)) << wrong.toStdString();
+    c.caFile.clear();
+    EXPECT_TRUE(ksef::checkConnection(c).contains(u"bezpiecznego połączenia"_s)) << ksef::checkConnection(c).toStdString();
+    c.environment = u"produkcja2"_s;
+    EXPECT_THROW(ksef::saveConnection(c), store::Refusal);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"token"_s);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kToken);
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    try {
+        ksef::tokenFromFile(file);
+        FAIL();
+    } catch (const store::Refusal& e) {
+        EXPECT_TRUE(e.message().contains(u"chmod 600"_s)) << e.message().toStdString();
+    }
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(ksef::tokenFromFile(file), QString::fromLatin1(kToken));
+}
+
+// The command line: the scheduled sender, killed at random moments and run again, and two at once.
+class KsefSendCommandTest : public KsefSendTest {
+protected:
+    void SetUp() override {
+        KsefSendTest::SetUp();
+        tokenFile_ = tmp_.filePath(u"token"_s);
+        QFile f(tokenFile_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kToken);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    void start(QProcess& p, const QString& token = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ROGAL_KSEF_URL"_s, standIn.baseUrl());
+        env.insert(u"ROGAL_KSEF_CA"_s, standIn.caFile());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ROGALDB_EXE), QStringList{u"--root"_s, root_.root(), u"ksef-wyslij"_s, u"DEMO"_s, u"2026"_s,
+                                                         u"--token-plik"_s, token.isEmpty() ? tokenFile_ : token});
+        ASSERT_TRUE(p.waitForStarted());
+    }
+    std::pair<int, QString> run(const QString& token = {}) {
+        QProcess p;
+        start(p, token);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    }
+    QTemporaryDir tmp_;
+    QString tokenFile_;
+};
+
+TEST_F(KsefSendCommandTest, SendsThePeriodOneLinePerInvoiceAndExitsZeroWhenAllAreNumbered) {
+    const auto invs = invoicesOfTheDay(3);
+    const auto [rc, text] = run();
+    EXPECT_EQ(rc, 0) << text.toStdString();
+    for (const auto& inv : invs) EXPECT_TRUE(text.contains(u"faktura %1: KSeF nr "_s.arg(inv.nrStr))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Dokumentów: 3, z numerem KSeF: 3, bez numeru: 0"_s)) << text.toStdString();
+    expectNumberedOnce(invs);
+    EXPECT_FALSE(text.contains(u"0f0e0d0c0b0a0908"_s));
+    EXPECT_FALSE(tokenStored());
+
+    // A wrong token and a token file others can read give clear messages.
+    invoicesOfTheDay(1);
+    QFile wrong(tmp_.filePath(u"zly"_s));
+    ASSERT_TRUE(wrong.open(QIODevice::WriteOnly));
+    wrong.write("20260101-EC-FFFFFFFFFF-FFFFFFFFFF-00|nip-5260250995|00");
+    wrong.close();
+    wrong.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto [bad, badText] = run(wrong.fileName());
+    EXPECT_EQ(bad, 1);
+    EXPECT_TRUE(badText.contains(u"Logowanie do KSeF nie powiodło się"_s)) << badText.toStdString();
+    wrong.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const auto [open, openText] = run(wrong.fileName());
+    EXPECT_EQ(open, 1);
+    EXPECT_TRUE(openText.contains(u"mogą czytać inni użytkownicy"_s)) << openText.toStdString();
+}
+
+TEST_F(KsefSendCommandTest, KilledAtRandomMomentsAndRunAgainEveryInvoiceIsNumberedOnce) {
+    ksef_test::Faults f;
+    f.processingPolls = 2;  // the runs last long enough for kills to fall in every step
+    standIn.setFaults(f);
+    std::vector<invoices::SaveResult> all;
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("kill moments drawn with seed " + std::to_string(seed));
+    QRandomGenerator rnd(seed);
+    const int kills = 22;
+    for (int k = 0; k < kills; ++k) {
+        const auto more = invoicesOfTheDay(2);
+        all.insert(all.end(), more.begin(), more.end());
+        QProcess p;
+        start(p);
+        QThread::msleep(static_cast<unsigned long>(rnd.bounded(50, 1600)));
+        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        p.waitForFinished(10000);
+        standIn.setFaults(f);
+    }
+    const auto [rc, text] = run();
+    EXPECT_EQ(rc, 0) << text.toStdString();
+    expectNumberedOnce(all);
+    EXPECT_EQ(standIn.numbered(), static_cast<int>(all.size()));
+    EXPECT_TRUE(standIn.schemaProblems().isEmpty()) << standIn.schemaProblems().join(u"\n"_s).toStdString();
+}
+
+TEST_F(KsefSendCommandTest, TwoProcessesSendingOnePeriodSendEachInvoiceOnce) {
+    const auto invs = invoicesOfTheDay(6);
+    ksef_test::Faults f;
+    f.processingPolls = 2;
+    standIn.setFaults(f);
+    QProcess a, b;
+    start(a);
+    start(b);
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardOutput().toStdString() << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardOutput().toStdString() << b.readAllStandardError().toStdString();
+    expectNumberedOnce(invs);
+}
+
+}  // namespace

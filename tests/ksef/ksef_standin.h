@@ -1,0 +1,68 @@
+#pragma once
+// A stand-in of the national e-invoice system for the tests, served over HTTPS on 127.0.0.1 at a
+// random port from a thread of the test process. It holds its own key pairs behind the public-key
+// certificates it publishes, logs in with KSeF tokens, runs online and batch sessions (the parts
+// uploaded to addresses it serves itself), decrypts and validates each invoice against the FA(3)
+// schema, refuses duplicates (seller's NIP, invoice kind, number), gives KSeF numbers with their
+// checksum and receipts valid against the UPO schema. Every request body and every answer is held
+// to the OpenAPI description; what does not fit is collected in schemaProblems(). It can be told
+// to fail in the ways the system fails.
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+namespace ksef_test {
+
+// Failures to show; each count is used up by the next requests it applies to.
+struct Faults {
+    QString pathPart;         // 429, 500 and time-outs apply only to paths containing this (empty: any)
+    int tooManyRequests = 0;  // answer 429 with Retry-After
+    int retryAfterSeconds = 1;
+    int serverErrors = 0;     // answer 500
+    int timeouts = 0;         // answer only after `timeoutMs`
+    int timeoutMs = 1500;
+    int expiredAccess = 0;    // refuse the access token as expired (401); it must be refreshed
+    bool undecryptableKey = false;  // the next session's symmetric key cannot be decrypted (415)
+    QSet<QString> reject450;  // invoice numbers refused as semantically wrong (450)
+    int processingPolls = 0;  // a closed session reads as processing (150) this many times
+    bool testEnvironmentUpo = false;  // receipts name the test environment's receiving body
+};
+
+class StandIn {
+public:
+    StandIn();
+    ~StandIn();
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    QString baseUrl() const;  // https://127.0.0.1:PORT/v2
+    QString caFile() const;   // the PEM the client must be told to trust
+
+    // A KSeF token valid for logging in to the NIP's context.
+    void addToken(const QString& nip, const QString& token);
+    void setFaults(const Faults& f);
+
+    // How many times an invoice with this SHA-256 (Base64) reached the system, in any session.
+    int sendsOf(const QString& invoiceHash) const;
+    int totalSends() const;
+    // The KSeF number given to the invoice with this hash (empty when none).
+    QString numberOf(const QString& invoiceHash) const;
+    int numbered() const;
+    // Registers an invoice as already numbered (seller's NIP, kind, number), as sent by someone else.
+    QString preexisting(const QString& nip, const QString& kind, const QString& number);
+    // Requests and answers that did not fit the OpenAPI description.
+    QStringList schemaProblems() const;
+    // The time the stand-in spent answering, in ms (its own processing, waits of failures left out).
+    double busyMs() const;
+    // Every request's method and path, in order (the path without the base).
+    QStringList requests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace ksef_test
