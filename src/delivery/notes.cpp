@@ -371,4 +371,24 @@ int repairTotals(const std::vector<qint64>& numbers) {
     return n;
 }
 
+bool markNoteInvoiced(qint64 numer, const QString& nrFa) {
+    QSqlQuery u = store::exec(u"UPDATE tarn.dok_dowod SET nr_fa = :nr, wystawiony = 1, wplacono = wartosc "
+                              "WHERE numer = :n AND (wystawiony IS NULL OR wystawiony = 0)"_s,
+                              {{u":nr"_s, nrFa}, {u":n"_s, numer}});
+    return u.numRowsAffected() == 1;
+}
+
+void releaseNoteFromInvoice(qint64 numer, const QString& nrFa, double wplaconoBefore) {
+    store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = '', wplacono = :w WHERE numer = :n AND nr_fa = :nr"_s,
+                {{u":w"_s, wplaconoBefore}, {u":n"_s, numer}, {u":nr"_s, nrFa}});
+}
+
+void releaseNotesOfInvoice(const QString& nrFa) {
+    store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = '' WHERE nr_fa = :nr"_s, {{u":nr"_s, nrFa}});
+}
+
+void moveNotesToInvoice(const QString& fromNrFa, const QString& toNrFa) {
+    store::exec(u"UPDATE tarn.dok_dowod SET nr_fa = :o WHERE nr_fa = :m"_s, {{u":o"_s, toNrFa}, {u":m"_s, fromNrFa}});
+}
+
 }  // namespace delivery

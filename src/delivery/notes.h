@@ -197,4 +197,17 @@ VatTotals closeSpecyfikacja(qint64 numer);
 // transaction. Returns the number of notes rewritten.
 int repairTotals(const std::vector<qint64>& numbers);
 
+// ---- the notes an invoice takes (called by the invoices inside their save) ------------------
+// Marks the note invoiced by the invoice nrFa, its whole value paid (the debt moves to the
+// invoice). False when the note is gone or already invoiced (nothing is changed then).
+bool markNoteInvoiced(qint64 numer, const QString& nrFa);
+// Gives the note back by the invoice nrFa that took it, with the paid amount it had before.
+void releaseNoteFromInvoice(qint64 numer, const QString& nrFa, double wplaconoBefore);
+// Gives back every note an invoice nrFa still holds (notes of an invoice saved before the list
+// of taken notes existed), their paid amounts kept.
+void releaseNotesOfInvoice(const QString& nrFa);
+// The notes invoiced under one invoice number are moved to another (a correction deleted gives
+// its notes back to the invoice it corrected).
+void moveNotesToInvoice(const QString& fromNrFa, const QString& toNrFa);
+
 }  // namespace delivery

@@ -9,6 +9,7 @@
 #include "store/connection.h"
 #include "store/other_year.h"
 #include "store/transaction.h"
+#include "delivery/notes.h"
 #include "warehouse/ledger.h"
 #include "warehouse/ledger_check.h"
 
@@ -407,8 +408,7 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
             h.wplacono = base::Zaokraglij(stored->wplacono + (h.wplataDd - stored->wplataDd), 2);
             const QString oldKey = ledgerNumber(*stored), newKey = ledgerNumber(h);
             if (oldKey != newKey)
-                store::exec(u"UPDATE tarn.historia SET nrdok = :new WHERE typ = :t AND nrdok = :old"_s,
-                            {{u":new"_s, newKey}, {u":t"_s, ledgerType(h.korekta)}, {u":old"_s, oldKey}});
+                warehouse::renumberLedgerDocument(ledgerType(h.korekta), oldKey, newKey);
         }
         const QString typ = ledgerType(h.korekta);
         const QString nrdok = ledgerNumber(h);
@@ -440,8 +440,7 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
                 if (n.ownAlready) kept.insert(n.numer);
             for (const TakenNote& n : claimedNotes(h.numer, h.korekta)) {
                 if (kept.count(n.numer)) continue;
-                store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = '', wplacono = :w WHERE numer = :n AND nr_fa = :nr"_s,
-                            {{u":w"_s, n.wplaconoBefore}, {u":n"_s, n.numer}, {u":nr"_s, h.nrStr}});
+                delivery::releaseNoteFromInvoice(n.numer, h.nrStr, n.wplaconoBefore);
                 store::exec(u"DELETE FROM tarn.dok_fakt_dd WHERE nr_fa = :f AND korekta = :k AND nr_dowodu = :d"_s,
                             {{u":f"_s, h.numer}, {u":k"_s, h.korekta}, {u":d"_s, n.numer}});
             }
@@ -452,10 +451,7 @@ SaveResult saveInvoice(InvoiceEntry& entry) {
                 u"SELECT wplacono FROM tarn.dok_dowod WHERE numer = :n AND (wystawiony IS NULL OR wystawiony = 0)"_s,
                 {{u":n"_s, n.numer}});
             if (!before.isValid()) throw store::Refusal(msg(kMsgNotaZafakturowana));
-            QSqlQuery u = store::exec(u"UPDATE tarn.dok_dowod SET nr_fa = :nr, wystawiony = 1, wplacono = wartosc "
-                                      "WHERE numer = :n AND (wystawiony IS NULL OR wystawiony = 0)"_s,
-                                      {{u":nr"_s, h.nrStr}, {u":n"_s, n.numer}});
-            if (u.numRowsAffected() != 1) throw store::Refusal(msg(kMsgNotaZafakturowana));
+            if (!delivery::markNoteInvoiced(n.numer, h.nrStr)) throw store::Refusal(msg(kMsgNotaZafakturowana));
             store::exec(u"INSERT INTO tarn.dok_fakt_dd (id_w, nr_fa, korekta, nr_dowodu, wplacono) VALUES (:id, :f, :k, :d, :w)"_s,
                         {{u":id"_s, keys.next()}, {u":f"_s, h.numer}, {u":k"_s, h.korekta}, {u":d"_s, n.numer},
                          {u":w"_s, before.toDouble()}});
@@ -518,8 +514,7 @@ void changeHeader(qint64 numer, const QString& korekta, const HeaderChange& c) {
                 {{u":w"_s, date(c.dataW)}, {u":s1"_s, date(c.dataS1)}, {u":s2"_s, date(c.dataS2)},
                  {u":t"_s, date(c.termin)}, {u":sp"_s, c.sposob}, {u":tr"_s, c.transport}, {u":id"_s, h->rowKey}});
     if (oldKey != newKey)
-        store::exec(u"UPDATE tarn.historia SET nrdok = :new WHERE typ = :t AND nrdok = :old"_s,
-                    {{u":new"_s, newKey}, {u":t"_s, ledgerType(korekta)}, {u":old"_s, oldKey}});
+        warehouse::renumberLedgerDocument(ledgerType(korekta), oldKey, newKey);
     tx.commit();
 }
 
@@ -550,13 +545,11 @@ void deleteInvoice(qint64 numer, const QString& korekta) {
     store::exec(u"DELETE FROM tarn.poz_fakt WHERE nr_fa = :n AND korekta = :k"_s, {{u":n"_s, numer}, {u":k"_s, korekta}});
     if (!h.isCorrection()) {
         for (const TakenNote& n : claimedNotes(numer, korekta))
-            store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = '', wplacono = :w WHERE numer = :n AND nr_fa = :nr"_s,
-                        {{u":w"_s, n.wplaconoBefore}, {u":n"_s, n.numer}, {u":nr"_s, h.nrStr}});
+            delivery::releaseNoteFromInvoice(n.numer, h.nrStr, n.wplaconoBefore);
         // Notes of an invoice saved before the claim list existed: freed, their paid amount kept.
-        store::exec(u"UPDATE tarn.dok_dowod SET wystawiony = 0, nr_fa = '' WHERE nr_fa = :nr"_s, {{u":nr"_s, h.nrStr}});
+        delivery::releaseNotesOfInvoice(h.nrStr);
     } else {
-        store::exec(u"UPDATE tarn.dok_dowod SET nr_fa = :o WHERE nr_fa = :m"_s,
-                    {{u":o"_s, h.oryginal}, {u":m"_s, h.nrStr + u"-KOR"_s}});
+        delivery::moveNotesToInvoice(h.nrStr + u"-KOR"_s, h.oryginal);
         store::exec(u"UPDATE tarn.dok_fakt SET jestdok = :j WHERE nr_str = :o AND korekta = :k"_s,
                     {{u":j"_s, correctionExists(h.oryginal, numer) ? 1 : 0}, {u":o"_s, h.oryginal}, {u":k"_s, fa()}});
     }

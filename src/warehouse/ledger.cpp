@@ -882,4 +882,9 @@ void alignLotBalancesWithStock() {
     tx.commit();
 }
 
+void renumberLedgerDocument(const QString& typ, const QString& oldNrdok, const QString& newNrdok) {
+    store::exec(u"UPDATE tarn.historia SET nrdok = :new WHERE typ = :t AND nrdok = :old"_s,
+                {{u":new"_s, newNrdok}, {u":t"_s, typ}, {u":old"_s, oldNrdok}});
+}
+
 }  // namespace warehouse

@@ -214,4 +214,8 @@ void alignLotBalancesWithStock();
 // checking that each is an index search and never a scan of the whole table.
 QStringList postingLookupStatements();
 
+// A document whose ledger number changed (an invoice's date moved to another month): its rows
+// of the ledger follow it.
+void renumberLedgerDocument(const QString& typ, const QString& oldNrdok, const QString& newNrdok);
+
 }  // namespace warehouse
