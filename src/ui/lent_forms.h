@@ -90,6 +90,10 @@ inline constexpr char kStockOpening[] = "otwarcie_stanow";
 // "ilek1h", "km" and "koszty" (the costs handed back by an earlier calculation not yet saved);
 // onDone gets the figures, "koszty" and "zapisz" (a ui::SaveWith writing the costs with the product).
 inline constexpr char kCostCalculation[] = "kalkulacja_kosztow";
+// The connection to the national e-invoice system, and the sending of a period's invoices to it
+// (the sending of e-invoices; main-menu commands and the invoice register's menu).
+inline constexpr char kKsefConnection[] = "fv_ksef_polaczenie";
+inline constexpr char kKsefSend[] = "fv_ksef_wyslij";
 // The point-of-sale link of a product (point-of-sale link). args "indeks".
 inline constexpr char kProductPosLink[] = "novix/towar";
 // The connection settings of an own point of sale (point-of-sale link). args "settings" (a

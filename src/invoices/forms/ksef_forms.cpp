@@ -5,6 +5,7 @@
 #include "invoices/ksef_seller.h"
 #include "invoices/ksef_store.h"
 #include "store/errors.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/period_dialog.h"
 
@@ -91,6 +92,12 @@ QPushButton* addEInvoiceMenu(QWidget* form, QHBoxLayout* row, std::function<std:
         ui::info(form, summary);
     });
     menu->addSeparator();
+    // The sending window belongs to the sending of e-invoices, which lends it.
+    if (ui::isLent(QString::fromLatin1(ui::lent::kKsefSend)))
+        act(u"Wyślij do KSeF..."_s, "ksef_wyslij", [form, refresh] {
+            ui::openLent(QString::fromLatin1(ui::lent::kKsefSend), form);
+            refresh();
+        });
     act(u"Oznacz jako wystawioną w KSeF"_s, "ksef_wystawiona", [form, chosen, refresh] {
         const std::vector<DocumentKey> docs = chosen();
         if (docs.size() != 1) return;

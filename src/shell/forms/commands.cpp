@@ -23,6 +23,7 @@
 #include "ui/form.h"
 #include "ui/lent_forms.h"
 #include "labels/forms/commands.h"
+#include "ksef/forms/ksef_forms.h"
 #include "warehouse/forms/commands.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +52,7 @@ void registerAllCommands() {
                  }));
     reports::registerCommands();
     labels::registerCommands();
+    ksef::forms::registerCommands();
     pos_link::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();

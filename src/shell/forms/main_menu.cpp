@@ -49,6 +49,8 @@ const std::vector<MenuEntry>& mainMenu() {
         {u"&Dokumenty|Faktura Vat|Lista wystawionych dokumentów Fa Vat"_s, u"fv_rejestr"_s, u"fakt"_s, {}},
         {u"&Dokumenty|Faktura Vat|Kopiowanie dokumentów"_s, u"fv_kopiowanie"_s, u"fakt"_s, {}},
         {u"&Dokumenty|Faktura Vat|Dane sprzedawcy do e-faktur (KSeF)"_s, u"fv_ksef_sprzedawca"_s, u"fakt"_s, {}},
+        {u"&Dokumenty|Faktura Vat|Połączenie z KSeF"_s, u"fv_ksef_polaczenie"_s, u"fakt"_s, {}},
+        {u"&Dokumenty|Faktura Vat|Wysyłka e-faktur do KSeF"_s, u"fv_ksef_wyslij"_s, u"fakt"_s, {}},
         {u"&Dokumenty|Wydanie wewnętrzne|Nowy dokument"_s, u"ww_nowy"_s, u"wyda"_s, ctrl(Qt::Key_W)},
         {u"&Dokumenty|Wydanie wewnętrzne|Lista wystawionych dokumentów"_s, u"ww_lista"_s, u"wyda"_s, {}},
         {u"&Dokumenty|Zakup|Nowy dokument"_s, u"fz_nowy"_s, u"zaku"_s, ctrl(Qt::Key_Z)},

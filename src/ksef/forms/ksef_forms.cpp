@@ -1,0 +1,186 @@
+#include "ksef/forms/ksef_forms.h"
+
+#include "base/run_state.h"
+#include "invoices/ksef_seller.h"
+#include "ksef/sender.h"
+#include "ksef/settings.h"
+#include "store/errors.h"
+#include "ui/fields.h"
+#include "ui/lent_forms.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace ksef::forms {
+
+namespace {
+
+const QStringList& environmentKeys() {
+    static const QStringList keys{QString(), u"test"_s, u"demo"_s, u"produkcja"_s, u"inny"_s};
+    return keys;
+}
+
+QString tokenStateText(bool has) {
+    return has ? u"Token zapisany (zaszyfrowany) - wpisz nowy tylko, aby go zastąpić."_s
+               : u"Brak zapisanego tokenu KSeF."_s;
+}
+
+}  // namespace
+
+TfKsefPolaczenie::TfKsefPolaczenie(QWidget* parent) : ui::Form(parent, u"Połączenie z KSeF"_s) {
+    setObjectName(u"TfKsefPolaczenie"_s);
+    const Connection c = readConnection();
+    auto* f = new QFormLayout;
+    env_ = new QComboBox(this);
+    env_->setObjectName(u"srodowisko"_s);
+    env_->addItems({u"(nie wybrano)"_s, u"testowe"_s, u"demo (przedprodukcyjne)"_s, u"produkcyjne"_s,
+                    u"inny adres"_s});
+    env_->setCurrentIndex(static_cast<int>(std::max<qsizetype>(0, environmentKeys().indexOf(c.environment))));
+    f->addRow(u"Środowisko:"_s, env_);
+    const auto line = [&](const char* name, const QString& caption, const QString& value, int chars) {
+        auto* e = new QLineEdit(value, this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars);
+        f->addRow(caption, e);
+        return e;
+    };
+    address_ = line("adres", u"Adres (inny):"_s, c.address, 50);
+    ca_ = line("ca", u"Certyfikat CA (plik PEM):"_s, c.caFile, 50);
+    nip_ = line("nip", u"NIP kontekstu:"_s, c.nip.isEmpty() ? invoices::ksef::readSeller().nip : c.nip, 14);
+    token_ = line("token", u"Token KSeF:"_s, QString(), 50);
+    token_->setEchoMode(QLineEdit::Password);
+    tokenState_ = new QLabel(tokenStateText(c.hasToken), this);
+    tokenState_->setObjectName(u"stan_tokenu"_s);
+    f->addRow(QString(), tokenState_);
+    body()->addLayout(f);
+    const auto typedByHand = [this] {
+        const bool other = env_->currentIndex() == environmentKeys().indexOf(u"inny"_s);
+        address_->setEnabled(other);
+        ca_->setEnabled(other);
+    };
+    connect(env_, &QComboBox::currentIndexChanged, this, typedByHand);
+    typedByHand();
+    addKeyButton(u"F5 - Sprawdź połączenie"_s, QKeySequence(Qt::Key_F5), [this] { check(); });
+    addKeyButton(u"F6 - Zapisz"_s, QKeySequence(Qt::Key_F6), [this] { save(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    env_->setFocus();
+}
+
+QLineEdit* TfKsefPolaczenie::field(const QString& name) const { return findChild<QLineEdit*>(name); }
+
+namespace {
+Connection typed(const QComboBox* env, const QLineEdit* address, const QLineEdit* ca, const QLineEdit* nip) {
+    Connection c;
+    c.environment = environmentKeys().value(env->currentIndex());
+    c.address = address->text().trimmed();
+    c.caFile = ca->text().trimmed();
+    c.nip = nip->text().trimmed();
+    return c;
+}
+}  // namespace
+
+void TfKsefPolaczenie::save() {
+    saveConnection(typed(env_, address_, ca_, nip_), token_->text().trimmed());
+    token_->clear();
+    tokenState_->setText(tokenStateText(readConnection().hasToken));
+    accept();
+}
+
+void TfKsefPolaczenie::check() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    checked_ = checkConnection(typed(env_, address_, ca_, nip_), token_->text().trimmed());
+    QApplication::restoreOverrideCursor();
+    ui::info(this, checked_);
+}
+
+TfKsefWysylka::TfKsefWysylka(QWidget* parent, const QDate& from, const QDate& to)
+    : ui::Form(parent, u"Wysyłka e-faktur do KSeF"_s) {
+    setObjectName(u"TfKsefWysylka"_s);
+    auto* period = new QHBoxLayout;
+    period->addWidget(new QLabel(u"Faktury z okresu od:"_s, this));
+    from_ = ui::dateEdit(this, from);
+    from_->setObjectName(u"od"_s);
+    period->addWidget(from_);
+    period->addWidget(new QLabel(u"do:"_s, this));
+    to_ = ui::dateEdit(this, to);
+    to_->setObjectName(u"do"_s);
+    period->addWidget(to_);
+    period->addStretch();
+    body()->addLayout(period);
+    auto* note = new QLabel(u"Wysłane zostaną wszystkie faktury i korekty okresu, które nie mają jeszcze numeru KSeF "
+                            "(jedna sesja wsadowa). Faktura wysłana wcześniej nie jest wysyłana ponownie."_s,
+                            this);
+    note->setWordWrap(true);
+    body()->addWidget(note);
+    lines_ = new QPlainTextEdit(this);
+    lines_->setObjectName(u"przebieg"_s);
+    lines_->setReadOnly(true);
+    lines_->setMinimumSize(640, 300);
+    body()->addWidget(lines_, 1);
+    summary_ = new QLabel(this);
+    summary_->setObjectName(u"podsumowanie"_s);
+    body()->addWidget(summary_);
+    addKeyButton(u"F6 - Wyślij"_s, QKeySequence(Qt::Key_F6), [this] { send(); });
+    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] {
+        if (!sending_) reject();
+    });
+    from_->setFocus();
+}
+
+void TfKsefWysylka::send() {
+    if (sending_) return;
+    const QDate from = from_->date(), to = to_->date();
+    if (to < from) throw store::Refusal(u"Data końcowa okresu jest wcześniejsza niż początkowa !"_s);
+    SendSettings s;
+    const Connection c = readConnection();
+    s.endpoint = endpointOf(c);
+    s.token = storedToken();
+    s.nip = invoices::ksef::readSeller().nip;
+    lines_->clear();
+    summary_->setText(u"Wysyłanie..."_s);
+    sending_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        bool& sending;
+        ~Restore() {
+            sending = false;
+            QApplication::restoreOverrideCursor();
+        }
+    } restore{sending_};
+    try {
+        const std::vector<SendResult> results = sendPeriod(s, from, to, [this](const SendResult& r) {
+            lines_->appendPlainText((r.doc.korekta == u"KOR"_s ? u"korekta "_s : u"faktura "_s) + r.doc.nrStr + u": "_s +
+                                    (r.text.isEmpty() ? u"do wysłania"_s : r.text));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        int numbered = 0;
+        for (const SendResult& r : results) numbered += r.numbered() ? 1 : 0;
+        summary_->setText(results.empty() ? u"W okresie nie ma faktur do wysłania."_s
+                                          : u"Dokumentów: %1, z numerem KSeF: %2, bez numeru: %3"_s.arg(results.size())
+                                                .arg(numbered)
+                                                .arg(static_cast<qsizetype>(results.size()) - numbered));
+    } catch (const store::DbError& e) {
+        summary_->setText(u"Wysyłka przerwana: "_s + e.message());
+        throw;
+    }
+}
+
+void registerCommands() {
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefConnection), [](QWidget* w) { ui::openModal(new TfKsefPolaczenie(w)); });
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefSend), [](QWidget* w) {
+        const QDate day = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
+        ui::openModal(new TfKsefWysylka(w, QDate(day.year(), day.month(), 1), day));
+    });
+}
+
+}  // namespace ksef::forms

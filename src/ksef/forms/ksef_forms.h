@@ -1,0 +1,62 @@
+#pragma once
+// The windows of the sending of e-invoices: the company's connection to the national system
+// (TfKsefPolaczenie) and the sending of a period's invoices with a line for each (TfKsefWysylka).
+#include "ui/form.h"
+
+#include <QDate>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ksef::forms {
+
+// "Połączenie z KSeF": the environment (test, demo, production, or an address typed by hand with
+// the CA certificate trusted for it), the context NIP and the KSeF token, typed once and never
+// shown again. "Sprawdź połączenie" logs in with what the window holds and says how it went.
+class TfKsefPolaczenie : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TfKsefPolaczenie(QWidget* parent);
+    QComboBox* environment() const { return env_; }
+    QLineEdit* field(const QString& name) const;
+    // What the last "Sprawdź połączenie" said.
+    QString checked() const { return checked_; }
+    void save();
+    void check();
+
+private:
+    QComboBox* env_ = nullptr;
+    QLineEdit* address_ = nullptr;
+    QLineEdit* ca_ = nullptr;
+    QLineEdit* nip_ = nullptr;
+    QLineEdit* token_ = nullptr;
+    QLabel* tokenState_ = nullptr;
+    QString checked_;
+};
+
+// "Wysyłka e-faktur do KSeF": the invoices of a period not yet numbered go in one batch session
+// (what an earlier run left sent is asked about first, never sent again); a line for each shows
+// its state as the numbers come.
+class TfKsefWysylka : public ui::Form {
+    Q_OBJECT
+public:
+    TfKsefWysylka(QWidget* parent, const QDate& from, const QDate& to);
+    QPlainTextEdit* lines() const { return lines_; }
+    QLabel* summary() const { return summary_; }
+    void send();
+
+private:
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QPlainTextEdit* lines_ = nullptr;
+    QLabel* summary_ = nullptr;
+    bool sending_ = false;
+};
+
+// Lends the two windows (the menu's commands and the register's "Wyślij do KSeF").
+void registerCommands();
+
+}  // namespace ksef::forms
