@@ -6,6 +6,7 @@
 #include "store/errors.h"
 #include "store/paths.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,7 +120,11 @@ Endpoint endpointOf(const Connection& c) {
 
 QString checkConnection(const Connection& c, const QString& token) {
     try {
-        Client client(endpointOf(c));
+        // A person waits at the button: two tries of ten seconds, not a scheduled run's patience.
+        Endpoint e = endpointOf(c);
+        e.attempts = std::min(e.attempts, 2);
+        e.timeoutMs = std::min(e.timeoutMs, 10000);
+        Client client(e);
         client.login(invoices::ksef::normaliseNip(c.nip), token.isEmpty() ? storedToken() : token);
         return u"Połączenie z KSeF działa: zalogowano w kontekście NIP %1 (%2)."_s.arg(invoices::ksef::normaliseNip(c.nip),
                                                                                         client.endpoint().baseUrl);
