@@ -601,4 +601,25 @@ void checkConsistency(store::CheckReport& report) {
     }
 }
 
+std::optional<QByteArray> storedReceipt(qint64 numer, const QString& korekta) {
+    QSqlQuery q = store::exec(u"SELECT u.xml FROM tarn.ksef_wysylka w JOIN tarn.ksef_upo u "
+                              "ON u.sesja = w.upo_sesja AND u.upo_ref = w.upo_ref "
+                              "WHERE w.nr_fa = :n AND w.korekta = :k"_s,
+                              {{u":n"_s, numer}, {u":k"_s, korekta}});
+    if (!q.next() || q.value(0).isNull()) return std::nullopt;
+    return q.value(0).toString().toUtf8();
+}
+
+HistoryQuery historyQuery(qint64 numer, const QString& korekta) {
+    const QString columns =
+        u"SELECT d.id_w, d.czas, d.przebieg, d.metoda, d.adres, d.http, d.numery, d.kod, d.opis FROM tarn.ksef_dziennik"_s;
+    if (numer <= 0) return {columns + u" d ORDER BY d.czas DESC, d.id_w DESC"_s, {}};
+    // A document's runs: the requests that name its session or its invoice reference.
+    return {columns + u" d WHERE EXISTS (SELECT 1 FROM tarn.ksef_wysylka w WHERE w.nr_fa = :n AND w.korekta = :k AND "
+                      "((w.sesja <> '' AND d.numery LIKE '%' || w.sesja || '%') OR "
+                      "(w.nr_ref <> '' AND d.numery LIKE '%' || w.nr_ref || '%'))) "
+                      "ORDER BY d.czas DESC, d.id_w DESC"_s,
+            {{u":n"_s, numer}, {u":k"_s, korekta}}};
+}
+
 }  // namespace ksef

@@ -17,7 +17,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ksef {
@@ -50,6 +52,18 @@ SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& ko
 // The register's sending status of a document: "do wysłania", "wysłana", "KSeF nr …",
 // "odrzucona: …"; empty when it was never queued.
 QString sendingStatus(qint64 numer, const QString& korekta);
+
+// The receipt (UPO) that confirms a document, as received: one invoice's own, or the batch
+// session's that covers it; nullopt before it was fetched.
+std::optional<QByteArray> storedReceipt(qint64 numer, const QString& korekta);
+
+// The log of the sending runs, newest first (the requests of one document's runs when numer is
+// above 0): czas, przebieg, metoda, adres, http, numery, kod, opis.
+struct HistoryQuery {
+    QString sql;
+    QVariantMap params;
+};
+HistoryQuery historyQuery(qint64 numer = 0, const QString& korekta = {});
 
 // Consistency: a numbered sending state names the number stored with its document, a sent one
 // names its session, and every state belongs to a document.

@@ -94,6 +94,10 @@ inline constexpr char kCostCalculation[] = "kalkulacja_kosztow";
 // (the sending of e-invoices; main-menu commands and the invoice register's menu).
 inline constexpr char kKsefConnection[] = "fv_ksef_polaczenie";
 inline constexpr char kKsefSend[] = "fv_ksef_wyslij";
+// The receipt (UPO) of a document saved to a file, and the log of the sending runs. args "numer",
+// "korekta", "nr_str" (the history: all runs when "numer" is missing).
+inline constexpr char kKsefReceipt[] = "fv_ksef_upo";
+inline constexpr char kKsefHistory[] = "fv_ksef_historia";
 // The point-of-sale link of a product (point-of-sale link). args "indeks".
 inline constexpr char kProductPosLink[] = "novix/towar";
 // The connection settings of an own point of sale (point-of-sale link). args "settings" (a

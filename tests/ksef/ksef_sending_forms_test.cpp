@@ -10,6 +10,7 @@
 #include "invoices/forms/invoice_register.h"
 #include "invoices/ksef_store.h"
 #include "ksef/forms/ksef_forms.h"
+#include "ksef/sender.h"
 #include "ksef/settings.h"
 #include "store/connection.h"
 #include "support/widgets.h"
@@ -19,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,6 +122,9 @@ TEST_F(KsefSendingFormsTest, TheRegistersMenuSendsThePeriodWithALineForEachInvoi
         invoices::ksef::makeEInvoice(invs.back().numer, u"FA"_s);
     }
     base::run().dataPracy = kDzien;
+    const QString upoFile = QDir::temp().filePath(u"rogal_upo_test.xml"_s);
+    EXPECT_THROW(ksef::forms::saveReceipt(invs[0].numer, u"FA"_s, invs[0].nrStr, upoFile), store::Refusal)
+        << "no receipt before the sending";
 
     auto* reg = new TForm17(nullptr);
     reg->setAttribute(Qt::WA_DeleteOnClose);
@@ -140,6 +146,21 @@ TEST_F(KsefSendingFormsTest, TheRegistersMenuSendsThePeriodWithALineForEachInvoi
     test_support::shot(w, u"TfKsefWysylka"_s);
     for (const invoices::SaveResult& inv : invs)
         EXPECT_FALSE(invoices::ksef::storedEInvoice(inv.numer, u"FA"_s)->ksefNumber.isEmpty());
+
+    // The receipt of a numbered invoice saved as received, and the log of its run.
+    ksef::forms::saveReceipt(invs[1].numer, u"FA"_s, invs[1].nrStr, upoFile);
+    QFile upo(upoFile);
+    ASSERT_TRUE(upo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(upo.readAll(), *ksef::storedReceipt(invs[1].numer, u"FA"_s));
+    upo.close();
+    QFile::remove(upoFile);
+    ASSERT_NE(menuButton->menu()->findChild<QAction*>(u"ksef_upo"_s), nullptr);
+    ASSERT_NE(menuButton->menu()->findChild<QAction*>(u"ksef_historia"_s), nullptr);
+    ksef::forms::TfKsefHistoria one(nullptr, invs[1].numer, u"FA"_s, invs[1].nrStr);
+    ksef::forms::TfKsefHistoria all(nullptr, 0, {}, {});
+    EXPECT_GE(one.rowCount(), 1) << "the requests that name the invoice's session";
+    EXPECT_GT(all.rowCount(), one.rowCount()) << "every request of the runs";
+    EXPECT_EQ(one.windowTitle(), u"Historia wysyłki do KSeF: "_s + invs[1].nrStr);
 
     // Sent again, the period has nothing left to send.
     const int sends = standIn.totalSends();

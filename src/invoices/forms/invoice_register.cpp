@@ -76,7 +76,8 @@ TForm17::TForm17(QWidget* parent) : ui::ListForm(parent, u"Rejestr Faktur Vat:"_
             if (rowsChosen.size() < 2 && hasRows()) rowsChosen = {grid()->currentIndex().row()};
             std::sort(rowsChosen.begin(), rowsChosen.end());
             for (int r : rowsChosen)
-                docs.push_back({rows().value(r, u"numer"_s).toLongLong(), rows().value(r, u"korekta"_s).toString()});
+                docs.push_back({rows().value(r, u"numer"_s).toLongLong(), rows().value(r, u"korekta"_s).toString(),
+                                rows().value(r, u"nr_str"_s).toString()});
             return docs;
         },
         [this] { rebuild(); });

@@ -98,6 +98,18 @@ QPushButton* addEInvoiceMenu(QWidget* form, QHBoxLayout* row, std::function<std:
             ui::openLent(QString::fromLatin1(ui::lent::kKsefSend), form);
             refresh();
         });
+    const auto lentForDocument = [form, chosen](const char* key) {
+        const std::vector<DocumentKey> docs = chosen();
+        if (docs.size() != 1) return;
+        ui::FormRequest r;
+        r.caller = form;
+        r.args = {{u"numer"_s, docs[0].numer}, {u"korekta"_s, docs[0].korekta}, {u"nr_str"_s, docs[0].nrStr}};
+        ui::openLent(QString::fromLatin1(key), r);
+    };
+    if (ui::isLent(QString::fromLatin1(ui::lent::kKsefReceipt)))
+        act(u"Pobierz UPO..."_s, "ksef_upo", [lentForDocument] { lentForDocument(ui::lent::kKsefReceipt); });
+    if (ui::isLent(QString::fromLatin1(ui::lent::kKsefHistory)))
+        act(u"Pokaż historię wysyłki"_s, "ksef_historia", [lentForDocument] { lentForDocument(ui::lent::kKsefHistory); });
     act(u"Oznacz jako wystawioną w KSeF"_s, "ksef_wystawiona", [form, chosen, refresh] {
         const std::vector<DocumentKey> docs = chosen();
         if (docs.size() != 1) return;

@@ -19,6 +19,7 @@ namespace invoices::ksef {
 struct DocumentKey {
     qint64 numer = 0;
     QString korekta;
+    QString nrStr{};  // as the register shows it (for captions)
 };
 
 // Writes the XML of each document into the folder; the text to show (the files written and the

@@ -11,6 +11,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -175,12 +179,56 @@ void TfKsefWysylka::send() {
     }
 }
 
+TfKsefHistoria::TfKsefHistoria(QWidget* parent, qint64 numer, const QString& korekta, const QString& nrStr)
+    : ui::ListForm(parent, numer > 0 ? u"Historia wysyłki do KSeF: %1"_s.arg(nrStr) : u"Historia wysyłki do KSeF"_s) {
+    setObjectName(u"TfKsefHistoria"_s);
+    const HistoryQuery q = historyQuery(numer, korekta);
+    setQuery(q.sql, q.params,
+             {{u"czas"_s, u"Czas"_s, 170},
+              {u"metoda"_s, u"Metoda"_s, 60},
+              {u"adres"_s, u"Zapytanie"_s, 260},
+              {u"http"_s, u"HTTP"_s, 50},
+              {u"numery"_s, u"Numery referencyjne"_s, 220},
+              {u"kod"_s, u"Kod"_s, 60},
+              {u"opis"_s, u"Opis"_s, 300}});
+    offerActions(false, false, false);
+    resize(1200, 600);
+}
+
+void saveReceipt(qint64 numer, const QString& korekta, const QString& nrStr, const QString& path) {
+    const std::optional<QByteArray> upo = storedReceipt(numer, korekta);
+    if (!upo) throw store::Refusal(u"Dokument %1 nie ma jeszcze potwierdzenia odbioru (UPO) z KSeF"_s.arg(nrStr));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(*upo) != upo->size() || !f.commit())
+        throw store::Refusal(u"Nie można zapisać pliku UPO: %1"_s.arg(path));
+}
+
 void registerCommands() {
     ui::lendForm(QString::fromLatin1(ui::lent::kKsefConnection), [](QWidget* w) { ui::openModal(new TfKsefPolaczenie(w)); });
     ui::lendForm(QString::fromLatin1(ui::lent::kKsefSend), [](QWidget* w) {
         const QDate day = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
         ui::openModal(new TfKsefWysylka(w, QDate(day.year(), day.month(), 1), day));
     });
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefHistory), ui::FormOpener([](const ui::FormRequest& r) {
+                     return ui::openModal(new TfKsefHistoria(r.caller, r.args.value(u"numer"_s).toLongLong(),
+                                                             r.args.value(u"korekta"_s).toString(),
+                                                             r.args.value(u"nr_str"_s).toString()));
+                 }));
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefReceipt), ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
+                     const qint64 numer = r.args.value(u"numer"_s).toLongLong();
+                     const QString korekta = r.args.value(u"korekta"_s).toString();
+                     const QString nrStr = r.args.value(u"nr_str"_s).toString();
+                     if (!storedReceipt(numer, korekta))
+                         throw store::Refusal(u"Dokument %1 nie ma jeszcze potwierdzenia odbioru (UPO) z KSeF"_s.arg(nrStr));
+                     QString name = u"UPO_%1.xml"_s.arg(nrStr);
+                     name.replace(u'/', u'_');
+                     const QString path = QFileDialog::getSaveFileName(
+                         r.caller, u"Zapisz UPO dokumentu %1"_s.arg(nrStr),
+                         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name),
+                         u"Plik XML (*.xml)"_s);
+                     if (!path.isEmpty()) saveReceipt(numer, korekta, nrStr, path);
+                     return nullptr;
+                 }));
 }
 
 }  // namespace ksef::forms

@@ -2,6 +2,7 @@
 // The windows of the sending of e-invoices: the company's connection to the national system
 // (TfKsefPolaczenie) and the sending of a period's invoices with a line for each (TfKsefWysylka).
 #include "ui/form.h"
+#include "ui/list_form.h"
 
 #include <QDate>
 
@@ -56,7 +57,18 @@ private:
     bool sending_ = false;
 };
 
-// Lends the two windows (the menu's commands and the register's "Wyślij do KSeF").
+// "Historia wysyłki do KSeF": the requests and answers of the sending runs, newest first (of one
+// document, or all).
+class TfKsefHistoria : public ui::ListForm {
+    Q_OBJECT
+public:
+    TfKsefHistoria(QWidget* parent, qint64 numer, const QString& korekta, const QString& nrStr);
+};
+
+// Writes the receipt (UPO) that confirms a document to a file; store::Refusal before it came.
+void saveReceipt(qint64 numer, const QString& korekta, const QString& nrStr, const QString& path);
+
+// Lends the windows (the menu's commands and the register's "Wyślij do KSeF").
 void registerCommands();
 
 }  // namespace ksef::forms
