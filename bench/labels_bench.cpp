@@ -20,20 +20,7 @@ namespace {
 
 // The best of five runs (the machine is shared), with the processor time of that run.
 double g_cpu = 0;
-double timeIt(const std::function<void()>& f) {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer t;
-        const double cpu = bench::cpuMs();
-        t.start();
-        f();
-        if (bench::ms(t) < best) {
-            best = bench::ms(t);
-            g_cpu = bench::cpuMs() - cpu;
-        }
-    }
-    return best;
-}
+double timeIt(const std::function<void()>& f) { return bench::bestOf(5, f, &g_cpu); }
 
 }  // namespace
 

@@ -78,16 +78,7 @@ void generate() {
     tx.commit();
 }
 
-double timeIt(const std::function<void()>& f) {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, bench::ms(t));
-    }
-    return best;
-}
+double timeIt(const std::function<void()>& f) { return bench::bestOf(3, f); }
 
 }  // namespace
 

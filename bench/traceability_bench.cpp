@@ -29,20 +29,7 @@ namespace {
 
 // The best of three runs: wall time, and the processor time of that run (the machine is shared).
 double g_cpu = 0;
-double timeIt(const std::function<void()>& f) {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        const double cpu = bench::cpuMs();
-        t.start();
-        f();
-        if (bench::ms(t) < best) {
-            best = bench::ms(t);
-            g_cpu = bench::cpuMs() - cpu;
-        }
-    }
-    return best;
-}
+double timeIt(const std::function<void()>& f) { return bench::bestOf(3, f, &g_cpu); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // every form (company, accounting year, working date, logged user, system of work, course...).
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace base {
@@ -45,5 +46,11 @@ RunState& run();
 
 // The working date of the run state; today when none is set (before the first login).
 QDate workingDate();
+
+// A year as a command names it: four digits, 1900 to 2999; nullopt otherwise.
+std::optional<int> commandYear(const QString& text);
+// Makes the company's database of the year the working one (the company alias, the connection,
+// the run state's company and year); false, with nothing changed, when that database does not exist.
+bool openCompanyYear(const QString& skrot, int rok);
 
 }  // namespace base

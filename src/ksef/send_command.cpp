@@ -55,27 +55,22 @@ int runSendCommand(QStringList args, QTextStream& out, QTextStream& err) {
         return 2;
     }
     const QString skrot = args.at(0).trimmed().toUpper();
-    bool ok = false;
-    const int rok = args.at(1).toInt(&ok);
-    if (!ok || rok < 1900 || rok > 2999) {
+    const std::optional<int> year = base::commandYear(args.at(1));
+    if (!year) {
         err << "rogaldb: rok musi mieć cztery cyfry\n";
         return 2;
     }
+    const int rok = *year;
     if (!from.isValid()) from = QDate(rok, 1, 1);
     if (!to.isValid()) to = QDate(rok, 12, 31);
     if (to < from) {
         err << "rogaldb: data --do jest wcześniejsza niż --od\n";
         return 2;
     }
-    const QString dir = store::Paths::companyYearDir(skrot, rok);
-    if (!QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
+    if (!base::openCompanyYear(skrot, rok)) {
         err << "rogaldb: brak bazy firmy " << skrot << " z roku " << rok << "\n";
         return 1;
     }
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
-    store::Db::open(false);
-    base::run().firma = skrot;
-    base::run().rok = rok;
 
     SendSettings s;
     s.token = tokenFile.isEmpty() ? storedToken() : tokenFromFile(tokenFile);

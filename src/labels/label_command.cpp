@@ -30,12 +30,12 @@ int runLabelCommand(const QStringList& given, QString& out, QString& err, const 
         return 2;
     }
     const QString skrot = args.at(0).trimmed().toUpper();
-    bool ok = false;
-    const int rok = args.at(1).toInt(&ok);
-    if (!ok || rok < 1900 || rok > 2999) {
+    const std::optional<int> year = base::commandYear(args.at(1));
+    if (!year) {
         err = u"rok musi mieć cztery cyfry"_s;
         return 2;
     }
+    const int rok = *year;
     QDate day = QDate::currentDate();
     if (!dzien.isEmpty()) {
         day = QDate::fromString(dzien, u"yyyy-MM-dd"_s);
@@ -44,17 +44,13 @@ int runLabelCommand(const QStringList& given, QString& out, QString& err, const 
             return 2;
         }
     }
-    const QString dir = store::Paths::companyYearDir(skrot, rok);
-    if (!QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
+    if (!base::openCompanyYear(skrot, rok)) {
         err = u"brak bazy firmy %1 z roku %2"_s.arg(skrot, QString::number(rok));
         return 1;
     }
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
-    store::Db::open(false);
-    base::run().firma = skrot;
-    base::run().rok = rok;
 
     QString indeks = args.at(2).trimmed();
+    bool ok = false;
     if (indeks.size() < 5 && !indeks.isEmpty() && indeks.toInt(&ok) >= 0 && ok) indeks = indeks.rightJustified(5, u'0');
     const LabelResult r = computeLabel(indeks);
     if (!r.label) {

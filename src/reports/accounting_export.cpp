@@ -723,12 +723,12 @@ int runExportCommand(const QStringList& argsIn, QString& out, QString& err) {
         return 2;
     }
     const QString skrot = args.at(0).trimmed().toUpper();
-    bool ok = false;
-    const int rok = args.at(1).toInt(&ok);
-    if (!ok || rok < 1900 || rok > 2999) {
+    const std::optional<int> year = base::commandYear(args.at(1));
+    if (!year) {
         err = u"rok musi mieć cztery cyfry"_s;
         return 2;
     }
+    const int rok = *year;
     const QString kind = args.at(2).trimmed().toLower();
     ExportMode mode;
     if (kind == u"faktury"_s) mode = ExportMode::Sales;
@@ -742,15 +742,10 @@ int runExportCommand(const QStringList& argsIn, QString& out, QString& err) {
         err = u"data --od jest późniejsza niż --do"_s;
         return 2;
     }
-    const QString dir = store::Paths::companyYearDir(skrot, rok);
-    if (!QFileInfo::exists(store::databaseFileIn(store::Alias::Tarn, dir))) {
+    if (!base::openCompanyYear(skrot, rok)) {
         err = u"brak bazy firmy %1 z roku %2"_s.arg(skrot, QString::number(rok));
         return 1;
     }
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, dir);
-    store::Db::open(false);
-    base::run().firma = skrot;
-    base::run().rok = rok;
     const QString path = QFileInfo(args.at(3)).absoluteFilePath();
     const ExportResult r = runExport(mode, documentsForExport(mode, from, to), path, options);
     out = u"%1: dokumentów w pliku: %2, zaznaczonych: %3"_s.arg(QDir::toNativeSeparators(path)).arg(r.written).arg(r.marked);

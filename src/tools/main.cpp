@@ -1,6 +1,7 @@
 // rogaldb: the administrator's command-line tool for the company databases: the catalogue's
 // tables with their row counts, import of dBase tables, export of a table to dBase, the
 // installation source that the build lays down, and a demo bakery in a company database.
+#include "base/run_state.h"
 #include "maintenance/consistency.h"
 #include "shell/companies.h"
 #include "demo/bakery.h"
@@ -206,9 +207,9 @@ int check(const QStringList& args) {
         const QString skrot = args.at(0).trimmed().toUpper();
         int rok = 0;
         if (args.size() == 2) {
-            bool ok = false;
-            rok = args.at(1).toInt(&ok);
-            if (!ok || rok < 1900 || rok > 2999) return usage(u"rok musi mieć cztery cyfry"_s);
+            const std::optional<int> year = base::commandYear(args.at(1));
+            if (!year) return usage(u"rok musi mieć cztery cyfry"_s);
+            rok = *year;
         } else {
             const QDir company(store::Paths::bazaRoot() + QLatin1Char('/') + skrot);
             for (const QString& d : company.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) rok = std::max(rok, d.toInt());
