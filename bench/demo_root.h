@@ -16,11 +16,17 @@ struct DemoRoot {
     demo::DemoSummary summary;
 };
 
-inline DemoRoot openMediumDemo(const QString& root, const QDate& day) {
+// A fresh root with company DEMO's database of 2026 opened (created blank), as the benchmarks
+// that lay down their own data start.
+inline void openDemoCompany(const QString& root) {
     store::Paths::setRoot(root);
     store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(QStringLiteral("DEMO"), 2026));
     store::Db::open(true);
     store::Db::attach(store::Alias::Tarn, true);
+}
+
+inline DemoRoot openMediumDemo(const QString& root, const QDate& day) {
+    openDemoCompany(root);
     DemoRoot r;
     r.options.size = demo::DemoSize::Medium;
     r.options.rok = 2026;

@@ -7,6 +7,7 @@
 //      under 300 ms each.
 // Prints the figures; exits 1 when a limit is missed.
 #include "base/numbering.h"
+#include "demo_root.h"
 #include "base/run_state.h"
 #include "invoices/invoices.h"
 #include "invoices/register.h"
@@ -84,10 +85,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QTemporaryDir work;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     const QDate day(2026, 3, 31);
     base::run().dataPracy = day;
     base::run().rok = 2026;

@@ -2,6 +2,7 @@
 // column read, as the grid's model does) and filtered by buyer text, by date range and by kind,
 // each under 300 ms. Prints the figures; exits 1 when a limit is missed.
 #include "invoices/register.h"
+#include "demo_root.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -38,10 +39,7 @@ double timeGrid(const invoices::RegisterFilters& f, int* rows) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     {
         store::Transaction tx;
         QSqlQuery q = store::prepare(

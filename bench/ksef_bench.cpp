@@ -3,6 +3,7 @@
 // Also the export of the month into files (made, stored, validated, written). Prints the figures;
 // exits 1 when the limit is missed.
 #include "base/numbering.h"
+#include "demo_root.h"
 #include "base/run_state.h"
 #include "base/vat.h"
 #include "invoices/ksef_schema.h"
@@ -34,10 +35,7 @@ using ksef_month::kLines;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir, out;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     const QDate first(2026, 3, 1);
     base::run().dataPracy = first;
     base::run().rok = 2026;

@@ -5,6 +5,7 @@
 // Then one invoice through an online session, from the call to the stored number: the client's
 // share under 50 ms. Prints the figures; exits 1 when a limit is missed.
 #include "invoices/ksef_schema.h"
+#include "demo_root.h"
 #include "invoices/ksef_store.h"
 #include "ksef/ksef_standin.h"
 #include "ksef/sender.h"
@@ -37,10 +38,7 @@ double threadCpuMs() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     const QDate first(2026, 3, 1);
     base::run().dataPracy = first;
     base::run().rok = 2026;

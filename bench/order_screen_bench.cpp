@@ -6,6 +6,7 @@
 // products in all six courses. Also times a keystroke of the contractor-code filter. Prints the
 // figures; exits 1 when a limit (open 300 ms, move 50 ms) is missed.
 #include "orders/standing_orders.h"
+#include "demo_root.h"
 #include "demo/bakery.h"
 #include "store/aliases.h"
 #include "store/connection.h"
@@ -145,10 +146,7 @@ bool ok(const Figures& f) { return f.openWorst < 300.0 && f.moveWorst < 50.0; }
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
 
     QElapsedTimer t;
     t.start();

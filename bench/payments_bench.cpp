@@ -4,6 +4,7 @@
 // contractor code, kind, document type, bank, due-date range and overdue rows, each under 300 ms.
 // Prints the figures; exits 1 when a limit is missed.
 #include "payments/register.h"
+#include "demo_root.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -88,10 +89,7 @@ void seed() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     seed();
 
     struct Case {

@@ -6,6 +6,7 @@
 // transaction through the same driver, then the two queries of the line's report read to the
 // end. At most 3x. Prints the figures; exits 1 when the limit is missed.
 #include "base/run_state.h"
+#include "demo_root.h"
 #include "pos_link/connection.h"
 #include "pos_link/line_transfer.h"
 #include "production/orders.h"
@@ -149,10 +150,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QTemporaryDir work;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     base::run().dataPracy = kDay;
     base::run().rok = 2026;
     setUpBakery();

@@ -4,6 +4,7 @@
 // each search field and both search modes. Prints the time of opening and the mean and worst
 // time per keystroke; for comparison also a re-query of the table per keystroke. Without display.
 #include "catalog/list_search.h"
+#include "demo_root.h"
 #include "catalog/products.h"
 #include "store/aliases.h"
 #include "store/connection.h"
@@ -138,10 +139,7 @@ Figures requery(const QString& text) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     fillProducts();
 
     QElapsedTimer t;

@@ -4,6 +4,7 @@
 // header, positions, ledger rows, product updates and counter in one transaction: at most 3x.
 // Prints the figures; exits 1 when the limit is missed.
 #include "base/run_state.h"
+#include "demo_root.h"
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/paths.h"
@@ -87,10 +88,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QTemporaryDir work;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     const QDate day(2026, 3, 31);
     base::run().dataPracy = day;
     base::run().rok = 2026;

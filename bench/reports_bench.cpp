@@ -3,6 +3,7 @@
 // sales VAT register of March (limit 1 s), the accounting export of March's invoices (limit 2 s)
 // and each sales summary of March (limit 1 s). Prints the figures; exits 1 when a limit is missed.
 #include "base/config.h"
+#include "demo_root.h"
 #include "base/run_state.h"
 #include "reports/accounting_export.h"
 #include "reports/margin.h"
@@ -85,10 +86,7 @@ double timeIt(const std::function<void()>& f) { return bench::bestOf(3, f); }
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    store::Paths::setRoot(dir.path());
-    store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-    store::Db::open(true);
-    store::Db::attach(store::Alias::Tarn, true);
+    bench::openDemoCompany(dir.path());
     base::run().firma = u"DEMO"_s;
     base::run().rok = 2026;
     base::run().dataPracy = QDate(2026, 3, 31);

@@ -44,10 +44,7 @@ int main(int argc, char** argv) {
     QElapsedTimer g;
     g.start();
     if (!kept.isEmpty() && QFileInfo::exists(kept + u"/tydzien.gotowy"_s)) {
-        store::Paths::setRoot(root);
-        store::ModyfikujSciezkeAliasu(store::Alias::Tarn, store::Paths::companyYearDir(u"DEMO"_s, 2026));
-        store::Db::open(true);
-        store::Db::attach(store::Alias::Tarn, true);
+        bench::openDemoCompany(root);
         std::printf("demo week of %s opened\n", qPrintable(kept));
     } else {
         bench::openMediumDemo(root, first);
