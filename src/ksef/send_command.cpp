@@ -10,6 +10,7 @@
 #include "store/files.h"
 #include "store/paths.h"
 
+#include <algorithm>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -72,21 +73,14 @@ int runSendCommand(QStringList args, QTextStream& out, QTextStream& err) {
         return 1;
     }
 
-    SendSettings s;
-    s.token = tokenFile.isEmpty() ? storedToken() : tokenFromFile(tokenFile);
-    s.endpoint = endpointOf(readConnection());
-    s.nip = invoices::ksef::readSeller().nip;
+    const SendSettings s = companySendSettings(tokenFile.isEmpty() ? QString() : tokenFromFile(tokenFile));
     const std::vector<SendResult> results = sendPeriod(s, from, to, [&](const SendResult& r) {
-        out << (r.doc.korekta == u"KOR"_s ? u"korekta "_s : u"faktura "_s) << r.doc.nrStr << ": "
-            << (r.text.isEmpty() ? u"do wysłania"_s : r.text) << "\n";
+        out << resultLine(r) << "\n";
         out.flush();
     });
-    int numbered = 0;
-    for (const SendResult& r : results) numbered += r.numbered() ? 1 : 0;
-    out << u"Dokumentów: %1, z numerem KSeF: %2, bez numeru: %3"_s.arg(results.size()).arg(numbered)
-               .arg(static_cast<qsizetype>(results.size()) - numbered)
-        << "\n";
-    return numbered == static_cast<int>(results.size()) ? 0 : 1;
+    out << resultsSummary(results) << "\n";
+    const bool all = std::all_of(results.begin(), results.end(), [](const SendResult& r) { return r.numbered(); });
+    return all ? 0 : 1;
 }
 
 }  // namespace ksef

@@ -2,6 +2,8 @@
 #include "ksef/sender.h"
 
 #include "invoices/ksef_schema.h"
+#include "invoices/ksef_seller.h"
+#include "ksef/settings.h"
 #include "ksef/crypto.h"
 #include "store/connection.h"
 #include "store/errors.h"
@@ -620,6 +622,26 @@ HistoryQuery historyQuery(qint64 numer, const QString& korekta) {
                       "(w.nr_ref <> '' AND d.numery LIKE '%' || w.nr_ref || '%'))) "
                       "ORDER BY d.czas DESC, d.id_w DESC"_s,
             {{u":n"_s, numer}, {u":k"_s, korekta}}};
+}
+
+SendSettings companySendSettings(const QString& token) {
+    SendSettings s;
+    s.endpoint = endpointOf(readConnection());
+    s.token = token.isEmpty() ? storedToken() : token;
+    s.nip = invoices::ksef::readSeller().nip;
+    return s;
+}
+
+QString resultLine(const SendResult& r) {
+    return (r.doc.korekta == u"KOR"_s ? u"korekta "_s : u"faktura "_s) + r.doc.nrStr + u": "_s +
+           (r.text.isEmpty() ? u"do wysłania"_s : r.text);
+}
+
+QString resultsSummary(const std::vector<SendResult>& results) {
+    const auto numbered = std::count_if(results.begin(), results.end(), [](const SendResult& r) { return r.numbered(); });
+    return u"Dokumentów: %1, z numerem KSeF: %2, bez numeru: %3"_s.arg(results.size())
+        .arg(numbered)
+        .arg(static_cast<qsizetype>(results.size()) - numbered);
 }
 
 }  // namespace ksef

@@ -39,6 +39,14 @@ struct SendResult {
     bool numbered() const { return state == QStringLiteral("nadana"); }
 };
 
+// The company's settings for sending: its stored connection, the seller's NIP as the context and
+// the token (the stored one when `token` is empty).
+SendSettings companySendSettings(const QString& token = {});
+// A document's result as one line: "faktura 1/2026: KSeF nr …" ("do wysłania" before any state).
+QString resultLine(const SendResult& r);
+// "Dokumentów: N, z numerem KSeF: K, bez numeru: M".
+QString resultsSummary(const std::vector<SendResult>& results);
+
 // Sends every unnumbered document of the period in one batch session (after resuming what an
 // earlier run left sent) and waits for the numbers and receipts. One result per document, in the
 // period's order. A failure of the whole run (no connection, refused login) is ApiError; the

@@ -145,11 +145,7 @@ void TfKsefWysylka::send() {
     if (sending_) return;
     const QDate from = from_->date(), to = to_->date();
     if (to < from) throw store::Refusal(u"Data końcowa okresu jest wcześniejsza niż początkowa !"_s);
-    SendSettings s;
-    const Connection c = readConnection();
-    s.endpoint = endpointOf(c);
-    s.token = storedToken();
-    s.nip = invoices::ksef::readSeller().nip;
+    const SendSettings s = companySendSettings();
     lines_->clear();
     summary_->setText(u"Wysyłanie..."_s);
     sending_ = true;
@@ -163,16 +159,10 @@ void TfKsefWysylka::send() {
     } restore{sending_};
     try {
         const std::vector<SendResult> results = sendPeriod(s, from, to, [this](const SendResult& r) {
-            lines_->appendPlainText((r.doc.korekta == u"KOR"_s ? u"korekta "_s : u"faktura "_s) + r.doc.nrStr + u": "_s +
-                                    (r.text.isEmpty() ? u"do wysłania"_s : r.text));
+            lines_->appendPlainText(resultLine(r));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        int numbered = 0;
-        for (const SendResult& r : results) numbered += r.numbered() ? 1 : 0;
-        summary_->setText(results.empty() ? u"W okresie nie ma faktur do wysłania."_s
-                                          : u"Dokumentów: %1, z numerem KSeF: %2, bez numeru: %3"_s.arg(results.size())
-                                                .arg(numbered)
-                                                .arg(static_cast<qsizetype>(results.size()) - numbered));
+        summary_->setText(results.empty() ? u"W okresie nie ma faktur do wysłania."_s : resultsSummary(results));
     } catch (const store::DbError& e) {
         summary_->setText(u"Wysyłka przerwana: "_s + e.message());
         throw;
