@@ -99,6 +99,16 @@ TEST_F(CostFormsTest, FiguresGoBackIntoTheEditor) {
     ed->close();
 }
 
+// The calculation starts from the material price as the product holds it, four decimals, not
+// from the two the eye is shown elsewhere.
+TEST_F(CostFormsTest, TheMaterialPriceKeepsItsFourDecimals) {
+    auto [ed, calc] = openCalculation(u"0.3934"_s);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->materialEdit()->text(), u"0.3934"_s);
+    EXPECT_EQ(calc->findChild<QLabel*>(u"kr"_s)->text(), u"0.8934"_s);  // 0.3934 + 150 / 300
+    ed->close();
+}
+
 TEST_F(CostFormsTest, NoMaterialPriceKeepsTheCalculatedNetPrice) {
     auto [ed, calc] = openCalculation(u"0"_s);
     ASSERT_NE(calc, nullptr);

@@ -6,6 +6,7 @@
 #include "base/helpers.h"
 #include "base/run_state.h"
 #include "store/errors.h"
+#include "ui/fields.h"
 #include "ui/lent_forms.h"
 #include "ui/messages.h"
 
@@ -256,7 +257,10 @@ TForma145::TForma145(QWidget* parent, const QVariantMap& args, std::function<voi
     auto* box = new QGroupBox(u"Wyliczenia:"_s, this);
     auto* w = new QGridLayout(box);
     w->addWidget(new QLabel(u"Cena materiałowa:"_s, box), 0, 0);
-    cenaMat_ = lineEdit(box, u"cena_zak"_s, money(args.value(u"cena_zak"_s).toDouble(), 2));
+    // The material price as the product holds it (four decimals): the calculation starts from it,
+    // not from a figure rounded for the eye.
+    cenaMat_ = lineEdit(box, u"cena_zak"_s, QString());
+    ui::setNumber(cenaMat_, args.value(u"cena_zak"_s).toDouble(), 4, 2);
     cenaMat_->setMaximumWidth(120);
     cenaMat_->setAlignment(Qt::AlignRight);
     w->addWidget(cenaMat_, 0, 1);
