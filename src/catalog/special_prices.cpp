@@ -43,11 +43,25 @@ std::optional<double> specialPrice(qint64 nrKontrah, const QString& indeks) {
 std::map<std::pair<qint64, QString>, double> specialPricesOf(const std::vector<qint64>& contractors) {
     const std::set<qint64> wanted(contractors.begin(), contractors.end());
     std::map<std::pair<qint64, QString>, double> out;
-    // One pass over the list, in the order specialPrice reads it: a later row of a pair replaces
-    // an earlier one.
+    // In the order specialPrice reads the list: a later row of a pair replaces an earlier one. A
+    // few contractors (one invoice's) are read through the contractor's index; many (a day's
+    // generation) in one pass over the whole list.
+    const auto take = [&](QSqlQuery& q) {
+        while (q.next())
+            if (wanted.count(q.value(0).toLongLong()))
+                out[{q.value(0).toLongLong(), q.value(1).toString()}] = q.value(2).toDouble();
+    };
+    if (wanted.size() <= 8) {
+        for (qint64 k : wanted) {
+            QSqlQuery q = store::exec(u"SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec WHERE nr_kontrah = :k "
+                                      "ORDER BY id_w"_s,
+                                      {{u":k"_s, k}});
+            take(q);
+        }
+        return out;
+    }
     QSqlQuery q = store::exec(u"SELECT nr_kontrah, nr_towaru, cena FROM tarn.cennikspec ORDER BY id_w"_s);
-    while (q.next())
-        if (wanted.count(q.value(0).toLongLong())) out[{q.value(0).toLongLong(), q.value(1).toString()}] = q.value(2).toDouble();
+    take(q);
     return out;
 }
 

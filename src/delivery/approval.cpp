@@ -99,29 +99,44 @@ QString saleKindName(const QString& status) {
     return statusOf(status) == QLatin1String(kStatusParagon) ? u"PARAGON"_s : u"FAKTURA"_s;
 }
 
-ApprovalProposal proposeApproval(qint64 numer, const QDate& workingDate) {
-    const std::optional<NoteHeader> h = rows::header(numer);
-    if (!h) throw store::Refusal(msg(kMsgBrakDowodu));
-    const PaymentTerms terms = paymentTermsOf(h->nrKontr);
+namespace {
+
+// The proposal for a note already read, under settings already read (the bulk approval reads
+// both once per note and once per run instead of once per step).
+ApprovalProposal proposalFor(const NoteHeader& h, const NoteSettings& settings, const QDate& workingDate) {
+    const PaymentTerms terms = paymentTermsOf(h.nrKontr);
     ApprovalProposal p;
-    p.numer = numer;
+    p.numer = h.numer;
     p.sygnatura = base::proposeNumber(u"sygnatura"_s);
-    p.status = statusOf(h->status);
-    p.trasy = NoteSettings::read().trasy;
+    p.status = statusOf(h.status);
+    p.trasy = settings.trasy;
     p.wyjazd = workingDate;
-    p.trasa = h->trasa;
-    p.termin = h->data.addDays(terms.ileDni);
+    p.trasa = h.trasa;
+    p.termin = h.data.addDays(terms.ileDni);
     p.sposob = terms.sposob;
     p.plDd = terms.plDd;
     return p;
+}
+
+ApprovalResult approveUnder(const ApprovalInput& in, const NoteSettings& settings);
+
+}  // namespace
+
+ApprovalProposal proposeApproval(qint64 numer, const QDate& workingDate) {
+    const std::optional<NoteHeader> h = rows::header(numer);
+    if (!h) throw store::Refusal(msg(kMsgBrakDowodu));
+    return proposalFor(*h, NoteSettings::read(), workingDate);
 }
 
 ApprovalInput inputFrom(const ApprovalProposal& p) {
     return {p.numer, p.sygnatura, p.trasa, p.termin, p.sposob, p.status, p.wyjazd};
 }
 
-ApprovalResult approveNote(const ApprovalInput& in) {
-    const NoteSettings settings = NoteSettings::read();
+ApprovalResult approveNote(const ApprovalInput& in) { return approveUnder(in, NoteSettings::read()); }
+
+namespace {
+
+ApprovalResult approveUnder(const ApprovalInput& in, const NoteSettings& settings) {
     store::Transaction tx;
     const std::optional<NoteHeader> h = rows::header(in.numer);
     if (!h) return refusal(ApprovalOutcome::Missing, msg(kMsgBrakDowodu));
@@ -187,6 +202,8 @@ ApprovalResult approveNote(const ApprovalInput& in) {
     return r;
 }
 
+}  // namespace
+
 void setLineLot(qint64 numer, qint64 rowKey, const QString& partia) {
     store::Transaction tx;
     const std::optional<NoteHeader> h = rows::header(numer);
@@ -204,13 +221,19 @@ void setLineLot(qint64 numer, qint64 rowKey, const QString& partia) {
 ApproveAllResult approveAll(const std::vector<qint64>& notes, const QDate& workingDate,
                             const std::function<void(int done, int total)>& progress) {
     ApproveAllResult out;
+    const NoteSettings settings = NoteSettings::read();
     int done = 0;
     for (qint64 numer : notes) {
         ApprovalResult r;
-        if (!rows::header(numer)) {
-            r = refusal(ApprovalOutcome::Missing, msg(kMsgBrakDowodu));
-        } else {
-            r = approveNote(inputFrom(proposeApproval(numer, workingDate)));
+        {
+            // The proposal is read inside the note's own transaction: one lock for the note, not
+            // one for reading it and another for approving it.
+            store::Transaction tx;
+            if (const std::optional<NoteHeader> h = rows::header(numer); !h)
+                r = refusal(ApprovalOutcome::Missing, msg(kMsgBrakDowodu));
+            else
+                r = approveUnder(inputFrom(proposalFor(*h, settings, workingDate)), settings);
+            tx.commit();
         }
         if (r.outcome != ApprovalOutcome::Approved) {
             out.stoppedAt = numer;
