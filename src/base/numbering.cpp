@@ -366,4 +366,15 @@ std::vector<Gap> readGaps() {
     return out;
 }
 
+void resetDocumentCounters() {
+    // Only the listed counters change; every other column of the row stays as it was.
+    static const char* kReset =
+        "kontr = 10001, wyrob = 20001, surowiec = 30001, opakowanie = 40001, polprodukt = 50001, "
+        "kierowca = 60001, receptura = 1, ciasto = 1, dowod = 1, sygnatura = 1, fa = 1, korekta = 1, "
+        "prd = 1, inwent = 1, ww = 1, protokol = 1";
+    if (store::scalar(u"SELECT COUNT(*) FROM tarn.numery"_s).toInt() == 0)
+        store::exec(u"INSERT INTO tarn.numery (kontr) VALUES (NULL)"_s);
+    store::exec(u"UPDATE tarn.numery SET "_s + QLatin1String(kReset));
+}
+
 }  // namespace base

@@ -207,4 +207,8 @@ int SzukajBrakow(const QString& typ, const QString& separator, bool odJedynki,
 // The rows of `brakinr` in order.
 std::vector<Gap> readGaps();
 
+// The table cleaning's "Numerologia": the document and card counters start again from their first
+// numbers; every other counter stays as it was.
+void resetDocumentCounters();
+
 }  // namespace base

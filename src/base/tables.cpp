@@ -1,4 +1,5 @@
 #include "base/tables.h"
+#include "base/numbering.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +102,11 @@ Table brakinr() {
 
 TableList tables() {
     return {konfig(), ustawienia(), numery(), numeryFa(), brakinr()};
+}
+
+CleaningParts cleaning() {
+    return {{u"Numerologia"_s, Alias::Tarn, {}, resetDocumentCounters},
+            {u"Konfiguracja"_s, Alias::Tarn, {u"konfig"_s}}};
 }
 
 }  // namespace base

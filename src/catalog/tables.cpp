@@ -204,4 +204,12 @@ TableList tables() {
     return {towary(), pkwiu(), kontrah(), kontrtow(), kontrhand(), banki(), cennikspec(), cennikspectmp(), cenniktmp(), sur_etyk()};
 }
 
+CleaningParts cleaning() {
+    return {{u"Kontrahenci"_s, Alias::Tarn, {u"kontrah"_s}},
+            {u"Wyroby gotowe i Surowce"_s, Alias::Tarn, {u"towary"_s}},
+            {u"Cennik specjalny"_s, Alias::Tarn, {u"cennikspec"_s}},
+            {u"Kontrahenci -> Wyroby"_s, Alias::Tarn, {u"kontrtow"_s}},
+            {u"Tymczasowe"_s, Alias::Tarntmp, {u"cennikspectmp"_s}}};
+}
+
 }  // namespace catalog

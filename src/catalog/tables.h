@@ -1,11 +1,14 @@
 #pragma once
 // Declarations of the tables this subsystem owns.
 #include "store/schema.h"
+#include "store/table_cleaning.h"
 
 #include <vector>
 
 namespace catalog {
 store::TableList tables();
+// What the boxes of the table cleaning do to this subsystem's tables.
+store::CleaningParts cleaning();
 
 // Columns of a product row (towary) and of a contractor row (kontrah), in table order.
 // Tables that copy product or contractor values take their columns from here so that the

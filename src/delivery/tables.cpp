@@ -74,4 +74,9 @@ TableList tables() {
     };
 }
 
+CleaningParts cleaning() {
+    return {{u"Dowody dostawy"_s, Alias::Tarn, {u"dok_dowod"_s, u"poz_dowod"_s}},
+            {u"Tymczasowe"_s, Alias::Tarntmp, {u"dokdowtmp"_s, u"pozdowtmp"_s}}};
+}
+
 }  // namespace delivery

@@ -115,4 +115,9 @@ TableList tables() {
     };
 }
 
+CleaningParts cleaning() {
+    return {{u"Faktury Vat"_s, Alias::Tarn, {u"dok_fakt"_s, u"poz_fakt"_s}},
+            {u"Tymczasowe"_s, Alias::Tarntmp, {u"famintmp"_s, u"fatmp1"_s, u"fatmp2"_s, u"fatmp3"_s, u"fatmp4"_s}}};
+}
+
 }  // namespace invoices

@@ -104,4 +104,12 @@ TableList tables() {
     return out;
 }
 
+CleaningParts cleaning() {
+    return {{u"Zamówienia stałe"_s, Alias::Tarn,
+             {u"zamowienia"_s, u"zamow_week"_s, u"zamowienia1"_s, u"zamowienia2"_s, u"zamowienia3"_s, u"zamowienia4"_s,
+              u"zamowienia5"_s, u"zamowienia6"_s, u"zamowienia7"_s}},
+            {u"Trasy"_s, Alias::Tarn, {u"trasy"_s}},
+            {u"Tymczasowe"_s, Alias::Tarntmp, {u"trasytmp"_s}}};
+}
+
 }  // namespace orders

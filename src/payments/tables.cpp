@@ -55,4 +55,8 @@ TableList tables() {
     };
 }
 
+CleaningParts cleaning() {
+    return {{u"Transakcje płatnicze"_s, Alias::Tarn, {u"dok_trans"_s}}};
+}
+
 }  // namespace payments

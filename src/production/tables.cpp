@@ -133,4 +133,9 @@ TableList tables() {
     };
 }
 
+CleaningParts cleaning() {
+    return {{u"Produkcja"_s, Alias::Tarn, {u"dok_prd"_s, u"poz_prd"_s}},
+            {u"Tymczasowe"_s, Alias::Tarntmp, {u"pozycje_tmp"_s, u"pozycje_tmp_1"_s}}};
+}
+
 }  // namespace production

@@ -109,4 +109,8 @@ TableList tables() {
     };
 }
 
+CleaningParts cleaning() {
+    return {{u"Receptury"_s, Alias::Tarn, {u"receptury"_s, u"poz_rec"_s}}};
+}
+
 }  // namespace recipes

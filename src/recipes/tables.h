@@ -1,11 +1,14 @@
 #pragma once
 // Declarations of the tables this subsystem owns.
 #include "store/schema.h"
+#include "store/table_cleaning.h"
 
 #include <vector>
 
 namespace recipes {
 store::TableList tables();
+// What the boxes of the table cleaning do to this subsystem's tables.
+store::CleaningParts cleaning();
 
 // Columns of a recipe line (poz_rec), in table order. Production scratch tables copy
 // these values and take their columns from here so that the widths stay the same.

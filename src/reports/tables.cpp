@@ -51,4 +51,8 @@ TableList tables() {
     };
 }
 
+CleaningParts cleaning() {
+    return {{u"Tymczasowe"_s, Alias::Tarntmp, {u"dok_tmp"_s, u"rej_tmp"_s}}};
+}
+
 }  // namespace reports

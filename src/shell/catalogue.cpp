@@ -1,7 +1,9 @@
-// The contents of the schema catalogue: the tables of every subsystem in one list. Only the
+// The contents of the schema catalogue: the tables of every subsystem in one list, and what the
+// boxes of the table cleaning do to each subsystem's tables. Only the
 // program's top knows every subsystem, so the list is put together here; store/ holds the
 // mechanism that builds, upgrades, imports and exports from it and names no subsystem.
 #include "store/catalogue.h"
+#include "store/table_cleaning.h"
 
 #include "base/tables.h"
 #include "catalog/tables.h"
@@ -30,6 +32,18 @@ const TableList& catalogue() {
                                labels::tables(),
                                ksef::tables()})
             for (Table& t : part) list.push_back(std::move(t));
+        return list;
+    }();
+    return all;
+}
+
+const CleaningParts& cleaningParts() {
+    static const CleaningParts all = [] {
+        CleaningParts list;
+        for (CleaningParts part : {base::cleaning(), catalog::cleaning(), recipes::cleaning(), production::cleaning(),
+                                   orders::cleaning(), delivery::cleaning(), invoices::cleaning(), warehouse::cleaning(),
+                                   payments::cleaning(), reports::cleaning()})
+            for (CleaningPart& p : part) list.push_back(std::move(p));
         return list;
     }();
     return all;

@@ -1,45 +1,30 @@
 #pragma once
-// Table cleaning: empties the chosen groups of tables of the company database (and, for
-// "Tymczasowe", fifteen scratch tables) in one transaction.
+// Table cleaning, the mechanism: the window of the table cleaning ticks boxes by their captions,
+// and every subsystem declares, beside its tables, which of its own tables each box empties and
+// what else the box does to its data (a part). The parts are collected by the program's top,
+// as the catalogue is; this layer names no subsystem.
+#include "store/aliases.h"
+
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace store {
 
-enum class CleaningBox {
-    Kontrahenci,
-    WyrobyISurowce,
-    Receptury,
-    CennikSpecjalny,
-    ZamowieniaStale,
-    DowodyDostawy,
-    FakturyVat,
-    Zakupy,
-    Produkcja,
-    WydanieWewnetrzne,
-    TransakcjePlatnicze,
-    Numerologia,
-    Konfiguracja,
-    Tymczasowe,
-    Trasy,
-    KontrahenciWyroby,
-    StanyMagazynowe,
+struct CleaningPart {
+    QString box;                   // the caption of the box this part belongs to
+    Alias alias = Alias::Tarn;     // the database of the tables
+    QStringList tables;            // emptied
+    std::function<void()> also{};  // what else the owner does for the box (reset its counters, its balances)
 };
+using CleaningParts = std::vector<CleaningPart>;
 
-struct CleaningBoxInfo {
-    CleaningBox box;
-    QString caption;  // the check box's text
-    int group;        // 0 "Słowniki:", 1 "Dokumenty:", 2 "Inne:", 3 "Operacje pozostałe:"
-};
+// Every subsystem's parts, in the catalogue's order of the subsystems.
+const CleaningParts& cleaningParts();
 
-// Every box in the order its effects are carried out.
-const std::vector<CleaningBoxInfo>& cleaningBoxes();
-const QStringList& cleaningGroups();
-// The fifteen scratch tables that "Tymczasowe" empties.
-const QStringList& scratchTablesCleaned();
-
-// Carries out every ticked box, in the documented order, in one transaction: a failure
-// leaves every table as it was.
-void CzyscZbiory(const std::vector<CleaningBox>& ticked);
+// Carries out the parts of each box in the order given, in one transaction: a failure leaves
+// every table as it was.
+void emptyBoxes(const QStringList& boxesInOrder);
 
 }  // namespace store

@@ -887,4 +887,6 @@ void renumberLedgerDocument(const QString& typ, const QString& oldNrdok, const Q
                 {{u":new"_s, newNrdok}, {u":t"_s, typ}, {u":old"_s, oldNrdok}});
 }
 
+void zeroStockBalances() { store::exec(u"UPDATE tarn.towary SET stan = 0"_s); }
+
 }  // namespace warehouse

@@ -218,4 +218,8 @@ QStringList postingLookupStatements();
 // of the ledger follow it.
 void renumberLedgerDocument(const QString& typ, const QString& oldNrdok, const QString& newNrdok);
 
+// The table cleaning's clearing of the stock: with the ledger emptied, every product's balance
+// kept in its row goes to zero.
+void zeroStockBalances();
+
 }  // namespace warehouse

@@ -1,4 +1,5 @@
 #include "warehouse/tables.h"
+#include "warehouse/ledger.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,6 +134,15 @@ TableList tables() {
         // Positions of the stock-taking being edited or viewed.
         {Alias::Tarntmp, u"poz_inwtmp"_s, stocktakingPosition(), {I({"indeks", "partia"})}},
     };
+}
+
+CleaningParts cleaning() {
+    return {{u"Zakupy"_s, Alias::Tarn, {u"dok_zak"_s, u"poz_zak"_s}},
+            {u"Wydanie wewnęt."_s, Alias::Tarn, {u"dok_ww"_s, u"poz_ww"_s}},
+            {u"Tymczasowe"_s, Alias::Tarntmp, {u"poz_zaktmp"_s, u"rej_ww_tmp"_s}},
+            // The open lots kept beside the ledger go with it; the products stay, with no stock.
+            {u"Wyczyść stany magazynowe wraz z ich historią"_s, Alias::Tarn,
+             {u"historia"_s, u"partie_otw"_s, u"partie_tow"_s}, zeroStockBalances}};
 }
 
 }  // namespace warehouse

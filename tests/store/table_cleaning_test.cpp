@@ -2,6 +2,7 @@
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "shell/forms/table_cleaning_form.h"
+#include "shell/table_cleaning.h"
 #include "store/table_cleaning.h"
 #include "support/fixture.h"
 
@@ -13,6 +14,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace store;
+using namespace shell;
 
 namespace {
 
@@ -73,6 +75,20 @@ TEST_F(TableCleaningTest, EachBoxEmptiesExactlyItsTables) {
         CzyscZbiory({box});
         EXPECT_EQ(emptied(before, counts()), expected) << static_cast<int>(box);
     }
+}
+
+// The owners declare their parts under the boxes' captions: a part under a caption no box has
+// would never be carried out, and a box without parts would do nothing.
+TEST_F(TableCleaningTest, EveryPartBelongsToABoxAndEveryBoxHasAPart) {
+    QStringList captions;
+    for (const CleaningBoxInfo& info : cleaningBoxes()) captions << info.caption;
+    QStringList withParts;
+    for (const CleaningPart& p : cleaningParts()) {
+        EXPECT_TRUE(captions.contains(p.box)) << qPrintable(p.box);
+        withParts << p.box;
+        for (const QString& t : p.tables) EXPECT_NE(findTable(p.alias, t), nullptr) << qPrintable(t);
+    }
+    for (const QString& c : captions) EXPECT_TRUE(withParts.contains(c)) << qPrintable(c);
 }
 
 TEST_F(TableCleaningTest, NumberingResetsOnlyTheListedCounters) {

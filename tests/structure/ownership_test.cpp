@@ -83,8 +83,6 @@ const std::vector<Allowed>& allowed() {
         {"shell/startup.cpp", "poz_rec_tmp", "the recipes' scratch tables emptied at start"},
         {"shell/startup.cpp", "receptury_tmp", "the recipes' scratch tables emptied at start"},
         {"shell/years.cpp", "numery", "the new year's counters"},
-        {"store/table_cleaning.cpp", "numery", "the cleaning of every subsystem's tables"},
-        {"store/table_cleaning.cpp", "towary", "the cleaning of every subsystem's tables"},
         {"catalog/products.cpp", "kalkkp", "a product's costs go with the product"},
         {"catalog/contractors.cpp", "akonto", "a contractor's advance goes with the contractor"},
         {"catalog/contractors.cpp", "opakowania", "a contractor's packaging goes with the contractor"},

@@ -21,13 +21,13 @@ TForm48::TForm48(QWidget* parent) : QDialog(parent) {
     std::vector<QVBoxLayout*> groupLayouts;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    for (int g = 0; g < store::cleaningGroups().size(); ++g) {
-        auto* box = new QGroupBox(store::cleaningGroups().at(g), this);
+    for (int g = 0; g < shell::cleaningGroups().size(); ++g) {
+        auto* box = new QGroupBox(shell::cleaningGroups().at(g), this);
         auto* lay = new QVBoxLayout(box);
         groupLayouts.push_back(lay);
         (g == 0 || g == 2 ? left : right)->addWidget(box);
     }
-    for (const store::CleaningBoxInfo& info : store::cleaningBoxes()) {
+    for (const shell::CleaningBoxInfo& info : shell::cleaningBoxes()) {
         auto* cb = new QCheckBox(info.caption, this);
         groupLayouts[static_cast<size_t>(info.group)]->addWidget(cb);
         boxes_[info.box] = cb;
@@ -49,11 +49,11 @@ TForm48::TForm48(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm48::onUsun() {
-    std::vector<store::CleaningBox> ticked;
+    std::vector<shell::CleaningBox> ticked;
     for (const auto& [b, cb] : boxes_)
         if (cb->isChecked()) ticked.push_back(b);
     try {
-        store::CzyscZbiory(ticked);
+        shell::CzyscZbiory(ticked);
     } catch (const store::DbError& e) {
         ui::showException(this, e);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // TForm48, "Czyszczenie zbiorów": the table cleaning form.
-#include "store/table_cleaning.h"
+#include "shell/table_cleaning.h"
 
 #include <QDialog>
 #include <map>
@@ -12,11 +12,11 @@ class TForm48 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm48(QWidget* parent = nullptr);
-    QCheckBox* box(store::CleaningBox b) const { return boxes_.at(b); }
+    QCheckBox* box(shell::CleaningBox b) const { return boxes_.at(b); }
     QPushButton* usun() const { return usun_; }
 
 private:
     void onUsun();
-    std::map<store::CleaningBox, QCheckBox*> boxes_;
+    std::map<shell::CleaningBox, QCheckBox*> boxes_;
     QPushButton* usun_ = nullptr;
 };
