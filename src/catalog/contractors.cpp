@@ -1,4 +1,5 @@
 #include "catalog/contractors.h"
+#include "catalog/belongings.h"
 
 #include "catalog/tables.h"
 #include "base/helpers.h"
@@ -286,12 +287,11 @@ void deleteContractor(qint64 numer) {
                       {}, u"UWAGA !!!"_s);
     const QVariantMap p{{u":n"_s, numer}};
     store::exec(u"DELETE FROM tarn.cennikspec WHERE nr_kontrah = :n"_s, p);
-    for (const OrderTable& o : kOrderTables)
-        store::exec(u"DELETE FROM tarn.%1 WHERE nr_kontrah = :n"_s.arg(QLatin1String(o.table)), p);
     store::exec(u"DELETE FROM tarn.kontrtow WHERE kkod = :n"_s, p);
     store::exec(u"DELETE FROM tarn.kontrhand WHERE kindeks = :n"_s, p);
-    store::exec(u"DELETE FROM tarn.akonto WHERE nrkontr = :n"_s, p);
-    store::exec(u"DELETE FROM tarn.opakowania WHERE idkontr = :n"_s, p);
+    // Its standing orders, advance and packaging balance go with it, each by its owner.
+    for (const Belonging& b : belongings())
+        if (b.contractorDeleted) b.contractorDeleted(numer);
     store::exec(u"DELETE FROM tarn.kontrah WHERE numer = :n"_s, p);
     tx.commit();
 }

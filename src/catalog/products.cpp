@@ -1,4 +1,5 @@
 #include "catalog/products.h"
+#include "catalog/belongings.h"
 
 #include "catalog/tables.h"
 #include "base/helpers.h"
@@ -351,7 +352,8 @@ void deleteProduct(const QString& indeks) {
     // costs of the non-raw-material calculation.
     const QVariantMap i{{u":i"_s, indeks}};
     store::exec(u"DELETE FROM tarn.kontrtow WHERE tkod = :i"_s, i);
-    store::exec(u"DELETE FROM tarn.kalkkp WHERE id_towaru = :i"_s, i);
+    for (const Belonging& b : belongings())
+        if (b.productDeleted) b.productDeleted(indeks);
     store::exec(u"DELETE FROM tarn.towary WHERE indeks = :i"_s, i);
     tx.commit();
 }

@@ -1,4 +1,5 @@
 #include "delivery/tables.h"
+#include "store/connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +78,14 @@ TableList tables() {
 CleaningParts cleaning() {
     return {{u"Dowody dostawy"_s, Alias::Tarn, {u"dok_dowod"_s, u"poz_dowod"_s}},
             {u"Tymczasowe"_s, Alias::Tarntmp, {u"dokdowtmp"_s, u"pozdowtmp"_s}}};
+}
+
+catalog::Belonging belonging() {
+    catalog::Belonging b;
+    b.contractorDeleted = [](qint64 contractor) {
+        store::exec(u"DELETE FROM tarn.opakowania WHERE idkontr = :n"_s, {{u":n"_s, contractor}});
+    };
+    return b;
 }
 
 }  // namespace delivery

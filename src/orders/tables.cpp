@@ -1,4 +1,6 @@
 #include "orders/tables.h"
+#include "catalog/tables.h"
+#include "store/connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +112,15 @@ CleaningParts cleaning() {
               u"zamowienia5"_s, u"zamowienia6"_s, u"zamowienia7"_s}},
             {u"Trasy"_s, Alias::Tarn, {u"trasy"_s}},
             {u"Tymczasowe"_s, Alias::Tarntmp, {u"trasytmp"_s}}};
+}
+
+catalog::Belonging belonging() {
+    catalog::Belonging b;
+    b.contractorDeleted = [](qint64 contractor) {
+        for (const catalog::OrderTable& o : catalog::kOrderTables)
+            store::exec(u"DELETE FROM tarn.%1 WHERE nr_kontrah = :n"_s.arg(QLatin1String(o.table)), {{u":n"_s, contractor}});
+    };
+    return b;
 }
 
 }  // namespace orders

@@ -1,4 +1,5 @@
 #include "payments/tables.h"
+#include "store/connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,14 @@ TableList tables() {
 
 CleaningParts cleaning() {
     return {{u"Transakcje płatnicze"_s, Alias::Tarn, {u"dok_trans"_s}}};
+}
+
+catalog::Belonging belonging() {
+    catalog::Belonging b;
+    b.contractorDeleted = [](qint64 contractor) {
+        store::exec(u"DELETE FROM tarn.akonto WHERE nrkontr = :n"_s, {{u":n"_s, contractor}});
+    };
+    return b;
 }
 
 }  // namespace payments

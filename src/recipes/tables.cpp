@@ -1,4 +1,5 @@
 #include "recipes/tables.h"
+#include "store/connection.h"
 
 #include <stdexcept>
 
@@ -111,6 +112,14 @@ TableList tables() {
 
 CleaningParts cleaning() {
     return {{u"Receptury"_s, Alias::Tarn, {u"receptury"_s, u"poz_rec"_s}}};
+}
+
+catalog::Belonging belonging() {
+    catalog::Belonging b;
+    b.productDeleted = [](const QString& indeks) {
+        store::exec(u"DELETE FROM tarn.kalkkp WHERE id_towaru = :i"_s, {{u":i"_s, indeks}});
+    };
+    return b;
 }
 
 }  // namespace recipes

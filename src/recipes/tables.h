@@ -2,6 +2,7 @@
 // Declarations of the tables this subsystem owns.
 #include "store/schema.h"
 #include "store/table_cleaning.h"
+#include "catalog/belongings.h"
 
 #include <vector>
 
@@ -9,6 +10,8 @@ namespace recipes {
 store::TableList tables();
 // What the boxes of the table cleaning do to this subsystem's tables.
 store::CleaningParts cleaning();
+// What this subsystem keeps of one contractor or product and drops with it.
+catalog::Belonging belonging();
 
 // Columns of a recipe line (poz_rec), in table order. Production scratch tables copy
 // these values and take their columns from here so that the widths stay the same.

@@ -50,3 +50,13 @@ const CleaningParts& cleaningParts() {
 }
 
 }  // namespace store
+
+namespace catalog {
+
+const std::vector<Belonging>& belongings() {
+    static const std::vector<Belonging> all{orders::belonging(), payments::belonging(), delivery::belonging(),
+                                            recipes::belonging()};
+    return all;
+}
+
+}  // namespace catalog
