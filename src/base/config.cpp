@@ -333,10 +333,6 @@ void ZapiszKonfiguracje(ConfigEdit& e, const std::function<bool(const QString&, 
     applyToRunState(k);
 }
 
-void setStockControlOfAllProducts(const QString& stany) {
-    exec(u"UPDATE tarn.towary SET stany = :s"_s, {{u":s"_s, stany}});
-}
-
 QString shiftCaption(int shift) {
     switch (shift) {
     case 1: return u"Poranna"_s;

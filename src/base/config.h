@@ -138,7 +138,8 @@ QString stockControlQuestionText();
 // either way). Finally carries the configuration into the run state.
 void ZapiszKonfiguracje(ConfigEdit& e, const std::function<bool(const QString& title, const QString& text)>& ask);
 
-// Sets `stany` of every row of tarn.towary.
+// Sets `stany` of every product. The products are the catalogue's: it carries this out, wired in
+// by the program's top (the catalogue lies above the configuration).
 void setStockControlOfAllProducts(const QString& stany);
 
 // The shift caption of a course: 1 "Poranna", 2 "Popołudniowa", 3 "Nocna", else empty.

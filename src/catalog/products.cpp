@@ -358,6 +358,10 @@ void deleteProduct(const QString& indeks) {
     tx.commit();
 }
 
+void setStockControlOfAllProducts(const QString& stany) {
+    store::exec(u"UPDATE tarn.towary SET stany = :s"_s, {{u":s"_s, stany}});
+}
+
 // ---- list ----------------------------------------------------------------------------------
 
 QString kindsShown(QChar kind, int mode) {

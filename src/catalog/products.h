@@ -127,6 +127,9 @@ inline constexpr char kTitleUsunProdukt[] = "UWAGA - USUWANIE DANYCH !!!";
 // the product and where it is used.
 void deleteProduct(const QString& indeks);
 
+// The configuration's stock-control switch applied to every product (`stany`).
+void setStockControlOfAllProducts(const QString& stany);
+
 // ---- list ----------------------------------------------------------------------------------
 
 // The kinds a list of the requested kind shows in a chooser mode: W all five; otherwise the kind,

@@ -5,7 +5,9 @@
 #include "store/catalogue.h"
 #include "store/table_cleaning.h"
 
+#include "base/config.h"
 #include "base/tables.h"
+#include "catalog/products.h"
 #include "catalog/tables.h"
 #include "delivery/tables.h"
 #include "invoices/tables.h"
@@ -50,6 +52,12 @@ const CleaningParts& cleaningParts() {
 }
 
 }  // namespace store
+
+namespace base {
+
+void setStockControlOfAllProducts(const QString& stany) { catalog::setStockControlOfAllProducts(stany); }
+
+}  // namespace base
 
 namespace catalog {
 

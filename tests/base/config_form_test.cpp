@@ -5,7 +5,7 @@
 #include "base/config.h"
 #include "store/connection.h"
 #include "store/paths.h"
-#include "base/forms/config_form.h"
+#include "shell/forms/config_form.h"
 #include "base/startup_checks.h"
 #include "support/fixture.h"
 #include "support/widgets.h"

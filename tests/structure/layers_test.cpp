@@ -21,7 +21,6 @@ const std::vector<QStringList> kLayers = {
     {"store"},                         // connection, transactions, schema catalogue mechanism, dBase files
     {"base"},                          // helpers, run state, configuration, numbering, start-up checks
     {"ui"},                            // shared widgets, form bases, the registry of lent forms
-    {"base/forms"},                    // the configuration form
     {"print"},                         // printing and the printouts of the main window
     {"warehouse", "catalog", "recipes", "production", "orders", "documents", "delivery", "invoices", "payments",
      "reports", "pos_link", "labels"},  // the subsystems, and what their documents share

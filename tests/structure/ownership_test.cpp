@@ -71,7 +71,6 @@ const std::vector<Allowed>& allowed() {
         {"base/startup_checks.cpp", "dok_fakt", "the start-up repairs of old data"},
         {"base/startup_checks.cpp", "dok_zak", "the start-up repairs of old data"},
         {"base/startup_checks.cpp", "kontrah", "the start-up repairs of old data"},
-        {"base/config.cpp", "towary", "the stock-control switch applied to every product"},
         {"warehouse/ledger.cpp", "towary", "the stock balance kept in the product row"},
         {"warehouse/purchase.cpp", "towary", "the purchase price kept in the product row"},
         {"warehouse/purchase.cpp", "koszty", "the purchase price of a cost"},

@@ -18,7 +18,7 @@
 #include "shell/forms/company_commands.h"
 #include "shell/forms/numbering_commands.h"
 #include "shell/forms/user_list.h"
-#include "base/forms/config_form.h"
+#include "shell/forms/config_form.h"
 #include "shell/forms/table_cleaning_form.h"
 #include "ui/form.h"
 #include "ui/lent_forms.h"

@@ -1,6 +1,6 @@
 // TForm21, "Konfiguracja programu": six pages over the configuration row, the print schemes and
 // letter conversion rules, konfig.ini and the installation-wide settings; F6 saves, F7 discards.
-#include "base/forms/config_form.h"
+#include "shell/forms/config_form.h"
 
 #include "store/catalogue.h"
 #include "ui/lent_forms.h"
