@@ -20,46 +20,10 @@ namespace {
 const QString kFatal = u"Program Rogal nie wykonał poprawnie kontroli zasobów i nie może dalej funkcjonować\r\npoprawnie. Spróbuj "
     "wykonać aktualizację wersji. Jeśli problem nie ustąpi - proszę o kontakt z producentem !\r\r\nKod błędu: "_s;
 
-void caption(const CheckHost& host, const QString& text) {
-    if (host.setCaption) host.setCaption(text);
-}
-
 int count(const char* table) {
     return scalar(u"SELECT COUNT(*) FROM tarn.%1"_s.arg(QLatin1String(table))).toInt();
 }
 
-// A done-flag of the configuration row (the first row); an empty flag, or no row, is false.
-QVariant doneFlag(const char* column) {
-    return scalar(u"SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1"_s.arg(QLatin1String(column)));
-}
-
-void setDoneFlag(const char* column, int value = 1) {
-    exec(u"UPDATE tarn.konfig SET %1 = :v WHERE id_w = (SELECT MIN(id_w) FROM tarn.konfig)"_s
-             .arg(QLatin1String(column)),
-         {{u":v"_s, value}});
-}
-
-// Runs a one-time upgrade whose every database error ends the program.
-template <typename F>
-void fatalOnError(F&& upgrade) {
-    try {
-        upgrade();
-    } catch (const FatalCheckError&) {
-        throw;
-    } catch (const DbError& e) {
-        throw FatalCheckError(e.message());
-    }
-}
-
-// The number before the first "/" of a printed invoice number; the internal number when the
-// printed one has no "/" or its first part is not a whole number.
-QVariant numberForSeries(const QString& nrStr, const QVariant& numer) {
-    const qsizetype slash = nrStr.indexOf(QLatin1Char('/'));
-    if (slash < 0) return numer;
-    bool ok = false;
-    const qlonglong n = nrStr.left(slash).trimmed().toLongLong(&ok);
-    return ok ? QVariant(n) : numer;
-}
 
 }  // namespace
 
@@ -71,7 +35,6 @@ QString licznikFaQuestionText() {
     return u"UWAGA !!! - Data pracy systemu wskazuje na nowy miesiąc obrachunkowy !\n\rCzy w związku z "
                           "tym chcesz zresetować teraz liczniki faktur VAT ?"_s;
 }
-QString invoiceUpgradeErrorPrefix() { return u"Błąd aktualizacji bazy faktur: "_s; }
 
 // ---- 1 -------------------------------------------------------------------------------------
 
@@ -119,6 +82,22 @@ void SprawdzKonfigPrn(const CheckHost&) {
     tx.commit();
 }
 
+// ---- what every check uses ------------------------------------------------------------------
+
+void caption(const CheckHost& host, const QString& text) {
+    if (host.setCaption) host.setCaption(text);
+}
+
+QVariant doneFlag(const char* column) {
+    return scalar(u"SELECT %1 FROM tarn.konfig ORDER BY id_w LIMIT 1"_s.arg(QLatin1String(column)));
+}
+
+void setDoneFlag(const char* column, int value) {
+    exec(u"UPDATE tarn.konfig SET %1 = :v WHERE id_w = (SELECT MIN(id_w) FROM tarn.konfig)"_s
+             .arg(QLatin1String(column)),
+         {{u":v"_s, value}});
+}
+
 // ---- 4 -------------------------------------------------------------------------------------
 
 void SprawdzSeparatorFA(const CheckHost&) {
@@ -135,102 +114,12 @@ void SprawdzSeparatorFA(const CheckHost&) {
     tx.commit();
 }
 
-// ---- 5 -------------------------------------------------------------------------------------
-
-void SprawdzNrDlaSEP(const CheckHost& host) {
-    bool done = false;
-    try {
-        done = doneFlag("sprnrsep").toInt() != 0;
-    } catch (const DbError& e) {
-        throw FatalCheckError(e.message());
-    }
-    if (done) return;
-
-    struct Row {
-        qlonglong rowKey;
-        QVariant numer;
-        QString nrStr;
-    };
-    std::vector<Row> rows;
-    {
-        QSqlQuery q = exec(u"SELECT id_w, numer, nr_str FROM tarn.dok_fakt ORDER BY id_w"_s);
-        while (q.next()) rows.push_back({q.value(0).toLongLong(), q.value(1), q.value(2).toString()});
-    }
-    Transaction tx;
-    // Each invoice row gets the number of its own printed number (an invoice and a correction
-    // may share the internal number, so the row is found by itself, not by `numer`).
-    QSqlQuery upd = prepare(u"UPDATE tarn.dok_fakt SET nrdlasep = :n WHERE id_w = :r"_s);
-    const QString total = QString::number(rows.size());
-    int i = 0;
-    for (const Row& row : rows) {
-        caption(host, u"Kontrola systemu....modyfikacja bazy faktur: %1/%2"_s.arg(++i).arg(total));
-        store::run(upd, {{u":n"_s, numberForSeries(row.nrStr, row.numer)}, {u":r"_s, row.rowKey}});
-    }
-    setDoneFlag("sprnrsep");
-    tx.commit();
-    if (!rows.empty()) caption(host, startupCaption());
-}
-
 // ---- 6 -------------------------------------------------------------------------------------
 
 void SprawdzWersjeBazy(const CheckHost&) {
     // `numery.blokada` is declared in the catalogue: the schema upgrade adds it with whatever
     // else an older company database lacks (nothing is written when nothing is missing).
     upgradeSchema(Alias::Tarn);
-}
-
-// ---- 7 -------------------------------------------------------------------------------------
-
-void SprawdzPustySeparatorFA(const CheckHost&) {
-    fatalOnError([] {
-        if (doneFlag("sepfa").toInt() != 0) return;
-        Transaction tx;
-        exec(u"UPDATE tarn.dok_fakt SET separator = 'SYSTEM'"_s);
-        setDoneFlag("sepfa");
-        tx.commit();
-    });
-}
-
-// ---- 8 -------------------------------------------------------------------------------------
-
-void AktualizujKorektyFA(const CheckHost& host) {
-    bool captionChanged = false;
-    try {
-        if (doneFlag("up285").toInt() == 1) return;
-        QStringList originals;
-        {
-            QSqlQuery q = exec(u"SELECT oryginal FROM tarn.dok_fakt WHERE korekta = 'KOR' ORDER BY id_w"_s);
-            while (q.next()) originals << q.value(0).toString();
-        }
-        Transaction tx;
-        QSqlQuery mark =
-            prepare(u"UPDATE tarn.dok_fakt SET jestdok = 1 WHERE nr_str = :o AND korekta = 'FA'"_s);
-        for (const QString& o : originals) {
-            caption(host, u"Aktualizacja bazy faktur: "_s + o);
-            captionChanged = true;
-            store::run(mark, {{u":o"_s, o}});
-        }
-        exec(u"DELETE FROM tarn.dok_fakt WHERE numer IS NULL"_s);
-        setDoneFlag("up285", 1);
-        tx.commit();
-    } catch (const DbError& e) {
-        if (captionChanged) caption(host, startupCaption());
-        if (host.warn) host.warn(invoiceUpgradeErrorPrefix() + e.message());
-        return;
-    }
-    if (captionChanged) caption(host, startupCaption());
-}
-
-// ---- 9 -------------------------------------------------------------------------------------
-
-void SprawdzTYPDZ(const CheckHost&) {
-    fatalOnError([] {
-        if (doneFlag("aktdz").toInt() != 0) return;
-        Transaction tx;
-        exec(u"UPDATE tarn.dok_zak SET typdz = 1"_s);
-        setDoneFlag("aktdz");
-        tx.commit();
-    });
 }
 
 // ---- 10 ------------------------------------------------------------------------------------
@@ -241,18 +130,6 @@ void SprawdzLicznikFA(const CheckHost& host, const QDate& work, const QDate& las
     if (work.month() == last.month()) return;  // months alone: the years are not compared
     if (!host.ask || !host.ask(licznikFaQuestionTitle(), licznikFaQuestionText())) return;
     exec(u"UPDATE tarn.numery_fa SET numer = 1 WHERE separator = 'MC'"_s);
-}
-
-// ---- 11 ------------------------------------------------------------------------------------
-
-void SprawdzAktualizacjeKontrahentow(const CheckHost&) {
-    fatalOnError([] {
-        if (doneFlag("aktkontrah").toInt() != 0) return;
-        Transaction tx;
-        exec(u"UPDATE tarn.kontrah SET aktywny = 1"_s);
-        setDoneFlag("aktkontrah");
-        tx.commit();
-    });
 }
 
 }  // namespace base

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace base {
@@ -33,6 +34,24 @@ public:
 // The start-up progress window's own caption, restored after a check changed it.
 QString startupCaption();
 
+// What every check uses; the owners of the tables run their own upgrades of old data with them
+// (invoices::SprawdzNrDlaSEP, warehouse::SprawdzTYPDZ, catalog::SprawdzAktualizacjeKontrahentow ...).
+void caption(const CheckHost& host, const QString& text);
+// A done-flag of the configuration row (the first row); an empty flag, or no row, is false.
+QVariant doneFlag(const char* column);
+void setDoneFlag(const char* column, int value = 1);
+// Runs a one-time upgrade whose every database error ends the program.
+template <typename F>
+void fatalOnError(F&& upgrade) {
+    try {
+        upgrade();
+    } catch (const FatalCheckError&) {
+        throw;
+    } catch (const store::DbError& e) {
+        throw FatalCheckError(e.message());
+    }
+}
+
 // 1. Inserts the numbering row when `numery` is empty (`rok` = the run state's accounting year).
 void SprawdzNumerologie(const CheckHost& host);
 // 2. When `konfig` is empty: the row of defaults, the installation-wide settings at their
@@ -43,28 +62,13 @@ void SprawdzKonfiguracje(const CheckHost& host);
 void SprawdzKonfigPrn(const CheckHost& host);
 // 4. The basic series "SYSTEM" of FA and KOR in `numery_fa` when missing (only when the table exists).
 void SprawdzSeparatorFA(const CheckHost& host);
-// 5. Once per database: `nrdlasep` of every invoice from its printed number. Reading the
-// done-flag fails fatally (FatalCheckError); other errors surface as DbError.
-void SprawdzNrDlaSEP(const CheckHost& host);
 // 6. Adds `numery.blokada` when the column is missing (the schema upgrade of the company database).
 void SprawdzWersjeBazy(const CheckHost& host);
-// 7. Once: every invoice's series := "SYSTEM". Any error is fatal.
-void SprawdzPustySeparatorFA(const CheckHost& host);
-// 8. Once: marks the invoices that have a correction (`jestdok`) and deletes invoices without a
-// number. An error is reported through host.warn ("Błąd aktualizacji bazy faktur: ...") and the
-// start goes on.
-void AktualizujKorektyFA(const CheckHost& host);
-// 9. Once: every purchase's `typdz` := 1. Any error is fatal.
-void SprawdzTYPDZ(const CheckHost& host);
 // 10. With `rlicznikaf`, when the working date's month differs from the last start's month,
 // asks whether to reset the monthly ("MC") invoice series; OK sets their `numer` to 1.
 void SprawdzLicznikFA(const CheckHost& host, const QDate& workingDate, const QDate& lastStart);
-// 11. Once: every contractor active. Any error is fatal.
-void SprawdzAktualizacjeKontrahentow(const CheckHost& host);
-
 // The texts of the checks.
 QString licznikFaQuestionTitle();
 QString licznikFaQuestionText();
-QString invoiceUpgradeErrorPrefix();
 
 }  // namespace base

@@ -8,6 +8,9 @@
 #include "store/files.h"
 #include "store/paths.h"
 #include "base/startup_checks.h"
+#include "catalog/startup_checks.h"
+#include "invoices/startup_checks.h"
+#include "warehouse/startup_checks.h"
 #include "store/transaction.h"
 
 #include <QSettings>
@@ -78,21 +81,21 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     progress(75);
     base::SprawdzSeparatorFA(checks);
     progress(80);
-    base::SprawdzNrDlaSEP(checks);
+    invoices::SprawdzNrDlaSEP(checks);
     progress(85);
     s.wtyczki = SprawdzWtyczki(pluginFilePath());
     if (host.pluginsRead) host.pluginsRead();
     progress(88);
     base::SprawdzWersjeBazy(checks);
     progress(89);
-    base::SprawdzPustySeparatorFA(checks);
+    invoices::SprawdzPustySeparatorFA(checks);
     progress(90);
-    base::AktualizujKorektyFA(checks);
+    invoices::AktualizujKorektyFA(checks);
     progress(91);
     // 6. The point-of-sale link, when started with "novix".
     if (s.novix) extension(base::startupExtensions().novix);
     progress(92);
-    base::SprawdzTYPDZ(checks);
+    warehouse::SprawdzTYPDZ(checks);
     progress(93);
     s.ostatnieUruchomienie = readLastStart();
     progress(94);
@@ -100,7 +103,7 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     progress(95);
     writeLastStart(QDate::currentDate());
     progress(96);
-    base::SprawdzAktualizacjeKontrahentow(checks);
+    catalog::SprawdzAktualizacjeKontrahentow(checks);
     progress(100);
 }
 

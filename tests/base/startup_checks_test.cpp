@@ -6,6 +6,9 @@
 #include "store/connection.h"
 #include "store/schema.h"
 #include "base/startup_checks.h"
+#include "catalog/startup_checks.h"
+#include "invoices/startup_checks.h"
+#include "warehouse/startup_checks.h"
 #include "support/fixture.h"
 
 #include <QSqlQuery>
@@ -15,6 +18,12 @@ using namespace Qt::StringLiterals;
 
 using namespace store;
 using namespace base;
+using catalog::SprawdzAktualizacjeKontrahentow;
+using invoices::AktualizujKorektyFA;
+using invoices::invoiceUpgradeErrorPrefix;
+using invoices::SprawdzNrDlaSEP;
+using invoices::SprawdzPustySeparatorFA;
+using warehouse::SprawdzTYPDZ;
 
 namespace {
 
