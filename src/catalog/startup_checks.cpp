@@ -19,7 +19,6 @@ using base::fatalOnError;
 using base::setDoneFlag;
 using base::startupCaption;
 
-
 void SprawdzAktualizacjeKontrahentow(const CheckHost&) {
     fatalOnError([] {
         if (doneFlag("aktkontrah").toInt() != 0) return;

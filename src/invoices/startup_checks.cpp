@@ -35,7 +35,6 @@ QVariant numberForSeries(const QString& nrStr, const QVariant& numer) {
 
 QString invoiceUpgradeErrorPrefix() { return u"Błąd aktualizacji bazy faktur: "_s; }
 
-
 void SprawdzNrDlaSEP(const CheckHost& host) {
     bool done = false;
     try {
@@ -70,7 +69,6 @@ void SprawdzNrDlaSEP(const CheckHost& host) {
     if (!rows.empty()) caption(host, startupCaption());
 }
 
-
 void SprawdzPustySeparatorFA(const CheckHost&) {
     fatalOnError([] {
         if (doneFlag("sepfa").toInt() != 0) return;
@@ -80,7 +78,6 @@ void SprawdzPustySeparatorFA(const CheckHost&) {
         tx.commit();
     });
 }
-
 
 void AktualizujKorektyFA(const CheckHost& host) {
     bool captionChanged = false;

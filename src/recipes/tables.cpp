@@ -37,7 +37,70 @@ std::vector<Column> recipeLineColumns() {
     };
 }
 
+Columns recipeLineParameters() {
+    Columns cols;
+    for (const char* p : {"maxszarza", "tem_woda", "tem_ciasto", "czas_mies1", "czas_mies2", "czas_wyp1", "czas_wyp2",
+                          "tem_wyp1", "tem_wyp2", "ilosc_para"})
+        cols.push_back(recipeParameter(p));
+    return cols;
+}
+
 namespace {
+
+void append(Columns& to, const Columns& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+// A recipe-line column under the name a scratch table gives it.
+Column line(const char* name) { return pick(recipeLineColumns(), name); }
+Column renamed(Column c, const char* name) {
+    c.name = QString::fromLatin1(name);
+    return c;
+}
+
+Column productName(const char* name) { return C(name, 50); }
+Column unit(const char* name) { return C(name, 5); }
+
+// One row per product of the order with its quantity and its recipe's values.
+Columns explodedProducts() {
+    Columns cols{C("indeks", 5),     C("tkod", 8),       productName("nazwa"), Qty("produkcja"),
+                 N("waga", 10, 2),   N("nr_rec", 10),    N("wskaznik", 10),    N("nawazka", 10, 2),
+                 C("ciasto", 50)};
+    append(cols, recipeLineParameters());
+    return cols;
+}
+
+// One row per product and recipe line.
+Columns explodedLines() {
+    Columns cols{
+        // the product
+        C("indeks_t", 5), C("tkod", 8), productName("nazwa"), N("fabryka", 1), Qty("tstan"), C("tstany", 3),
+        N("waga", 10, 2), N("wskaznik", 10), N("nawazka", 10, 2), C("ciasto", 50), Qty("produkcja"),
+        // the ingredient
+        C("indeks_s", 5), C("skod", 8), productName("nazwa_s"), unit("jm_s"), Qty("sstan"), C("sstany", 3),
+        // the recipe line
+        renamed(line("ilosc"), "ile_s"), line("grupa"), line("druk"), line("sumuj"), line("zaokragl"),
+        line("polprodukt"), line("ile_dod"),
+        // the ingredient's dosing station
+        N("stacja1", 5), N("stacja2", 5), N("tol_doz", 5),
+    };
+    // The recipe parameters of the product row (wskaznik, nawazka and ciasto are above).
+    append(cols, recipeLineParameters());
+    cols.push_back(N("nr_rec", 10));
+    return cols;
+}
+
+// Requirement per ingredient, for the stock update and the shortage list.
+Columns requirement() {
+    return {C("indeks_s", 5), C("skod", 8),      productName("nazwa_s"), unit("jm_s"),
+            Qty("produkcja"), Qty("sstan"), line("zaokragl"), line("sumuj"),
+            C("sstany", 3),   C("tstany", 3),    line("polprodukt")};
+}
+
+// Rounded requirement per recipe line, for printouts.
+Columns roundedRequirement() {
+    return {C("indeks_s", 5), C("skod", 8), productName("nazwa_s"), Qty("ilosc1"), renamed(line("ilosc"), "ile_s"),
+            unit("jm_s"),     line("sumuj"), line("polprodukt"),    line("ile_dod")};
+}
+
 
 // Water and dough temperature and the slow and fast mixing times of a dough.
 std::vector<Column> mixingColumns() {
@@ -102,6 +165,16 @@ TableList tables() {
         {Alias::Tarn, u"kalkkp"_s,
          {C("id_towaru", 5), C("indeks", 5), C("nazwa", 50), N("wartosc", 12, 2)},
          {I({"id_towaru", "indeks"})}},
+        // The production order exploded into its recipes for the recipe printouts: one row per product.
+        {Alias::Tarntmp, u"pozycje_tmp"_s, explodedProducts(), {I({"indeks"})}},
+        // The exploded order: one row per product and recipe line.
+        {Alias::Tarntmp, u"pozycje_tmp_1"_s, explodedLines(), {I({"indeks_t"}), I({"indeks_s"})}},
+        // Requirement per ingredient for the stock update.
+        {Alias::Tarntmp, u"pozycje_tmp_2"_s, requirement(), {I({"indeks_s"})}},
+        // Rounded requirement per recipe line, for printouts.
+        {Alias::Tarntmp, u"pozycje_tmp_3"_s, roundedRequirement(), {}},
+        // Requirement per ingredient summed over dough and other lines.
+        {Alias::Tarntmp, u"pozycje_tmp_4"_s, requirement(), {I({"indeks_s"})}},
         // Dictionary of costs that are not raw materials (labour, energy, rent ...).
         {Alias::Tarn, u"koszty"_s,
          {C("indeks", 5), C("nazwa", 50), C("tkod", 8), C("sww", 20), C("jm", 5), C("gr_pod", 2), N("cena_zak", 14, 4),
@@ -111,7 +184,8 @@ TableList tables() {
 }
 
 CleaningParts cleaning() {
-    return {{u"Receptury"_s, Alias::Tarn, {u"receptury"_s, u"poz_rec"_s}}};
+    return {{u"Receptury"_s, Alias::Tarn, {u"receptury"_s, u"poz_rec"_s}},
+            {u"Tymczasowe"_s, Alias::Tarntmp, {u"pozycje_tmp"_s, u"pozycje_tmp_1"_s}}};
 }
 
 catalog::Belonging belonging() {

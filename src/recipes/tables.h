@@ -19,6 +19,9 @@ std::vector<store::Column> recipeLineColumns();
 // One mixing, baking or batch parameter of a dough or recipe (tem_woda, czas_mies1,
 // maxszarza, ilosc_para ...); every such parameter has the same numeric width.
 store::Column recipeParameter(const char* name);
+// The batch limit and the mixing and baking parameters of a recipe, in the order the production
+// scratch tables and the line transfer carry them.
+std::vector<store::Column> recipeLineParameters();
 // The column of that name from a column list; throws std::logic_error when absent
 // (a declaration error, found the first time the catalogue is built).
 store::Column pick(const std::vector<store::Column>& from, const char* name);

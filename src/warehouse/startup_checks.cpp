@@ -19,7 +19,6 @@ using base::fatalOnError;
 using base::setDoneFlag;
 using base::startupCaption;
 
-
 void SprawdzTYPDZ(const CheckHost&) {
     fatalOnError([] {
         if (doneFlag("aktdz").toInt() != 0) return;

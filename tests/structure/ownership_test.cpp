@@ -58,9 +58,6 @@ const std::vector<Allowed>& allowed() {
         {"demo/products.cpp", "towary", "the demo's products get the values no form types"},
         {"demo/ksef_day.cpp", "kontrah", "the demo's buyers get their tax numbers"},
         // Not moved yet: each waits for its owner's function (see the note on the house).
-        {"recipes/printouts.cpp", "pozycje_tmp", "production's scratch tables, filled by the recipe printouts"},
-        {"recipes/printouts.cpp", "pozycje_tmp_1", "production's scratch tables, filled by the recipe printouts"},
-        {"recipes/printouts.cpp", "pozycje_tmp_3", "production's scratch tables, filled by the recipe printouts"},
         {"maintenance/admin.cpp", "dok_fakt", "the administrator's zeroing of payments"},
         {"maintenance/admin.cpp", "dok_dowod", "the administrator's zeroing of payments"},
         {"maintenance/admin.cpp", "dok_zak", "the administrator's zeroing of payments"},
