@@ -377,4 +377,22 @@ void resetDocumentCounters() {
     store::exec(u"UPDATE tarn.numery SET "_s + QLatin1String(kReset));
 }
 
+const QStringList& licznikiRoku() {
+    static const QStringList c{
+        u"dowod"_s,    u"fa"_s,    u"korekta"_s,  u"prd"_s,
+        u"inwent"_s,   u"ww"_s,    u"protokol"_s, u"sygnatura"_s,
+        u"zakup"_s,    u"kp"_s,    u"kw"_s,       u"bp"_s,
+        u"bw"_s,       u"transakcja"_s,
+    };
+    return c;
+}
+
+std::pair<QString, QVariantMap> newYearCounters(int nowyRok) {
+    QStringList set;
+    for (const QString& n : licznikiRoku()) set << n + u" = 1"_s;
+    // A delivery-note lock copied from the old year belongs to nobody in the new one.
+    set << u"blokada = 0"_s << u"rok = :rok"_s;
+    return {u"UPDATE tarn.numery SET "_s + set.join(u", "_s), {{u":rok"_s, QString::number(nowyRok)}}};
+}
+
 }  // namespace base

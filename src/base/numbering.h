@@ -9,6 +9,9 @@
 //
 // The `blokada` column of `numery` is kept for compatibility (CzyBlokada, UstawBlokade); it does
 // not serialise anything, so a flag left set by a stopped workstation blocks no one.
+#include <QStringList>
+#include <QVariantMap>
+#include <utility>
 #include "store/errors.h"
 
 #include <QDate>
@@ -210,5 +213,10 @@ std::vector<Gap> readGaps();
 // The table cleaning's "Numerologia": the document and card counters start again from their first
 // numbers; every other counter stays as it was.
 void resetDocumentCounters();
+// The counters of `numery` that start again from 1 in a new year.
+const QStringList& licznikiRoku();
+// The statement that starts the new year's counters in its database: the year's counters from
+// 1, the delivery-note lock released, the year set.
+std::pair<QString, QVariantMap> newYearCounters(int nowyRok);
 
 }  // namespace base

@@ -240,6 +240,13 @@ const std::vector<store::Use>& recipeUses() {
     return uses;
 }
 
+void clearCopyBuffers() {
+    store::Transaction tx;
+    store::exec(u"DELETE FROM tarntmp.receptury_tmp"_s);
+    store::exec(u"DELETE FROM tarntmp.poz_rec_tmp"_s);
+    tx.commit();
+}
+
 void deleteRecipe(qint64 numer) {
     store::Transaction tx;
     const std::optional<Recipe> r = readRecipe(numer);

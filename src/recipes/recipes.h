@@ -107,6 +107,8 @@ const std::vector<store::Use>& recipeUses();
 // Deletes the recipe's lines, then the recipe, in one transaction. store::Refusal (nothing deleted)
 // while a product is made by it. A recipe deleted meanwhile is left as it is.
 void deleteRecipe(qint64 numer);
+// Empties the copy buffers of a recipe being duplicated (the program does so at every start).
+void clearCopyBuffers();
 // "Kopiuj recepturę": through the scratch tables receptury_tmp and poz_rec_tmp (emptied first),
 // the recipe and its lines are inserted again under the number drawn from `receptura`, in one
 // transaction. The copy keeps the name; the mixing, batch, baking and steam parameters and the

@@ -10,6 +10,7 @@
 #include "base/startup_checks.h"
 #include "catalog/startup_checks.h"
 #include "invoices/startup_checks.h"
+#include "recipes/recipes.h"
 #include "warehouse/startup_checks.h"
 #include "store/transaction.h"
 
@@ -55,12 +56,7 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     base::ZmienSystemPracy(s);
     progress(25);
     // 4. The recipe scratch tables start empty.
-    {
-        store::Transaction tx;
-        store::exec(u"DELETE FROM tarntmp.receptury_tmp"_s);
-        store::exec(u"DELETE FROM tarntmp.poz_rec_tmp"_s);
-        tx.commit();
-    }
+    recipes::clearCopyBuffers();
     // 5. The start-up checks, each followed by its progress value.
     progress(30);
     extension(base::startupExtensions().trasy);

@@ -6,6 +6,7 @@
 #include "store/aliases.h"
 #include "store/connection.h"
 #include "store/database_copy.h"
+#include "base/numbering.h"
 #include "store/files.h"
 #include "store/paths.h"
 #include "base/startup_checks.h"
@@ -53,12 +54,7 @@ bool isDatabaseFile(const QString& name) {
 void WyczyscBazy(store::DatabaseCopy& copy, int nowyRok) {
     std::vector<store::DatabaseCopy::Statement> clear;
     for (const QString& t : tabeleDokumentowRoku()) clear.push_back({u"DELETE FROM tarn."_s + t, {}});
-    QStringList set;
-    for (const QString& n : licznikiRoku()) set << n + u" = 1"_s;
-    // A delivery-note lock copied from the old year belongs to nobody in the new one.
-    set << u"blokada = 0"_s << u"rok = :rok"_s;
-    clear.push_back({u"UPDATE tarn.numery SET "_s + set.join(u", "_s),
-                     {{u":rok"_s, QString::number(nowyRok)}}});
+    clear.push_back(base::newYearCounters(nowyRok));
     copy.write(clear);
 }
 
@@ -102,16 +98,6 @@ const QStringList& tabeleDokumentowRoku() {
         u"poz_prr"_s,   u"poz_ww"_s,    u"poz_zak"_s,
     };
     return t;
-}
-
-const QStringList& licznikiRoku() {
-    static const QStringList c{
-        u"dowod"_s,    u"fa"_s,    u"korekta"_s,  u"prd"_s,
-        u"inwent"_s,   u"ww"_s,    u"protokol"_s, u"sygnatura"_s,
-        u"zakup"_s,    u"kp"_s,    u"kw"_s,       u"bp"_s,
-        u"bw"_s,       u"transakcja"_s,
-    };
-    return c;
 }
 
 ZamkniecieRoku ZamknijRok(const Progress& progress) {

@@ -24,8 +24,6 @@ inline const QString kRokOtwartyMessage = QStringLiteral("Pomyślnie otwarto rok
 
 // The document tables emptied in the new year's database.
 const QStringList& tabeleDokumentowRoku();
-// The counters of `numery` that start again from 1 in a new year.
-const QStringList& licznikiRoku();
 
 enum class ZamkniecieRoku {
     Zamkniety,     // the new year is open

@@ -3,6 +3,7 @@
 // no new year), opening another year and its refusals, and the working-date change re-running
 // the weekday, order table, route check and invoice counter question.
 #include "shell/years.h"
+#include "base/numbering.h"
 
 #include "base/run_state.h"
 #include "shell/startup.h"
@@ -86,7 +87,7 @@ protected:
         QStringList cols{u"kontr"_s, u"wyrob"_s, u"rok"_s, u"blokada"_s};
         QStringList vals{u"12"_s, u"340"_s, u"'2026'"_s, u"1"_s};
         int v = 40;
-        for (const QString& c : licznikiRoku()) {
+        for (const QString& c : base::licznikiRoku()) {
             cols << c;
             vals << QString::number(v++);
         }
@@ -106,7 +107,7 @@ TEST_F(YearsTest, ClosingCarriesBalancesClearsDocumentsAndResetsTheYearCounters)
     EXPECT_EQ(store::Aliases::path(store::Alias::Tarn), yearDir(2027));
     ASSERT_TRUE(store::Db::isAttached(store::Alias::Tarn));
     for (const QString& t : tabeleDokumentowRoku()) EXPECT_EQ(count(t), 0) << qPrintable(t);
-    for (const QString& c : licznikiRoku())
+    for (const QString& c : base::licznikiRoku())
         EXPECT_EQ(scalar(u"SELECT %1 FROM tarn.numery"_s.arg(c)).toInt(), 1) << qPrintable(c);
     EXPECT_EQ(scalar(u"SELECT rok FROM tarn.numery"_s).toString(), u"2027"_s);
     EXPECT_EQ(scalar(u"SELECT kontr || '/' || wyrob || '/' || blokada FROM tarn.numery"_s).toString(),

@@ -35,9 +35,12 @@ struct Write {
     int line = 0;
 };
 
-// The tables each SQL text of a file writes.
+// The tables of the program's own databases each SQL text of a file writes (always named with
+// their alias; a statement without one speaks to another program's database: the point of sale,
+// the production line, a dBase file).
 std::vector<Write> writesOf(const SourceFile& f) {
-    static const QRegularExpression write(uR"(\b(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM|REPLACE\s+INTO)\s+(?:\w+\.)?(\w+))"_s);
+    static const QRegularExpression write(
+        uR"(\b(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM|REPLACE\s+INTO)\s+(?:tarn|tarntmp|konfig)\.(\w+))"_s);
     std::vector<Write> out;
     for (const test_support::Literal& l : literalsOf(f.text))
         for (auto it = write.globalMatch(l.text); it.hasNext();) out.push_back({f.path, it.next().captured(1), l.line});
@@ -70,12 +73,8 @@ const std::vector<Allowed>& allowed() {
         {"warehouse/purchase.cpp", "koszty", "the purchase price of a cost"},
         {"warehouse/lot_agreement.cpp", "poz_dowod", "the lot agreed on a note's line"},
         {"pos_link/pos_products.cpp", "towary", "the point-of-sale codes kept in the product row"},
-        {"pos_link/pos_products.cpp", "numery", "the point-of-sale counter"},
         {"pos_link/line_transfer.cpp", "dok_prd", "the production line's answer on its order"},
         {"installer/installation.cpp", "konfig", "the installer writes the first configuration"},
-        {"shell/startup.cpp", "poz_rec_tmp", "the recipes' scratch tables emptied at start"},
-        {"shell/startup.cpp", "receptury_tmp", "the recipes' scratch tables emptied at start"},
-        {"shell/years.cpp", "numery", "the new year's counters"},
         {"reports/accounting_export.cpp", "dok_fakt", "the export marks what it exported"},
         {"reports/accounting_export.cpp", "dok_zak", "the export marks what it exported"},
         {"reports/accounting_export.cpp", "dok_raptr", "the export marks what it exported"},
