@@ -61,13 +61,6 @@ const std::vector<Allowed>& allowed() {
         {"demo/products.cpp", "towary", "the demo's products get the values no form types"},
         {"demo/ksef_day.cpp", "kontrah", "the demo's buyers get their tax numbers"},
         // Not moved yet: each waits for its owner's function (see the note on the house).
-        {"maintenance/admin.cpp", "dok_fakt", "the administrator's zeroing of payments"},
-        {"maintenance/admin.cpp", "dok_dowod", "the administrator's zeroing of payments"},
-        {"maintenance/admin.cpp", "dok_zak", "the administrator's zeroing of payments"},
-        {"maintenance/admin.cpp", "poz_ww", "the administrator's repairs"},
-        {"maintenance/admin.cpp", "poz_rec", "the administrator's repairs"},
-        {"maintenance/admin.cpp", "towary", "the administrator's repairs"},
-        {"maintenance/admin.cpp", "poz_prd", "the administrator's repairs"},
         {"warehouse/ledger.cpp", "towary", "the stock balance kept in the product row"},
         {"warehouse/purchase.cpp", "towary", "the purchase price kept in the product row"},
         {"warehouse/purchase.cpp", "koszty", "the purchase price of a cost"},
