@@ -1,4 +1,5 @@
 #include "payments/transactions.h"
+#include "store/row_map.h"
 
 #include "base/helpers.h"
 #include "base/numbering.h"
@@ -22,36 +23,30 @@ namespace {
 double r2(double v) { return base::Zaokraglij(v, 2); }
 QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 
-const QString kColumns =
-    u"id, typ, numer, numer_r, data_w, data_r, kindeks, kkod, knazwa1, dtyp, dnumer, ddata, knazwa2, knazwa3, "
-    "kkodm, kmiasto, kulica, dtermin, ddlug, dwplata, akonto, bid, bkod"_s;
+// A transaction row, read by column name.
+const store::RowMap<TransactionRow>& transactionRow() {
+    using R = TransactionRow;
+    static const store::RowMap<R> m{
+        {"id", &R::id},          {"typ", &R::typ, store::Trimmed}, {"numer", &R::numer},
+        {"numer_r", &R::numerR}, {"data_w", &R::dataW},            {"data_r", &R::dataR},
+        {"kindeks", &R::kindeks}, {"kkod", &R::kkod},              {"knazwa1", &R::knazwa1},
+        {"dtyp", &R::dtyp, store::Trimmed},                        {"dnumer", &R::dnumer},
+        {"ddata", &R::ddata},    {"knazwa2", &R::knazwa2},         {"knazwa3", &R::knazwa3},
+        {"kkodm", &R::kkodm},    {"kmiasto", &R::kmiasto},         {"kulica", &R::kulica},
+        {"dtermin", &R::dtermin}, {"ddlug", &R::ddlug},            {"dwplata", &R::dwplata},
+        {"akonto", &R::akonto},  {"bid", &R::bid},                 {"bkod", &R::bkod}};
+    return m;
+}
 
-TransactionRow rowFrom(const QSqlQuery& q) {
-    TransactionRow t;
-    t.id = q.value(0).toLongLong();
-    t.typ = q.value(1).toString().trimmed();
-    t.numer = q.value(2).toLongLong();
-    t.numerR = q.value(3).toLongLong();
-    t.dataW = q.value(4).toDate();
-    t.dataR = q.value(5).toDate();
-    t.kindeks = q.value(6).toLongLong();
-    t.kkod = q.value(7).toString();
-    t.knazwa1 = q.value(8).toString();
-    t.dtyp = q.value(9).toString().trimmed();
-    t.dnumer = q.value(10).toString();
-    t.ddata = q.value(11).toDate();
-    t.knazwa2 = q.value(12).toString();
-    t.knazwa3 = q.value(13).toString();
-    t.kkodm = q.value(14).toString();
-    t.kmiasto = q.value(15).toString();
-    t.kulica = q.value(16).toString();
-    t.dtermin = q.value(17).toDate();
-    t.ddlug = q.value(18).toDouble();
-    t.dwplata = q.value(19).toDouble();
-    t.akonto = q.value(20).toDouble();
-    t.bid = q.value(21).toLongLong();
-    t.bkod = q.value(22).toString();
-    return t;
+// A daily report's header, read by column name.
+const store::RowMap<DailyReport>& reportRow() {
+    using R = DailyReport;
+    static const store::RowMap<R> m{
+        {"numer", &R::numer},     {"data", &R::data},     {"okres_od", &R::okresOd},
+        {"okres_do", &R::okresDo}, {"typ", &R::typ, store::Trimmed}, {"osoba_n", &R::osobaN},
+        {"ilosc_tr", &R::iloscTr}, {"przenies", &R::przenies}, {"obrwn", &R::obrwn},
+        {"obrma", &R::obrma},     {"stan", &R::stan},     {"eksport", &R::eksport}};
+    return m;
 }
 
 bool isReceipt(const QString& typ) { return typ == u"KP"_s || typ == u"BP"_s; }
@@ -101,9 +96,9 @@ qint64 insertTransaction(TransactionRow& t) {
 }
 
 std::optional<TransactionRow> loadTransaction(qint64 id) {
-    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.dok_trans WHERE id = :id"_s.arg(kColumns), {{u":id"_s, id}});
-    if (!q.next()) return std::nullopt;
-    return rowFrom(q);
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.dok_trans WHERE id = :id"_s.arg(transactionRow().columns()),
+                              {{u":id"_s, id}});
+    return transactionRow().one(q);
 }
 
 // ---- entered by hand ------------------------------------------------------------------------
@@ -239,16 +234,14 @@ RegisterQuery transactionListQuery(const TransactionFilter& f) {
     p.insert(u":bank"_s, f.bank.trimmed());
     return {u"SELECT %1 FROM tarn.dok_trans WHERE %2 AND (:fdtyp = 0 OR dtyp = :dtyp) "
             "AND (:fbank = 0 OR TRIM(COALESCE(bkod, '')) = :bank) ORDER BY %3 DESC, dnumer, numer DESC"_s.arg(
-                kColumns, codeAndRange(f), date),
+                transactionRow().columns(), codeAndRange(f), date),
             p};
 }
 
 std::vector<TransactionRow> transactionRows(const TransactionFilter& f) {
     const RegisterQuery rq = transactionListQuery(f);
     QSqlQuery q = store::exec(rq.sql, rq.params);
-    std::vector<TransactionRow> out;
-    while (q.next()) out.push_back(rowFrom(q));
-    return out;
+    return transactionRow().all(q);
 }
 
 // ---- daily reports ---------------------------------------------------------------------------
@@ -320,24 +313,9 @@ std::optional<DailyReport> makeDailyReport(const TransactionFilter& f, const QDa
 }
 
 std::optional<DailyReport> loadReport(qint64 numer) {
-    QSqlQuery q = store::exec(u"SELECT numer, data, okres_od, okres_do, typ, osoba_n, ilosc_tr, przenies, obrwn, obrma, "
-                              "stan, eksport FROM tarn.dok_raptr WHERE numer = :n"_s,
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.dok_raptr WHERE numer = :n"_s.arg(reportRow().columns()),
                               {{u":n"_s, numer}});
-    if (!q.next()) return std::nullopt;
-    DailyReport r;
-    r.numer = q.value(0).toLongLong();
-    r.data = q.value(1).toDate();
-    r.okresOd = q.value(2).toDate();
-    r.okresDo = q.value(3).toDate();
-    r.typ = q.value(4).toString().trimmed();
-    r.osobaN = q.value(5).toString();
-    r.iloscTr = q.value(6).toInt();
-    r.przenies = q.value(7).toDouble();
-    r.obrwn = q.value(8).toDouble();
-    r.obrma = q.value(9).toDouble();
-    r.stan = q.value(10).toDouble();
-    r.eksport = q.value(11).toString();
-    return r;
+    return reportRow().one(q);
 }
 
 bool isNewestOfItsKind(qint64 numer) {
@@ -379,11 +357,10 @@ RegisterQuery reportListQuery(ReportKind kind, std::optional<QDate> od, std::opt
 }
 
 std::vector<TransactionRow> reportTransactions(qint64 numer) {
-    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.dok_trans WHERE numer_r = :n ORDER BY id"_s.arg(kColumns),
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.dok_trans WHERE numer_r = :n ORDER BY id"_s.arg(
+                                  transactionRow().columns()),
                               {{u":n"_s, numer}});
-    std::vector<TransactionRow> out;
-    while (q.next()) out.push_back(rowFrom(q));
-    return out;
+    return transactionRow().all(q);
 }
 
 }  // namespace payments

@@ -1,4 +1,5 @@
 #include "warehouse/release.h"
+#include "store/row_map.h"
 
 #include "base/helpers.h"
 #include "base/numbering.h"
@@ -21,36 +22,22 @@ namespace {
 QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 QDate dateOf(const QVariant& v) { return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate); }
 
-const QString kLineColumns =
-    u"indeks_w, tkod, nazwa_w, jm, sww, vat, ilosc_w, zwrot, suma, cena_j, cena_hb, cena_b, wrt_n, wrt_b, "
-    "kwota_vat, partia, stanpartii"_s;
-
-ReleaseLine lineFrom(const QSqlQuery& q) {
-    ReleaseLine l;
-    l.indeks = q.value(0).toString();
-    l.tkod = q.value(1).toString();
-    l.nazwa = q.value(2).toString();
-    l.jm = q.value(3).toString();
-    l.sww = q.value(4).toString();
-    l.vat = q.value(5).toString();
-    l.iloscW = q.value(6).toDouble();
-    l.zwrot = q.value(7).toDouble();
-    l.suma = q.value(8).toDouble();
-    l.cenaJ = q.value(9).toDouble();
-    l.cenaHb = q.value(10).toDouble();
-    l.cenaB = q.value(11).toDouble();
-    l.wrtN = q.value(12).toDouble();
-    l.wrtB = q.value(13).toDouble();
-    l.kwotaVat = q.value(14).toDouble();
-    l.partia = q.value(15).toString().trimmed();
-    l.stanPartii = q.value(16).toDouble();
-    return l;
+// A release line, read by column name.
+const store::RowMap<ReleaseLine>& lineRow() {
+    using L = ReleaseLine;
+    static const store::RowMap<L> m{
+        {"indeks_w", &L::indeks}, {"tkod", &L::tkod},      {"nazwa_w", &L::nazwa},    {"jm", &L::jm},
+        {"sww", &L::sww},         {"vat", &L::vat},        {"ilosc_w", &L::iloscW},   {"zwrot", &L::zwrot},
+        {"suma", &L::suma},       {"cena_j", &L::cenaJ},   {"cena_hb", &L::cenaHb},   {"cena_b", &L::cenaB},
+        {"wrt_n", &L::wrtN},      {"wrt_b", &L::wrtB},     {"kwota_vat", &L::kwotaVat},
+        {"partia", &L::partia, store::Trimmed},            {"stanpartii", &L::stanPartii}};
+    return m;
 }
 
 void insertLine(qint64 numer, const ReleaseLine& l) {
     store::exec(u"INSERT INTO tarn.poz_ww (numer_d, %1) VALUES (:numer_d, :indeks_w, :tkod, :nazwa_w, "
                 ":jm, :sww, :vat, :ilosc_w, :zwrot, :suma, :cena_j, :cena_hb, :cena_b, :wrt_n, :wrt_b, :kwota_vat, "
-                ":partia, :stanpartii)"_s.arg(kLineColumns),
+                ":partia, :stanpartii)"_s.arg(lineRow().columns()),
                 {{u":numer_d"_s, numer},
                  {u":indeks_w"_s, l.indeks},
                  {u":tkod"_s, l.tkod},
@@ -229,11 +216,9 @@ std::optional<ReleaseHeader> readRelease(qint64 numer) {
 }
 
 std::vector<ReleaseLine> readReleaseLines(qint64 numer) {
-    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.poz_ww WHERE numer_d = :n ORDER BY id_w"_s.arg(kLineColumns),
+    QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.poz_ww WHERE numer_d = :n ORDER BY id_w"_s.arg(lineRow().columns()),
                               {{u":n"_s, numer}});
-    std::vector<ReleaseLine> out;
-    while (q.next()) out.push_back(lineFrom(q));
-    return out;
+    return lineRow().all(q);
 }
 
 void changeReleaseDate(qint64 numer, const QDate& dataW) {
@@ -271,10 +256,11 @@ void changeSpecyfikacjaQuantities(qint64 numer, const QString& indeks, double is
     store::Transaction tx;
     requireOpen(numer);
     QSqlQuery q = store::exec(u"SELECT %1 FROM tarn.poz_ww WHERE numer_d = :n AND indeks_w = :i ORDER BY id_w LIMIT 1"_s
-                                  .arg(kLineColumns),
+                                  .arg(lineRow().columns()),
                               {{u":n"_s, numer}, {u":i"_s, indeks}});
-    if (!q.next()) throw store::Refusal(kWWBrakIndeksu);
-    ReleaseLine l = lineFrom(q);
+    std::optional<ReleaseLine> found = lineRow().one(q);
+    if (!found) throw store::Refusal(kWWBrakIndeksu);
+    ReleaseLine l = *found;
     l.iloscW = issued;
     l.zwrot = returned;
     l.suma = issued - returned;
