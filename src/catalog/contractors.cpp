@@ -1,4 +1,5 @@
 #include "catalog/contractors.h"
+#include "base/record_write.h"
 #include "catalog/belongings.h"
 
 #include "catalog/tables.h"
@@ -79,36 +80,6 @@ std::optional<store::Refusal> checkContractorWidths(const Contractor& k, const Q
     return std::nullopt;
 }
 
-// Writes the listed columns: a new row, or the contractor's row by row key.
-qint64 writeColumns(const Contractor& k, const QStringList& columns) {
-    const store::Table& t = kontrah();
-    QStringList names, marks, sets;
-    QVariantMap params;
-    for (int i = 0; i < columns.size(); ++i) {
-        const store::Column* c = t.column(columns.at(i));
-        if (!c) throw store::DbError(u"Tabela kontrah nie ma kolumny %1"_s.arg(columns.at(i)));
-        const QString mark = u":p%1"_s.arg(i);
-        names << quoted(c->name);
-        marks << mark;
-        sets << quoted(c->name) + u" = "_s + mark;
-        params.insert(mark, k.value(c->name));
-    }
-    if (k.isNew()) {
-        QSqlQuery q = store::exec(u"INSERT INTO tarn.kontrah (%1) VALUES (%2)"_s
-                                      .arg(names.join(u", "_s), marks.join(u", "_s)),
-                                  params);
-        return q.lastInsertId().toLongLong();
-    }
-    // The row is found by its row key and its number: a row deleted meanwhile (whose row key a new row
-    // may have taken) is never overwritten, and the change is refused rather than lost silently.
-    params.insert(u":rid"_s, k.rowKey);
-    params.insert(u":numer"_s, k.value(u"numer"_s));
-    QSqlQuery q = store::exec(
-        u"UPDATE tarn.kontrah SET %1 WHERE id_w = :rid AND numer = :numer"_s.arg(sets.join(u", "_s)),
-        params);
-    if (q.numRowsAffected() < 1) throw store::Refusal(s(kMsgKontrahentUsuniety));
-    return k.rowKey;
-}
 
 int countWhere(const QString& sql, qint64 numer) {
     return store::scalar(sql, {{u":n"_s, numer}}).toInt();
@@ -230,7 +201,7 @@ qint64 saveContractor(Contractor& k) {
         k.set(u"wlasny"_s, wlasny);
         columns << u"numer"_s << u"wlasny"_s;
     }
-    k.rowKey = writeColumns(k, columns);
+    k.rowKey = base::writeRecord(kontrah(), k, columns, u"numer"_s, s(kMsgKontrahentUsuniety));
     tx.commit();
     return k.value(u"numer"_s).toLongLong();
 }

@@ -1,4 +1,5 @@
 #include "catalog/products.h"
+#include "base/record_write.h"
 #include "catalog/belongings.h"
 
 #include "catalog/tables.h"
@@ -74,32 +75,7 @@ QString captionOf(const QString& column) {
     return captions.value(column, column);
 }
 
-QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
 
-// Writes the listed columns of the product: a new row, or its row by row key.
-qint64 writeColumns(const Product& p, const QStringList& columns) {
-    const store::Table& t = towary();
-    QStringList names, marks, sets;
-    QVariantMap params;
-    for (int i = 0; i < columns.size(); ++i) {
-        const store::Column* c = t.column(columns.at(i));
-        if (!c) throw store::DbError(u"Tabela towary nie ma kolumny %1"_s.arg(columns.at(i)));
-        const QString mark = u":p%1"_s.arg(i);
-        names << quoted(c->name);
-        marks << mark;
-        sets << quoted(c->name) + u" = "_s + mark;
-        params.insert(mark, p.value(c->name));
-    }
-    if (p.isNew()) {
-        QSqlQuery q = store::exec(u"INSERT INTO tarn.towary (%1) VALUES (%2)"_s
-                                      .arg(names.join(u", "_s), marks.join(u", "_s)),
-                                  params);
-        return q.lastInsertId().toLongLong();
-    }
-    params.insert(u":rid"_s, p.rowKey);
-    store::exec(u"UPDATE tarn.towary SET %1 WHERE id_w = :rid"_s.arg(sets.join(u", "_s)), params);
-    return p.rowKey;
-}
 
 void assignShopPriceInTransaction(const QString& indeks, double cenaNs) {
     const QVariantMap params{{u":i"_s, indeks}, {u":c"_s, cenaNs}};
@@ -289,7 +265,7 @@ QString saveProduct(Product& p, bool assignShopPrices) {
             columns << u"zwrot"_s;
         }
     }
-    p.rowKey = writeColumns(p, columns);
+    p.rowKey = base::writeRecord(towary(), p, columns, u"indeks"_s, s(kMsgPozycjaUsunieta));
     const QString indeks = txt(p, "indeks");
     if (assignShopPrices && kind == QLatin1Char('G')) assignShopPriceInTransaction(indeks, num(p, "cena_ns"));
     tx.commit();

@@ -61,6 +61,8 @@ inline constexpr char kMsgNumeracja[] =
     "Niezgodność numeracji !!! - Podany indeks w bazie asortymentowej - jest już zarejestrowany !!! - Sprawdź "
     "numerologię !";
 inline constexpr char kTitleBlad[] = "Błąd !!!";
+inline constexpr char kMsgPozycjaUsunieta[] =
+    "Ta pozycja katalogu została w międzyczasie usunięta z bazy danych - zmiany nie zostały zapisane !!!";
 inline constexpr char kMsgBrakJm[] = "Pole J.M. (jednostka miary) - musi być wypełnione !!!";
 
 // ---- reading -------------------------------------------------------------------------------

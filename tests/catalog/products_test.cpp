@@ -56,6 +56,27 @@ TEST_F(ProductsTest, EachKindDrawsFromItsCounterOnlyWhenSaved) {
     }
 }
 
+// Another workstation deleted the product while its editor was open and a new product may have
+// taken its row key: the change is refused and no other product is overwritten.
+TEST_F(ProductsTest, ChangeOfAProductDeletedMeanwhileIsRefusedAndOverwritesNoOtherRow) {
+    setCounter("surowiec", 30001);
+    Product first = filled(QLatin1Char('S'));
+    ASSERT_EQ(saveProduct(first), u"30001"_s);
+    Product edited = *readProduct(u"30001"_s);
+    deleteProduct(u"30001"_s);  // another workstation
+    store::exec(u"INSERT INTO tarn.towary (id_w, indeks, nazwa, rodzaj) VALUES (:r, '30002', 'Drożdże', 'S')"_s,
+                {{u":r"_s, edited.rowKey}});  // takes the freed row key
+    edited.set(u"nazwa"_s, u"Zmieniona"_s);
+    try {
+        saveProduct(edited);
+        FAIL() << "saved";
+    } catch (const store::Refusal& r) {
+        EXPECT_EQ(r.message(), QString::fromUtf8(kMsgPozycjaUsunieta));
+    }
+    EXPECT_EQ(readProduct(u"30002"_s)->text(u"nazwa"_s), u"Drożdże"_s);
+    EXPECT_FALSE(readProduct(u"30001"_s).has_value());
+}
+
 TEST_F(ProductsTest, CancelledNewProductLeavesCounterAndTable) {
     const Product p = filled(QLatin1Char('S'));
     EXPECT_EQ(p.text(u"indeks"_s), u"30001"_s);
