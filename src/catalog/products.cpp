@@ -131,6 +131,10 @@ QSqlRecord productRow(const QString& indeks) {
     return q.record();
 }
 
+double productStock(const QString& indeks) {
+    return store::scalar(u"SELECT stan FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}}).toDouble();
+}
+
 bool productExists(const QString& indeks) {
     return store::scalar(u"SELECT COUNT(*) FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}})
                .toInt() > 0;

@@ -72,6 +72,8 @@ std::optional<Product> readProduct(const QString& indeks);
 // The whole row as a record (what a chooser hands to its caller); an empty record when missing.
 QSqlRecord productRow(const QString& indeks);
 bool productExists(const QString& indeks);
+// The stock balance kept in the product's row (`stan`); 0 when there is no such product.
+double productStock(const QString& indeks);
 
 // ---- new products --------------------------------------------------------------------------
 

@@ -170,4 +170,9 @@ CostCalculation calculateCosts(double sumaWartosci, double ilek1h, double cenaMa
     return c;
 }
 
+QString costListSql(int indeksTow) {
+    const QString order = indeksTow == 1 ? u"LENGTH(indeks), indeks"_s : indeksTow == 2 ? u"tkod, indeks"_s : u"nazwa, indeks"_s;
+    return u"SELECT indeks, tkod, nazwa, cena_zak, jm, gr_pod, sww, kategoria FROM tarn.koszty ORDER BY "_s + order;
+}
+
 }  // namespace recipes

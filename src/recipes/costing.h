@@ -72,4 +72,8 @@ CostCalculation calculateCosts(double sumaWartosci, double ilek1h, double cenaMa
 inline const QString kNoMaterialPriceNote = QStringLiteral(
     "Cena materiałowa wynosi 0 - cena netto pozostaje równa cenie jednostkowej z kalkulacji (marża 0 %).");
 
+// The dictionary of costs for its list, in the order the configuration chooses for indexes
+// (indeks_tow: 1 by index, 2 by code, else by name).
+QString costListSql(int indeksTow);
+
 }  // namespace recipes

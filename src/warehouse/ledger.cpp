@@ -889,4 +889,13 @@ void renumberLedgerDocument(const QString& typ, const QString& oldNrdok, const Q
 
 void zeroStockBalances() { store::exec(u"UPDATE tarn.towary SET stan = 0"_s); }
 
+QString ledgerProductsSql() {
+    return u"SELECT indeks, tkod, nazwa FROM tarn.historia GROUP BY indeks, tkod, nazwa ORDER BY tkod, indeks"_s;
+}
+
+QString ledgerLotsSql() {
+    return u"SELECT partia, indeks, tkod, nazwa FROM tarn.historia WHERE partia IS NOT NULL AND partia <> '' "
+           "GROUP BY partia, indeks, tkod, nazwa ORDER BY tkod, partia"_s;
+}
+
 }  // namespace warehouse

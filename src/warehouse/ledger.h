@@ -222,4 +222,9 @@ void renumberLedgerDocument(const QString& typ, const QString& oldNrdok, const Q
 // kept in its row goes to zero.
 void zeroStockBalances();
 
+// The products the ledger names, for the product picker of the ledger reports (indeks, tkod, nazwa).
+QString ledgerProductsSql();
+// The lots the ledger names, for the lot picker (partia, indeks, tkod, nazwa).
+QString ledgerLotsSql();
+
 }  // namespace warehouse

@@ -347,4 +347,13 @@ ReleaseApproval approveRelease(qint64 numer, const QString& przez, const QDate& 
     return r;
 }
 
+QString releaseListSql() {
+    return u"SELECT numer, kod_k, nazwa_k, data_w, zatwierdz, przez, data_z FROM tarn.dok_ww ORDER BY numer DESC"_s;
+}
+
+QString releaseLinesSql() {
+    return u"SELECT indeks_w, tkod, nazwa_w, ilosc_w, zwrot, suma, cena_b, wrt_b, partia FROM tarn.poz_ww "
+           "WHERE numer_d = :n ORDER BY id_w"_s;
+}
+
 }  // namespace warehouse

@@ -147,4 +147,9 @@ struct ReleaseApproval {
 // F6 of the list, in one transaction; nothing is written unless Approved.
 ReleaseApproval approveRelease(qint64 numer, const QString& przez, const QDate& workingDate);
 
+// The list of releases, newest first (numer, kod_k, nazwa_k, data_w, zatwierdz, przez, data_z).
+QString releaseListSql();
+// The lines of one release (:n), in their order, as the specification window shows them.
+QString releaseLinesSql();
+
 }  // namespace warehouse

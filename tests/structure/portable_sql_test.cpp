@@ -111,6 +111,32 @@ TEST(PortableSql, DomainSqlKeepsToWhatSqliteAndPostgresqlBothRun) {
     EXPECT_GT(statements, 100);  // the scan reads the statements at all
 }
 
+// The windows hold no SQL: a form asks its subsystem for the rows (a named query or a function),
+// so every statement lives with the tables it reads and can be checked beside them.
+bool isFormFile(const SourceFile& f) { return f.folder().endsWith(QLatin1String("/forms")); }
+
+QStringList sqlInForms(const std::vector<SourceFile>& files) {
+    // Waits for the purchase editor's move onto the document editor, which takes its filter with it.
+    static const QStringList allowed{u"warehouse/forms/purchase_forms.cpp"_s};
+    QStringList out;
+    for (const SourceFile& f : files) {
+        if (!isFormFile(f) || allowed.contains(f.path)) continue;
+        for (const Literal& l : literalsOf(f.text))
+            if (isSql(l.text) && QRegularExpression(uR"(\b(SELECT|INSERT INTO|UPDATE|DELETE FROM)\b)"_s).match(l.text).hasMatch())
+                out << u"%1:%2: %3"_s.arg(f.path).arg(l.line).arg(l.text);
+    }
+    return out;
+}
+
+TEST(PortableSql, NoFormHoldsSql) {
+    const QStringList found = sqlInForms(sourceFiles());
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(u"\n"_s));
+    // A statement planted in a form is found.
+    SourceFile planted{u"catalog/forms/planted.cpp"_s,
+                       uR"(setQuery(u"SELECT indeks, nazwa FROM tarn.towary ORDER BY nazwa"_s, {});)"_s};
+    EXPECT_EQ(sqlInForms({planted}).size(), 1);
+}
+
 // The scan itself, on statements written for it: each forbidden construct is found, and the usual
 // portable forms pass.
 TEST(PortableSql, TheScanFindsEachForbiddenConstruct) {

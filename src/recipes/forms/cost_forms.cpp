@@ -61,13 +61,6 @@ std::pair<QString, QString> searchOf(QChar szukaj) {
 }
 
 // The order of the dictionary by the configuration's `indeks_tow`; the keys are numbers held as text.
-QString orderOf(int indeksTow) {
-    switch (indeksTow) {
-    case 1: return u"LENGTH(indeks), indeks"_s;
-    case 2: return u"tkod, indeks"_s;
-    default: return u"nazwa, indeks"_s;
-    }
-}
 
 }  // namespace
 
@@ -88,8 +81,7 @@ TForma111::TForma111(QWidget* parent) : ui::ListForm(parent, u"Słownik kosztów
     header->addWidget(kategoria_);
     connect(kategoria_, &QComboBox::currentTextChanged, this, [this] { applyFilter(); });
 
-    setQuery(u"SELECT indeks, tkod, nazwa, cena_zak, jm, gr_pod, sww, kategoria FROM tarn.koszty ORDER BY "_s +
-                 orderOf(k.number(u"indeks_tow"_s)),
+    setQuery(recipes::costListSql(k.number(u"indeks_tow"_s)),
              {},
              {{u"indeks"_s, u"Indeks"_s, 60},
               {u"tkod"_s, u"Kod"_s, 90},

@@ -303,7 +303,7 @@ void TForm74::zapisz() {
 TForm75::TForm75(QWidget* parent) : ui::ListForm(parent, u"Wybierz towar lub surowiec:"_s) {
     setObjectName(u"TForm75"_s);
     offerActions(false, false, false);
-    setQuery(u"SELECT indeks, tkod, nazwa FROM tarn.historia GROUP BY indeks, tkod, nazwa ORDER BY tkod, indeks"_s, {},
+    setQuery(warehouse::ledgerProductsSql(), {},
              {{u"indeks"_s, u"Indeks"_s, 60}, {u"tkod"_s, u"Kod"_s, 90}, {u"nazwa"_s, u"Nazwa towaru / surowca"_s, 320}});
     if (QPushButton* b = chooseButton()) b->setText(u"&Wybierz"_s);
     if (QPushButton* b = backButton()) b->setText(u"&Powrót"_s);
@@ -313,8 +313,7 @@ TForm75::TForm75(QWidget* parent) : ui::ListForm(parent, u"Wybierz towar lub sur
 TForm76::TForm76(QWidget* parent) : ui::ListForm(parent, u"Wybierz partię:"_s) {
     setObjectName(u"TForm76"_s);
     offerActions(false, false, false);
-    setQuery(u"SELECT partia, indeks, tkod, nazwa FROM tarn.historia WHERE partia IS NOT NULL AND partia <> '' "
-             "GROUP BY partia, indeks, tkod, nazwa ORDER BY tkod, partia"_s,
+    setQuery(warehouse::ledgerLotsSql(),
              {},
              {{u"partia"_s, u"Partia"_s, 160},
               {u"indeks"_s, u"Indeks"_s, 60},

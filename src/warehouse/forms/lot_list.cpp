@@ -2,7 +2,7 @@
 #include "warehouse/forms/lot_list.h"
 
 #include "base/helpers.h"
-#include "store/connection.h"
+#include "catalog/products.h"
 #include "warehouse/ledger.h"
 
 #include <QGridLayout>
@@ -48,11 +48,9 @@ TForm77::TForm77(QWidget* parent, const QString& indeks, std::optional<double> s
     QString tkod;
     QString nazwa;
     {
-        QSqlQuery q = store::exec(u"SELECT tkod, nazwa FROM tarn.towary WHERE indeks = :indeks"_s,
-                                  {{u"indeks"_s, indeks}});
-        if (q.next()) {
-            tkod = q.value(0).toString();
-            nazwa = q.value(1).toString();
+        if (const std::optional<catalog::Product> p = catalog::readProduct(indeks)) {
+            tkod = p->text(u"tkod"_s);
+            nazwa = p->text(u"nazwa"_s);
         }
     }
     auto* header = new QGridLayout;
@@ -89,9 +87,7 @@ void TForm77::setLotChooser(LotChosen onChosen) {
 
 TForm73::TForm73(QWidget* parent, const QString& indeks)
     : TForm77(parent, indeks,
-              store::scalar(u"SELECT stan FROM tarn.towary WHERE indeks = :indeks"_s,
-                            {{u"indeks"_s, indeks}})
-                  .toDouble(),
+              catalog::productStock(indeks),
               u"Stan surowca według numerów partii"_s) {
     setObjectName(u"TForm73"_s);
 }

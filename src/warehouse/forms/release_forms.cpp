@@ -291,7 +291,7 @@ bool TForm37::save() {
 
 TForm38::TForm38(QWidget* parent) : ui::ListForm(parent, u"Lista wystawionych dokumentów wydania wewnętrznego"_s) {
     setObjectName(u"TForm38"_s);
-    setQuery(u"SELECT numer, kod_k, nazwa_k, data_w, zatwierdz, przez, data_z FROM tarn.dok_ww ORDER BY numer DESC"_s, {},
+    setQuery(releaseListSql(), {},
              {{u"numer"_s, u"Numer WW"_s, 90},
               {u"kod_k"_s, u"Punkt"_s, 70},
               {u"nazwa_k"_s, u"Nazwa punktu sprzedaży"_s, 360},
@@ -411,8 +411,7 @@ TfWWSpecyfikacja::TfWWSpecyfikacja(QWidget* parent, qint64 numer)
     : ui::ListForm(parent, u"Specyfikacja dokumentu WW"_s), numer_(numer) {
     setObjectName(u"TfWWSpecyfikacja"_s);
     if (const std::optional<ReleaseHeader> h = readRelease(numer)) point_ = h->kodK;
-    setQuery(u"SELECT indeks_w, tkod, nazwa_w, ilosc_w, zwrot, suma, cena_b, wrt_b, partia FROM tarn.poz_ww "
-             "WHERE numer_d = :n ORDER BY id_w"_s,
+    setQuery(releaseLinesSql(),
              {{u":n"_s, numer}},
              {{u"tkod"_s, u"Kod"_s, 75},
               {u"nazwa_w"_s, u"Nazwa wyrobu"_s, 210},
