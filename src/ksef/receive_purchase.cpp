@@ -226,7 +226,8 @@ void claim(const TakeDraft& d) {
 void refuseDifference(const TotalsCheck& c, bool acceptDifference) {
     if (!c.agree() && !acceptDifference)
         throw store::Refusal(u"Sumy dokumentu zakupu nie zgadzają się z fakturą z KSeF.\n%1\n"
-                             "Popraw pozycje albo zaakceptuj różnicę."_s.arg(c.difference()));
+                             "Popraw pozycje albo zaakceptuj różnicę."_s.arg(c.difference()),
+                             u"roznica"_s);
 }
 
 }  // namespace
