@@ -13,7 +13,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
-#include <gtest/gtest.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -131,7 +130,8 @@ ReceiveStandIn::ReceiveStandIn(StandIn& standIn) : standIn_(standIn) {
 
 QString ReceiveStandIn::add(const QByteArray& xml, const QDateTime& stored) {
     const std::vector<invoices::ksef::XmlProblem> bad = invoices::ksef::validateXml(xml);
-    if (!bad.empty()) ADD_FAILURE() << "the supplier's invoice is not valid FA(3): " << bad.front().toString().toStdString();
+    // A test's own invoice that the system would refuse is a fault of the test.
+    if (!bad.empty()) qFatal("the supplier's invoice is not valid FA(3): %s", qPrintable(bad.front().toString()));
     QMutexLocker lock(&mutex_);
     Held h;
     h.xml = xml;
