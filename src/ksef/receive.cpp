@@ -254,7 +254,9 @@ namespace {
 const QString kSubject = u"Subject2"_s;
 
 struct Listed {
-    QString ksef, hash, received;
+    QString ksef, hash;
+    QString received;  // when the system gave the number: the invoice's date of receipt
+    QString stored;    // its permanent-storage date
 };
 
 // Stores one invoice unless the inbox has it; true when stored. Runs inside the caller's
@@ -289,7 +291,8 @@ bool inInbox(const QString& ksef) {
 
 Listed listedOf(const QJsonObject& o) {
     return {o.value(u"ksefNumber"_s).toString(), o.value(u"invoiceHash"_s).toString(),
-            o.value(u"permanentStorageDate"_s).toString(o.value(u"acquisitionDate"_s).toString())};
+            o.value(u"acquisitionDate"_s).toString(o.value(u"permanentStorageDate"_s).toString()),
+            o.value(u"permanentStorageDate"_s).toString()};
 }
 
 QJsonObject filters(const QString& from, const QString& to) {
@@ -333,6 +336,12 @@ QString receiveMark() {
     return store::scalar(u"SELECT znacznik FROM tarn.ksef_znacznik WHERE podmiot = :p"_s, {{u":p"_s, kSubject}}).toString().trimmed();
 }
 
+QDateTime lastSynchronised() {
+    return parseTime(store::scalar(u"SELECT zmieniono FROM tarn.ksef_znacznik WHERE podmiot = :p"_s, {{u":p"_s, kSubject}})
+                         .toString()
+                         .trimmed());
+}
+
 SyncResult synchronise(const SendSettings& settings, int year, const SyncProgress& progress) {
     SyncResult result;
     auto say = [&](const QString& line) {
@@ -374,7 +383,7 @@ SyncResult synchronise(const SendSettings& settings, int year, const SyncProgres
         result.found = static_cast<int>(fresh.size());
         const QString hwm = page.value(u"permanentStorageHwmDate"_s).toString();
         // Everything up to the system's mark is listed; the mark is stored with the last invoice.
-        const QString newMark = !hwm.isEmpty() ? hwm : (fresh.empty() ? mark : fresh.back().received);
+        const QString newMark = !hwm.isEmpty() ? hwm : (fresh.empty() ? mark : fresh.back().stored);
         if (fresh.empty()) {
             Transaction tx;
             storeMark(newMark);

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -75,6 +76,11 @@ inline constexpr int kSingleDownloadLimit = 10;
 
 // The mark of the company's synchronisation (ISO date-time, UTC); empty before the first run.
 QString receiveMark();
+// When a synchronisation last stored the mark; invalid before the first.
+QDateTime lastSynchronised();
+// The shortest interval of a scheduled synchronisation with the production system, for each kind
+// of subject; a person may start one at any time.
+inline constexpr int kScheduledIntervalMinutes = 15;
 // Synchronises the year's database (from the year's start when there is no mark yet, never past
 // the year's end). ApiError or store::DbError when the run fails; what was stored stays.
 SyncResult synchronise(const SendSettings& settings, int year, const SyncProgress& progress = {});

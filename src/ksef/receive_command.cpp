@@ -33,6 +33,15 @@ int runReceiveCommand(QStringList args, QTextStream& out, QTextStream& err) {
         err << "rogaldb: brak bazy firmy " << skrot << " z roku " << *year << "\n";
         return 1;
     }
+    // A scheduled job against the production system asks no more often than the system allows.
+    const QDateTime last = lastSynchronised();
+    if (readConnection().environment == u"produkcja"_s && last.isValid() &&
+        last.secsTo(QDateTime::currentDateTimeUtc()) < kScheduledIntervalMinutes * 60) {
+        out << u"Pominięto: ostatnie pobranie z KSeF było o %1 UTC, a pobieranie według harmonogramu nie może być częstsze "
+               "niż co %2 minut"_s.arg(last.toString(u"HH:mm"_s)).arg(kScheduledIntervalMinutes)
+            << "\n";
+        return 0;
+    }
     const SendSettings s = companySendSettings(tokenFile.isEmpty() ? QString() : tokenFromFile(tokenFile));
     const SyncResult r = synchronise(s, *year, [&](int, int, const QString& line) {
         if (!line.endsWith(u"…"_s)) out << line << "\n";

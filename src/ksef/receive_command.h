@@ -12,7 +12,8 @@ inline constexpr char kReceiveCommandHelp[] =
     "      pobiera z KSeF faktury zakupu (firma SKROT jako nabywca), które wpłynęły od ostatniego\n"
     "      pobrania, do odebranych faktur bazy roku RRRR; token z ustawień firmy albo z PLIKU\n"
     "      (czytelnego tylko dla właściciela); ROGAL_KSEF_URL i ROGAL_KSEF_CA zastępują adres\n"
-    "      i certyfikat CA z ustawień; kod wyjścia 0 tylko wtedy, gdy zapisano każdą nową fakturę\n";
+    "      i certyfikat CA z ustawień; kod wyjścia 0 tylko wtedy, gdy zapisano każdą nową fakturę;\n"
+    "      w środowisku produkcyjnym nie częściej niż co 15 minut (częstsze uruchomienie pomija pobranie)\n";
 
 // Runs the command; `args` are the words after "ksef-pobierz". Returns the exit status (2: wrong
 // arguments).

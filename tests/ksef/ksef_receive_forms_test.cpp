@@ -5,6 +5,7 @@
 
 #include "ksef/forms/receive_forms.h"
 #include "ksef/settings.h"
+#include "support/child.h"
 #include "support/widgets.h"
 #include "ui/lent_forms.h"
 #include "warehouse/forms/purchase_forms.h"
@@ -17,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace ksef_test;
@@ -128,5 +131,27 @@ TEST_F(KsefReceiveFormsTest, TheInboxFetchesFiltersShowsSetsAsideAndTakesAnInvoi
     test_support::shot(f, u"TfKsefOdebrane_po"_s);
     expectClean();
 }
+
+// A stand-in with a few suppliers' invoices for a walk through the real program: run as
+// "--child ksef-odbior-serwer NIP TOKEN SECONDS", it prints its address and CA file and serves.
+[[maybe_unused]] test_support::ChildMode walkServer("ksef-odbior-serwer", [](const QStringList& args) {
+    StandIn standIn;
+    ReceiveStandIn receive(standIn);
+    standIn.addToken(args.value(0), args.value(1));
+    SupplierInvoice mill = millInvoice(u"FV 101/2026"_s, {flour(500), yeast(10), sugar(100)});
+    SupplierInvoice eur = millInvoice(u"INV-7"_s, {flour(10)});
+    eur.currency = u"EUR"_s;
+    SupplierInvoice dairy = millInvoice(u"M/55/2026"_s, {flour(10)});
+    dairy.sellerNip = QString::fromLatin1(kDairy);
+    dairy.sellerName = u"Mleczarnia Łąkowa"_s;
+    for (SupplierInvoice* inv : {&mill, &eur, &dairy}) {
+        inv->buyerNip = args.value(0);
+        receive.add(supplierXml(*inv));
+    }
+    std::printf("%s %s\n", qPrintable(standIn.baseUrl()), qPrintable(standIn.caFile()));
+    std::fflush(stdout);
+    QThread::sleep(static_cast<unsigned long>(args.value(2).toInt()));
+    return 0;
+});
 
 }  // namespace

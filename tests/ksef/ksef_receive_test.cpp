@@ -6,6 +6,7 @@
 #include "ksef/ksef_standin.h"
 #include "ksef/receive.h"
 #include "ksef/sender.h"
+#include "ksef/settings.h"
 #include "ksef/standin_receive.h"
 #include "maintenance/consistency.h"
 #include "store/connection.h"
@@ -242,6 +243,28 @@ TEST_F(KsefReceiveCommandTest, ThreeHundredInvoicesOverSeveralRunsWithKilledRuns
     EXPECT_FALSE(text.contains(u"0f0e0d0c0b0a0908"_s));
     expectClean();
     expectNoSchemaProblems();
+}
+
+TEST_F(KsefReceiveCommandTest, AScheduledRunAgainstProductionAsksNoMoreOftenThanEveryFifteenMinutes) {
+    ksef::Connection c;
+    c.environment = u"produkcja"_s;
+    c.nip = QString::fromLatin1(kSellerNip);
+    ksef::saveConnection(c);
+    supplierInvoices(2, 1);
+    const auto [first, firstText] = run();
+    EXPECT_EQ(first, 0) << firstText.toStdString();
+    EXPECT_EQ(inboxSize(), 2);
+    const int asked = receive.queries();
+    supplierInvoices(1, 3);
+    const auto [again, againText] = run();
+    EXPECT_EQ(again, 0);
+    EXPECT_TRUE(againText.contains(u"nie może być częstsze niż co 15 minut"_s)) << againText.toStdString();
+    EXPECT_EQ(receive.queries(), asked);
+    store::exec(u"UPDATE tarn.ksef_znacznik SET zmieniono = :t"_s,
+                {{u":t"_s, QDateTime::currentDateTimeUtc().addSecs(-16 * 60).toString(Qt::ISODateWithMs)}});
+    const auto [later, laterText] = run();
+    EXPECT_EQ(later, 0) << laterText.toStdString();
+    EXPECT_EQ(inboxSize(), 3);
 }
 
 }  // namespace

@@ -30,6 +30,16 @@ inline SupplierLine flour(double kg, const QString& lot = u"M-2026-03"_s) {
 inline SupplierLine yeast(double packs) { return {u"Drożdże"_s, u"DR1"_s, {}, u"opak"_s, packs, 4.00, 0, u"8"_s, false, u"D-7"_s}; }
 inline SupplierLine sugar(double kg) { return {u"Cukier biały"_s, {}, {}, u"kg"_s, kg, 3.10, 10.00, u"23"_s, false, {}}; }
 
+// An invoice of the mill for the bakery, issued on the registration day.
+inline SupplierInvoice millInvoice(const QString& number, std::vector<SupplierLine> lines) {
+    SupplierInvoice inv;
+    inv.sellerNip = QString::fromLatin1(kMill);
+    inv.number = number;
+    inv.issueDate = kReg;
+    inv.lines = std::move(lines);
+    return inv;
+}
+
 // Fills what the warehouse adds at the receipt: the lot where the invoice named none and the
 // packaging's state.
 inline void fillReceipt(warehouse::Purchase& p) {
@@ -73,14 +83,6 @@ protected:
         ksef::synchronise(settings(), 2026);
         EXPECT_FALSE(ksef::receivedXml(k).isEmpty());
         return k;
-    }
-    static SupplierInvoice millInvoice(const QString& number, std::vector<SupplierLine> lines) {
-        SupplierInvoice inv;
-        inv.sellerNip = QString::fromLatin1(kMill);
-        inv.number = number;
-        inv.issueDate = kReg;
-        inv.lines = std::move(lines);
-        return inv;
     }
     static double lotBalance(const QString& indeks, const QString& partia) {
         for (const warehouse::OpenLot& l : warehouse::openLots(indeks))
