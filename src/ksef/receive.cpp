@@ -4,6 +4,7 @@
 
 #include "base/helpers.h"
 #include "ksef/crypto.h"
+#include "ksef/settings.h"
 #include "store/connection.h"
 #include "store/errors.h"
 #include "store/transaction.h"
@@ -334,6 +335,16 @@ std::map<QString, QByteArray> unzip(const QByteArray& zip) {
 
 QString receiveMark() {
     return store::scalar(u"SELECT znacznik FROM tarn.ksef_znacznik WHERE podmiot = :p"_s, {{u":p"_s, kSubject}}).toString().trimmed();
+}
+
+SendSettings receiveSettings(const QString& token) {
+    SendSettings s = companySendSettings(token);
+    // The invoices are asked for in the context the connection names: the company as the buyer.
+    const QString nip = readConnection().nip.trimmed();
+    if (!nip.isEmpty()) s.nip = nip;
+    if (s.nip.isEmpty())
+        throw Refusal(u"Brak NIP kontekstu KSeF: wpisz go w oknie \"Połączenie z KSeF\" albo w danych sprzedawcy do e-faktur"_s);
+    return s;
 }
 
 QDateTime lastSynchronised() {

@@ -74,6 +74,10 @@ struct SyncResult {
 // How many new invoices are downloaded one by one; a larger number goes through an export.
 inline constexpr int kSingleDownloadLimit = 10;
 
+// The settings of a synchronisation: the stored connection, its context NIP (the seller's NIP when
+// it names none) and the token (the stored one when `token` is empty).
+SendSettings receiveSettings(const QString& token = {});
+
 // The mark of the company's synchronisation (ISO date-time, UTC); empty before the first run.
 QString receiveMark();
 // When a synchronisation last stored the mark; invalid before the first.

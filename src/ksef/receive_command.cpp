@@ -42,7 +42,7 @@ int runReceiveCommand(QStringList args, QTextStream& out, QTextStream& err) {
             << "\n";
         return 0;
     }
-    const SendSettings s = companySendSettings(tokenFile.isEmpty() ? QString() : tokenFromFile(tokenFile));
+    const SendSettings s = receiveSettings(tokenFile.isEmpty() ? QString() : tokenFromFile(tokenFile));
     const SyncResult r = synchronise(s, *year, [&](int, int, const QString& line) {
         if (!line.endsWith(u"…"_s)) out << line << "\n";
         out.flush();

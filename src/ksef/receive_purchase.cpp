@@ -99,7 +99,7 @@ void fillLine(TakeLine& l, const QString& indeks) {
         l.problem = u"%1 jest w jednostce „%2”, a towar %3 „%4” jest w „%5”%6 – nie można przeliczyć ilości. "
                     "Przyjmij tę pozycję ręcznie albo uzupełnij jednostkę zakupu w kartotece towaru."_s
                         .arg(lineLabel(l), l.source.unit, l.kod, l.nazwa, l.jm,
-                             jmZ.isEmpty() ? QString() : u" i „%1”"_s.arg(jmZ));
+                             jmZ.isEmpty() || unitKey(jmZ) == unitKey(l.jm) ? QString() : u" i „%1”"_s.arg(jmZ));
         return;
     }
     l.cena = l.ilosc != 0 ? l.source.net / l.ilosc : 0;
@@ -161,7 +161,7 @@ std::vector<PurchaseLine> mergedLines(const TakeDraft& d, bool after, const QDat
     std::map<QString, size_t> at;
     std::map<QString, double> nets;
     for (const TakeLine& l : d.lines) {
-        if (l.source.before == after) continue;
+        if (l.source.before == after || l.skipped) continue;
         if (!l.problem.isEmpty()) throw store::Refusal(l.problem);
         const auto it = at.find(l.indeks);
         if (it != at.end()) {
@@ -203,7 +203,7 @@ std::vector<PurchaseLine> mergedLines(const TakeDraft& d, bool after, const QDat
 void rememberLines(const TakeDraft& d) {
     const QString nip = digits(d.invoice.sellerNip);
     for (const TakeLine& l : d.lines) {
-        if (l.indeks.isEmpty()) continue;
+        if (l.indeks.isEmpty() || l.skipped || !l.problem.isEmpty()) continue;
         const auto [kind, key] = keyOf(l.source);
         store::exec(u"INSERT INTO tarn.ksef_mapa (nip, rodzaj, klucz, indeks) VALUES (:n, :r, :k, :i) "
                     "ON CONFLICT(nip, rodzaj, klucz) DO UPDATE SET indeks = excluded.indeks"_s,
@@ -294,8 +294,13 @@ TakeDraft prepareTakeover(const QString& ksefNumber) {
     return d;
 }
 
+void skipLine(TakeDraft& d, size_t line, bool skip) {
+    if (line < d.lines.size()) d.lines[line].skipped = skip;
+}
+
 void chooseProduct(TakeDraft& d, size_t line, const QString& indeks) {
     if (line >= d.lines.size()) return;
+    d.lines[line].skipped = false;
     fillLine(d.lines[line], indeks);
     d.lines[line].matchedBy = d.lines[line].indeks.isEmpty() ? QString() : u"wybrany"_s;
 }
@@ -323,7 +328,7 @@ Purchase purchaseOf(const TakeDraft& d, const QDate& workingDate) {
     if (lines.empty()) throw store::Refusal(warehouse::kMsgBrakPozycji);
     h.typDok = typeOfKind(lines.front().rodzaj);
     for (const TakeLine& l : d.lines)
-        if (!l.source.before && typeOfKind(l.rodzaj) != h.typDok)
+        if (!l.source.before && !l.skipped && typeOfKind(l.rodzaj) != h.typDok)
             throw store::Refusal(u"%1 to %2, a pierwsza pozycja to %3; dokument zakupu ma jeden rodzaj – przyjmij "
                                  "fakturę ręcznie dwoma dokumentami"_s.arg(lineLabel(l), kindName(l.rodzaj),
                                                                           kindName(lines.front().rodzaj)));

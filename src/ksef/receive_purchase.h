@@ -27,6 +27,7 @@ struct TakeLine {
     double cena = 0;     // net, per the product's unit, after the line's discount
     QString grPod;
     QString problem;     // why the line cannot be taken as it is; empty when it can
+    bool skipped = false;  // left out by the user, to be typed into the purchase by hand
 };
 
 struct TakeDraft {
@@ -44,6 +45,9 @@ struct TakeDraft {
 TakeDraft prepareTakeover(const QString& ksefNumber);
 // The user's choice of the product for a line: unit, price and problem worked out again.
 void chooseProduct(TakeDraft& d, size_t line, const QString& indeks);
+// Leaves a line out of the purchase (or takes it back): the user types it by hand in the editor;
+// the totals' check then shows what it is missing.
+void skipLine(TakeDraft& d, size_t line, bool skip);
 
 // The purchase the draft makes, as the editor opens it (lines of one product added together).
 // store::Refusal naming the first line without a product or with a problem (a unit the product

@@ -45,6 +45,8 @@ protected:
         c.caFile = standIn.caFile();
         c.nip = QString::fromLatin1(kSellerNip);
         ksef::saveConnection(c, QString::fromLatin1(kToken));
+        // The invoices are asked for in the connection's context, whatever the seller's data say.
+        store::exec(u"UPDATE tarn.ksef_firma SET nip = '9510002356'"_s);
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();

@@ -76,9 +76,16 @@ TEST_F(KsefTakeTest, WhatCannotBeTakenIsRefusedInPolishAndADifferenceMustBeAccep
 
     SupplierLine sack = flour(4);
     sack.unit = u"worek"_s;
+    store::exec(u"UPDATE tarn.towary SET jm_z = 'kg' WHERE indeks = '35001'"_s);  // bought as it is stocked
     const ksef::TakeDraft bags = ksef::prepareTakeover(received(millInvoice(u"FV 9/2026"_s, {sack})));
     const QString unit = refusalOf([&] { ksef::purchaseOf(bags, kReg); });
-    EXPECT_TRUE(unit.contains(u"w jednostce „worek”"_s)) << unit.toStdString();
+    EXPECT_TRUE(unit.contains(u"w jednostce „worek”, a towar MAKA „Mąka pszenna typ 650” jest w „kg” –"_s)) << unit.toStdString();
+    // Left out, the line is typed by hand in the editor; the rest of the invoice is taken.
+    ksef::TakeDraft withSugar = ksef::prepareTakeover(received(millInvoice(u"FV 11/2026"_s, {sack, sugar(10)})));
+    ksef::skipLine(withSugar, 0, true);
+    const warehouse::Purchase rest = ksef::purchaseOf(withSugar, kReg);
+    ASSERT_EQ(rest.lines.size(), 1u);
+    EXPECT_EQ(rest.lines[0].indeks, u"35003"_s);
 
     SupplierInvoice mixed = millInvoice(u"FV 10/2026"_s, {flour(10), {u"Folia spożywcza"_s, {}, {}, u"szt"_s, 2, 5, 0, u"23"_s, false, {}}});
     store::exec(u"UPDATE tarn.towary SET jm = 'szt' WHERE indeks = '45010'"_s);

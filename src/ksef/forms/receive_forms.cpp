@@ -38,6 +38,12 @@ QString userName() {
 
 QString number(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
+// A moment of the system (UTC) as the office reads it: local time, DD-MM-RRRR GG:MM:SS.
+QString shownTime(const QString& iso) {
+    const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    return t.isValid() ? t.toLocalTime().toString(u"dd-MM-yyyy HH:mm:ss"_s) : iso;
+}
+
 std::vector<ui::ListColumn> inboxColumns() {
     return {{u"dostawca"_s, u"Dostawca"_s, 220},
             {u"nip_spr"_s, u"NIP"_s, 95},
@@ -91,7 +97,7 @@ TfKsefOdebrane::TfKsefOdebrane(QWidget* parent) : ui::ListForm(parent, u"Faktury
     body()->addLayout(bottom);
     status_ = new QLabel(this);
     status_->setObjectName(u"status"_s);
-    status_->setText(u"Ostatnie pobranie do: %1"_s.arg(receiveMark().isEmpty() ? u"jeszcze nie pobierano"_s : receiveMark()));
+    status_->setText(u"Faktury otrzymane do: %1"_s.arg(receiveMark().isEmpty() ? u"jeszcze nie pobierano"_s : shownTime(receiveMark())));
     body()->addWidget(status_);
 
     reload();
@@ -115,7 +121,7 @@ void TfKsefOdebrane::reload() {
 
 void TfKsefOdebrane::fetch() {
     if (fetching_) return;
-    const SendSettings s = companySendSettings();
+    const SendSettings s = receiveSettings();
     fetching_ = true;
     progress_->setVisible(true);
     progress_->setRange(0, 0);
@@ -137,9 +143,9 @@ void TfKsefOdebrane::fetch() {
             status_->setText(line);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        status_->setText(u"Pobrano nowych faktur: %1 (już odebranych wcześniej: %2). Ostatnie pobranie do: %3"_s.arg(r.stored)
+        status_->setText(u"Pobrano nowych faktur: %1 (już odebranych wcześniej: %2). Faktury otrzymane do: %3"_s.arg(r.stored)
                              .arg(r.already)
-                             .arg(r.mark));
+                             .arg(shownTime(r.mark)));
     } catch (const store::DbError& e) {
         status_->setText(u"Pobieranie przerwane: "_s + e.message());
         refresh();
@@ -226,8 +232,9 @@ TfKsefDopasowanie::TfKsefDopasowanie(QWidget* parent, TakeDraft draft, std::func
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
     body()->addWidget(grid_, 1);
-    auto* note = new QLabel(u"F4 wybiera towar dla podświetlonej pozycji. Przypisania zapamiętuje się dla dostawcy przy "
-                            "zapisie dokumentu. F6 otwiera dokument zakupu wypełniony pozycjami faktury."_s,
+    auto* note = new QLabel(u"F4 wybiera towar dla podświetlonej pozycji, F9 ją pomija (dopiszesz ją ręcznie w dokumencie). "
+                            "Przypisania zapamiętuje się dla dostawcy przy zapisie dokumentu. F6 otwiera dokument zakupu "
+                            "wypełniony pozycjami faktury."_s,
                             this);
     note->setWordWrap(true);
     body()->addWidget(note);
@@ -238,6 +245,12 @@ TfKsefDopasowanie::TfKsefDopasowanie(QWidget* parent, TakeDraft draft, std::func
             chooseFor(row, r.value(u"indeks"_s).toString());
             return true;
         });
+    });
+    addKeyButton(u"F9 - Pomiń / przywróć pozycję"_s, QKeySequence(Qt::Key_F9), [this] {
+        const int row = grid_->currentRow();
+        if (row < 0) return;
+        skipLine(d_, static_cast<size_t>(row), !d_.lines[static_cast<size_t>(row)].skipped);
+        showLines();
     });
     addKeyButton(u"F6 - Dokument zakupu"_s, QKeySequence(Qt::Key_F6), [this] { openPurchase(); });
     addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
@@ -258,10 +271,14 @@ void TfKsefDopasowanie::showLines() {
                                 l.source.rate,
                                 l.indeks.isEmpty() ? u"— brak —"_s : l.kod + u" "_s + l.nazwa,
                                 l.indeks.isEmpty() || !l.problem.isEmpty() ? QString() : QString::number(l.ilosc, 'g', 10) + u" "_s + l.jm,
-                                l.matchedBy,
-                                l.problem};
-        for (int c = 0; c < cells.size(); ++c) grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
-        if (!l.problem.isEmpty())
+                                l.skipped ? u"pominięta"_s : l.matchedBy,
+                                l.skipped ? u"Pominięta – dopisz ją ręcznie w dokumencie zakupu (F4 w dokumencie)"_s : l.problem};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            grid_->setItem(r, c, item);
+        }
+        if (!l.problem.isEmpty() && !l.skipped)
             for (int c = 0; c < cells.size(); ++c) grid_->item(r, c)->setForeground(Qt::darkRed);
     }
     grid_->resizeColumnsToContents();
