@@ -280,10 +280,11 @@ bool storeInvoice(const QByteArray& xml, const Listed& meta, const QString& now)
     return true;
 }
 
+// Runs inside the caller's transaction, so the row is written once.
 void storeMark(const QString& mark) {
-    store::exec(u"INSERT INTO tarn.ksef_znacznik (podmiot, znacznik, zmieniono) VALUES (:p, :m, :t) "
-                "ON CONFLICT(podmiot) DO UPDATE SET znacznik = excluded.znacznik, zmieniono = excluded.zmieniono"_s,
-                {{u":p"_s, kSubject}, {u":m"_s, mark}, {u":t"_s, isoUtc(QDateTime::currentDateTimeUtc())}});
+    const QVariantMap params{{u":p"_s, kSubject}, {u":m"_s, mark}, {u":t"_s, isoUtc(QDateTime::currentDateTimeUtc())}};
+    if (store::exec(u"UPDATE tarn.ksef_znacznik SET znacznik = :m, zmieniono = :t WHERE podmiot = :p"_s, params).numRowsAffected() == 0)
+        store::exec(u"INSERT INTO tarn.ksef_znacznik (podmiot, znacznik, zmieniono) VALUES (:p, :m, :t)"_s, params);
 }
 
 bool inInbox(const QString& ksef) {

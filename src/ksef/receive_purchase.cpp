@@ -205,9 +205,10 @@ void rememberLines(const TakeDraft& d) {
     for (const TakeLine& l : d.lines) {
         if (l.indeks.isEmpty() || l.skipped || !l.problem.isEmpty()) continue;
         const auto [kind, key] = keyOf(l.source);
-        store::exec(u"INSERT INTO tarn.ksef_mapa (nip, rodzaj, klucz, indeks) VALUES (:n, :r, :k, :i) "
-                    "ON CONFLICT(nip, rodzaj, klucz) DO UPDATE SET indeks = excluded.indeks"_s,
-                    {{u":n"_s, nip}, {u":r"_s, kind}, {u":k"_s, key}, {u":i"_s, l.indeks}});
+        const QVariantMap params{{u":n"_s, nip}, {u":r"_s, kind}, {u":k"_s, key}, {u":i"_s, l.indeks}};
+        if (store::exec(u"UPDATE tarn.ksef_mapa SET indeks = :i WHERE nip = :n AND rodzaj = :r AND klucz = :k"_s, params)
+                .numRowsAffected() == 0)
+            store::exec(u"INSERT INTO tarn.ksef_mapa (nip, rodzaj, klucz, indeks) VALUES (:n, :r, :k, :i)"_s, params);
     }
 }
 
