@@ -50,6 +50,10 @@ Group groupOf(const QString& pathAndQuery) {
         return {"onlineSession", {10, 30, 120}};
     }
     if (path.startsWith(u"/sessions/batch"_s)) return {"batchSession", {10, 20, 60}};
+    if (path == u"/invoices/query/metadata"_s) return {"invoiceMetadata", {8, 16, 20}};
+    if (path == u"/invoices/exports"_s) return {"invoiceExport", {8, 16, 20}};
+    if (path.startsWith(u"/invoices/exports/"_s)) return {"invoiceExportStatus", {10, 60, 600}};
+    if (path.startsWith(u"/invoices/ksef/"_s)) return {"invoiceDownload", {8, 16, 64}};
     if (path.startsWith(u"/sessions/"_s)) {
         const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
         if (parts.size() == 3 && parts[2] == u"invoices"_s) return {"sessionInvoiceList", {10, 20, 200}};
@@ -496,5 +500,12 @@ QByteArray Client::invoiceUpo(const QString& session, const QString& invoiceRefe
 QByteArray Client::invoiceUpoByKsefNumber(const QString& session, const QString& ksefNumber) {
     return d->call("GET", u"/sessions/%1/invoices/ksef/%2/upo"_s.arg(session, ksefNumber)).body;
 }
+
+Client::Answer Client::request(const QByteArray& verb, const QString& pathAndQuery, const QByteArray& jsonBody) {
+    const Reply r = d->call(verb, pathAndQuery, jsonBody);
+    return {r.http, r.body, r.headers};
+}
+
+QByteArray Client::download(const QUrl& url) { return d->call("GET", {}, {}, Auth::None, url, {}).body; }
 
 }  // namespace ksef

@@ -147,6 +147,18 @@ public:
     // once closed); ApiError when it does not within the endpoint's poll limit.
     SessionState waitForSession(const QString& session);
 
+    // A call the client has no method of its own for (the receiving of invoices), with the same
+    // limits, retries and refresh: the body (JSON when not empty) to the path below the base
+    // address; the answer's body and headers (names in lower case). ApiError as every call.
+    struct Answer {
+        int http = 0;
+        QByteArray body;
+        QMap<QByteArray, QByteArray> headers;
+    };
+    Answer request(const QByteArray& verb, const QString& pathAndQuery, const QByteArray& jsonBody = {});
+    // A GET of an address that carries its own authorisation (a part of an export package).
+    QByteArray download(const QUrl& url);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -71,6 +71,8 @@ void update(const DocumentRef& d, QVariantMap set) {
     store::exec(u"UPDATE tarn.ksef_wysylka SET "_s + parts.join(u", "_s) + u" WHERE nr_fa = :n AND korekta = :k"_s, params);
 }
 
+}  // namespace
+
 LogSink databaseLog(const QString& run) {
     return [run](const LogEntry& e) {
         store::exec(u"INSERT INTO tarn.ksef_dziennik (czas, przebieg, metoda, adres, http, numery, kod, opis) "
@@ -80,6 +82,8 @@ LogSink databaseLog(const QString& run) {
                      {u":k"_s, e.code}, {u":o"_s, e.description.left(240)}});
     };
 }
+
+namespace {
 
 // The ZIP of the exact stored files, in memory.
 QByteArray zipOf(const std::vector<Row*>& rows) {

@@ -73,6 +73,9 @@ struct HistoryQuery {
 };
 HistoryQuery historyQuery(qint64 numer = 0, const QString& korekta = {});
 
+// The log of a run in `tarn.ksef_dziennik`, each line under the run's name.
+LogSink databaseLog(const QString& run);
+
 // Consistency: a numbered sending state names the number stored with its document, a sent one
 // names its session, and every state belongs to a document.
 void checkConsistency(store::CheckReport& report);

@@ -3,6 +3,7 @@
 #include "delivery/consistency.h"
 #include "invoices/invoices.h"
 #include "labels/label_check.h"
+#include "ksef/receive.h"
 #include "ksef/sender.h"
 #include "payments/consistency.h"
 #include "base/numbering_check.h"
@@ -81,6 +82,7 @@ store::CheckReport checkConsistency() {
     delivery::checkConsistency(r);
     invoices::checkConsistency(r);
     ksef::checkConsistency(r);  // the sending of e-invoices
+    ksef::checkReceiveConsistency(r);  // the suppliers' invoices received
     warehouse::checkCountDocuments(r);
     warehouse::checkReleases(r);
     payments::checkConsistency(r);  // paid amounts, advances, daily reports

@@ -11,6 +11,7 @@
 #include "catalog/tables.h"
 #include "delivery/tables.h"
 #include "invoices/tables.h"
+#include "ksef/receive.h"
 #include "ksef/tables.h"
 #include "orders/tables.h"
 #include "payments/tables.h"
@@ -32,7 +33,7 @@ const TableList& catalogue() {
                                production::tables(), orders::tables(), delivery::tables(), invoices::tables(),
                                warehouse::tables(), payments::tables(), reports::tables(), pos_link::tables(),
                                labels::tables(),
-                               ksef::tables()})
+                               ksef::tables(), ksef::receiveTables()})
             for (Table& t : part) list.push_back(std::move(t));
         return list;
     }();

@@ -9,6 +9,7 @@
 #include "invoices/ksef_command.h"
 #include "labels/forms/label_printout.h"
 #include "labels/label_command.h"
+#include "ksef/receive_command.h"
 #include "ksef/send_command.h"
 #include "reports/accounting_export.h"
 #include "store/catalogue.h"
@@ -364,7 +365,8 @@ int main(int argc, char** argv) {
     if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         out() << QString::fromUtf8(kHelp).replace(u"%STEPS%"_s, demo::documentStepIds().join(u", "_s))
               << QString::fromUtf8(invoices::ksef::kCommandHelp) << QString::fromUtf8(labels::kLabelCommandHelp)
-              << QString::fromUtf8(ksef::kSendCommandHelp);
+              << QString::fromUtf8(ksef::kSendCommandHelp)
+              << QString::fromUtf8(ksef::kReceiveCommandHelp);
         return args.isEmpty() ? 2 : 0;
     }
     // Options, wherever they stand: --root DIR, --codepage CP.
@@ -417,6 +419,8 @@ int main(int argc, char** argv) {
             rc = invoices::ksef::runCommand(rest, out(), err());
         } else if (cmd == QLatin1String("ksef-wyslij")) {
             rc = ksef::runSendCommand(rest, out(), err());
+        } else if (cmd == QLatin1String("ksef-pobierz")) {
+            rc = ksef::runReceiveCommand(rest, out(), err());
         } else {
             rc = usage(u"nieznane polecenie lub złe argumenty"_s);
         }

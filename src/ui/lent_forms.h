@@ -98,6 +98,8 @@ inline constexpr char kKsefSend[] = "fv_ksef_wyslij";
 // "korekta", "nr_str" (the history: all runs when "numer" is missing).
 inline constexpr char kKsefReceipt[] = "fv_ksef_upo";
 inline constexpr char kKsefHistory[] = "fv_ksef_historia";
+// The inbox of suppliers' invoices received from KSeF (main-menu command).
+inline constexpr char kKsefInbox[] = "fz_ksef_odebrane";
 // The point-of-sale link of a product (point-of-sale link). args "indeks".
 inline constexpr char kProductPosLink[] = "novix/towar";
 // The connection settings of an own point of sale (point-of-sale link). args "settings" (a

@@ -238,6 +238,7 @@ struct StandIn::Impl {
     QStringList problems;
     QStringList requestLog;
     qint64 busyNs = 0;
+    std::vector<Extension> extensions;
 
     QString hex(int digits) {
         ++counter;
@@ -560,6 +561,21 @@ Answer StandIn::Impl::route(const QString& method, const QString& pathIn, const 
         return a;
     }
 
+    for (const Extension& e : extensions) {
+        QMap<QString, QString> query;
+        for (const auto& [k, v] : req.params) query.insert(QString::fromStdString(k), QString::fromStdString(v));
+        ExtraAnswer x;
+        if (!e(method, path, query, QByteArray::fromStdString(req.body), bearer(req, access), &x)) continue;
+        *tmpl = x.tmpl;
+        for (const QString& p : x.problems) problems << u"request: "_s + p;
+        Answer a;
+        a.status = x.status;
+        a.body = x.body;
+        a.type = x.type;
+        a.headers = x.headers;
+        return a;
+    }
+
     // Everything below needs a valid access token.
     const QString nip = bearer(req, access);
     if (nip.isEmpty()) return problem(401, u"Unauthorized"_s, u"Brak lub nieważny token dostępowy."_s);
@@ -832,5 +848,18 @@ QStringList StandIn::requests() const {
     QMutexLocker lock(&d->mutex);
     return d->requestLog;
 }
+
+void StandIn::addExtension(Extension e) {
+    QMutexLocker lock(&d->mutex);
+    d->extensions.push_back(std::move(e));
+}
+
+QByteArray StandIn::decryptKey(const QByteArray& encrypted) const {
+    QByteArray key;
+    if (!rsaDecrypt(keys().symmetric.key, encrypted, &key)) return {};
+    return key;
+}
+
+QString StandIn::storageUrl() const { return u"https://127.0.0.1:%1"_s.arg(d->port); }
 
 }  // namespace ksef_test

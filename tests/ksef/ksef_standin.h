@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -30,6 +31,22 @@ struct Faults {
     int processingPolls = 0;  // a closed session reads as processing (150) this many times
     bool testEnvironmentUpo = false;  // receipts name the test environment's receiving body
 };
+
+// An answer of an endpoint served by an extension of the stand-in, with the OpenAPI path template
+// its answer is checked against and the problems the extension found in the request.
+struct ExtraAnswer {
+    int status = 200;
+    QByteArray body;
+    QByteArray type = "application/json";
+    std::map<std::string, std::string> headers;
+    QString tmpl;
+    QStringList problems;
+};
+// Called for a request the stand-in does not serve itself, before the access token is checked:
+// the method, the path (with /v2), the query parameters, the body and the access token's NIP
+// (empty when it carries none valid). True when it answered.
+using Extension = std::function<bool(const QString& method, const QString& path, const QMap<QString, QString>& query,
+                                     const QByteArray& body, const QString& nip, ExtraAnswer* out)>;
 
 class StandIn {
 public:
@@ -59,6 +76,13 @@ public:
     double busyMs() const;
     // Every request's method and path, in order (the path without the base).
     QStringList requests() const;
+
+    // More endpoints served by the same server (the receiving of invoices).
+    void addExtension(Extension e);
+    // The symmetric key a client encrypted with the stand-in's public key; empty when it cannot.
+    QByteArray decryptKey(const QByteArray& encrypted) const;
+    // https://127.0.0.1:PORT, where the stand-in serves the files it hands out.
+    QString storageUrl() const;
 
 private:
     struct Impl;

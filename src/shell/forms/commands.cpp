@@ -24,6 +24,7 @@
 #include "ui/lent_forms.h"
 #include "labels/forms/commands.h"
 #include "ksef/forms/ksef_forms.h"
+#include "ksef/forms/receive_forms.h"
 #include "warehouse/forms/commands.h"
 
 using namespace Qt::StringLiterals;
@@ -53,6 +54,7 @@ void registerAllCommands() {
     reports::registerCommands();
     labels::registerCommands();
     ksef::forms::registerCommands();
+    ksef::forms::registerReceiveCommands();
     pos_link::registerCommands();
     registerNumberingCommands();
     registerCompanyCommands();

@@ -56,6 +56,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {u"&Dokumenty|Zakup|Nowy dokument"_s, u"fz_nowy"_s, u"zaku"_s, ctrl(Qt::Key_Z)},
         {u"&Dokumenty|Zakup|Korekta zakupu"_s, u"fz_korekta"_s, u"zaku"_s, ctrl(Qt::Key_K)},
         {u"&Dokumenty|Zakup|Lista wystawionych dokumentów"_s, u"fz_lista"_s, u"zaku"_s, {}},
+        {u"&Dokumenty|Zakup|Faktury zakupu z KSeF"_s, u"fz_ksef_odebrane"_s, u"zaku"_s, {}},
         {u"&Dokumenty|Protokół rozbieżności|Nowy dokument"_s, u"prr_nowy"_s, u"prot"_s, {}},
         {u"&Dokumenty|Protokół rozbieżności|Lista wystawionych dokumentów"_s, u"prr_lista"_s, u"prot"_s, {}},
         {u"&Dokumenty|Zlecenie na produkcję|Nowy dokument"_s, u"zp_nowy"_s, u"prod"_s, ctrl(Qt::Key_P)},

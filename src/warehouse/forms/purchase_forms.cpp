@@ -200,6 +200,23 @@ std::function<void(TForm26*)>& TForm25::positionHook() {
     return hook;
 }
 
+TForm25::TForm25(QWidget* parent, const warehouse::Purchase& filled, std::function<void(warehouse::Purchase&)> save,
+                 std::function<void()> onSaved)
+    : TForm25(parent, 0, std::move(onSaved)) {
+    save_ = std::move(save);
+    p_ = filled;
+    const PurchaseHeader& h = p_.header;
+    numer_->setText(h.numer);
+    dataW_->setDate(h.dataW);
+    termin_->setDate(h.termin);
+    sposob_->setCurrentIndex(h.sposob >= 0 && h.sposob <= 2 ? h.sposob : 0);
+    supplier_->setText(h.nzwKontr + u"  "_s + h.nzwKontr2);
+    dataR_->setText(h.dataR.toString(u"dd-MM-yyyy"_s));
+    setType(h.typDok);
+    accepted_ = true;
+    showLines();
+}
+
 TForm25::TForm25(QWidget* parent, qint64 pozycjaR, std::function<void()> onSaved)
     : ui::Form(parent, u"Dokument zakupu:"_s), onSaved_(std::move(onSaved)) {
     if (pozycjaR) {
@@ -484,7 +501,10 @@ bool TForm25::f6() {
                       "...jeśli nie - wciśnij teraz przycisk [Anuluj] a następnie przycisk [Wpłacono]."_s,
                       u"OSTRZEŻENIE !!!"_s))
         return false;
-    const bool ok = ui::guarded(this, [this] { savePurchase(p_, userName(), base::workingDate()); });
+    const bool ok = ui::guarded(this, [this] {
+        if (save_) save_(p_);
+        else savePurchase(p_, userName(), base::workingDate());
+    });
     if (!ok) return false;
     if (onSaved_) onSaved_();
     accept();

@@ -39,6 +39,10 @@ class TForm25 : public ui::Form {
 public:
     // A new document, or the stored document `pozycjaR` with its header already accepted.
     explicit TForm25(QWidget* parent, qint64 pozycjaR = 0, std::function<void()> onSaved = {});
+    // A new document filled elsewhere (a supplier's e-invoice), its header accepted; F6 saves it
+    // through `save` (which may refuse with store::Refusal) instead of the plain save.
+    TForm25(QWidget* parent, const warehouse::Purchase& filled, std::function<void(warehouse::Purchase&)> save,
+            std::function<void()> onSaved = {});
     warehouse::Purchase& purchase() { return p_; }
     bool headerAccepted() const { return accepted_; }
     QTableWidget* grid() const { return grid_; }
@@ -71,6 +75,7 @@ private:
     warehouse::Purchase p_;
     bool accepted_ = false;
     std::function<void()> onSaved_;
+    std::function<void(warehouse::Purchase&)> save_;
     QLabel *supplier_, *pozycja_, *dataR_, *typ_, *netto_, *podatek_, *brutto_, *lot_;
     QLineEdit *numer_, *paid_;
     QDateEdit *dataW_, *termin_;
