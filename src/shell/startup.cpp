@@ -101,6 +101,7 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     writeLastStart(QDate::currentDate());
     progress(96);
     base::SprawdzAktualizacjeKontrahentow(checks);
+    extension(base::startupExtensions().ksef);
     progress(100);
 }
 
