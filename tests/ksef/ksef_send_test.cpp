@@ -480,6 +480,13 @@ TEST_F(KsefSendCommandTest, SendsThePeriodOneLinePerInvoiceAndExitsZeroWhenAllAr
     const auto [open, openText] = run(wrong.fileName());
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(openText.contains(u"mogą czytać inni użytkownicy"_s)) << openText.toStdString();
+    // Without a token file and with no token stored the command names its own option.
+    QProcess none;
+    none.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root_.root(), u"ksef-wyslij"_s, u"DEMO"_s, u"2026"_s});
+    ASSERT_TRUE(none.waitForFinished(60000));
+    EXPECT_EQ(none.exitCode(), 1);
+    const QString noneText = QString::fromUtf8(none.readAllStandardOutput() + none.readAllStandardError());
+    EXPECT_TRUE(noneText.contains(u"podaj --token-plik PLIK"_s)) << noneText.toStdString();
 }
 
 TEST_F(KsefSendCommandTest, KilledAtRandomMomentsAndRunAgainEveryInvoiceIsNumberedOnce) {

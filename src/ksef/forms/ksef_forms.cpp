@@ -164,7 +164,7 @@ TfKsefWysylka::TfKsefWysylka(QWidget* parent, const QDate& from, const QDate& to
     (chosen_.size() > 1 ? chosenOption_ : periodOption_)->setChecked(true);
     auto* note = new QLabel(u"Wysłane zostaną wybrane faktury albo wszystkie faktury i korekty okresu, które nie mają jeszcze "
                             "numeru KSeF (w sesjach wsadowych). Faktura wysłana wcześniej nie jest wysyłana ponownie. "
-                            "Esc w czasie wysyłki przerywa ją po bieżącej sesji."_s,
+                            "Esc w czasie wysyłki przerywa ją po bieżącej sesji (około jednej dziesiątej faktur)."_s,
                             this);
     note->setWordWrap(true);
     body()->addWidget(note);
@@ -203,8 +203,8 @@ void TfKsefWysylka::send() {
     const QDate from = from_->date(), to = to_->date();
     if (!chosenOnly && to < from) throw store::Refusal(u"Data końcowa okresu jest wcześniejsza niż początkowa !"_s);
     SendSettings s = companySendSettings();
-    s.sessionSize = sessionSize_;
     const std::vector<invoices::ksef::DocumentRef> docs = chosenOnly ? chosen_ : invoices::ksef::documentsOfPeriod(from, to);
+    s.sessionSize = sessionSize_ > 0 ? sessionSize_ : std::max(10, static_cast<int>((docs.size() + 9) / 10));
     lines_->clear();
     progress_->setRange(0, std::max<int>(1, static_cast<int>(docs.size())));
     progress_->setValue(0);

@@ -64,7 +64,8 @@ public:
     QLabel* summary() const { return summary_; }
     QProgressBar* progress() const { return progress_; }
     QRadioButton* chosenOption() const { return chosenOption_; }
-    // The most invoices in one session: how far a run goes before Esc can stop it.
+    // The most invoices in one session: how far a run goes before Esc can stop it. By default a
+    // tenth of the run, at least ten (the system allows 10 batch sessions a minute).
     void setSessionSize(int n) { sessionSize_ = n; }
     bool sending() const { return sending_; }
     void send();
@@ -80,7 +81,7 @@ private:
     QLabel* summary_ = nullptr;
     QPushButton* back_ = nullptr;
     std::vector<invoices::ksef::DocumentRef> chosen_;
-    int sessionSize_ = 10;
+    int sessionSize_ = 0;
     bool sending_ = false;
     bool cancel_ = false;
 };
