@@ -148,7 +148,12 @@ std::optional<QString> offlineCertificateLink(qint64 numer, const QString& korek
     const OfflineCertificate certificate = storedOfflineCertificate();
     const QString seller = invoices::ksef::readSeller().nip;
     const QString context = readConnection().nip;
-    return certificateLink(invoices::ksef::systemAddress(), context.isEmpty() ? seller : context, seller, certificate, xml);
+    // KOD I's address names the invoice path (https://qr-test.ksef.mf.gov.pl/invoice); KOD II
+    // goes to the certificate path beside it.
+    QString address = invoices::ksef::systemAddress();
+    while (address.endsWith(u'/')) address.chop(1);
+    if (address.endsWith(u"/invoice"_s)) address.chop(8);
+    return certificateLink(address, context.isEmpty() ? seller : context, seller, certificate, xml);
 }
 
 void registerOfflineCode() { invoices::ksef::setCertificateCode(&offlineCertificateLink); }
@@ -168,9 +173,7 @@ SendResult sendTechnicalCorrection(const SendSettings& settings, qint64 numer, c
             const QDateTime before = QDateTime::fromString(old->made, Qt::ISODate);
             if (before.isValid() && made <= before.addSecs(1)) made = before.addSecs(2);
         }
-        store::exec(u"UPDATE tarn.dok_fakt_ksef SET wystawiona = 0 WHERE nr_fa = :n AND korekta = :k"_s, keyOf(d.numer, d.korekta));
-        invoices::ksef::forgetXml(d.numer, d.korekta);
-        const invoices::ksef::EInvoice fresh = invoices::ksef::markIssued(d.numer, d.korekta, made);
+        const invoices::ksef::EInvoice fresh = invoices::ksef::remakeIssuedXml(d.numer, d.korekta, made);
         const QString hash = sha256Base64(fresh.xml);
         if (hash == row.skrot)
             throw store::Refusal(u"Nowy XML dokumentu %1 nie różni się od odrzuconego - korekta techniczna nie ma czego poprawić"_s.arg(d.nrStr));

@@ -366,6 +366,7 @@ TEST_F(KsefSendingFormsTest, AnInvoiceIsSentRightAfterItIsSavedAndAFailureNeverL
     EXPECT_TRUE(text.contains(u"OFFLINE"_s) && text.contains(u"CERTYFIKAT"_s)) << text.toStdString();
     const invoices::ksef::Verification v = invoices::ksef::verificationOf(offline.numer, u"FA"_s);
     EXPECT_TRUE(v.certificateLink.contains(u"/certificate/Nip/5260250995/5260250995/01F20A5D352AE590/"_s)) << v.certificateLink.toStdString();
+    EXPECT_FALSE(v.certificateLink.contains(u"/invoice/"_s)) << "beside the invoice path, not under it";
     // (An ECDSA signature differs each time it is made: the signed part of the link is compared.)
     EXPECT_TRUE(text.contains(v.certificateLink.section(u'/', 0, -2))) << text.toStdString();
     // Back online, the next run sends it with offlineMode and the printout gets its number.
