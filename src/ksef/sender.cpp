@@ -469,40 +469,21 @@ private:
 // The numbered documents whose receipt is not kept yet: `sesja` is the session holding the
 // receipt, `ref` the KSeF number.
 std::vector<Row> withoutReceipt(const std::vector<DocumentRef>& docs) {
+    // One reading for the whole list: few numbered documents ever lack their receipt.
+    std::map<std::pair<qint64, QString>, const DocumentRef*> wanted;
+    for (const DocumentRef& d : docs) wanted[{d.numer, d.korekta.trimmed()}] = &d;
     std::vector<Row> out;
-    for (const DocumentRef& d : docs) {
-        QSqlQuery q = store::exec(u"SELECT upo_sesja, nr_ksef, skrot FROM tarn.ksef_wysylka "
-                                  "WHERE nr_fa = :n AND korekta = :k AND stan = 'nadana' AND (upo_ref IS NULL OR upo_ref = '') "
-                                  "AND (upo_uwagi IS NULL OR upo_uwagi = '' OR upo_uwagi LIKE 'UPO nie pobrane%')"_s,
-                                  keyOf(d));
-        if (q.next())
-            out.push_back(Row{d, u"nadana"_s, q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                              q.value(2).toString().trimmed(), {}, false, {}});
+    QSqlQuery q = store::exec(u"SELECT nr_fa, korekta, upo_sesja, nr_ksef, skrot FROM tarn.ksef_wysylka "
+                              "WHERE stan = 'nadana' AND (upo_ref IS NULL OR upo_ref = '') "
+                              "AND (upo_uwagi IS NULL OR upo_uwagi = '' OR upo_uwagi LIKE 'UPO nie pobrane%') ORDER BY nr_fa, korekta"_s);
+    while (q.next()) {
+        const auto it = wanted.find({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
+        if (it == wanted.end()) continue;
+        out.push_back(Row{*it->second, u"nadana"_s, q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
+                          q.value(4).toString().trimmed(), {}, false, {}});
     }
     return out;
 }
-
-// The KSeF number stored with the document (without reading its XML).
-QString storedNumber(qint64 numer, const QString& korekta) {
-    return store::scalar(u"SELECT nr_ksef FROM tarn.dok_fakt_ksef WHERE nr_fa = :n AND korekta = :k"_s,
-                         {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}})
-        .toString()
-        .trimmed();
-}
-
-SendResult resultOf(const DocumentRef& d) {
-    SendResult r;
-    r.doc = d;
-    r.ksefNumber = storedNumber(d.numer, d.korekta);
-    if (!r.ksefNumber.isEmpty()) r.state = u"nadana"_s;
-    else r.state = store::scalar(u"SELECT stan FROM tarn.ksef_wysylka WHERE nr_fa = :n AND korekta = :k"_s, keyOf(d)).toString().trimmed();
-    r.text = sendingStatus(d.numer, d.korekta);
-    return r;
-}
-
-}  // namespace
-
-namespace {
 
 // A document's sending state as the register shows it, as SQL over the document `f`, its
 // e-invoice `k` and its sending state `ws`. A document never queued reads "do wysłania" once the
@@ -517,17 +498,26 @@ const QString kSendingText =
     "THEN ' (' || TRIM(ws.opis) || ')' ELSE '' END "
     "WHEN EXISTS (SELECT 1 FROM tarn.ksef_polaczenie p WHERE COALESCE(p.srodowisko, '') <> '') THEN 'do wysłania' ELSE '' END"_s;
 
+// What became of a document, in one reading: its state, its KSeF number and the register's text.
+SendResult resultOf(const DocumentRef& d) {
+    SendResult r;
+    r.doc = d;
+    QSqlQuery q = store::exec(u"SELECT COALESCE(k.nr_ksef, ''), COALESCE(ws.stan, ''), "_s + kSendingText +
+                                  u" FROM tarn.dok_fakt f LEFT JOIN tarn.dok_fakt_ksef k ON k.nr_fa = f.numer AND k.korekta = f.korekta "_s +
+                                  kSendingJoin + u" WHERE f.numer = :n AND f.korekta = :k"_s,
+                              {{u":n"_s, d.numer}, {u":k"_s, d.korekta.trimmed()}});
+    if (!q.next()) return r;
+    r.ksefNumber = q.value(0).toString().trimmed();
+    r.state = r.ksefNumber.isEmpty() ? q.value(1).toString().trimmed() : u"nadana"_s;
+    r.text = q.value(2).toString();
+    return r;
+}
+
 }  // namespace
 
 void registerSendingColumn() { invoices::setSendingColumn({kSendingJoin, kSendingText}); }
 
-QString sendingStatus(qint64 numer, const QString& korekta) {
-    return store::scalar(u"SELECT "_s + kSendingText +
-                             u" FROM tarn.dok_fakt f LEFT JOIN tarn.dok_fakt_ksef k ON k.nr_fa = f.numer AND k.korekta = f.korekta "_s +
-                             kSendingJoin + u" WHERE f.numer = :n AND f.korekta = :k"_s,
-                         {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}})
-        .toString();
-}
+QString sendingStatus(qint64 numer, const QString& korekta) { return resultOf({numer, korekta.trimmed(), {}, {}}).text; }
 
 std::vector<SendResult> sendDocuments(const SendSettings& settings, const std::vector<DocumentRef>& docs,
                                       const std::function<void(const SendResult&)>& progress,
@@ -602,8 +592,9 @@ std::vector<SendResult> sendDocuments(const SendSettings& settings, const std::v
     others.swap(waiting);
     std::vector<SendResult> out;
     for (const DocumentRef& d : docs) {
-        tell(d);
-        out.push_back(resultFor(d));
+        const SendResult r = resultFor(d);
+        if (progress && told.insert({d.numer, d.korekta}).second) progress(r);
+        out.push_back(r);
     }
     return out;
 }
