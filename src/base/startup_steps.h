@@ -22,6 +22,7 @@ struct StartupExtensions {
     std::function<void(StartupHost&)> polish;      // Polish-letter table check
     std::function<void(StartupHost&)> polishCode;  // Polish code-page table check
     std::function<void(StartupHost&)> novix;       // point-of-sale start (mode "novix")
+    std::function<void(StartupHost&)> ksef;        // e-invoices issued offline and overdue
 };
 StartupExtensions& startupExtensions();
 

@@ -8,6 +8,7 @@
 #include "base/run_state.h"
 #include "catalog/products.h"
 #include "invoices/ksef_qr.h"
+#include "invoices/ksef_store.h"
 #include "invoices/printed_invoice.h"
 #include "store/collation.h"
 #include "store/connection.h"
@@ -339,6 +340,12 @@ void InvoiceWriter::settlementWithNotes(double toPay) {
 
 void InvoiceWriter::footer() {
     const print::Scheme& sc = job_.scheme;
+    // Once the national system numbered the invoice, its KSeF number goes on the paper too (the
+    // text printout carries no verification code to put it under).
+    if (const std::optional<ksef::EInvoice> e = ksef::storedEInvoice(h_.numer, h_.korekta); e && !e->ksefNumber.isEmpty()) {
+        f_.line();
+        f_.line(u"Numer KSeF: "_s + e->ksefNumber);
+    }
     f_.line();
     f_.line(u"   Bedac uprawnionym do otrzymania"_s);
     f_.line(u"   faktury, potwierdzam jej odbiór"_s);
@@ -585,9 +592,17 @@ namespace {
 QString verificationHtml(qint64 numer, const QString& korekta) {
     try {
         const ksef::Verification v = ksef::verificationOf(numer, korekta);
-        return u"<table cellpadding='2'><tr><td align='center'><img src='data:image/png;base64,%1' width='140' height='140'>"
-               "<br>%2</td><td valign='middle'>Kod weryfikacyjny e-faktury (KSeF):<br>%3</td></tr></table>"_s.arg(
-                   QString::fromLatin1(v.png.toBase64()), esc(v.label), esc(v.link));
+        QString html = u"<table cellpadding='2'><tr><td align='center'><img src='data:image/png;base64,%1' width='140' height='140'>"
+                       "<br>%2</td><td valign='middle'>Kod weryfikacyjny e-faktury (KSeF):<br>%3</td></tr></table>"_s.arg(
+                           QString::fromLatin1(v.png.toBase64()), esc(v.label), esc(v.link));
+        // An invoice issued offline carries KOD II, which confirms its issuer, beside KOD I.
+        if (!v.certificateLink.isEmpty())
+            html += u"<table cellpadding='2'><tr><td align='center'><img src='data:image/png;base64,%1' width='140' height='140'>"
+                    "<br>CERTYFIKAT</td><td valign='middle'>Kod potwierdzający wystawcę (certyfikat KSeF):<br>%2</td></tr></table>"_s.arg(
+                        QString::fromLatin1(v.certificatePng.toBase64()), esc(v.certificateLink));
+        else if (!v.certificateProblem.isEmpty())
+            html += u"<p>CERTYFIKAT: kodu nie można utworzyć - %1</p>"_s.arg(esc(v.certificateProblem));
+        return html;
     } catch (const store::Refusal&) {
         return {};
     }

@@ -84,6 +84,15 @@ QByteArray qrPng(const QString& text, int scale) {
     return png;
 }
 
+namespace {
+CertificateCode& certificateCode() {
+    static CertificateCode code;
+    return code;
+}
+}  // namespace
+
+void setCertificateCode(CertificateCode code) { certificateCode() = std::move(code); }
+
 Verification verificationOf(qint64 numer, const QString& korekta) {
     const EInvoice e = makeEInvoice(numer, korekta);
     const QDate dataW = QDate::fromString(
@@ -96,6 +105,16 @@ Verification verificationOf(qint64 numer, const QString& korekta) {
     v.link = verificationLink(systemAddress(), readSeller().nip, dataW, e.xml);
     v.label = e.ksefNumber.isEmpty() ? u"OFFLINE"_s : e.ksefNumber;
     v.png = qrPng(v.link);
+    if (certificateCode()) {
+        try {
+            if (const std::optional<QString> link = certificateCode()(numer, korekta, e.xml)) {
+                v.certificateLink = *link;
+                v.certificatePng = qrPng(*link);
+            }
+        } catch (const store::Refusal& x) {
+            v.certificateProblem = x.message();
+        }
+    }
     return v;
 }
 

@@ -103,6 +103,17 @@ EInvoice markIssued(qint64 numer, const QString& korekta, const QDateTime& now) 
     return e;
 }
 
+EInvoice remakeIssuedXml(qint64 numer, const QString& korekta, const QDateTime& now) {
+    store::Transaction t;
+    if (const std::optional<EInvoice> stored = storedEInvoice(numer, korekta); stored && !stored->ksefNumber.isEmpty())
+        throw store::Refusal(u"Dokument ma już numer KSeF %1 – jego XML nie może być utworzony ponownie."_s.arg(stored->ksefNumber));
+    store::exec(u"UPDATE tarn.dok_fakt_ksef SET wystawiona = 0 WHERE nr_fa = :n AND korekta = :k"_s, key(numer, korekta));
+    forgetXml(numer, korekta);
+    EInvoice e = markIssued(numer, korekta, now);
+    t.commit();
+    return e;
+}
+
 EInvoice setKsefNumber(qint64 numer, const QString& korekta, const QString& typed, const QDateTime& now) {
     const Seller seller = readSeller();
     const KsefNumber n = checkKsefNumber(typed, seller.nip);

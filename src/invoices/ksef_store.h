@@ -45,6 +45,10 @@ EInvoice makeEInvoice(qint64 numer, const QString& korekta, const QDateTime& now
 // Marks the document as issued in the national system (its XML made first when needed): from now
 // on it is frozen.
 EInvoice markIssued(qint64 numer, const QString& korekta, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// Makes the XML of an issued document that has no KSeF number anew (`now`, UTC) and keeps it
+// issued: the technical correction of an invoice issued offline that the system rejected.
+// store::Refusal when the document has a KSeF number.
+EInvoice remakeIssuedXml(qint64 numer, const QString& korekta, const QDateTime& now);
 // Stores the KSeF number the system gave the document, after checking it (checkKsefNumber with
 // the seller's NIP of the XML; not used by another document; not dated in the future). The
 // document counts as issued from then on.

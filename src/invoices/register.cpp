@@ -11,10 +11,19 @@ using namespace Qt::StringLiterals;
 namespace invoices {
 
 namespace {
+SendingColumn& sendingColumn() {
+    static SendingColumn c{QString(), u"''"_s};
+    return c;
+}
+
 QString dateParam(const std::optional<QDate>& d) {
     return d && d->isValid() ? d->toString(Qt::ISODate) : u"2000-01-01"_s;
 }
 }  // namespace
+
+void setSendingColumn(const SendingColumn& column) {
+    sendingColumn() = column.text.isEmpty() ? SendingColumn{QString(), u"''"_s} : column;
+}
 
 GridQuery registerGridQuery(const RegisterFilters& f) {
     GridQuery q;
@@ -23,9 +32,12 @@ GridQuery registerGridQuery(const RegisterFilters& f) {
             "f.wartosc, f.wplacono, f.wplata_dd, f.eksport, f.separator, f.nrdlasep, f.jestdok, "
             "f.nt22, f.nt07, f.nt05, f.nt03, f.nt00, f.ntzw, f.ntn, f.vat22, f.vat7, f.vat5, f.vat3, f.info, f.info2, "
             "CASE WHEN COALESCE(k.nr_ksef, '') <> '' THEN :ks_numer WHEN k.wystawiona = 1 THEN :ks_wyst "
-            "WHEN k.id_w IS NOT NULL THEN :ks_xml ELSE :ks_brak END AS ksef "
-            "FROM tarn.dok_fakt f LEFT JOIN tarn.dok_fakt_ksef k ON k.nr_fa = f.numer AND k.korekta = f.korekta "
-            "WHERE (:f_nr = 0 OR UPPER(COALESCE(f.nr_str, '')) LIKE :nr ESCAPE '\\') "
+            "WHEN k.id_w IS NOT NULL THEN :ks_xml ELSE :ks_brak END AS ksef, "_s +
+            sendingColumn().text +
+            u" AS wysylka "
+            "FROM tarn.dok_fakt f LEFT JOIN tarn.dok_fakt_ksef k ON k.nr_fa = f.numer AND k.korekta = f.korekta "_s +
+            sendingColumn().join +
+            u" WHERE (:f_nr = 0 OR UPPER(COALESCE(f.nr_str, '')) LIKE :nr ESCAPE '\\') "
             "AND (:f_kontr = 0 OR UPPER(COALESCE(f.kkod, '')) LIKE :kontr1 ESCAPE '\\' "
             "OR UPPER(COALESCE(f.nzw_kontr, '')) LIKE :kontr2 ESCAPE '\\') "
             "AND (:f_nr_kontr = 0 OR f.nr_kontr = :nr_kontr) "

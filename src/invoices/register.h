@@ -36,8 +36,18 @@ struct GridQuery {
 // korekta, nr_str, nr_kontr, kkod, nzw_kontr, nzw_kontr2, nip, oryginal, data_w, data_r, data_s1,
 // data_s2, termin, ile_dni, sposob, transport, wartosc, wplacono, wplata_dd, eksport, separator,
 // nrdlasep, jestdok, nt22, nt07, nt05, nt03, nt00, ntzw, ntn, vat22, vat7, vat5, vat3, info, info2,
-// ksef (the e-invoice's status text, ksef::statusText).
+// ksef (the e-invoice's status text, ksef::statusText), wysylka (its sending state, below).
 GridQuery registerGridQuery(const RegisterFilters& filter);
+
+// The sending state of each document ("do wysłania", "wysłana", "KSeF nr …", "odrzucona: …",
+// "offline do …") belongs to the sending of e-invoices, which sits above the invoices: when the
+// program starts it hands the register the text as SQL over the document `f` and its e-invoice
+// `k`, with the join it needs. Until then the `wysylka` column is empty.
+struct SendingColumn {
+    QString join;
+    QString text;
+};
+void setSendingColumn(const SendingColumn& column);
 // Whether any filter is on.
 bool anyFilter(const RegisterFilters& filter);
 

@@ -13,6 +13,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +91,17 @@ QString OfflineCertificate::serial() const {
     BN_free(bn);
     if (s.size() % 2) s.prepend(u'0');
     return s;
+}
+
+void OfflineCertificate::checkOfflineType() const {
+    const uint32_t usage = X509_get_key_usage(d->cert);
+    if (usage == UINT32_MAX || !(usage & KU_NON_REPUDIATION) || (usage & KU_DIGITAL_SIGNATURE))
+        throw store::Refusal(u"Certyfikat %1 nie jest certyfikatem KSeF typu Offline (służy do uwierzytelniania, nie do "
+                             "podpisywania faktur offline)"_s.arg(serial()));
+    if (X509_cmp_current_time(X509_get0_notAfter(d->cert)) < 0)
+        throw store::Refusal(u"Certyfikat offline %1 stracił ważność"_s.arg(serial()));
+    if (X509_cmp_current_time(X509_get0_notBefore(d->cert)) > 0)
+        throw store::Refusal(u"Certyfikat offline %1 nie jest jeszcze ważny"_s.arg(serial()));
 }
 
 QString OfflineCertificate::sign(const QByteArray& text) const {

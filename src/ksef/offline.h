@@ -25,6 +25,10 @@ public:
 
     // The certificate's serial number in upper-case hexadecimal ("01F20A5D352AE590").
     QString serial() const;
+    // store::Refusal unless it is a KSeF certificate of the Offline type, valid today: the system
+    // issues it for non-repudiation only (key usage nonRepudiation), while an Authentication
+    // certificate is for digitalSignature.
+    void checkOfflineType() const;
     // The signature of the text, Base64URL without padding.
     QString sign(const QByteArray& text) const;
 

@@ -73,6 +73,12 @@ int runSendCommand(QStringList args, QTextStream& out, QTextStream& err) {
         return 1;
     }
 
+    // The window's words name the window; a scheduled run is told of its own option.
+    if (tokenFile.isEmpty() && !readConnection().hasToken) {
+        err << "rogaldb: nie zapisano tokena KSeF firmy; podaj --token-plik PLIK lub wpisz token w programie "
+               "(Połączenie z KSeF)\n";
+        return 1;
+    }
     const SendSettings s = companySendSettings(tokenFile.isEmpty() ? QString() : tokenFromFile(tokenFile));
     const std::vector<SendResult> results = sendPeriod(s, from, to, [&](const SendResult& r) {
         out << resultLine(r) << "\n";

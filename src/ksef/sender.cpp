@@ -3,6 +3,7 @@
 
 #include "invoices/ksef_schema.h"
 #include "invoices/ksef_seller.h"
+#include "invoices/register.h"
 #include "ksef/settings.h"
 #include "ksef/crypto.h"
 #include "store/connection.h"
@@ -56,6 +57,8 @@ struct Row {
     DocumentRef doc;
     QString stan, sesja, ref, skrot;
     QByteArray xml;
+    bool offline = false;  // issued offline: sent with offlineMode
+    QString skrotKor;      // a technical correction: the hash of the rejected XML it replaces
 };
 
 QVariantMap keyOf(const DocumentRef& d) { return {{u":n"_s, d.numer}, {u":k"_s, d.korekta}}; }
@@ -163,10 +166,10 @@ public:
                 continue;
             }
             if (!e->ksefNumber.isEmpty()) continue;
-            QSqlQuery q = store::exec(u"SELECT stan, sesja, nr_ref, skrot, wlasciciel, zajete FROM tarn.ksef_wysylka "
+            QSqlQuery q = store::exec(u"SELECT stan, sesja, nr_ref, skrot, wlasciciel, zajete, offline, skrot_kor FROM tarn.ksef_wysylka "
                                       "WHERE nr_fa = :n AND korekta = :k"_s,
                                       keyOf(d));
-            Row r{d, u"kolejka"_s, {}, {}, sha256Base64(e->xml), e->xml};
+            Row r{d, u"kolejka"_s, {}, {}, sha256Base64(e->xml), e->xml, false, {}};
             if (!q.next()) {
                 store::exec(u"INSERT INTO tarn.ksef_wysylka (nr_fa, korekta, stan, sesja, nr_ref, skrot, wlasciciel, zajete, proby, kod, zmieniono) "
                             "VALUES (:n, :k, 'kolejka', '', '', :s, :w, :z, 0, 0, :z)"_s,
@@ -182,6 +185,8 @@ public:
             }
             r.sesja = q.value(1).toString().trimmed();
             r.ref = q.value(2).toString().trimmed();
+            r.offline = q.value(6).toInt() == 1;
+            r.skrotKor = q.value(7).toString().trimmed();
             // The XML of a queued document is frozen only once sent; its hash is taken anew.
             if (r.sesja.isEmpty()) update(d, {{u"skrot"_s, r.skrot}, {u"wlasciciel"_s, ownerId()}, {u"zajete"_s, nowIso()}});
             else r.skrot = q.value(3).toString().trimmed(), update(d, {{u"wlasciciel"_s, ownerId()}, {u"zajete"_s, nowIso()}});
@@ -384,7 +389,7 @@ public:
     }
 
     // Sends the queued invoices in one batch session and reads what became of them.
-    void sendBatch(const std::vector<Row*>& rows) {
+    void sendBatch(const std::vector<Row*>& rows, bool offline) {
         const QByteArray zip = zipOf(rows);
         const Encryption enc = client_.newEncryption();
         std::vector<BatchPart> parts;
@@ -392,7 +397,7 @@ public:
         const qint64 each = (zip.size() + count - 1) / count;
         for (qint64 i = 0; i < count; ++i)
             parts.push_back({static_cast<int>(i + 1), aesEncrypt(enc.key, enc.iv, zip.mid(i * each, each))});
-        const auto [session, uploads] = client_.openBatch(zip, parts, enc);
+        const auto [session, uploads] = client_.openBatch(zip, parts, enc, offline);
         {
             // The session's reference is stored before anything is uploaded.
             store::Transaction t;
@@ -426,7 +431,7 @@ public:
             t.commit();
             r.sesja = session;
         }
-        const QString ref = client_.sendInvoice(session, enc, r.xml);
+        const QString ref = client_.sendInvoice(session, enc, r.xml, r.offline, r.skrotKor);
         {
             store::Transaction t;
             update(r.doc, {{u"stan"_s, u"wyslana"_s}, {u"nr_ref"_s, ref}});
@@ -468,70 +473,107 @@ private:
 // The numbered documents whose receipt is not kept yet: `sesja` is the session holding the
 // receipt, `ref` the KSeF number.
 std::vector<Row> withoutReceipt(const std::vector<DocumentRef>& docs) {
+    // One reading for the whole list: few numbered documents ever lack their receipt.
+    std::map<std::pair<qint64, QString>, const DocumentRef*> wanted;
+    for (const DocumentRef& d : docs) wanted[{d.numer, d.korekta.trimmed()}] = &d;
     std::vector<Row> out;
-    for (const DocumentRef& d : docs) {
-        QSqlQuery q = store::exec(u"SELECT upo_sesja, nr_ksef, skrot FROM tarn.ksef_wysylka "
-                                  "WHERE nr_fa = :n AND korekta = :k AND stan = 'nadana' AND (upo_ref IS NULL OR upo_ref = '') "
-                                  "AND (upo_uwagi IS NULL OR upo_uwagi = '' OR upo_uwagi LIKE 'UPO nie pobrane%')"_s,
-                                  keyOf(d));
-        if (q.next())
-            out.push_back(Row{d, u"nadana"_s, q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                              q.value(2).toString().trimmed(), {}});
+    QSqlQuery q = store::exec(u"SELECT nr_fa, korekta, upo_sesja, nr_ksef, skrot FROM tarn.ksef_wysylka "
+                              "WHERE stan = 'nadana' AND (upo_ref IS NULL OR upo_ref = '') "
+                              "AND (upo_uwagi IS NULL OR upo_uwagi = '' OR upo_uwagi LIKE 'UPO nie pobrane%') ORDER BY nr_fa, korekta"_s);
+    while (q.next()) {
+        const auto it = wanted.find({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
+        if (it == wanted.end()) continue;
+        out.push_back(Row{*it->second, u"nadana"_s, q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
+                          q.value(4).toString().trimmed(), {}, false, {}});
     }
     return out;
 }
 
-// The KSeF number stored with the document (without reading its XML).
-QString storedNumber(qint64 numer, const QString& korekta) {
-    return store::scalar(u"SELECT nr_ksef FROM tarn.dok_fakt_ksef WHERE nr_fa = :n AND korekta = :k"_s,
-                         {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}})
-        .toString()
-        .trimmed();
-}
+// A document's sending state as the register shows it, as SQL over the document `f`, its
+// e-invoice `k` and its sending state `ws`. A document never queued reads "do wysłania" once the
+// company has chosen where to send (before that the column stays empty).
+const QString kSendingJoin = u"LEFT JOIN tarn.ksef_wysylka ws ON ws.nr_fa = f.numer AND ws.korekta = f.korekta"_s;
+const QString kSendingText =
+    u"CASE WHEN COALESCE(k.nr_ksef, '') <> '' THEN 'KSeF nr ' || TRIM(k.nr_ksef) "
+    "WHEN ws.stan = 'odrzucona' THEN 'odrzucona: ' || TRIM(COALESCE(ws.opis, '')) || ' (kod ' || CAST(COALESCE(ws.kod, 0) AS INTEGER) || ')' "
+    "WHEN ws.stan = 'wyslana' THEN 'wysłana' "
+    "WHEN ws.offline = 1 THEN 'offline do ' || SUBSTR(ws.termin, 9, 2) || '-' || SUBSTR(ws.termin, 6, 2) || '-' || SUBSTR(ws.termin, 1, 4) "
+    "WHEN ws.stan IS NOT NULL THEN 'do wysłania' || CASE WHEN COALESCE(TRIM(ws.opis), '') <> '' "
+    "THEN ' (' || TRIM(ws.opis) || ')' ELSE '' END "
+    "WHEN EXISTS (SELECT 1 FROM tarn.ksef_polaczenie p WHERE COALESCE(p.srodowisko, '') <> '') THEN 'do wysłania' ELSE '' END"_s;
 
+// What became of a document, in one reading: its state, its KSeF number and the register's text.
 SendResult resultOf(const DocumentRef& d) {
     SendResult r;
     r.doc = d;
-    r.ksefNumber = storedNumber(d.numer, d.korekta);
-    if (!r.ksefNumber.isEmpty()) r.state = u"nadana"_s;
-    else r.state = store::scalar(u"SELECT stan FROM tarn.ksef_wysylka WHERE nr_fa = :n AND korekta = :k"_s, keyOf(d)).toString().trimmed();
-    r.text = sendingStatus(d.numer, d.korekta);
+    QSqlQuery q = store::exec(u"SELECT COALESCE(k.nr_ksef, ''), COALESCE(ws.stan, ''), "_s + kSendingText +
+                                  u" FROM tarn.dok_fakt f LEFT JOIN tarn.dok_fakt_ksef k ON k.nr_fa = f.numer AND k.korekta = f.korekta "_s +
+                                  kSendingJoin + u" WHERE f.numer = :n AND f.korekta = :k"_s,
+                              {{u":n"_s, d.numer}, {u":k"_s, d.korekta.trimmed()}});
+    if (!q.next()) return r;
+    r.ksefNumber = q.value(0).toString().trimmed();
+    r.state = r.ksefNumber.isEmpty() ? q.value(1).toString().trimmed() : u"nadana"_s;
+    r.text = q.value(2).toString();
     return r;
 }
 
 }  // namespace
 
-QString sendingStatus(qint64 numer, const QString& korekta) {
-    const QString number = storedNumber(numer, korekta);
-    if (!number.isEmpty()) return u"KSeF nr "_s + number;
-    QSqlQuery q = store::exec(u"SELECT stan, kod, opis FROM tarn.ksef_wysylka WHERE nr_fa = :n AND korekta = :k"_s,
-                              {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}});
-    if (!q.next()) return {};
-    const QString stan = q.value(0).toString().trimmed();
-    if (stan == u"odrzucona"_s) return u"odrzucona: %1 (kod %2)"_s.arg(q.value(2).toString().trimmed()).arg(q.value(1).toInt());
-    if (stan == u"wyslana"_s) return u"wysłana"_s;
-    return u"do wysłania"_s;
-}
+void registerSendingColumn() { invoices::setSendingColumn({kSendingJoin, kSendingText}); }
 
-std::vector<SendResult> sendPeriod(const SendSettings& settings, const QDate& from, const QDate& to,
-                                   const std::function<void(const SendResult&)>& progress) {
-    const std::vector<DocumentRef> docs = invoices::ksef::documentsOfPeriod(from, to);
+QString sendingStatus(qint64 numer, const QString& korekta) { return resultOf({numer, korekta.trimmed(), {}, {}}).text; }
+
+std::vector<SendResult> sendDocuments(const SendSettings& settings, const std::vector<DocumentRef>& docs,
+                                      const std::function<void(const SendResult&)>& progress,
+                                      const std::function<bool()>& cancelled) {
     std::map<std::pair<qint64, QString>, QString> problems;
     Run run(settings);
     std::vector<DocumentRef> others;
     std::vector<Row> rows = run.claim(docs, &others, &problems);
+    const auto isOther = [&others](const DocumentRef& d) {
+        return std::find_if(others.begin(), others.end(), [&](const DocumentRef& o) { return o.numer == d.numer && o.korekta == d.korekta; }) !=
+               others.end();
+    };
+    const auto resultFor = [&](const DocumentRef& d) {
+        SendResult r = resultOf(d);
+        const auto p = problems.find({d.numer, d.korekta});
+        if (p != problems.end()) r.state = u"blad"_s, r.text = u"błąd XML: "_s + p->second;
+        if (isOther(d)) r.text = u"wysyłana przez inne stanowisko"_s;
+        return r;
+    };
+    // Each document is told once, as soon as its outcome is stored.
+    std::set<std::pair<qint64, QString>> told;
+    const auto tell = [&](const DocumentRef& d) {
+        if (!told.insert({d.numer, d.korekta}).second || !progress) return;
+        progress(resultFor(d));
+    };
+    const auto stop = [&cancelled] { return cancelled && cancelled(); };
     if (!rows.empty() || !withoutReceipt(docs).empty()) {
         try {
             run.login();
             run.resume(rows);
-            for (int round = 0; round < 2; ++round) {
-                std::vector<Row*> fresh;
-                for (Row& r : rows)
-                    if (r.stan == u"kolejka"_s && r.sesja.isEmpty()) fresh.push_back(&r);
-                if (fresh.empty()) break;
-                run.sendBatch(fresh);
+            for (Row& r : rows)
+                if (r.sesja.isEmpty() && r.stan != u"kolejka"_s) tell(r.doc);
+            // Invoices issued offline go in sessions of their own (offlineMode is the session's).
+            for (int round = 0; round < 2 && !stop(); ++round) {
+                for (const bool offline : {true, false}) {
+                    std::vector<Row*> fresh;
+                    for (Row& r : rows)
+                        if (r.stan == u"kolejka"_s && r.sesja.isEmpty() && r.offline == offline) fresh.push_back(&r);
+                    const size_t each = settings.sessionSize > 0 ? static_cast<size_t>(settings.sessionSize) : fresh.size();
+                    for (size_t i = 0; i < fresh.size() && !stop(); i += each) {
+                        const std::vector<Row*> part(fresh.begin() + static_cast<std::ptrdiff_t>(i),
+                                                     fresh.begin() + static_cast<std::ptrdiff_t>(std::min(fresh.size(), i + each)));
+                        run.sendBatch(part, offline);
+                        std::vector<DocumentRef> sent;
+                        for (const Row* r : part) sent.push_back(r->doc);
+                        run.fetchReceipts(withoutReceipt(sent));
+                        for (const Row* r : part)
+                            if (r->stan != u"kolejka"_s) tell(r->doc);
+                    }
+                }
             }
-            run.fetchReceipts(withoutReceipt(docs));
+            if (!stop()) run.fetchReceipts(withoutReceipt(docs));
         } catch (...) {
             run.release(rows);
             throw;
@@ -541,34 +583,41 @@ std::vector<SendResult> sendPeriod(const SendSettings& settings, const QDate& fr
     // What another process is sending is waited for, up to the poll limit.
     QElapsedTimer t;
     t.start();
-    while (!others.empty() && t.elapsed() < settings.endpoint.pollLimitMs) {
+    std::vector<DocumentRef> waiting = others;
+    while (!waiting.empty() && !stop() && t.elapsed() < settings.endpoint.pollLimitMs) {
         std::vector<DocumentRef> still;
-        for (const DocumentRef& d : others) {
+        for (const DocumentRef& d : waiting) {
             const SendResult r = resultOf(d);
             if (r.state != u"nadana"_s && r.state != u"odrzucona"_s) still.push_back(d);
         }
-        others.swap(still);
-        if (!others.empty()) QThread::msleep(static_cast<unsigned long>(settings.endpoint.pollPauseMs));
+        waiting.swap(still);
+        if (!waiting.empty()) QThread::msleep(static_cast<unsigned long>(settings.endpoint.pollPauseMs));
     }
+    others.swap(waiting);
     std::vector<SendResult> out;
     for (const DocumentRef& d : docs) {
-        SendResult r = resultOf(d);
-        const auto p = problems.find({d.numer, d.korekta});
-        if (p != problems.end()) r.state = u"blad"_s, r.text = u"błąd XML: "_s + p->second;
-        if (std::find_if(others.begin(), others.end(), [&](const DocumentRef& o) { return o.numer == d.numer && o.korekta == d.korekta; }) !=
-            others.end())
-            r.text = u"wysyłana przez inne stanowisko"_s;
-        if (progress) progress(r);
+        const SendResult r = resultFor(d);
+        if (progress && told.insert({d.numer, d.korekta}).second) progress(r);
         out.push_back(r);
     }
     return out;
 }
 
-SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& korekta) {
+std::vector<SendResult> sendPeriod(const SendSettings& settings, const QDate& from, const QDate& to,
+                                   const std::function<void(const SendResult&)>& progress,
+                                   const std::function<bool()>& cancelled) {
+    return sendDocuments(settings, invoices::ksef::documentsOfPeriod(from, to), progress, cancelled);
+}
+
+DocumentRef documentOf(qint64 numer, const QString& korekta) {
     QSqlQuery q = store::exec(u"SELECT nr_str, data_w FROM tarn.dok_fakt WHERE numer = :n AND korekta = :k"_s,
                               {{u":n"_s, numer}, {u":k"_s, korekta.trimmed()}});
     if (!q.next()) throw store::Refusal(u"Nie ma takiego dokumentu"_s);
-    const DocumentRef d{numer, korekta.trimmed(), q.value(0).toString().trimmed(), QDate::fromString(q.value(1).toString().left(10), Qt::ISODate)};
+    return {numer, korekta.trimmed(), q.value(0).toString().trimmed(), QDate::fromString(q.value(1).toString().left(10), Qt::ISODate)};
+}
+
+SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& korekta) {
+    const DocumentRef d = documentOf(numer, korekta);
     Run run(settings);
     std::vector<DocumentRef> others;
     std::map<std::pair<qint64, QString>, QString> problems;

@@ -29,6 +29,9 @@ struct SendSettings {
     QString nip;    // the context: the seller's NIP
     QString token;  // the KSeF token
     qint64 partSize = 100'000'000;  // the largest part of a batch before encryption
+    // The most invoices in one batch session (0: all at once). A run can be stopped only between
+    // sessions, so a window that offers to stop sends in small sessions.
+    int sessionSize = 0;
 };
 
 struct SendResult {
@@ -47,19 +50,31 @@ QString resultLine(const SendResult& r);
 // "Dokumentów: N, z numerem KSeF: K, bez numeru: M".
 QString resultsSummary(const std::vector<SendResult>& results);
 
-// Sends every unnumbered document of the period in one batch session (after resuming what an
-// earlier run left sent) and waits for the numbers and receipts. One result per document, in the
-// period's order. A failure of the whole run (no connection, refused login) is ApiError; the
-// states stored so far stay.
+// Sends every unnumbered document of the list in batch sessions (after resuming what an earlier
+// run left sent; invoices issued offline in sessions of their own, with offlineMode) and waits
+// for the numbers and receipts. `progress` hears of each document once, as soon as its outcome is
+// stored; `cancelled` is asked before each session: once it says yes no new session is opened, so
+// every document stays whole - numbered, refused, sent and asked about by the next run, or still
+// to be sent. One result per document, in the list's order. A failure of the whole run (no
+// connection, refused login) is ApiError; the states stored so far stay.
+std::vector<SendResult> sendDocuments(const SendSettings& settings, const std::vector<invoices::ksef::DocumentRef>& docs,
+                                      const std::function<void(const SendResult&)>& progress = {},
+                                      const std::function<bool()>& cancelled = {});
+// The same for every document of the period.
 std::vector<SendResult> sendPeriod(const SendSettings& settings, const QDate& from, const QDate& to,
-                                   const std::function<void(const SendResult&)>& progress = {});
+                                   const std::function<void(const SendResult&)>& progress = {},
+                                   const std::function<bool()>& cancelled = {});
+// A document by its number and kind; store::Refusal when there is none.
+invoices::ksef::DocumentRef documentOf(qint64 numer, const QString& korekta);
 
 // Sends one document through an online session and waits for its number.
 SendResult sendOne(const SendSettings& settings, qint64 numer, const QString& korekta);
 
 // The register's sending status of a document: "do wysłania", "wysłana", "KSeF nr …",
-// "odrzucona: …"; empty when it was never queued.
+// "odrzucona: …", "offline do DD-MM-RRRR"; empty while the company has not chosen where to send.
 QString sendingStatus(qint64 numer, const QString& korekta);
+// Hands the invoice register the text of its sending column (when the program starts).
+void registerSendingColumn();
 
 // The receipt (UPO) that confirms a document, as received: one invoice's own, or the batch
 // session's that covers it; nullopt before it was fetched.

@@ -7,6 +7,7 @@
 #include "store/paths.h"
 
 #include <algorithm>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,9 @@ using namespace Qt::StringLiterals;
 namespace ksef {
 
 namespace {
+
+const QString kMsgNoToken = u"Nie zapisano tokena KSeF firmy: wpisz go w polu \"Token KSeF\" okna \"Połączenie z KSeF\" "
+                            "(Dokumenty - Faktura Vat) i zapisz (F6)"_s;
 
 void initSodium() {
     static const bool ok = sodium_init() >= 0;
@@ -59,22 +63,60 @@ QString encrypt(const QString& token) {
     return QString::fromLatin1((nonce + cipher).toBase64());
 }
 
+// A text encrypted by encrypt(); nullopt when the key does not open it.
+std::optional<QString> decrypt(const QByteArray& raw) {
+    const QByteArray key = installationKey();
+    const QByteArray nonce = raw.left(crypto_secretbox_NONCEBYTES);
+    const QByteArray cipher = raw.mid(crypto_secretbox_NONCEBYTES);
+    QByteArray plain(cipher.size() - static_cast<qsizetype>(crypto_secretbox_MACBYTES), Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), reinterpret_cast<const unsigned char*>(cipher.constData()),
+                                   static_cast<unsigned long long>(cipher.size()), reinterpret_cast<const unsigned char*>(nonce.constData()),
+                                   reinterpret_cast<const unsigned char*>(key.constData())) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(plain);
+}
+
+bool sealed(const QByteArray& raw) {
+    return raw.size() > static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+}
+
+OfflineCertificate openOffline(const QString& certificate, const QString& key, const QString& password) {
+    OfflineCertificate c = key.isEmpty() ? OfflineCertificate::fromPkcs12(certificate, password)
+                                         : OfflineCertificate::fromPem(certificate, key, password);
+    c.checkOfflineType();
+    return c;
+}
+
+QString storedOfflinePassword() {
+    const QByteArray raw =
+        QByteArray::fromBase64(store::scalar(u"SELECT haslo_off FROM tarn.ksef_polaczenie"_s).toString().toLatin1());
+    if (!sealed(raw)) return {};
+    const std::optional<QString> p = decrypt(raw);
+    if (!p) throw store::Refusal(u"Zapisanego hasła certyfikatu offline nie można odczytać kluczem tej instalacji; wpisz je ponownie"_s);
+    return *p;
+}
+
 }  // namespace
 
 Connection readConnection() {
     Connection c;
-    QSqlQuery q = store::exec(u"SELECT srodowisko, adres, ca, nip, token FROM tarn.ksef_polaczenie"_s);
+    QSqlQuery q = store::exec(u"SELECT srodowisko, adres, ca, nip, token, po_zapisie, cert_off, klucz_off, haslo_off "
+                              "FROM tarn.ksef_polaczenie"_s);
     if (q.next()) {
         c.environment = q.value(0).toString().trimmed();
         c.address = q.value(1).toString().trimmed();
         c.caFile = q.value(2).toString().trimmed();
         c.nip = q.value(3).toString().trimmed();
         c.hasToken = !q.value(4).toString().trimmed().isEmpty();
+        c.sendAfterSave = q.value(5).toInt() == 1;
+        c.offlineCertificate = q.value(6).toString().trimmed();
+        c.offlineKey = q.value(7).toString().trimmed();
+        c.hasOfflinePassword = !q.value(8).toString().trimmed().isEmpty();
     }
     return c;
 }
 
-void saveConnection(const Connection& c, const QString& token) {
+void saveConnection(const Connection& c, const QString& token, const QString& offlinePassword) {
     static const QStringList kinds = {u"test"_s, u"demo"_s, u"produkcja"_s, u"inny"_s};
     if (!kinds.contains(c.environment)) throw store::Refusal(u"Wybierz środowisko KSeF: testowe, demo, produkcyjne lub inny adres"_s);
     if (c.environment == u"inny"_s && !c.address.startsWith(u"https://"_s))
@@ -83,24 +125,36 @@ void saveConnection(const Connection& c, const QString& token) {
     if (!invoices::ksef::nipValid(nip)) throw store::Refusal(u"NIP kontekstu KSeF: "_s + invoices::ksef::nipProblem(nip));
     QString stored = store::scalar(u"SELECT token FROM tarn.ksef_polaczenie"_s).toString();
     if (!token.trimmed().isEmpty()) stored = encrypt(token.trimmed());
+    // The offline certificate is opened with its password before anything is stored.
+    QString password = store::scalar(u"SELECT haslo_off FROM tarn.ksef_polaczenie"_s).toString();
+    if (c.offlineCertificate.trimmed().isEmpty()) {
+        password.clear();
+    } else {
+        const QString typed = offlinePassword.isEmpty() ? storedOfflinePassword() : offlinePassword;
+        openOffline(c.offlineCertificate.trimmed(), c.offlineKey.trimmed(), typed);
+        if (!offlinePassword.isEmpty()) password = encrypt(offlinePassword);
+    }
     store::exec(u"DELETE FROM tarn.ksef_polaczenie"_s);
-    store::exec(u"INSERT INTO tarn.ksef_polaczenie (srodowisko, adres, ca, nip, token) VALUES (:s, :a, :c, :n, :t)"_s,
-                {{u":s"_s, c.environment}, {u":a"_s, c.address}, {u":c"_s, c.caFile}, {u":n"_s, nip}, {u":t"_s, stored}});
+    store::exec(u"INSERT INTO tarn.ksef_polaczenie (srodowisko, adres, ca, nip, token, po_zapisie, cert_off, klucz_off, haslo_off) "
+                "VALUES (:s, :a, :c, :n, :t, :p, :co, :ko, :ho)"_s,
+                {{u":s"_s, c.environment}, {u":a"_s, c.address}, {u":c"_s, c.caFile}, {u":n"_s, nip}, {u":t"_s, stored},
+                 {u":p"_s, c.sendAfterSave ? 1 : 0}, {u":co"_s, c.offlineCertificate.trimmed()}, {u":ko"_s, c.offlineKey.trimmed()},
+                 {u":ho"_s, password}});
 }
 
 QString storedToken() {
     const QByteArray raw = QByteArray::fromBase64(store::scalar(u"SELECT token FROM tarn.ksef_polaczenie"_s).toString().toLatin1());
-    if (raw.size() <= static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
-        throw store::Refusal(u"Nie zapisano tokena KSeF firmy; wpisz go w ustawieniach e-faktur lub podaj --token-plik"_s);
-    const QByteArray key = installationKey();
-    const QByteArray nonce = raw.left(crypto_secretbox_NONCEBYTES);
-    const QByteArray cipher = raw.mid(crypto_secretbox_NONCEBYTES);
-    QByteArray plain(cipher.size() - static_cast<qsizetype>(crypto_secretbox_MACBYTES), Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), reinterpret_cast<const unsigned char*>(cipher.constData()),
-                                   static_cast<unsigned long long>(cipher.size()), reinterpret_cast<const unsigned char*>(nonce.constData()),
-                                   reinterpret_cast<const unsigned char*>(key.constData())) != 0)
-        throw store::Refusal(u"Zapisanego tokena KSeF nie można odczytać kluczem tej instalacji; wpisz token ponownie"_s);
-    return QString::fromUtf8(plain);
+    if (!sealed(raw)) throw store::Refusal(kMsgNoToken);
+    const std::optional<QString> token = decrypt(raw);
+    if (!token) throw store::Refusal(u"Zapisanego tokena KSeF nie można odczytać kluczem tej instalacji; wpisz token ponownie"_s);
+    return *token;
+}
+
+OfflineCertificate storedOfflineCertificate() {
+    const Connection c = readConnection();
+    if (c.offlineCertificate.isEmpty())
+        throw store::Refusal(u"Nie wskazano certyfikatu offline KSeF w oknie \"Połączenie z KSeF\""_s);
+    return openOffline(c.offlineCertificate, c.offlineKey, storedOfflinePassword());
 }
 
 Endpoint endpointOf(const Connection& c) {

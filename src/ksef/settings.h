@@ -5,6 +5,7 @@
 // libsodium (XSalsa20-Poly1305) under a key kept in the installation (bin/ksef.klucz, readable by
 // its owner only); it is never shown again and never logged.
 #include "ksef/client.h"
+#include "ksef/offline.h"
 
 #include <QString>
 
@@ -16,12 +17,20 @@ struct Connection {
     QString caFile;       // the CA certificate trusted for that address
     QString nip;
     bool hasToken = false;
+    bool sendAfterSave = false;   // each invoice sent as soon as it is saved
+    QString offlineCertificate;   // the offline certificate: a PKCS#12 file, or a PEM file ...
+    QString offlineKey;           // ... with its private key in this PEM file
+    bool hasOfflinePassword = false;
 };
 
 Connection readConnection();
-// Saves the settings; `token` replaces the stored one when not empty. store::Refusal with a Polish
-// message on a wrong environment, a missing address or an invalid NIP.
-void saveConnection(const Connection& c, const QString& token = {});
+// Saves the settings; `token` and `offlinePassword` replace the stored ones when not empty (the
+// password is stored encrypted like the token). store::Refusal with a Polish message on a wrong
+// environment, a missing address, an invalid NIP, or an offline certificate that cannot be opened
+// with its password or is not of the Offline type.
+void saveConnection(const Connection& c, const QString& token = {}, const QString& offlinePassword = {});
+// The company's offline certificate; store::Refusal when none is set or it cannot be opened.
+OfflineCertificate storedOfflineCertificate();
 // The stored token decrypted; store::Refusal when there is none or the key does not open it.
 QString storedToken();
 

@@ -100,6 +100,7 @@ void UruchomSekwencjeStartowa(base::StartupHost& host) {
     writeLastStart(QDate::currentDate());
     progress(96);
     catalog::SprawdzAktualizacjeKontrahentow(checks);
+    extension(base::startupExtensions().ksef);
     progress(100);
 }
 

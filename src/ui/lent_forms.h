@@ -90,8 +90,10 @@ inline constexpr char kStockOpening[] = "otwarcie_stanow";
 // "ilek1h", "km" and "koszty" (the costs handed back by an earlier calculation not yet saved);
 // onDone gets the figures, "koszty" and "zapisz" (a ui::SaveWith writing the costs with the product).
 inline constexpr char kCostCalculation[] = "kalkulacja_kosztow";
-// The connection to the national e-invoice system, and the sending of a period's invoices to it
-// (the sending of e-invoices; main-menu commands and the invoice register's menu).
+// The connection to the national e-invoice system, and the sending of invoices to it (the sending
+// of e-invoices; main-menu commands and the invoice register's menu). The sending takes args
+// "documents" (the register's chosen documents, a QVariantList of QVariantMaps "numer",
+// "korekta", "nr_str"), offered beside the period; none from the main menu.
 inline constexpr char kKsefConnection[] = "fv_ksef_polaczenie";
 inline constexpr char kKsefSend[] = "fv_ksef_wyslij";
 // The receipt (UPO) of a document saved to a file, and the log of the sending runs. args "numer",
@@ -100,6 +102,14 @@ inline constexpr char kKsefReceipt[] = "fv_ksef_upo";
 inline constexpr char kKsefHistory[] = "fv_ksef_historia";
 // The inbox of suppliers' invoices received from KSeF (main-menu command).
 inline constexpr char kKsefInbox[] = "fz_ksef_odebrane";
+// The sending of a document just saved, when the company wants each invoice sent at once (opened
+// by the finalisation of a new invoice before it prints). args "numer", "korekta". Opens no window
+// beyond a message; never undoes the saved document.
+inline constexpr char kKsefAfterSave[] = "fv_ksef_po_zapisie";
+// Issuing the chosen documents offline (offline24), and the technical correction of a rejected
+// offline invoice. args "documents" (a QVariantList of QVariantMaps "numer", "korekta", "nr_str").
+inline constexpr char kKsefOffline[] = "fv_ksef_offline";
+inline constexpr char kKsefTechnicalCorrection[] = "fv_ksef_korekta_techniczna";
 // The point-of-sale link of a product (point-of-sale link). args "indeks".
 inline constexpr char kProductPosLink[] = "novix/towar";
 // The connection settings of an own point of sale (point-of-sale link). args "settings" (a

@@ -110,6 +110,23 @@ TEST_F(InvoicePrintTest, ACorrectionOfLastYearsInvoicePrintsWhatIsFromLastYearsD
     EXPECT_TRUE(printed.contains(u"BRUTTO:   -73.71"_s)) << text.toStdString();
 }
 
+// Once the national system numbered the invoice its KSeF number is printed above the signatures;
+// an invoice without one prints as before (the expected files above).
+TEST_F(InvoicePrintTest, ANumberedInvoiceCarriesItsKsefNumber) {
+    addInvoice7();
+    const QStringList before = print(scheme(u"EKRAN"_s), kInvoiceKind, invoiceProducer(7, kFa, {}));
+    store::exec(u"INSERT INTO tarn.dok_fakt_ksef (id_w, nr_fa, korekta, xml, skrot, data_xml, wystawiona, nr_ksef, data_ksef) "
+                "VALUES (1, 7, 'FA', '<Faktura/>', '', '2026-03-02T10:00:00Z', 1, '5260250995-20260302-0100001AF629-1C', '2026-03-02')"_s);
+    const QStringList after = print(scheme(u"EKRAN"_s), kInvoiceKind, invoiceProducer(7, kFa, {}));
+    const qsizetype at = after.indexOf(u"Numer KSeF: 5260250995-20260302-0100001AF629-1C"_s);
+    ASSERT_GT(at, 0) << after.join(u"\n"_s).toStdString();
+    EXPECT_EQ(after.mid(at + 1, 2), (QStringList{QString(), u"   Bedac uprawnionym do otrzymania"_s}));
+    // Nothing else moves: the two printouts differ by the blank line and the number.
+    QStringList without = after;
+    without.remove(at - 1, 2);
+    EXPECT_EQ(without, before);
+}
+
 TEST_F(InvoicePrintTest, TheVoucherOfAnInvoiceIsAReceiptInTheFileOfItsJob) {
     addInvoice7();
     setKonfig("wysuwdd", 1);

@@ -118,4 +118,22 @@ ReadXml readXml(const QByteArray& xml) {
     return out;
 }
 
+QString offlineCertificate(const QString& dir, const QString& password, const QString& keyUsage, const QString& name) {
+    const auto openssl = [&dir](const QStringList& args) {
+        QProcess p;
+        p.setWorkingDirectory(dir);
+        p.start(u"openssl"_s, args);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QStringList req{u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:P-256"_s, u"-nodes"_s,
+                    u"-keyout"_s, name + u".key"_s, u"-out"_s, name + u".pem"_s, u"-days"_s, u"30"_s,
+                    u"-subj"_s, u"/CN=Piekarnia Rogal offline"_s, u"-set_serial"_s, u"0x01F20A5D352AE590"_s};
+    if (!keyUsage.isEmpty()) req << u"-addext"_s << u"keyUsage=critical,"_s + keyUsage;
+    if (!openssl(req)) return {};
+    if (!openssl({u"pkcs12"_s, u"-export"_s, u"-in"_s, name + u".pem"_s, u"-inkey"_s, name + u".key"_s, u"-out"_s, name + u".p12"_s,
+                  u"-passout"_s, u"pass:"_s + password}))
+        return {};
+    return QDir(dir).filePath(name + u".p12"_s);
+}
+
 }  // namespace ksef_test

@@ -41,4 +41,11 @@ struct ReadXml {
 };
 ReadXml readXml(const QByteArray& xml);
 
+// A certificate made with the openssl program in `dir` as the ministry's certificate service
+// issues it: an EC P-256 key, the key usage `keyUsage` ("nonRepudiation" for the Offline type,
+// "digitalSignature" for Authentication, empty for none), packed in PKCS#12 under `password`.
+// The path of the .p12 file; empty when openssl failed.
+QString offlineCertificate(const QString& dir, const QString& password, const QString& keyUsage = QStringLiteral("nonRepudiation"),
+                           const QString& name = QStringLiteral("offline"));
+
 }  // namespace ksef_test

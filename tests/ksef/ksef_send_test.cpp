@@ -6,6 +6,7 @@
 #include "ksef/crypto.h"
 #include "ksef/ksef_fixture.h"
 #include "ksef/ksef_standin.h"
+#include "ksef/offline_issue.h"
 #include "ksef/sender.h"
 #include "ksef/settings.h"
 #include "maintenance/consistency.h"
@@ -279,6 +280,152 @@ TEST_F(KsefSendTest, TheTokenIsStoredEncryptedAndATokenFileMustBePrivate) {
 }
 
 // The command line: the scheduled sender, killed at random moments and run again, and two at once.
+// The chosen documents alone are sent; a run stopped between sessions leaves each document whole
+// and the next run sends the rest, each once.
+TEST_F(KsefSendTest, AStoppedRunOfChosenDocumentsLeavesEachWholeAndTheNextRunSendsTheRestOnce) {
+    const auto invs = invoicesOfTheDay(5);
+    std::vector<invoices::ksef::DocumentRef> chosen;
+    for (int i : {0, 2, 3}) chosen.push_back(ksef::documentOf(invs[static_cast<size_t>(i)].numer, u"FA"_s));
+    ksef::SendSettings s = settings();
+    s.sessionSize = 1;
+    QStringList told;
+    bool stop = false;
+    const std::vector<ksef::SendResult> first = ksef::sendDocuments(
+        s, chosen,
+        [&](const ksef::SendResult& r) {
+            told << ksef::resultLine(r);
+            stop = true;  // Esc pressed while the first invoice was under way
+        },
+        [&] { return stop; });
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_TRUE(first[0].numbered()) << first[0].text.toStdString();
+    for (size_t i : {1u, 2u}) {
+        EXPECT_FALSE(first[i].numbered());
+        EXPECT_EQ(first[i].text, u"do wysłania"_s);
+        EXPECT_EQ(column(chosen[i].numer, "sesja"), QString()) << "never in a session";
+        EXPECT_EQ(column(chosen[i].numer, "wlasciciel"), QString()) << "released";
+        EXPECT_EQ(standIn.sendsOf(hashOf(chosen[i].numer)), 0);
+    }
+    EXPECT_EQ(told.size(), 3) << told.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(maintenance::checkConsistency().clean()) << maintenance::checkConsistency().violations.join(u"\n"_s).toStdString();
+
+    const std::vector<ksef::SendResult> second = ksef::sendDocuments(s, chosen);
+    for (const ksef::SendResult& r : second) EXPECT_TRUE(r.numbered()) << r.text.toStdString();
+    expectNumberedOnce({invs[0], invs[2], invs[3]});
+    // What was not chosen was never sent.
+    for (int i : {1, 4}) {
+        EXPECT_EQ(standIn.sendsOf(hashOf(invs[static_cast<size_t>(i)].numer)), 0);
+        EXPECT_EQ(column(invs[static_cast<size_t>(i)].numer, "stan"), QString());
+    }
+    EXPECT_EQ(standIn.requests().filter(u"POST /v2/sessions/batch"_s).filter(u"close"_s).size(), 3) << "a session per invoice";
+}
+
+// The day an offline invoice must reach the system by: the next working day after its issue date.
+TEST(KsefOfflineDeadlineTest, IsTheNextWorkingDayAfterTheIssueDate) {
+    const struct {
+        QDate issued, deadline;
+    } cases[] = {
+        {{2025, 7, 8}, {2025, 7, 9}},     // Wednesday -> Thursday (the ministry's example)
+        {{2026, 3, 6}, {2026, 3, 9}},     // Friday -> Monday
+        {{2026, 3, 7}, {2026, 3, 9}},     // Saturday -> Monday
+        {{2026, 4, 3}, {2026, 4, 7}},     // Good Friday -> past Easter Monday
+        {{2025, 12, 23}, {2025, 12, 29}}, // Christmas Eve, Christmas, the weekend
+        {{2026, 11, 10}, {2026, 11, 12}}, // Independence Day
+        {{2026, 6, 3}, {2026, 6, 5}},     // Corpus Christi
+        {{2026, 12, 31}, {2027, 1, 4}},   // New Year, then the weekend
+    };
+    for (const auto& c : cases) EXPECT_EQ(ksef::offlineDeadline(c.issued), c.deadline) << c.issued.toString(Qt::ISODate).toStdString();
+}
+
+// An invoice issued offline: its deadline in the register, the warning once overdue, sent with
+// offlineMode in a session of its own; one the system rejects goes again as a technical
+// correction naming the rejected XML's hash.
+TEST_F(KsefSendTest, AnOfflineInvoiceIsSentWithOfflineModeAndARejectedOneAsATechnicalCorrection) {
+    const auto invs = invoicesOfTheDay(3);
+    ksef::issueOffline(invs[0].numer, u"FA"_s);
+    ksef::issueOffline(invs[1].numer, u"FA"_s);
+    const QDate deadline = ksef::offlineDeadline(kDzien);
+    EXPECT_EQ(ksef::sendingStatus(invs[0].numer, u"FA"_s), u"offline do "_s + deadline.toString(u"dd-MM-yyyy"_s));
+    EXPECT_FALSE(invoices::ksef::frozenRefusal(invs[0].numer, u"FA"_s).isEmpty()) << "issued: frozen";
+    EXPECT_TRUE(ksef::overdueOffline(deadline).isEmpty()) << "not late on its deadline";
+    const QStringList late = ksef::overdueOffline(deadline.addDays(1));
+    ASSERT_EQ(late.size(), 2) << late.join(u"\n"_s).toStdString();
+    EXPECT_EQ(late[0], u"faktura %1: termin %2"_s.arg(invs[0].nrStr, deadline.toString(u"dd-MM-yyyy"_s)));
+    EXPECT_TRUE(ksef::overdueWarning(deadline.addDays(1)).contains(invs[1].nrStr));
+    EXPECT_THROW(ksef::sendTechnicalCorrection(settings(), invs[0].numer, u"FA"_s), store::Refusal) << "not rejected";
+
+    const QString printed0 = hashOf(invs[0].numer), printed1 = hashOf(invs[1].numer);
+    ksef_test::Faults f;
+    f.reject450 = {invs[1].nrStr};
+    standIn.setFaults(f);
+    ksef::sendPeriod(settings(), kDzien, kDzien);
+    standIn.setFaults({});
+    EXPECT_EQ(hashOf(invs[0].numer), printed0) << "the XML sent is the one the codes were printed from";
+    EXPECT_TRUE(standIn.sentOffline(printed0));
+    EXPECT_FALSE(standIn.sentOffline(hashOf(invs[2].numer))) << "an online invoice in a session of its own";
+    expectNumberedOnce({invs[0], invs[2]});
+    EXPECT_EQ(column(invs[1].numer, "stan"), u"odrzucona"_s);
+    EXPECT_TRUE(ksef::overdueOffline(deadline.addDays(1)).join(u""_s).contains(invs[1].nrStr)) << "a rejected one is still late";
+    EXPECT_THROW(ksef::issueOffline(invs[2].numer, u"FA"_s), store::Refusal) << "numbered already";
+
+    const ksef::SendResult corrected = ksef::sendTechnicalCorrection(settings(), invs[1].numer, u"FA"_s);
+    EXPECT_TRUE(corrected.numbered()) << corrected.text.toStdString();
+    const QString fresh = hashOf(invs[1].numer);
+    EXPECT_NE(fresh, printed1);
+    EXPECT_EQ(standIn.correctionOf(printed1), fresh);
+    EXPECT_EQ(column(invs[1].numer, "skrot_kor"), printed1);
+    EXPECT_EQ(invoices::ksef::storedEInvoice(invs[1].numer, u"FA"_s)->ksefNumber, standIn.numberOf(fresh));
+    EXPECT_TRUE(ksef::overdueOffline(deadline.addDays(1)).isEmpty());
+    EXPECT_TRUE(standIn.schemaProblems().isEmpty()) << standIn.schemaProblems().join(u"\n"_s).toStdString();
+    EXPECT_TRUE(maintenance::checkConsistency().clean()) << maintenance::checkConsistency().violations.join(u"\n"_s).toStdString();
+}
+
+// The offline certificate is stored with the connection, its password encrypted; only a
+// certificate of the Offline type opened with its password is accepted.
+TEST_F(KsefSendTest, TheOfflineCertificateMustBeOfTheOfflineTypeAndItsPasswordIsStoredEncrypted) {
+    QTemporaryDir dir;
+    const QString offline = ksef_test::offlineCertificate(dir.path(), u"haslo-offline"_s);
+    const QString authentication = ksef_test::offlineCertificate(dir.path(), u"haslo-offline"_s, u"digitalSignature"_s, u"auth"_s);
+    const QString bare = ksef_test::offlineCertificate(dir.path(), u"haslo-offline"_s, QString(), u"bare"_s);
+    ASSERT_FALSE(offline.isEmpty());
+    ASSERT_FALSE(authentication.isEmpty());
+    ASSERT_FALSE(bare.isEmpty());
+    ksef::Connection c;
+    c.environment = u"inny"_s;
+    c.address = standIn.baseUrl();
+    c.caFile = standIn.caFile();
+    c.nip = QString::fromLatin1(kSellerNip);
+    const struct {
+        QString file, password;
+        const char* message;
+    } refused[] = {
+        {offline, u"zle"_s, "Błędne hasło certyfikatu offline"},
+        {authentication, u"haslo-offline"_s, "nie jest certyfikatem KSeF typu Offline"},
+        {bare, u"haslo-offline"_s, "nie jest certyfikatem KSeF typu Offline"},
+    };
+    for (const auto& r : refused) {
+        c.offlineCertificate = r.file;
+        try {
+            ksef::saveConnection(c, QString::fromLatin1(kToken), r.password);
+            ADD_FAILURE() << r.message;
+        } catch (const store::Refusal& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(r.message))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(ksef::readConnection().hasToken) << "nothing stored";
+    }
+    c.offlineCertificate = offline;
+    ksef::saveConnection(c, QString::fromLatin1(kToken), u"haslo-offline"_s);
+    EXPECT_TRUE(ksef::readConnection().hasOfflinePassword);
+    EXPECT_EQ(ksef::readConnection().offlineCertificate, offline);
+    EXPECT_EQ(ksef::storedOfflineCertificate().serial(), u"01F20A5D352AE590"_s);
+    EXPECT_EQ(store::scalar(u"SELECT COUNT(*) FROM tarn.ksef_polaczenie WHERE haslo_off LIKE '%haslo-offline%'"_s).toInt(), 0);
+    // Saved again without typing the password, the stored one is kept.
+    c.sendAfterSave = true;
+    ksef::saveConnection(c);
+    EXPECT_TRUE(ksef::readConnection().sendAfterSave);
+    EXPECT_EQ(ksef::storedOfflineCertificate().serial(), u"01F20A5D352AE590"_s);
+}
+
 class KsefSendCommandTest : public KsefSendTest {
 protected:
     void SetUp() override {
@@ -333,6 +480,13 @@ TEST_F(KsefSendCommandTest, SendsThePeriodOneLinePerInvoiceAndExitsZeroWhenAllAr
     const auto [open, openText] = run(wrong.fileName());
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(openText.contains(u"mogą czytać inni użytkownicy"_s)) << openText.toStdString();
+    // Without a token file and with no token stored the command names its own option.
+    QProcess none;
+    none.start(QStringLiteral(ROGALDB_EXE), {u"--root"_s, root_.root(), u"ksef-wyslij"_s, u"DEMO"_s, u"2026"_s});
+    ASSERT_TRUE(none.waitForFinished(60000));
+    EXPECT_EQ(none.exitCode(), 1);
+    const QString noneText = QString::fromUtf8(none.readAllStandardOutput() + none.readAllStandardError());
+    EXPECT_TRUE(noneText.contains(u"podaj --token-plik PLIK"_s)) << noneText.toStdString();
 }
 
 TEST_F(KsefSendCommandTest, KilledAtRandomMomentsAndRunAgainEveryInvoiceIsNumberedOnce) {

@@ -24,6 +24,7 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <set>
 #include <thread>
 #include <zip.h>
 
@@ -235,6 +236,9 @@ struct StandIn::Impl {
     std::map<QString, std::pair<QString, QString>> accepted;  // NIP|kind|number -> KSeF number, session
     std::map<QString, int> sends;
     std::map<QString, QString> numbers;
+    std::set<QString> sentOffline;               // hashes of invoices sent with offlineMode
+    std::set<QString> rejectedOffline;           // ... of those refused (open to a technical correction)
+    std::map<QString, QString> corrections;      // rejected hash -> the hash of its accepted correction
     QStringList problems;
     QStringList requestLog;
     qint64 busyNs = 0;
@@ -264,6 +268,7 @@ struct StandIn::Impl {
         inv.offline = offline;
         inv.received = nowIso();
         ++sends[inv.hash];
+        if (offline) sentOffline.insert(inv.hash);
         readInvoice(xml, &inv);
         const std::vector<invoices::ksef::XmlProblem> bad = invoices::ksef::validateXml(xml);
         const QString key = inv.nip + u"|"_s + inv.kind + u"|"_s + inv.number;
@@ -289,6 +294,7 @@ struct StandIn::Impl {
             accepted[key] = {inv.ksef, s.ref};
             numbers[inv.hash] = inv.ksef;
         }
+        if (offline && inv.code != 200 && inv.code != 440) rejectedOffline.insert(inv.hash);
         if (ref) *ref = inv.reference;
         s.invoices.push_back(inv);
         s.updated = nowIso();
@@ -643,7 +649,23 @@ Answer StandIn::Impl::route(const QString& method, const QString& pathIn, const 
         } else if (ksef::sha256Base64(xml) != body.value(u"invoiceHash"_s).toString() || xml.size() != body.value(u"invoiceSize"_s).toInteger()) {
             return exception(400, 21405, u"Błąd walidacji danych wejściowych."_s, u"Skrót lub rozmiar faktury nie zgadza się"_s);
         } else {
-            accept(s, xml, {}, body.value(u"offlineMode"_s).toBool(), &ref);
+            // A technical correction names a rejected offline invoice and is itself sent offline,
+            // once: a second correction of one invoice is refused.
+            const QString corrected = body.value(u"hashOfCorrectedInvoice"_s).toString();
+            const bool offline = body.value(u"offlineMode"_s).toBool();
+            if (!corrected.isEmpty()) {
+                if (!offline)
+                    return exception(400, 21405, u"Błąd walidacji danych wejściowych."_s,
+                                     u"Korekta techniczna wymaga offlineMode = true"_s);
+                if (!rejectedOffline.count(corrected))
+                    return exception(400, 21405, u"Błąd walidacji danych wejściowych."_s,
+                                     u"hashOfCorrectedInvoice nie wskazuje odrzuconej faktury offline"_s);
+                if (corrections.count(corrected))
+                    return exception(400, 21405, u"Błąd walidacji danych wejściowych."_s,
+                                     u"Faktura offline ma już przyjętą korektę techniczną"_s);
+            }
+            accept(s, xml, {}, offline, &ref);
+            if (!corrected.isEmpty() && s.invoices.back().code == 200) corrections[corrected] = s.invoices.back().hash;
         }
         return json(202, QJsonObject{{u"referenceNumber"_s, ref}});
     }
@@ -801,6 +823,17 @@ void StandIn::addToken(const QString& nip, const QString& token) {
 void StandIn::setFaults(const Faults& f) {
     QMutexLocker lock(&d->mutex);
     d->faults = f;
+}
+
+bool StandIn::sentOffline(const QString& invoiceHash) const {
+    QMutexLocker lock(&d->mutex);
+    return d->sentOffline.count(invoiceHash) > 0;
+}
+
+QString StandIn::correctionOf(const QString& rejectedHash) const {
+    QMutexLocker lock(&d->mutex);
+    const auto it = d->corrections.find(rejectedHash);
+    return it == d->corrections.end() ? QString() : it->second;
 }
 
 int StandIn::sendsOf(const QString& invoiceHash) const {

@@ -65,6 +65,10 @@ public:
     // How many times an invoice with this SHA-256 (Base64) reached the system, in any session.
     int sendsOf(const QString& invoiceHash) const;
     int totalSends() const;
+    // Whether the invoice with this hash was sent with offlineMode.
+    bool sentOffline(const QString& invoiceHash) const;
+    // The hash of the accepted technical correction of a rejected offline invoice (empty: none).
+    QString correctionOf(const QString& rejectedHash) const;
     // The KSeF number given to the invoice with this hash (empty when none).
     QString numberOf(const QString& invoiceHash) const;
     int numbered() const;

@@ -37,7 +37,7 @@ TEST_F(StartupTest, RunsEveryStepWithItsProgressValue) {
     const auto mark = [&](const char* name) {
         return [&, name](StartupHost&) { steps.push_back(QString::fromLatin1(name) + QLatin1Char('@') + QString::number(progress.back())); };
     };
-    startupExtensions() = StartupExtensions{mark("trasy"), mark("drukuj"), mark("polish"), mark("polishcode"), mark("novix")};
+    startupExtensions() = StartupExtensions{mark("trasy"), mark("drukuj"), mark("polish"), mark("polishcode"), mark("novix"), mark("ksef")};
     {
         QFile f(store::Paths::iniFile(u"wtyczki.cfg"_s));
         f.open(QIODevice::WriteOnly);
@@ -52,7 +52,7 @@ TEST_F(StartupTest, RunsEveryStepWithItsProgressValue) {
     // The point-of-sale start runs only in point-of-sale mode.
     EXPECT_EQ(steps, (std::vector<QString>{u"trasy@30"_s, u"drukuj@35"_s,
                                            u"polish@65"_s, u"polishcode@70"_s,
-                                           u"wtyczki@85"_s}));
+                                           u"wtyczki@85"_s, u"ksef@96"_s}));
     EXPECT_EQ(run().wtyczki.size(), 1u);
     EXPECT_EQ(run().dataPracy, QDate::currentDate());
     EXPECT_EQ(readLastStart(), QDate::currentDate());

@@ -6,6 +6,7 @@
 #include "invoices/printed_invoice.h"
 #include "print/forms/print_dialog.h"
 #include "store/errors.h"
+#include "ui/lent_forms.h"
 #include "ui/messages.h"
 #include "ui/report_preview.h"
 
@@ -79,6 +80,13 @@ TfFinalVAT::TfFinalVAT(QWidget* parent, qint64 numer, const QString& korekta, bo
 
 TfFinalVAT* TfFinalVAT::open(QWidget* opener, qint64 numer, const QString& korekta, bool afterSave,
                              std::vector<invoices::ReturnedProduct> setAside) {
+    // A new document goes to the national system first (when the company wants it), so that what
+    // is printed carries its KSeF number, or the offline codes.
+    if (afterSave && ui::isLent(QString::fromLatin1(ui::lent::kKsefAfterSave)))
+        ui::guarded(opener, [&] {
+            ui::openLent(QString::fromLatin1(ui::lent::kKsefAfterSave),
+                         ui::FormRequest{opener, 0, {{u"numer"_s, numer}, {u"korekta"_s, korekta}}, {}, {}});
+        });
     auto* f = new TfFinalVAT(opener, numer, korekta, afterSave, std::move(setAside));
     ui::openModal(f);
     return f;

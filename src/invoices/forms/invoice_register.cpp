@@ -207,7 +207,8 @@ void TForm17::rebuild() {
                   {u"eksport"_s, u"Eksport"_s, 55},
                   {u"separator"_s, u"Separator"_s, 75},
                   {u"jestdok"_s, u"kor ?!"_s, 50},
-                  {u"ksef"_s, u"KSeF"_s, 80}});
+                  {u"ksef"_s, u"KSeF"_s, 80},
+                  {u"wysylka"_s, u"Wysyłka KSeF"_s, 200}});
         ui::showDateColumn(grid(), 4);
         ui::showYesNoColumn(grid(), 7);
         queried_ = true;

@@ -92,12 +92,25 @@ QPushButton* addEInvoiceMenu(QWidget* form, QHBoxLayout* row, std::function<std:
         ui::info(form, summary);
     });
     menu->addSeparator();
-    // The sending window belongs to the sending of e-invoices, which lends it.
+    // The sending windows belong to the sending of e-invoices, which lends them; they get the
+    // chosen documents.
+    const auto lentForChosen = [form, chosen, refresh](const char* key) {
+        QVariantList docs;
+        for (const DocumentKey& d : chosen())
+            docs << QVariantMap{{u"numer"_s, d.numer}, {u"korekta"_s, d.korekta}, {u"nr_str"_s, d.nrStr}};
+        ui::FormRequest r;
+        r.caller = form;
+        r.args = {{u"documents"_s, docs}};
+        ui::openLent(QString::fromLatin1(key), r);
+        refresh();
+    };
     if (ui::isLent(QString::fromLatin1(ui::lent::kKsefSend)))
-        act(u"Wyślij do KSeF..."_s, "ksef_wyslij", [form, refresh] {
-            ui::openLent(QString::fromLatin1(ui::lent::kKsefSend), form);
-            refresh();
-        });
+        act(u"Wyślij do KSeF..."_s, "ksef_wyslij", [lentForChosen] { lentForChosen(ui::lent::kKsefSend); });
+    if (ui::isLent(QString::fromLatin1(ui::lent::kKsefOffline)))
+        act(u"Wystaw w trybie offline (offline24)"_s, "ksef_offline", [lentForChosen] { lentForChosen(ui::lent::kKsefOffline); });
+    if (ui::isLent(QString::fromLatin1(ui::lent::kKsefTechnicalCorrection)))
+        act(u"Wyślij korektę techniczną faktury offline"_s, "ksef_korekta_techniczna",
+            [lentForChosen] { lentForChosen(ui::lent::kKsefTechnicalCorrection); });
     const auto lentForDocument = [form, chosen](const char* key) {
         const std::vector<DocumentKey> docs = chosen();
         if (docs.size() != 1) return;

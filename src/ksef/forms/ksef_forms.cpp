@@ -2,6 +2,8 @@
 
 #include "base/run_state.h"
 #include "invoices/ksef_seller.h"
+#include "base/startup_steps.h"
+#include "ksef/offline_issue.h"
 #include "ksef/sender.h"
 #include "ksef/settings.h"
 #include "store/errors.h"
@@ -10,7 +12,11 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QSaveFile>
@@ -66,6 +72,19 @@ TfKsefPolaczenie::TfKsefPolaczenie(QWidget* parent) : ui::Form(parent, u"Połąc
     tokenState_ = new QLabel(tokenStateText(c.hasToken), this);
     tokenState_->setObjectName(u"stan_tokenu"_s);
     f->addRow(QString(), tokenState_);
+    afterSave_ = new QCheckBox(u"Wysyłaj każdą fakturę do KSeF zaraz po jej zapisaniu"_s, this);
+    afterSave_->setObjectName(u"po_zapisie"_s);
+    afterSave_->setChecked(c.sendAfterSave);
+    f->addRow(QString(), afterSave_);
+    offlineCertificate_ = line("cert_off", u"Certyfikat offline (PKCS#12 lub PEM):"_s, c.offlineCertificate, 50);
+    offlineKey_ = line("klucz_off", u"Klucz prywatny (PEM; pusty dla PKCS#12):"_s, c.offlineKey, 50);
+    offlinePassword_ = line("haslo_off", u"Hasło certyfikatu offline:"_s, QString(), 30);
+    offlinePassword_->setEchoMode(QLineEdit::Password);
+    passwordState_ = new QLabel(c.hasOfflinePassword ? u"Hasło zapisane (zaszyfrowane) - wpisz nowe tylko, aby je zastąpić."_s
+                                                     : QString(),
+                                this);
+    passwordState_->setObjectName(u"stan_hasla"_s);
+    f->addRow(QString(), passwordState_);
     body()->addLayout(f);
     const auto typedByHand = [this] {
         const bool other = env_->currentIndex() == environmentKeys().indexOf(u"inny"_s);
@@ -84,7 +103,7 @@ QLineEdit* TfKsefPolaczenie::field(const QString& name) const { return findChild
 
 namespace {
 Connection typed(const QComboBox* env, const QLineEdit* address, const QLineEdit* ca, const QLineEdit* nip) {
-    Connection c;
+    Connection c = readConnection();
     c.environment = environmentKeys().value(env->currentIndex());
     c.address = address->text().trimmed();
     c.caFile = ca->text().trimmed();
@@ -94,7 +113,12 @@ Connection typed(const QComboBox* env, const QLineEdit* address, const QLineEdit
 }  // namespace
 
 void TfKsefPolaczenie::save() {
-    saveConnection(typed(env_, address_, ca_, nip_), token_->text().trimmed());
+    Connection c = typed(env_, address_, ca_, nip_);
+    c.sendAfterSave = afterSave_->isChecked();
+    c.offlineCertificate = offlineCertificate_->text().trimmed();
+    c.offlineKey = offlineKey_->text().trimmed();
+    saveConnection(c, token_->text().trimmed(), offlinePassword_->text());
+    offlinePassword_->clear();
     token_->clear();
     tokenState_->setText(tokenStateText(readConnection().hasToken));
     accept();
@@ -107,11 +131,26 @@ void TfKsefPolaczenie::check() {
     ui::info(this, checked_);
 }
 
-TfKsefWysylka::TfKsefWysylka(QWidget* parent, const QDate& from, const QDate& to)
-    : ui::Form(parent, u"Wysyłka e-faktur do KSeF"_s) {
+TfKsefWysylka::TfKsefWysylka(QWidget* parent, const QDate& from, const QDate& to,
+                             std::vector<invoices::ksef::DocumentRef> chosen)
+    : ui::Form(parent, u"Wysyłka e-faktur do KSeF"_s), chosen_(std::move(chosen)) {
     setObjectName(u"TfKsefWysylka"_s);
+    auto* which = new QButtonGroup(this);
+    if (!chosen_.empty()) {
+        QStringList numbers;
+        for (const invoices::ksef::DocumentRef& d : chosen_) numbers << d.nrStr;
+        QString list = numbers.join(u", "_s);
+        if (list.size() > 80) list = list.left(77) + u"..."_s;
+        chosenOption_ = new QRadioButton(u"Wybrane dokumenty (%1): %2"_s.arg(chosen_.size()).arg(list), this);
+        chosenOption_->setObjectName(u"wybrane"_s);
+        which->addButton(chosenOption_);
+        body()->addWidget(chosenOption_);
+    }
     auto* period = new QHBoxLayout;
-    period->addWidget(new QLabel(u"Faktury z okresu od:"_s, this));
+    periodOption_ = new QRadioButton(u"Faktury z okresu od:"_s, this);
+    periodOption_->setObjectName(u"okres"_s);
+    which->addButton(periodOption_);
+    period->addWidget(periodOption_);
     from_ = ui::dateEdit(this, from);
     from_->setObjectName(u"od"_s);
     period->addWidget(from_);
@@ -121,8 +160,11 @@ TfKsefWysylka::TfKsefWysylka(QWidget* parent, const QDate& from, const QDate& to
     period->addWidget(to_);
     period->addStretch();
     body()->addLayout(period);
-    auto* note = new QLabel(u"Wysłane zostaną wszystkie faktury i korekty okresu, które nie mają jeszcze numeru KSeF "
-                            "(jedna sesja wsadowa). Faktura wysłana wcześniej nie jest wysyłana ponownie."_s,
+    // Several marked rows are what the user means to send; one row is only the current one.
+    (chosen_.size() > 1 ? chosenOption_ : periodOption_)->setChecked(true);
+    auto* note = new QLabel(u"Wysłane zostaną wybrane faktury albo wszystkie faktury i korekty okresu, które nie mają jeszcze "
+                            "numeru KSeF (w sesjach wsadowych). Faktura wysłana wcześniej nie jest wysyłana ponownie. "
+                            "Esc w czasie wysyłki przerywa ją po bieżącej sesji (około jednej dziesiątej faktur)."_s,
                             this);
     note->setWordWrap(true);
     body()->addWidget(note);
@@ -131,38 +173,69 @@ TfKsefWysylka::TfKsefWysylka(QWidget* parent, const QDate& from, const QDate& to
     lines_->setReadOnly(true);
     lines_->setMinimumSize(640, 300);
     body()->addWidget(lines_, 1);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(u"postep"_s);
+    progress_->setFormat(u"%v z %m"_s);
+    progress_->setValue(0);
+    body()->addWidget(progress_);
     summary_ = new QLabel(this);
     summary_->setObjectName(u"podsumowanie"_s);
+    summary_->setWordWrap(true);
     body()->addWidget(summary_);
     addKeyButton(u"F6 - Wyślij"_s, QKeySequence(Qt::Key_F6), [this] { send(); });
-    addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] {
-        if (!sending_) reject();
-    });
+    back_ = addKeyButton(u"Esc - Powrót"_s, QKeySequence(Qt::Key_Escape), [this] { reject(); });
     from_->setFocus();
+}
+
+void TfKsefWysylka::reject() {
+    if (!sending_) {
+        ui::Form::reject();
+        return;
+    }
+    // Stopped before the next session; the one under way ends whole.
+    cancel_ = true;
+    summary_->setText(u"Przerywanie wysyłki po bieżącej sesji..."_s);
 }
 
 void TfKsefWysylka::send() {
     if (sending_) return;
+    const bool chosenOnly = chosenOption_ && chosenOption_->isChecked();
     const QDate from = from_->date(), to = to_->date();
-    if (to < from) throw store::Refusal(u"Data końcowa okresu jest wcześniejsza niż początkowa !"_s);
-    const SendSettings s = companySendSettings();
+    if (!chosenOnly && to < from) throw store::Refusal(u"Data końcowa okresu jest wcześniejsza niż początkowa !"_s);
+    SendSettings s = companySendSettings();
+    const std::vector<invoices::ksef::DocumentRef> docs = chosenOnly ? chosen_ : invoices::ksef::documentsOfPeriod(from, to);
+    s.sessionSize = sessionSize_ > 0 ? sessionSize_ : std::max(10, static_cast<int>((docs.size() + 9) / 10));
     lines_->clear();
+    progress_->setRange(0, std::max<int>(1, static_cast<int>(docs.size())));
+    progress_->setValue(0);
     summary_->setText(u"Wysyłanie..."_s);
     sending_ = true;
+    cancel_ = false;
+    back_->setText(u"Esc - Przerwij"_s);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
-        bool& sending;
+        TfKsefWysylka* w;
         ~Restore() {
-            sending = false;
+            w->sending_ = false;
+            w->back_->setText(u"Esc - Powrót"_s);
             QApplication::restoreOverrideCursor();
         }
-    } restore{sending_};
+    } restore{this};
     try {
-        const std::vector<SendResult> results = sendPeriod(s, from, to, [this](const SendResult& r) {
-            lines_->appendPlainText(resultLine(r));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-        summary_->setText(results.empty() ? u"W okresie nie ma faktur do wysłania."_s : resultsSummary(results));
+        const std::vector<SendResult> results = sendDocuments(
+            s, docs,
+            [this](const SendResult& r) {
+                lines_->appendPlainText(resultLine(r));
+                progress_->setValue(progress_->value() + 1);
+                QApplication::processEvents();
+            },
+            [this] {
+                QApplication::processEvents();
+                return cancel_;
+            });
+        QString text = results.empty() ? u"Nie ma faktur do wysłania."_s : resultsSummary(results);
+        if (cancel_) text += u"\nWysyłka przerwana: faktury bez numeru czekają na następną wysyłkę."_s;
+        summary_->setText(text);
     } catch (const store::DbError& e) {
         summary_->setText(u"Wysyłka przerwana: "_s + e.message());
         throw;
@@ -193,12 +266,84 @@ void saveReceipt(qint64 numer, const QString& korekta, const QString& nrStr, con
         throw store::Refusal(u"Nie można zapisać pliku UPO: %1"_s.arg(path));
 }
 
+namespace {
+
+std::vector<invoices::ksef::DocumentRef> documentsOf(const QVariant& list) {
+    std::vector<invoices::ksef::DocumentRef> out;
+    for (const QVariant& v : list.toList()) {
+        const QVariantMap m = v.toMap();
+        out.push_back(documentOf(m.value(u"numer"_s).toLongLong(), m.value(u"korekta"_s).toString()));
+    }
+    return out;
+}
+
+QString describe(const invoices::ksef::DocumentRef& d) {
+    return (d.korekta == u"KOR"_s ? u"korekta "_s : u"faktura "_s) + d.nrStr;
+}
+
+// Issues the chosen documents offline (offline24), after asking.
+void issueChosenOffline(QWidget* caller, const std::vector<invoices::ksef::DocumentRef>& docs) {
+    if (docs.empty()) return;
+    if (!ui::question(caller, u"Wystawić wybrane dokumenty (%1) w trybie offline24?\nDokument zostanie zamrożony, wydrukowany z kodami "
+                              "KOD I (OFFLINE) i KOD II (CERTYFIKAT) i musi trafić do KSeF do następnego dnia roboczego."_s
+                                  .arg(docs.size())))
+        return;
+    storedOfflineCertificate();  // KOD II cannot be printed without it
+    QStringList lines;
+    for (const invoices::ksef::DocumentRef& d : docs) {
+        try {
+            issueOffline(d.numer, d.korekta);
+            lines << describe(d) + u": "_s + sendingStatus(d.numer, d.korekta);
+        } catch (const store::Refusal& e) {
+            lines << describe(d) + u": "_s + e.message();
+        }
+    }
+    ui::info(caller, lines.join(u"\n"_s));
+}
+
+}  // namespace
+
 void registerCommands() {
+    registerSendingColumn();
+    registerOfflineCode();
     ui::lendForm(QString::fromLatin1(ui::lent::kKsefConnection), [](QWidget* w) { ui::openModal(new TfKsefPolaczenie(w)); });
-    ui::lendForm(QString::fromLatin1(ui::lent::kKsefSend), [](QWidget* w) {
-        const QDate day = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
-        ui::openModal(new TfKsefWysylka(w, QDate(day.year(), day.month(), 1), day));
-    });
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefSend), ui::FormOpener([](const ui::FormRequest& r) {
+                     const QDate day = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
+                     return ui::openModal(new TfKsefWysylka(r.caller, QDate(day.year(), day.month(), 1), day,
+                                                            documentsOf(r.args.value(u"documents"_s))));
+                 }));
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefAfterSave), ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
+                     const qint64 numer = r.args.value(u"numer"_s).toLongLong();
+                     const QString korekta = r.args.value(u"korekta"_s).toString();
+                     QApplication::setOverrideCursor(Qt::WaitCursor);
+                     const QString said = sendAfterSave(numer, korekta);
+                     QApplication::restoreOverrideCursor();
+                     if (said.isEmpty()) return nullptr;
+                     if (sendingStatus(numer, korekta).startsWith(u"KSeF nr"_s)) ui::info(r.caller, said);
+                     else ui::warning(r.caller, said);
+                     return nullptr;
+                 }));
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefOffline), ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
+                     issueChosenOffline(r.caller, documentsOf(r.args.value(u"documents"_s)));
+                     return nullptr;
+                 }));
+    ui::lendForm(QString::fromLatin1(ui::lent::kKsefTechnicalCorrection), ui::FormOpener([](const ui::FormRequest& r) -> QDialog* {
+                     const std::vector<invoices::ksef::DocumentRef> docs = documentsOf(r.args.value(u"documents"_s));
+                     if (docs.size() != 1) throw store::Refusal(u"Wybierz jedną odrzuconą fakturę offline"_s);
+                     const SendSettings s = companySendSettings();
+                     QApplication::setOverrideCursor(Qt::WaitCursor);
+                     struct Restore {
+                         ~Restore() { QApplication::restoreOverrideCursor(); }
+                     } restore;
+                     ui::info(r.caller, resultLine(sendTechnicalCorrection(s, docs[0].numer, docs[0].korekta)));
+                     return nullptr;
+                 }));
+    // At start-up: the offline invoices whose day to reach the system has passed.
+    base::startupExtensions().ksef = [](base::StartupHost& host) {
+        const QDate today = base::run().dataPracy.isValid() ? base::run().dataPracy : QDate::currentDate();
+        const QString late = overdueWarning(std::max(today, QDate::currentDate()));
+        if (!late.isEmpty() && host.warn) host.warn(late);
+    };
     ui::lendForm(QString::fromLatin1(ui::lent::kKsefHistory), ui::FormOpener([](const ui::FormRequest& r) {
                      return ui::openModal(new TfKsefHistoria(r.caller, r.args.value(u"numer"_s).toLongLong(),
                                                              r.args.value(u"korekta"_s).toString(),
