@@ -339,10 +339,8 @@ QString receiveMark() {
 }
 
 SendSettings receiveSettings(const QString& token) {
-    SendSettings s = companySendSettings(token);
     // The invoices are asked for in the context the connection names: the company as the buyer.
-    const QString nip = readConnection().nip.trimmed();
-    if (!nip.isEmpty()) s.nip = nip;
+    SendSettings s = companySendSettings(token);
     if (s.nip.isEmpty())
         throw Refusal(u"Brak NIP kontekstu KSeF: wpisz go w oknie \"Połączenie z KSeF\" albo w danych sprzedawcy do e-faktur"_s);
     return s;

@@ -681,7 +681,10 @@ SendSettings companySendSettings(const QString& token) {
     SendSettings s;
     s.endpoint = endpointOf(readConnection());
     s.token = token.isEmpty() ? storedToken() : token;
-    s.nip = invoices::ksef::readSeller().nip;
+    // The session's context is the NIP the connection names (a company may log in for another
+    // context it acts in), else the seller's.
+    const Connection c = readConnection();
+    s.nip = c.nip.trimmed().isEmpty() ? invoices::ksef::readSeller().nip : c.nip.trimmed();
     return s;
 }
 

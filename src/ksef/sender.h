@@ -42,8 +42,8 @@ struct SendResult {
     bool numbered() const { return state == QStringLiteral("nadana"); }
 };
 
-// The company's settings for sending: its stored connection, the seller's NIP as the context and
-// the token (the stored one when `token` is empty).
+// The company's settings for sending: its stored connection, the context NIP it names (the
+// seller's when it names none) and the token (the stored one when `token` is empty).
 SendSettings companySendSettings(const QString& token = {});
 // A document's result as one line: "faktura 1/2026: KSeF nr …" ("do wysłania" before any state).
 QString resultLine(const SendResult& r);

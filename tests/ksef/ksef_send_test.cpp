@@ -259,6 +259,13 @@ TEST_F(KsefSendTest, TheTokenIsStoredEncryptedAndATokenFileMustBePrivate) {
     EXPECT_TRUE(wrong.startsWith(u"Połączenie z KSeF nie działa: Logowanie do KSeF nie powiodło się"_s)) << wrong.toStdString();
     c.caFile.clear();
     EXPECT_TRUE(ksef::checkConnection(c).contains(u"bezpiecznego połączenia"_s)) << ksef::checkConnection(c).toStdString();
+    // The session's context is the NIP the connection names (the receiving side asks in the same
+    // context), not the seller's.
+    EXPECT_EQ(ksef::companySendSettings(u"x"_s).nip, QString::fromLatin1(kSellerNip));
+    c.nip = u"1234563218"_s;
+    ksef::saveConnection(c);
+    EXPECT_EQ(ksef::companySendSettings(u"x"_s).nip, u"1234563218"_s);
+    c.nip = QString::fromLatin1(kSellerNip);
     c.environment = u"produkcja2"_s;
     EXPECT_THROW(ksef::saveConnection(c), store::Refusal);
 
