@@ -2,6 +2,7 @@
 #include "invoices/register.h"
 
 #include "invoices/ksef_store.h"
+#include "store/connection.h"
 #include "store/sql.h"
 
 #include <QStringList>
@@ -87,6 +88,13 @@ GridQuery documentLinesQuery(qint64 numer, const QString& korekta) {
             "p.kwota_vat, p.wrt_brutto, p.typd, p.partia "
             "FROM tarn.poz_fakt p WHERE p.nr_fa = :numer AND p.korekta = :korekta ORDER BY p.id_w"_s,
             {{u":numer"_s, numer}, {u":korekta"_s, korekta}}};
+}
+
+bool markInvoiceExported(qint64 numer, const QString& korekta, const QString& tak) {
+    return store::exec(u"UPDATE tarn.dok_fakt SET eksport = :tak WHERE numer = :n AND korekta = :k "
+                       "AND (eksport IS NULL OR eksport <> :tak)"_s,
+                       {{u":tak"_s, tak}, {u":n"_s, numer}, {u":k"_s, korekta}})
+               .numRowsAffected() > 0;
 }
 
 }  // namespace invoices

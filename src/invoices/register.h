@@ -55,4 +55,8 @@ bool anyFilter(const RegisterFilters& filter);
 // cena_j, vat, wrt_netto, kwota_vat, wrt_brutto, typd, partia, in row order.
 GridQuery documentLinesQuery(qint64 numer, const QString& korekta);
 
+// The accounting export's mark: the document is marked exported with `tak` unless it already
+// is; false when it was marked meanwhile (or is gone).
+bool markInvoiceExported(qint64 numer, const QString& korekta, const QString& tak);
+
 }  // namespace invoices

@@ -363,4 +363,10 @@ std::vector<TransactionRow> reportTransactions(qint64 numer) {
     return transactionRow().all(q);
 }
 
+bool markReportExported(qint64 numer, const QString& tak) {
+    return store::exec(u"UPDATE tarn.dok_raptr SET eksport = :tak WHERE numer = :n AND (eksport IS NULL OR eksport <> :tak)"_s,
+                       {{u":tak"_s, tak}, {u":n"_s, numer}})
+               .numRowsAffected() > 0;
+}
+
 }  // namespace payments

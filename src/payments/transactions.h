@@ -145,4 +145,8 @@ RegisterQuery reportListQuery(ReportKind kind, std::optional<QDate> od, std::opt
 // The transactions of a report by id.
 std::vector<TransactionRow> reportTransactions(qint64 numer);
 
+// The accounting export's mark: the document is marked exported with `tak` unless it already
+// is; false when it was marked meanwhile (or is gone).
+bool markReportExported(qint64 numer, const QString& tak);
+
 }  // namespace payments

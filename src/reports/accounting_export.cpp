@@ -7,6 +7,9 @@
 #include "base/run_state.h"
 #include "invoices/invoice.h"
 #include "invoices/invoices.h"
+#include "invoices/register.h"
+#include "payments/transactions.h"
+#include "warehouse/purchase.h"
 #include "store/aliases.h"
 #include "store/codepages.h"
 #include "store/connection.h"
@@ -533,14 +536,14 @@ Written exportReport(Context& c, const ExportDocument& d) {
 
 // ---- marking -------------------------------------------------------------------------------------
 
-QString markSql(ExportMode mode) {
-    const QString unmarked = u" AND (eksport IS NULL OR eksport <> :tak)"_s;
+// Each document is marked by its owner.
+bool markExported(ExportMode mode, const ExportDocument& d) {
     switch (mode) {
-    case ExportMode::Sales: return u"UPDATE tarn.dok_fakt SET eksport = :tak WHERE numer = :n AND korekta = :k"_s + unmarked;
-    case ExportMode::Purchases: return u"UPDATE tarn.dok_zak SET eksport = :tak WHERE pozycja_r = :n"_s + unmarked;
-    case ExportMode::Reports: return u"UPDATE tarn.dok_raptr SET eksport = :tak WHERE numer = :n"_s + unmarked;
+    case ExportMode::Sales: return invoices::markInvoiceExported(d.numer, d.korekta, kTak);
+    case ExportMode::Purchases: return warehouse::markPurchaseExported(d.numer, kTak);
+    case ExportMode::Reports: return payments::markReportExported(d.numer, kTak);
     }
-    return {};
+    return false;
 }
 
 // The file's bytes: Windows-1250, every line ended by CR LF.
@@ -602,10 +605,8 @@ ExportResult runExport(ExportMode mode, const std::vector<ExportDocument>& docum
 
     if (options.mark && !written.empty()) {
         store::Transaction tx;
-        const QString sql = markSql(mode);
         for (const ExportDocument* d : written) {
-            QSqlQuery q = store::exec(sql, {{u":tak"_s, kTak}, {u":n"_s, d->numer}, {u":k"_s, d->korekta}});
-            if (q.numRowsAffected() > 0) {
+            if (markExported(mode, *d)) {
                 ++result.marked;
             } else if (!options.again) {
                 result.markedMeanwhile << (mode == ExportMode::Sales ? d->korekta.trimmed() + u" "_s : QString()) +

@@ -549,4 +549,10 @@ PurchaseHeader saveCorrection(const Purchase& original, const std::vector<Correc
     return h;
 }
 
+bool markPurchaseExported(qint64 pozycjaR, const QString& tak) {
+    return store::exec(u"UPDATE tarn.dok_zak SET eksport = :tak WHERE pozycja_r = :n AND (eksport IS NULL OR eksport <> :tak)"_s,
+                       {{u":tak"_s, tak}, {u":n"_s, pozycjaR}})
+               .numRowsAffected() > 0;
+}
+
 }  // namespace warehouse

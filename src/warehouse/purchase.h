@@ -227,4 +227,8 @@ struct CorrectionHeader {
 PurchaseHeader saveCorrection(const Purchase& original, const std::vector<CorrectedLine>& corrections,
                               const CorrectionHeader& ch, const QString& user, const QDate& workingDate);
 
+// The accounting export's mark: the document is marked exported with `tak` unless it already
+// is; false when it was marked meanwhile (or is gone).
+bool markPurchaseExported(qint64 pozycjaR, const QString& tak);
+
 }  // namespace warehouse

@@ -68,9 +68,6 @@ const std::vector<Allowed>& allowed() {
         {"pos_link/pos_products.cpp", "towary", "the point-of-sale codes kept in the product row"},
         {"pos_link/line_transfer.cpp", "dok_prd", "the production line's answer on its order"},
         {"installer/installation.cpp", "konfig", "the installer writes the first configuration"},
-        {"reports/accounting_export.cpp", "dok_fakt", "the export marks what it exported"},
-        {"reports/accounting_export.cpp", "dok_zak", "the export marks what it exported"},
-        {"reports/accounting_export.cpp", "dok_raptr", "the export marks what it exported"},
         {"documents/stock_release.cpp", "towary", "the stock balance kept in the product row"},
     };
     return a;
