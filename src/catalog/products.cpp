@@ -484,4 +484,15 @@ int updateRecipesFromMaterial(const Product& p) {
     return changed;
 }
 
+void setSalePricesFromPurchase(const QString& indeks, double cenaB, double cenaSp) {
+    store::exec(u"UPDATE tarn.towary SET cena_b = :b, cena_sp = :sp WHERE indeks = :i"_s,
+                {{u":b"_s, cenaB}, {u":sp"_s, cenaSp}, {u":i"_s, indeks}});
+}
+
+bool setPosData(const QString& indeks, qint64 idGrupy, const QString& grupaT, int vatDR, const QString& ean) {
+    return store::exec(u"UPDATE tarn.towary SET idGrupy = :g, grupaT = :n, vatDR = :v, ean = :e WHERE indeks = :i"_s,
+                       {{u":g"_s, idGrupy}, {u":n"_s, grupaT}, {u":v"_s, vatDR}, {u":e"_s, ean}, {u":i"_s, indeks}})
+               .numRowsAffected() == 1;
+}
+
 }  // namespace catalog

@@ -198,4 +198,10 @@ inline constexpr char kMsgBrakKesow[] = "W recepturze brak informacji o ilości 
 int updateRecipesFromMaterial(const Product& p);
 inline constexpr char kMsgRecepturyUaktualnione[] = "Receptury uaktualnione pomyślnie !";
 
+// The sale prices a purchase price gives a product (cena_b, cena_sp), written by the purchase.
+void setSalePricesFromPurchase(const QString& indeks, double cenaB, double cenaSp);
+// The point-of-sale data of a product (group, group name, the point of sale's VAT letter, PLU/EAN);
+// false when the product is gone.
+bool setPosData(const QString& indeks, qint64 idGrupy, const QString& grupaT, int vatDR, const QString& ean);
+
 }  // namespace catalog

@@ -1,4 +1,5 @@
 #include "pos_link/line_transfer.h"
+#include "production/orders.h"
 
 #include "base/helpers.h"
 #include "pos_link/connection.h"
@@ -170,7 +171,7 @@ void sendBatches(const QSqlDatabase& line, const Transfer& t, const std::functio
     // The order is marked sent only if it is still open and not sent by another workstation.
     store::Transaction tx;
     const production::OrderHeader now = openOrder(order.numer);
-    if (now.wyslano != 1) store::exec(u"UPDATE tarn.dok_prd SET wyslano = 1 WHERE numer = :n"_s, {{u":n"_s, order.numer}});
+    if (now.wyslano != 1) production::markOrderSentToLine(order.numer);
     tx.commit();
 }
 
@@ -289,7 +290,7 @@ ReceiptResult receiveFromLine(const QSqlDatabase& line, qint64 numer, const QDat
         m.data = workingDate;
         warehouse::postMovement(m);
     }
-    store::exec(u"UPDATE tarn.dok_prd SET stany = 'TAK', odebrano = 1 WHERE numer = :n"_s, {{u":n"_s, numer}});
+    production::markOrderReceivedFromLine(numer);
     tx.commit();
     result.posted = true;
     return result;

@@ -1,4 +1,5 @@
 #include "pos_link/pos_products.h"
+#include "catalog/products.h"
 
 #include "base/helpers.h"
 #include "base/vat.h"
@@ -109,10 +110,7 @@ void saveProductLink(const ProductLink& l) {
     if (l.grupaT.size() > 50) throw store::Refusal(u"Nazwa grupy może mieć najwyżej 50 znaków !"_s);
     if (l.vatDR < 0 || l.vatDR > 6) throw store::Refusal(u"Wybierz stawkę VAT od A do G !"_s);
     store::Transaction tx;
-    const QSqlQuery q = store::exec(u"UPDATE tarn.towary SET idGrupy = :g, grupaT = :n, vatDR = :v, ean = :e WHERE indeks = :i"_s,
-                                    {{u":g"_s, l.idGrupy}, {u":n"_s, l.grupaT}, {u":v"_s, l.vatDR},
-                                     {u":e"_s, l.ean.trimmed()}, {u":i"_s, l.indeks}});
-    if (q.numRowsAffected() != 1) throw store::Refusal(u"Tego towaru nie ma już w bazie danych !"_s);
+    if (!catalog::setPosData(l.indeks, l.idGrupy, l.grupaT, l.vatDR, l.ean.trimmed())) throw store::Refusal(u"Tego towaru nie ma już w bazie danych !"_s);
     tx.commit();
 }
 

@@ -247,4 +247,13 @@ SavedOrder saveNewOrder(const NewOrder& order, const QDate& workingDate, const Q
     return saved;
 }
 
+void markOrderSentToLine(qint64 numer) {
+    store::exec(u"UPDATE tarn.dok_prd SET wyslano = 1 WHERE numer = :n AND (wyslano IS NULL OR wyslano <> 1)"_s,
+                {{u":n"_s, numer}});
+}
+
+void markOrderReceivedFromLine(qint64 numer) {
+    store::exec(u"UPDATE tarn.dok_prd SET stany = 'TAK', odebrano = 1 WHERE numer = :n"_s, {{u":n"_s, numer}});
+}
+
 }  // namespace production

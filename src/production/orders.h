@@ -149,4 +149,9 @@ struct SavedOrder {
 // transaction. Refusal before anything is written: shift not 1-3, no date, a negative quantity.
 SavedOrder saveNewOrder(const NewOrder& order, const QDate& workingDate, const QTime& now = QTime::currentTime());
 
+// The production line's side of an order: sent to the line (unless it was already), and its
+// answer received (the stock taken: stany 'TAK').
+void markOrderSentToLine(qint64 numer);
+void markOrderReceivedFromLine(qint64 numer);
+
 }  // namespace production

@@ -175,4 +175,8 @@ QString costListSql(int indeksTow) {
     return u"SELECT indeks, tkod, nazwa, cena_zak, jm, gr_pod, sww, kategoria FROM tarn.koszty ORDER BY "_s + order;
 }
 
+void setCostPurchasePrice(const QString& indeks, double cena) {
+    store::exec(u"UPDATE tarn.koszty SET cena_zak = :c WHERE indeks = :i"_s, {{u":c"_s, cena}, {u":i"_s, indeks}});
+}
+
 }  // namespace recipes

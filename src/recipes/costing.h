@@ -76,4 +76,7 @@ inline const QString kNoMaterialPriceNote = QStringLiteral(
 // (indeks_tow: 1 by index, 2 by code, else by name).
 QString costListSql(int indeksTow);
 
+// The purchase price of a cost, written by a purchase of costs.
+void setCostPurchasePrice(const QString& indeks, double cena);
+
 }  // namespace recipes

@@ -1,4 +1,6 @@
 #include "warehouse/purchase.h"
+#include "recipes/costing.h"
+#include "catalog/products.h"
 
 #include "base/helpers.h"
 #include "base/numbering.h"
@@ -176,8 +178,7 @@ void updateSalePrices(const QString& indeks, double cena) {
     QSqlQuery q = store::exec(u"SELECT rodzaj, marza, gr_pod FROM tarn.towary WHERE indeks = :i"_s, {{u":i"_s, indeks}});
     if (!q.next() || q.value(0).toString().trimmed() == u"G"_s) return;
     const SalePrices s = purchaseSalePrices(cena, num(q.value(1)), q.value(2).toString());
-    store::exec(u"UPDATE tarn.towary SET cena_b = :b, cena_sp = :sp WHERE indeks = :i"_s,
-                {{u":b"_s, s.cenaB}, {u":sp"_s, s.cenaSp}, {u":i"_s, indeks}});
+    catalog::setSalePricesFromPurchase(indeks, s.cenaB, s.cenaSp);
 }
 
 }  // namespace
@@ -392,8 +393,7 @@ void savePurchase(Purchase& p, const QString& user, const QDate& workingDate) {
     const QString nrdok = QString::number(h.pozycjaR);
     if (detailed && h.typDok == typdok::Koszt) {
         for (const PurchaseLine& l : p.lines)
-            store::exec(u"UPDATE tarn.koszty SET cena_zak = :c WHERE indeks = :i"_s,
-                        {{u":c"_s, l.cena}, {u":i"_s, l.indeks}});
+            recipes::setCostPurchasePrice(l.indeks, l.cena);
     } else if (detailed) {
         // Positions deleted on screen: what they posted is taken back now, under the rule.
         for (const PurchaseLine& l : p.removed)

@@ -62,11 +62,7 @@ const std::vector<Allowed>& allowed() {
         {"demo/ksef_day.cpp", "kontrah", "the demo's buyers get their tax numbers"},
         // Not moved yet: each waits for its owner's function (see the note on the house).
         {"warehouse/ledger.cpp", "towary", "the stock balance kept in the product row"},
-        {"warehouse/purchase.cpp", "towary", "the purchase price kept in the product row"},
-        {"warehouse/purchase.cpp", "koszty", "the purchase price of a cost"},
         {"warehouse/lot_agreement.cpp", "poz_dowod", "the lot agreed on a note's line"},
-        {"pos_link/pos_products.cpp", "towary", "the point-of-sale codes kept in the product row"},
-        {"pos_link/line_transfer.cpp", "dok_prd", "the production line's answer on its order"},
         {"installer/installation.cpp", "konfig", "the installer writes the first configuration"},
         {"documents/stock_release.cpp", "towary", "the stock balance kept in the product row"},
     };
