@@ -98,6 +98,18 @@ void setDoneFlag(const char* column, int value) {
          {{u":v"_s, value}});
 }
 
+void upgradeOnce(const char* doneFlagColumn, const QString& sql) {
+    try {
+        if (doneFlag(doneFlagColumn).toInt() != 0) return;
+        Transaction tx;
+        exec(sql);
+        setDoneFlag(doneFlagColumn);
+        tx.commit();
+    } catch (const DbError& e) {
+        throw FatalCheckError(e.message());
+    }
+}
+
 // ---- 4 -------------------------------------------------------------------------------------
 
 void SprawdzSeparatorFA(const CheckHost&) {

@@ -40,17 +40,10 @@ void caption(const CheckHost& host, const QString& text);
 // A done-flag of the configuration row (the first row); an empty flag, or no row, is false.
 QVariant doneFlag(const char* column);
 void setDoneFlag(const char* column, int value = 1);
-// Runs a one-time upgrade whose every database error ends the program.
-template <typename F>
-void fatalOnError(F&& upgrade) {
-    try {
-        upgrade();
-    } catch (const FatalCheckError&) {
-        throw;
-    } catch (const store::DbError& e) {
-        throw FatalCheckError(e.message());
-    }
-}
+
+// A one-time upgrade of one statement: skipped once its done-flag is set, else the statement and
+// the flag in one transaction; every database error ends the program.
+void upgradeOnce(const char* doneFlagColumn, const QString& sql);
 
 // 1. Inserts the numbering row when `numery` is empty (`rok` = the run state's accounting year).
 void SprawdzNumerologie(const CheckHost& host);

@@ -15,7 +15,6 @@ using base::caption;
 using base::CheckHost;
 using base::doneFlag;
 using base::FatalCheckError;
-using base::fatalOnError;
 using base::setDoneFlag;
 using base::startupCaption;
 
@@ -69,15 +68,7 @@ void SprawdzNrDlaSEP(const CheckHost& host) {
     if (!rows.empty()) caption(host, startupCaption());
 }
 
-void SprawdzPustySeparatorFA(const CheckHost&) {
-    fatalOnError([] {
-        if (doneFlag("sepfa").toInt() != 0) return;
-        Transaction tx;
-        exec(u"UPDATE tarn.dok_fakt SET separator = 'SYSTEM'"_s);
-        setDoneFlag("sepfa");
-        tx.commit();
-    });
-}
+void SprawdzPustySeparatorFA(const CheckHost&) { base::upgradeOnce("sepfa", u"UPDATE tarn.dok_fakt SET separator = 'SYSTEM'"_s); }
 
 void AktualizujKorektyFA(const CheckHost& host) {
     bool captionChanged = false;

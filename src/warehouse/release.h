@@ -149,7 +149,7 @@ ReleaseApproval approveRelease(qint64 numer, const QString& przez, const QDate& 
 
 // The list of releases, newest first (numer, kod_k, nazwa_k, data_w, zatwierdz, przez, data_z).
 QString releaseListSql();
-// The lines of one release (:n), in their order, as the specification window shows them.
+// The lines of one release (:n), in their order, as its window of lines shows them.
 QString releaseLinesSql();
 
 }  // namespace warehouse

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char kToken[] = "20260101-EC-0123456789-ABCDEF0123-77|nip-5260250995|0f0e0d0c0b0a09080706050403020100";
+using ksef_test::kToken;
 
 class KsefClientTest : public ksef_test::KsefTest {
 protected:
@@ -23,16 +23,7 @@ protected:
         KsefTest::SetUp();
         standIn.addToken(QString::fromLatin1(kSellerNip), QString::fromLatin1(kToken));
     }
-    ksef::Endpoint endpoint() const {
-        ksef::Endpoint e;
-        e.baseUrl = standIn.baseUrl();
-        e.caFile = standIn.caFile();
-        e.timeoutMs = 700;
-        e.retryPauseMs = 20;
-        e.pollPauseMs = 10;
-        e.pollLimitMs = 5000;
-        return e;
-    }
+    ksef::Endpoint endpoint() const { return standIn.endpoint(); }
     QByteArray invoiceXml(double qty = 10) {
         const invoices::SaveResult inv = typedInvoice(kBuyer, {{u"20001"_s, qty}, {u"20002"_s, 1}});
         return invoices::ksef::makeEInvoice(inv.numer, u"FA"_s).xml;

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char kToken[] = "20260101-EC-0123456789-ABCDEF0123-77|nip-5260250995|0f0e0d0c0b0a09080706050403020100";
+using ksef_test::kToken;
 constexpr char kMill[] = "7770001128";
 constexpr char kDairy[] = "9510002356";
 
@@ -37,12 +37,7 @@ protected:
     }
     ksef::SendSettings settings() const {
         ksef::SendSettings s;
-        s.endpoint.baseUrl = standIn.baseUrl();
-        s.endpoint.caFile = standIn.caFile();
-        s.endpoint.timeoutMs = 2000;
-        s.endpoint.retryPauseMs = 20;
-        s.endpoint.pollPauseMs = 10;
-        s.endpoint.pollLimitMs = 5000;
+        s.endpoint = standIn.endpoint(2000);
         s.nip = QString::fromLatin1(kSellerNip);
         s.token = QString::fromLatin1(kToken);
         return s;

@@ -29,7 +29,7 @@ using delivery_test::kDzien;
 
 namespace {
 
-constexpr char kToken[] = "20260101-EC-0123456789-ABCDEF0123-77|nip-5260250995|0f0e0d0c0b0a09080706050403020100";
+using ksef_test::kToken;
 
 class KsefSendTest : public ksef_test::KsefTest {
 protected:
@@ -39,12 +39,7 @@ protected:
     }
     ksef::SendSettings settings() const {
         ksef::SendSettings s;
-        s.endpoint.baseUrl = standIn.baseUrl();
-        s.endpoint.caFile = standIn.caFile();
-        s.endpoint.timeoutMs = 700;
-        s.endpoint.retryPauseMs = 20;
-        s.endpoint.pollPauseMs = 10;
-        s.endpoint.pollLimitMs = 5000;
+        s.endpoint = standIn.endpoint();
         s.nip = QString::fromLatin1(kSellerNip);
         s.token = QString::fromLatin1(kToken);
         return s;

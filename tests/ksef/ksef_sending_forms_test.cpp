@@ -49,7 +49,7 @@ using test_support::retype;
 
 namespace {
 
-constexpr char kToken[] = "20260101-EC-0123456789-ABCDEF0123-77|nip-5260250995|0f0e0d0c0b0a09080706050403020100";
+using ksef_test::kToken;
 
 template <typename T>
 T* shown() {

@@ -815,6 +815,17 @@ StandIn::~StandIn() {
 QString StandIn::baseUrl() const { return u"https://127.0.0.1:%1/v2"_s.arg(d->port); }
 QString StandIn::caFile() const { return d->dir.filePath(u"standin-cert.pem"_s); }
 
+ksef::Endpoint StandIn::endpoint(int timeoutMs) const {
+    ksef::Endpoint e;
+    e.baseUrl = baseUrl();
+    e.caFile = caFile();
+    e.timeoutMs = timeoutMs;
+    e.retryPauseMs = 20;
+    e.pollPauseMs = 10;
+    e.pollLimitMs = 5000;
+    return e;
+}
+
 void StandIn::addToken(const QString& nip, const QString& token) {
     QMutexLocker lock(&d->mutex);
     d->ksefTokens[token] = nip;

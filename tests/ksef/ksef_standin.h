@@ -7,6 +7,8 @@
 // checksum and receipts valid against the UPO schema. Every request body and every answer is held
 // to the OpenAPI description; what does not fit is collected in schemaProblems(). It can be told
 // to fail in the ways the system fails.
+#include "ksef/client.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -16,6 +18,9 @@
 #include <memory>
 
 namespace ksef_test {
+
+// The seller's KSeF token the tests log in with (the stand-in is told to accept it).
+inline constexpr char kToken[] = "20260101-EC-0123456789-ABCDEF0123-77|nip-5260250995|0f0e0d0c0b0a09080706050403020100";
 
 // Failures to show; each count is used up by the next requests it applies to.
 struct Faults {
@@ -57,6 +62,8 @@ public:
 
     QString baseUrl() const;  // https://127.0.0.1:PORT/v2
     QString caFile() const;   // the PEM the client must be told to trust
+    // The client's address of the stand-in: its CA trusted, short pauses between tries and polls.
+    ksef::Endpoint endpoint(int timeoutMs = 700) const;
 
     // A KSeF token valid for logging in to the NIP's context.
     void addToken(const QString& nip, const QString& token);

@@ -19,7 +19,6 @@ namespace ksef_test {
 
 using namespace Qt::StringLiterals;
 
-inline constexpr char kToken[] = "20260101-EC-0123456789-ABCDEF0123-77|nip-5260250995|0f0e0d0c0b0a09080706050403020100";
 inline constexpr char kMill[] = "7770001128";
 inline constexpr char kDairy[] = "9510002356";
 inline const QDate kReg{2026, 3, 2};
